@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Vitralo needs.
+# Idempotent: packages already present are skipped, and apt is not touched at all
+# when nothing is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config
+  # Qt 6 with the three SQL drivers and the script engine of the reports
+  qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libgl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # libraries the system calls
+  zlib1g-dev libjpeg-dev libssl-dev libicu-dev libcurl4-openssl-dev libzip-dev
+  libxlsxwriter-dev libfreexl-dev libzint-dev libsqlite3-dev sqlite3
+  # database servers the tests start on 127.0.0.1
+  postgresql-15 mariadb-server mariadb-client
+  # headless screenshots of the real windows
+  xvfb xauth imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

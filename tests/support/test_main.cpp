@@ -1,0 +1,21 @@
+// Runs every test program headless: an offscreen Qt platform and a data root
+// in a temporary folder, so that no test touches the user's own files.
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir dataHome;
+    if (!dataHome.isValid())
+        return 2;
+    setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
+
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
