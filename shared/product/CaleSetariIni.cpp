@@ -1,0 +1,7 @@
+#include "shared/product/CaleSetariIni.h"
+
+namespace vitralo {
+
+QString CaleSetariIni;
+
+}  // namespace vitralo
