@@ -1,8 +1,23 @@
 #include "app/MainWindow.h"
 
+#include "shared/product/DataFolders.h"
 #include "shared/product/ProgramVersion.h"
 
+#include <QDir>
+
+#include <stdexcept>
+
 namespace vitralo {
+
+namespace {
+
+void CreateReportsFolder()
+{
+    if (!QDir().mkpath(ReportsDir5()))
+        throw std::runtime_error("The data folder cannot be created: " + ReportsDir5().toStdString());
+}
+
+}  // namespace
 
 QString TitluProgram()
 {
@@ -13,6 +28,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(TitluProgram());
     resize(902, 657);
+    NumeProgram = QStringLiteral("Vitralo");
+    CreateReportsFolder();
 }
 
 }  // namespace vitralo

@@ -17,7 +17,7 @@ packages=(
   # database servers the tests start on 127.0.0.1
   postgresql-15 mariadb-server mariadb-client
   # headless screenshots of the real windows
-  xvfb xauth imagemagick
+  xvfb xauth x11-utils imagemagick
 )
 
 missing=()

@@ -2,8 +2,6 @@
 
 namespace vitralo {
 
-namespace {
-
 TProgramVersion ReadProgramVersion()
 {
     TProgramVersion version;
@@ -15,8 +13,6 @@ TProgramVersion ReadProgramVersion()
 #endif
     return version;
 }
-
-}  // namespace
 
 const TProgramVersion& ProgramVersion()
 {

@@ -14,7 +14,10 @@ struct TProgramVersion {
     int32_t build = 0;
 };
 
-// Filled once, on first use; all four stay 0 when no version was built in.
+// The version built into this program; all four 0 when none was built in.
+TProgramVersion ReadProgramVersion();
+
+// The running program's version, read once by ReadProgramVersion on first use.
 const TProgramVersion& ProgramVersion();
 
 // "major.minor.release"; the build number is never shown.

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs the real vitralo on a virtual X server, waits for its window, takes a
+# screenshot of the screen and ends the program.
+#   vitralo_smoke.sh main  <vitralo> <screenshot folder>   the empty main window
+#   vitralo_smoke.sh error <vitralo> <screenshot folder>   an unusable data root
+set -euo pipefail
+
+mode=$1
+program=$(realpath "$2")
+shots=$(realpath -m "$3")
+
+if [ "${VITRALO_SMOKE_INSIDE:-}" != 1 ]; then
+  for tool in xvfb-run xwininfo import convert; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
+  done
+  mkdir -p "$shots"
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  export VITRALO_SMOKE_INSIDE=1 VITRALO_SMOKE_WORK="$work"
+  exec_status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@" || exec_status=$?
+  exit $exec_status
+fi
+
+work=$VITRALO_SMOKE_WORK
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A killed program reports no leaks; a half-started one should not either.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+
+case "$mode" in
+  main)
+    export XDG_DATA_HOME="$work/data"
+    caption_pattern='"Vitralo [0-9]+\.[0-9]+\.[0-9]+ free": \("vitralo"'
+    shot="$shots/vitralo-main-window.png"
+    ;;
+  error)
+    # Qt passes a relative XDG_DATA_HOME through; the program must refuse it.
+    export XDG_DATA_HOME="relative/share"
+    caption_pattern='"Vitralo": \("vitralo"'
+    shot="$shots/vitralo-data-root-error.png"
+    ;;
+  *) echo "unknown mode $mode"; exit 2 ;;
+esac
+
+cd "$work"
+"$program" >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+trap stop EXIT
+
+window=""
+for _ in $(seq 1 150); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "vitralo ended before showing its window"; cat "$work/stderr"; exit 1
+  fi
+  window=$(xwininfo -root -tree | grep -E "$caption_pattern" | grep -v ' 1x1+' | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+if [ -z "$window" ]; then
+  echo "no window matching $caption_pattern"; xwininfo -root -tree; cat "$work/stderr"; exit 1
+fi
+echo "window: $window"
+
+# Screenshot once the window is painted: its centre is no longer the black root.
+geometry=$(grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' <<<"$window" | head -n 1)
+read -r width height left top < <(tr 'x+' '  ' <<<"$geometry")
+centre="+$((left + width / 2))+$((top + height / 2))"
+painted=""
+for _ in $(seq 1 50); do
+  import -window root "$shot"
+  pixel=$(convert "$shot" -crop "1x1$centre" -depth 8 txt:- | tail -n 1)
+  if ! grep -q '#000000' <<<"$pixel"; then painted=1; break; fi
+  sleep 0.2
+done
+[ -n "$painted" ] || { echo "the window was never painted: $pixel"; exit 1; }
+echo "screenshot: $shot"
+
+case "$mode" in
+  main)
+    [ "$width" = 902 ] && [ "$height" = 657 ] || { echo "main window is ${width}x${height}, not 902x657"; exit 1; }
+    [ -d "$XDG_DATA_HOME/Korvant/Vitralo5/Date/Rapoarte" ] || { echo "report folder not created"; exit 1; }
+    ;;
+  error)
+    grep -q "data folder cannot be determined" "$work/stderr" || { echo "no data root error on stderr"; cat "$work/stderr"; exit 1; }
+    [ ! -e "$work/relative" ] && [ ! -e /Korvant ] || { echo "a data folder was created for an unusable root"; exit 1; }
+    ;;
+esac
+echo "ok"
