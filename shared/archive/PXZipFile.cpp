@@ -1,0 +1,232 @@
+#include "shared/archive/PXZipFile.h"
+
+#include "shared/archive/AsciiText.h"
+#include "shared/archive/EntryNames.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace vitralo {
+
+namespace {
+
+QString Slashed(QString path)
+{
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+// Every file below a folder, all levels, in a fixed order.
+QStringList ListFilesRecursive(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+QString CombinePath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+bool MatchesFileList(const QString& fileName, const QStringList& patterns)
+{
+    const QString name = Slashed(fileName);
+    for (const QString& pattern : patterns) {
+        if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*"))
+            return true;
+        const QStringList parts = (u' ' + Slashed(pattern) + u' ').split(u'*');
+        if (parts.size() == 1) {
+            if (SameTextAscii(parts[0].trimmed(), name))
+                return true;
+            continue;
+        }
+        const QString begin = parts[0].trimmed();
+        const QString end = parts[1].trimmed();
+        if ((begin.isEmpty() || StartsTextAscii(begin, name)) && (end.isEmpty() || EndsTextAscii(end, name)))
+            return true;
+    }
+    return false;
+}
+
+double DosDateTimeToDateTime(std::uint32_t dosDateTime)
+{
+    if (dosDateTime & 0x80000000u)
+        throw std::out_of_range("Range check error");
+    const QDate date(int(dosDateTime >> 25) + 1980, int(dosDateTime >> 21 & 15), int(dosDateTime >> 16 & 31));
+    const int hour = int(dosDateTime >> 11 & 31);
+    const int minute = int(dosDateTime >> 5 & 63);
+    const int second = 2 * int(dosDateTime & 31);
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
+        throw std::invalid_argument("Invalid date or time in zip entry");
+    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(date));
+    return days + (hour * 3600000.0 + minute * 60000.0 + second * 1000.0) / 86400000.0;
+}
+
+bool TPXZipFile::FileInPXFilesList(const QString& AFileName) const
+{
+    return MatchesFileList(AFileName, FPXFilesList);
+}
+
+bool TPXZipFile::FileInPXExcludedFiles(const QString& AFileName) const
+{
+    return MatchesFileList(AFileName, FPXExcludedFiles);
+}
+
+void TPXZipFile::ReportPercent(long long done, long long total)
+{
+    if (FPXOnTotalPercentDone && total > 0)
+        FPXOnTotalPercentDone(*this, static_cast<int>(std::llrint(static_cast<double>(done) / total * 100)));
+}
+
+void TPXZipFile::PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder)
+{
+    const QString source = QDir::cleanPath(Slashed(SourcePath));
+    const QString base = AIncludeRootFolder ? source.left(source.lastIndexOf(u'/') + 1) : source + u'/';
+    const QString zipPath = QFileInfo(ZipFileName).absoluteFilePath();
+    // The archive is never part of itself, not even when it is written inside the tree.
+    const auto isArchiveItself = [&](const QString& file) {
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        return absolute == zipPath || absolute == QFileInfo(TempFileName()).absoluteFilePath();
+    };
+    const auto counts = [&](const QString& file) {
+        if (isArchiveItself(file) || FileInPXExcludedFiles(file))
+            return false;
+        return FPXDoAll || FileInPXFilesList(file.mid(base.size()));
+    };
+
+    long long count = 0;
+    for (const QString& file : ListFilesRecursive(source))
+        count += counts(file) ? 1 : 0;
+
+    Open(ZipFileName, TZipMode::zmWrite);
+    long long added = 0;
+    for (const QString& file : ListFilesRecursive(source)) {
+        if (!counts(file))
+            continue;
+        Add(file, file.mid(base.size()));
+        ++added;
+        ReportPercent(added, std::max(count, added));
+    }
+}
+
+void TPXZipFile::PXExtract(const QString& Path)
+{
+    RequireReading();
+    const int entries = FileCount();
+    std::vector<bool> selected(static_cast<std::size_t>(entries));
+    long long total = 0;
+    for (int i = 0; i < entries; ++i) {
+        selected[std::size_t(i)] = FPXDoAll || FileInPXFilesList(FileName(i));
+        if (!selected[std::size_t(i)])
+            continue;
+        ++total;
+        // Every name is checked before anything is written.
+        RequireValidPathChars(FileName(i));
+        RequireSafeEntryName(FileName(i));
+    }
+
+    const QString folder = Slashed(Path);
+    const auto targetOf = [&](int i) { return CombinePath(folder, Slashed(FileName(i))); };
+    std::vector<bool> kept(static_cast<std::size_t>(entries));
+
+    long long done = 0;
+    for (int i = 0; i < entries; ++i) {
+        if (!selected[std::size_t(i)])
+            continue;
+        const QString target = targetOf(i);
+        if (!target.endsWith(u'/')) {
+            const QFileInfo info(target);
+            if (info.exists() && !info.isDir()) {
+                bool overWriteIt = true;
+                if (FPXOnPromptForOverwrite)
+                    FPXOnPromptForOverwrite(*this, overWriteIt, i, target);
+                // The new file replaces the old one only once it is whole.
+                if (overWriteIt)
+                    Extract(i, folder, true);
+                else
+                    kept[std::size_t(i)] = true;
+            } else {
+                QDir().mkpath(info.absolutePath());
+                if (FileInfo(i).UncompressedSize > 0 && !info.isDir())
+                    Extract(i, folder, true);
+            }
+        }
+        ++done;
+        ReportPercent(done, total);
+    }
+
+    // Empty files and folder entries; a file the user chose to keep stays as it is.
+    for (int i = 0; i < entries; ++i) {
+        if (!selected[std::size_t(i)] || kept[std::size_t(i)] || FileInfo(i).UncompressedSize != 0)
+            continue;
+        if (!QFileInfo(targetOf(i)).isDir())
+            Extract(i, folder, true);
+    }
+}
+
+bool TPXZipFile::PXExtractZipFile(const QString& ZipFileName, const QString& Path, bool /*Overwrite*/)
+{
+    TPXZipFile zip;
+    zip.Open(ZipFileName, TZipMode::zmRead);
+    if (!zip.CheckArchive())
+        return false;
+    zip.SetPXDoAll(true);
+    try {
+        zip.PXExtract(Path);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TPXZipFile::CheckArchive()
+{
+    RequireReading();
+    try {
+        const int entries = FileCount();
+        for (int i = 0; i < entries; ++i) {
+            Read(i, [](const char*, std::size_t) {}, 4096);
+            ReportPercent(i + 1, entries);
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void TPXZipFile::AddEmptyFile(const QString& sSubPath, const QString& sFileName)
+{
+    RequireWriting();
+    RequireValidPathChars(sSubPath);
+    RequireValidPathChars(sFileName);
+    const QString name = sSubPath.isEmpty() ? sFileName : CombinePath(Slashed(sSubPath), sFileName);
+    AddBytes(QByteArray(), Slashed(name), DosStampOf(QDateTime::currentDateTime()));
+}
+
+bool TPXZipFile::FileExistsInArhive(const QString& AFileName) const
+{
+    for (int i = 0; i < FileCount(); ++i) {
+        const QString name = FileName(i);
+        if (SameTextAscii(name.mid(name.lastIndexOf(u'/') + 1), AFileName))
+            return true;
+    }
+    return false;
+}
+
+double TPXZipFile::GetDateTime(int Index) const { return DosDateTimeToDateTime(FileInfo(Index).ModifiedDateTime); }
+
+} // namespace vitralo

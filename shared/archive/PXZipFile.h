@@ -1,0 +1,66 @@
+#pragma once
+
+#include "shared/archive/ZipFile.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace vitralo {
+
+class TPXZipFile;
+
+using TPXOnTotalPercentDone = std::function<void(TPXZipFile& sender, int percent)>;
+// OverWriteIt is True on entry; FileIndex is the entry's 0-based index; FName the file on disk.
+using TPXPromptForOverwrite =
+    std::function<void(TPXZipFile& sender, bool& OverWriteIt, int FileIndex, const QString& FName)>;
+
+// True when the name matches one of the simple wildcard patterns ("*", "*.*",
+// "name", "begin*", "*end", "begin*end"; letter case ignored).
+bool MatchesFileList(const QString& fileName, const QStringList& patterns);
+
+// A zip archive of a folder tree with include and exclude patterns, extraction
+// with an overwrite question and progress in percent.
+class TPXZipFile : public TZipFile
+{
+public:
+    TPXZipFile() = default;
+
+    // Zips every file below SourcePath; the archive stays open until Close.
+    void PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder);
+    // Extracts the open archive below Path in two passes.
+    void PXExtract(const QString& Path);
+    // Checks, then extracts everything; False when the check or the extraction fails.
+    static bool PXExtractZipFile(const QString& ZipFileName, const QString& Path, bool Overwrite);
+
+    // True when every entry reads to its end with the right size and CRC.
+    bool CheckArchive();
+    bool FileInPXFilesList(const QString& AFileName) const;
+    void AddEmptyFile(const QString& sSubPath, const QString& sFileName);
+    bool FileExistsInArhive(const QString& AFileName) const;
+    // The entry's modification stamp as a date-time (days since 1899-12-30).
+    double GetDateTime(int Index) const;
+
+    QStringList& PXFilesList() { return FPXFilesList; }
+    QStringList& PXExcludedFiles() { return FPXExcludedFiles; }
+    bool PXDoAll() const { return FPXDoAll; }
+    void SetPXDoAll(bool value) { FPXDoAll = value; }
+    void SetPXOnPromptForOverwrite(TPXPromptForOverwrite handler) { FPXOnPromptForOverwrite = std::move(handler); }
+    void SetPXOnTotalPercentDone(TPXOnTotalPercentDone handler) { FPXOnTotalPercentDone = std::move(handler); }
+
+private:
+    bool FileInPXExcludedFiles(const QString& AFileName) const;
+    void ReportPercent(long long done, long long total);
+
+    TPXPromptForOverwrite FPXOnPromptForOverwrite;
+    TPXOnTotalPercentDone FPXOnTotalPercentDone;
+    QStringList FPXFilesList;
+    QStringList FPXExcludedFiles;
+    bool FPXDoAll = true;
+};
+
+// The DOS date and time of a zip entry header as a date-time; raises for a
+// stamp with its top bit set and for an impossible date or time.
+double DosDateTimeToDateTime(std::uint32_t dosDateTime);
+
+} // namespace vitralo
