@@ -18,6 +18,8 @@ packages=(
   postgresql-15 mariadb-server mariadb-client
   # headless screenshots of the real windows
   xvfb xauth x11-utils imagemagick
+  # independent reader that audits the DXF files the program writes
+  python3-ezdxf
 )
 
 missing=()

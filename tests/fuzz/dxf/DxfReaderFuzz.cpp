@@ -1,0 +1,27 @@
+// libFuzzer target for the DXF reader; built with clang only when the build is
+// configured with -DVITRALO_FUZZ=ON. Any input must load without a crash.
+#include "shared/dxf/Dxf.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    vitralo::TPXDXF dxf;
+    try {
+        dxf.LoadFromStream(buffer);
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    (void)dxf.GetLimits();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    dxf.SaveToStream(out, 1.0);
+    return 0;
+}
