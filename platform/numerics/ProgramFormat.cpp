@@ -1,0 +1,75 @@
+#include "platform/numerics/ProgramFormat.h"
+
+#include <QLocale>
+
+namespace vitralo {
+
+namespace {
+
+QChar FirstOr(const QString& text, QChar fallback)
+{
+    return text.size() == 1 ? text.at(0) : fallback;
+}
+
+TFormatSettings FromSystemLocale()
+{
+    const QLocale locale = QLocale::system();
+    TFormatSettings settings;
+    settings.DecimalSeparator = FirstOr(locale.decimalPoint(), u'.');
+    settings.ThousandSeparator = FirstOr(locale.groupSeparator(), u',');
+    if (settings.ThousandSeparator == settings.DecimalSeparator)
+        settings.ThousandSeparator = settings.DecimalSeparator == u'.' ? u',' : u'.';
+    settings.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    for (const QChar c : settings.ShortDateFormat) {
+        if (!c.isLetter()) {
+            settings.DateSeparator = c;
+            break;
+        }
+    }
+    return settings;
+}
+
+}  // namespace
+
+TFormatSettings InvariantFormat()
+{
+    TFormatSettings settings;
+    settings.DecimalSeparator = u'.';
+    settings.ThousandSeparator = u',';
+    settings.DateSeparator = u'-';
+    settings.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    return settings;
+}
+
+TFormatSettings& ProgramFormat()
+{
+    static TFormatSettings settings = FromSystemLocale();
+    return settings;
+}
+
+QChar DecimalSeparator()
+{
+    return ProgramFormat().DecimalSeparator;
+}
+
+void SetDecimalSeparator(QChar separator)
+{
+    ProgramFormat().DecimalSeparator = separator;
+}
+
+void SetThousandSeparator(QChar separator)
+{
+    ProgramFormat().ThousandSeparator = separator;
+}
+
+ScopedDecimalSeparator::ScopedDecimalSeparator(QChar separator) : saved_(DecimalSeparator())
+{
+    SetDecimalSeparator(separator);
+}
+
+ScopedDecimalSeparator::~ScopedDecimalSeparator()
+{
+    SetDecimalSeparator(saved_);
+}
+
+}  // namespace vitralo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace vitralo {
+
+// The number and date conventions a text conversion uses.
+struct TFormatSettings {
+    QChar DecimalSeparator = u'.';
+    QChar ThousandSeparator = u',';
+    QChar DateSeparator = u'/';
+    // Qt date pattern of the user's short date ("dd.MM.yyyy").
+    QString ShortDateFormat = QStringLiteral("dd/MM/yyyy");
+};
+
+// Settings with '.' as decimal mark, ',' for thousands and ISO dates:
+// for files and machine texts that must not follow the user's locale.
+TFormatSettings InvariantFormat();
+
+// The one process-wide program format. It starts from the system locale;
+// tests set what they need.
+TFormatSettings& ProgramFormat();
+
+QChar DecimalSeparator();
+void SetDecimalSeparator(QChar separator);
+void SetThousandSeparator(QChar separator);
+
+// Sets a separator for the lifetime of the object, then puts the old one back.
+class ScopedDecimalSeparator {
+public:
+    explicit ScopedDecimalSeparator(QChar separator);
+    ~ScopedDecimalSeparator();
+    ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
+    ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
+
+private:
+    QChar saved_;
+};
+
+}  // namespace vitralo

@@ -1,0 +1,191 @@
+#include "platform/ini/FileErrors.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/numerics/ProgramFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace vitralo;
+
+namespace {
+
+class MemIniFileTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name = QStringLiteral("test.ini")) const { return dir_.filePath(name); }
+
+    void WriteBytes(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini")) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray ReadBytes(const QString& name = QStringLiteral("test.ini")) const
+    {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    QTemporaryDir dir_;
+};
+
+}  // namespace
+
+TEST_F(MemIniFileTest, SectionsAndKeysIgnoreCaseAndValuesStayAsWritten)
+{
+    WriteBytes("[Setari]\r\nNumeFirma = \"Sticla SRL\" \r\nCale=C:\\Date\\x.ini\r\n");
+    TMemIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString("SETARI", "numefirma", "-"), "\"Sticla SRL\"");
+    EXPECT_EQ(ini.ReadString("setari", "CALE", "-"), "C:\\Date\\x.ini");
+    EXPECT_EQ(ini.ReadString("setari", "lipsa", "implicit"), "implicit");
+    EXPECT_EQ(ini.ReadString("Alta", "Cale", "implicit"), "implicit");
+    EXPECT_TRUE(ini.SectionExists("sEtArI"));
+    EXPECT_TRUE(ini.ValueExists("Setari", "cale"));
+    EXPECT_FALSE(ini.ValueExists("Setari", "nu"));
+}
+
+TEST_F(MemIniFileTest, BooleansIntegersAndFloats)
+{
+    WriteBytes("[S]\nA=1\nB=0\nC=-3\nD=x\nE=0x1F\nF=2,5\nG=2.5\n");
+    ScopedDecimalSeparator comma(u',');
+    TMemIniFile ini(Path());
+    EXPECT_TRUE(ini.ReadBool("S", "A", false));
+    EXPECT_FALSE(ini.ReadBool("S", "B", true));
+    EXPECT_TRUE(ini.ReadBool("S", "C", false));   // any non-zero integer
+    EXPECT_TRUE(ini.ReadBool("S", "D", true));    // not an integer: the default
+    EXPECT_FALSE(ini.ReadBool("S", "D", false));
+    EXPECT_EQ(ini.ReadInteger("S", "C", 0), -3);
+    EXPECT_EQ(ini.ReadInteger("S", "E", 0), 31);
+    EXPECT_EQ(ini.ReadInteger("S", "D", 9), 9);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "F", 0), 2.5);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "G", 7), 7.0);  // not in the program format
+
+    ini.WriteBool("S", "A", false);
+    ini.WriteBool("S", "New", true);
+    ini.WriteFloat("S", "F", 0.75);
+    EXPECT_EQ(ini.ReadString("S", "A", ""), "0");
+    EXPECT_EQ(ini.ReadString("S", "New", ""), "1");
+    EXPECT_EQ(ini.ReadString("S", "F", ""), "0,75");
+}
+
+TEST_F(MemIniFileTest, ChangingOneKeyLeavesEveryOtherLineByteIdentical)
+{
+    const QByteArray original =
+        "; comentariu \xC8\x99i diacritice\r\n"
+        "[Fereastra]\r\n"
+        "  Left = 10  \r\n"
+        "Top=20\r\n"
+        "\r\n"
+        "[Grila]\r\n"
+        "Coloane=Cod;Denumire;Pre\xC8\x9B\r\n"
+        "Width=100";
+    WriteBytes(original);
+    TMemIniFile ini(Path());
+    ini.WriteInteger("fereastra", "top", 25);
+    ini.WriteInteger("Fereastra", "Left", 10);  // same value: the line keeps its blanks
+    ini.UpdateFile();
+    QByteArray expected = original;
+    expected.replace("Top=20", "Top=25");
+    EXPECT_EQ(ReadBytes(), expected);
+}
+
+TEST_F(MemIniFileTest, NewKeysAndSectionsKeepOrderAndLayout)
+{
+    WriteBytes("[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n");
+    TMemIniFile ini(Path());
+    ini.WriteString("A", "z", "3");
+    ini.WriteString("C", "w", "4");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(), QByteArray("[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n\r\n[C]\r\nw=4\r\n"));
+    EXPECT_EQ(ini.ReadSections(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(ini.ReadSection("a"), QStringList({"x", "z"}));
+    EXPECT_EQ(ini.ReadSectionValues("A"), QStringList({"x=1", "z=3"}));
+}
+
+TEST_F(MemIniFileTest, EraseSectionDeleteKeyAndClear)
+{
+    WriteBytes("[A]\nx=1\ny=2\n[B]\nz=3\n");
+    TMemIniFile ini(Path());
+    ini.DeleteKey("a", "X");
+    ini.DeleteKey("missing", "x");
+    EXPECT_EQ(ini.ReadSection("A"), QStringList({"y"}));
+    ini.EraseSection("b");
+    EXPECT_FALSE(ini.SectionExists("B"));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(), QByteArray("[A]\ny=2\n"));
+    ini.Clear();
+    EXPECT_TRUE(ini.ReadSections().isEmpty());
+}
+
+TEST_F(MemIniFileTest, ReadsUtf8WithBomUtf16AndWindows1250AndWritesUtf8)
+{
+    const QString expected = QString::fromUtf16(u"Plăcuță");
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
+                             + QByteArray(reinterpret_cast<const char*>(u"[S]\r\nK=Plăcuță\r\n"), 32);
+    const struct {
+        QByteArray bytes;
+        QByteArray written;
+    } cases[] = {
+        {"\xEF\xBB\xBF[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n", "\xEF\xBB\xBF[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n"},
+        {"[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n", "[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n"},
+        {"[S]\nK=Pl\xE3" "cu\xFE\xE3\n", "[S]\nK=Pl\xC4\x83" "cu\xC5\xA3\xC4\x83\n"},
+        {utf16, "[S]\r\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\r\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(c.bytes);
+        TMemIniFile ini(Path());
+        const QString read = ini.ReadString("S", "K", "");
+        // Windows-1250 has only the cedilla form of t.
+        EXPECT_TRUE(read == expected || read == QString::fromUtf16(u"Plăcuţă")) << read.toStdString();
+        ini.UpdateFile();
+        EXPECT_EQ(ReadBytes(), c.written);
+    }
+}
+
+TEST_F(MemIniFileTest, MissingFileIsEmptyAndCreatedWhenWritten)
+{
+    TMemIniFile ini(Path("new.ini"));
+    EXPECT_FALSE(ini.SectionExists("S"));
+    EXPECT_FALSE(QFile::exists(Path("new.ini")));
+    ini.WriteString("S", "K", "v");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes("new.ini"), QByteArray("[S]\nK=v\n"));
+}
+
+TEST_F(MemIniFileTest, WritesThatWouldBreakTheFileAreRefused)
+{
+    TMemIniFile ini(Path());
+    EXPECT_THROW(ini.WriteString("S", "K", "two\r\nlines"), std::invalid_argument);
+    EXPECT_THROW(ini.WriteString("S", "a=b", "v"), std::invalid_argument);
+    EXPECT_THROW(ini.WriteString("S", "", "v"), std::invalid_argument);
+    EXPECT_THROW(ini.WriteString("S]x", "K", "v"), std::invalid_argument);
+    EXPECT_FALSE(ini.SectionExists("S"));
+}
+
+TEST_F(MemIniFileTest, UnreadableOrUnwritableFilesRaise)
+{
+    // A folder where the file should be: it can be neither read nor replaced.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
+    EXPECT_THROW(TMemIniFile ini(Path("folder.ini")), EFOpenError);
+
+    TMemIniFile ini(dir_.filePath("no/such/folder/x.ini"));
+    ini.WriteString("S", "K", "v");
+    EXPECT_THROW(ini.UpdateFile(), EFCreateError);
+}
+
+TEST_F(MemIniFileTest, UpdateFileReplacesTheFileWhole)
+{
+    WriteBytes("[S]\nK=old\n");
+    TMemIniFile ini(Path());
+    ini.WriteString("S", "K", "new");
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(), QByteArray("[S]\nK=new\n"));
+    // No temporary is left beside it.
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"test.ini"}));
+}
