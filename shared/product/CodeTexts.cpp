@@ -1,6 +1,6 @@
 #include "shared/product/CodeTexts.h"
 
-#include "shared/product/FormatFloatStandIn.h"
+#include "platform/numerics/FloatText.h"
 #include "shared/product/MessageTable.h"
 
 namespace vitralo {

@@ -1,10 +1,7 @@
 #include "shared/product/ProductFormulas.h"
 
+#include "platform/numerics/DelphiMath.h"
 #include "shared/product/MessageTable.h"
-
-#include <cmath>
-#include <limits>
-#include <stdexcept>
 
 namespace vitralo {
 
@@ -14,13 +11,6 @@ namespace {
 double PerimeterMm(int32_t width, int32_t height)
 {
     return static_cast<double>(2 * static_cast<int64_t>(width) + 2 * static_cast<int64_t>(height));
-}
-
-int32_t ToInt32(double value, const char* what)
-{
-    if (!(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()))
-        throw std::range_error(std::string(what) + ": the result does not fit a 32-bit integer.");
-    return static_cast<int32_t>(value);
 }
 
 }  // namespace
@@ -44,9 +34,8 @@ double PriceWithTaxes(double price, double discountPercent, double dutyPercent, 
 
 int32_t CeilDiv(int32_t divisor, double x)
 {
-    if (divisor == 0)
-        throw std::domain_error("CeilDiv: division by zero.");
-    return ToInt32(std::ceil(x / divisor), "CeilDiv");
+    // A zero divisor gives an infinity or NaN, which Ceil refuses.
+    return CheckedInt32(Ceil(x / divisor));
 }
 
 double AreaTimes(int32_t width, int32_t height, double x)
@@ -56,8 +45,7 @@ double AreaTimes(int32_t width, int32_t height, double x)
 
 int32_t PerimeterCount(int32_t width, int32_t height, double x)
 {
-    // Halves go to the even neighbour under the default rounding mode.
-    return ToInt32(std::nearbyint(PerimeterTimes(width, height, x)), "PerimeterCount");
+    return CheckedInt32(Round(PerimeterTimes(width, height, x)));
 }
 
 double PerimeterTimes(int32_t width, int32_t height, double x)

@@ -15,15 +15,15 @@ double QuantityPerUnitCode(const QString& unitCode, int32_t width, int32_t heigh
 // price · (1 − discount/100) · (1 + duty/100) · (1 + other/100).
 double PriceWithTaxes(double price, double discountPercent, double dutyPercent, double otherPercent);
 
-// The smallest integer not below x / divisor. Throws std::domain_error for a
-// zero divisor and std::range_error when the result leaves 32 bits.
+// The smallest integer not below x / divisor. Throws EInvalidOp for a zero
+// divisor and EIntOverflow when the result leaves 32 bits.
 int32_t CeilDiv(int32_t divisor, double x);
 
 // Area in square metres times x.
 double AreaTimes(int32_t width, int32_t height, double x);
 
-// Perimeter in metres times x, rounded half to even. Throws std::range_error
-// when the result leaves 32 bits.
+// Perimeter in metres times x, rounded half to even. Throws EIntOverflow when
+// the result leaves 32 bits.
 int32_t PerimeterCount(int32_t width, int32_t height, double x);
 
 // Perimeter in metres times x.

@@ -1,6 +1,7 @@
+#include "platform/numerics/NumericErrors.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "shared/product/CodeTexts.h"
 #include "shared/product/DataFolders.h"
-#include "shared/product/FormatFloatStandIn.h"
 #include "shared/product/PasswordDigest.h"
 #include "shared/product/ProductFormulas.h"
 
@@ -52,15 +53,16 @@ TEST(CodeTexts, PaneAndFileCodesArePaddedAndLongNumbersWrittenWhole)
 
 TEST(PaneLabelText, AreaKeepsAtMostTwoDecimalsWithTheProgramSeparator)
 {
-    standin::SetDecimalSeparator(u'.');  // TODO(merge): the program format of platform/numerics
-    EXPECT_EQ(PaneLabelText(3, 1200, 800, 0.96, 2), "03-1200x800-0.96mp-2buc.");
-    EXPECT_EQ(PaneLabelText(1, 1000, 500, 0.5, 1), "01-1000x500-0.5mp-1buc.");
-    EXPECT_EQ(PaneLabelText(12, 1000, 1000, 1.0, 4), "12-1000x1000-1mp-4buc.");
-    EXPECT_EQ(PaneLabelText(123, 333, 333, 0.110889, 1), "123-333x333-0.11mp-1buc.");
-    EXPECT_EQ(PaneLabelText(1, 125, 1000, 0.125, 1), "01-125x1000-0.13mp-1buc.");
-    standin::SetDecimalSeparator(u',');
+    {
+        ScopedDecimalSeparator dot(u'.');
+        EXPECT_EQ(PaneLabelText(3, 1200, 800, 0.96, 2), "03-1200x800-0.96mp-2buc.");
+        EXPECT_EQ(PaneLabelText(1, 1000, 500, 0.5, 1), "01-1000x500-0.5mp-1buc.");
+        EXPECT_EQ(PaneLabelText(12, 1000, 1000, 1.0, 4), "12-1000x1000-1mp-4buc.");
+        EXPECT_EQ(PaneLabelText(123, 333, 333, 0.110889, 1), "123-333x333-0.11mp-1buc.");
+        EXPECT_EQ(PaneLabelText(1, 125, 1000, 0.125, 1), "01-125x1000-0.13mp-1buc.");
+    }
+    ScopedDecimalSeparator comma(u',');
     EXPECT_EQ(PaneLabelText(3, 1200, 800, 0.96, 2), "03-1200x800-0,96mp-2buc.");
-    standin::SetDecimalSeparator(u'.');
 }
 
 TEST(HashPasswordText, Sha512_256OfUtf8Bytes)
@@ -102,10 +104,10 @@ TEST(ProductFormulas, QuantitiesOfTheConsumptionFunctions)
 
 TEST(ProductFormulas, DivisionByZeroAndOverflowAreErrors)
 {
-    EXPECT_THROW(CeilDiv(0, 0), std::domain_error);
-    EXPECT_THROW(CeilDiv(0, 5), std::domain_error);
-    EXPECT_THROW(CeilDiv(1, 1e12), std::range_error);
-    EXPECT_THROW(PerimeterCount(1000, 1000, 1e12), std::range_error);
+    EXPECT_THROW(CeilDiv(0, 0), EInvalidOp);
+    EXPECT_THROW(CeilDiv(0, 5), EInvalidOp);
+    EXPECT_THROW(CeilDiv(1, 1e12), EIntOverflow);
+    EXPECT_THROW(PerimeterCount(1000, 1000, 1e12), EIntOverflow);
 }
 
 TEST(PanePriceMinArea, BillsTheMinimumAreaAndIrregularSurcharges)
