@@ -4,8 +4,8 @@ namespace vitralo {
 
 QString ExceptionText(const std::exception& error)
 {
-    if (const auto* updateError = dynamic_cast<const EUpdateError*>(&error))
-        return updateError->Message();
+    if (const auto* systemError = dynamic_cast<const Exception*>(&error))
+        return systemError->Message();
     return QString::fromUtf8(error.what());
 }
 

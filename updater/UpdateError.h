@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "platform/numerics/Exception.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace vitralo {
 
 // A failure of the update program, carrying the text shown to the user.
-class EUpdateError : public std::runtime_error {
+class EUpdateError : public Exception {
 public:
-    explicit EUpdateError(const QString& message) : std::runtime_error(message.toStdString()), FMessage(message) {}
-    const QString& Message() const { return FMessage; }
-
-private:
-    QString FMessage;
+    using Exception::Exception;
 };
 
 // The text of any exception, as the message memo shows it.

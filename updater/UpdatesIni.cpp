@@ -1,9 +1,10 @@
 #include "updater/UpdatesIni.h"
 
+#include "platform/ini/MemIniFile.h"
 #include "updater/UpdaterTexts.h"
-#include "updater/UpdatesIniStandIn.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vitralo {
 
@@ -15,12 +16,16 @@ TUpdatesIni::TUpdatesIni(const QString& dataRoot) : FFileName(QDir(dataRoot).fil
 
 void TUpdatesIni::ScrieNrES()
 {
-    ScrieValoareIni(FFileName, Section, "NrES", "0");
+    // Ambrelo may run before Vitralo has made its data root.
+    QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    TMemIniFile ini(FFileName);
+    ini.WriteInteger(Section, "NrES", 0);
+    ini.UpdateFile();
 }
 
 QString TUpdatesIni::AdresaUpdateInfo() const
 {
-    const QString address = CitesteValoareIni(FFileName, Section, "AdresaUpdate");
+    const QString address = TMemIniFile(FFileName).ReadString(Section, "AdresaUpdate", QString()).trimmed();
     return address.isEmpty() ? UpdaterTexts::AdresaUpdateInfoImplicita : address;
 }
 

@@ -1,10 +1,9 @@
 #include "platform/instance/SingleInstanceGuard.h"
+#include "shared/product/DataFolders.h"
 #include "updater/FormMain.h"
 #include "updater/QtUpdaterSeams.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <exception>
@@ -12,23 +11,13 @@
 using namespace vitralo;
 using vitralo::ambrelo::TFormMain;
 
-namespace {
-
-// TODO(merge): DataRoot5() of shared/product once it lands.
-QString DataRootStandIn()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath("Korvant/Vitralo5/");
-}
-
-}  // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     try {
         TUpdaterContext context;
         context.argumente = application.arguments().mid(1);
-        context.dataRoot = DataRootStandIn();
+        context.dataRoot = DataRoot5();
         context.folderProgram = QCoreApplication::applicationDirPath();
         const QString vitralo = SingleInstanceName("Vitralo", context.dataRoot);
         context.vitraloRuleaza = [vitralo] { return IsInstanceRunning(vitralo); };

@@ -1,8 +1,8 @@
 #include "LocalHttpServer.h"
+#include "UpdatesIniHelpers.h"
 
 #include "updater/FormMain.h"
 #include "updater/UpdateInfo.h"
-#include "updater/UpdatesIniStandIn.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +43,7 @@ TEST(FormMain, ShowingTheWindowChecksAndOffersTheRelease)
     server.Serve("/u/UpdateInfo.cds", ScrieUpdateInfo(info));
     server.Serve("/u/istoric.txt", "5.0.13\r\nmai rapid");
     QTemporaryDir root;
-    ScrieValoareIni(root.filePath("Updates.ini"), "Updates", "AdresaUpdate", server.Address("/u/UpdateInfo.cds"));
+    SetUpdatesKey(root.filePath("Updates.ini"), "AdresaUpdate", server.Address("/u/UpdateInfo.cds"));
 
     TUpdaterContext context;
     context.argumente = QStringList{"12"};

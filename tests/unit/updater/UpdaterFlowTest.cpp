@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "UpdatesIniHelpers.h"
 
 #include "platform/instance/SingleInstanceGuard.h"
 #include "updater/QtUpdaterSeams.h"
@@ -6,7 +7,6 @@
 #include "updater/UpdateInfo.h"
 #include "updater/UpdaterFlow.h"
 #include "updater/UpdaterTexts.h"
-#include "updater/UpdatesIniStandIn.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -111,8 +111,8 @@ protected:
         server.Serve("/updatesVL5Free/v 13/Istoric versiuni.txt", "\xEF\xBB\xBF" "5.0.13: tăiere mai rapidă\r\n");
         server.Serve("/updatesVL5Free/v 13/Setup Vitralo.run", installer);
         PublishInfo();
-        ScrieValoareIni(dataRoot + "Updates.ini", "Updates", "Auto", "1");
-        ScrieValoareIni(dataRoot + "Updates.ini", "Updates", "AdresaUpdate",
+        SetUpdatesKey(dataRoot + "Updates.ini", "Auto", "1");
+        SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate",
                         server.Address("/updatesVL5Free/UpdateInfo.cds"));
     }
 
@@ -190,8 +190,8 @@ TEST_F(UpdaterFlow, NothingNewShowsItsMessageOrEndsSilentlyInTheBackground)
             EXPECT_FALSE(updater.Ecran().continuareVizibil) << label;
         }
     }
-    EXPECT_EQ(CitesteValoareIni(dataRoot + "Updates.ini", "updates", "NrES"), "0");
-    EXPECT_EQ(CitesteValoareIni(dataRoot + "Updates.ini", "Updates", "Auto"), "1");
+    EXPECT_EQ(UpdatesKey(dataRoot + "Updates.ini", "NrES"), "0");
+    EXPECT_EQ(UpdatesKey(dataRoot + "Updates.ini", "Auto"), "1");
     EXPECT_EQ(InstallerRequests(), 0);
 }
 
@@ -337,7 +337,7 @@ TEST_F(UpdaterFlow, WrongChecksumKeepsNothingAndContinueTriesAgain)
 
 TEST_F(UpdaterFlow, ServerDownOrMissingDescriptionGivesTheConnectionMessage)
 {
-    ScrieValoareIni(dataRoot + "Updates.ini", "Updates", "AdresaUpdate",
+    SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate",
                     QString("http://127.0.0.1:%1/updatesVL5Free/UpdateInfo.cds").arg(UnusedPort()));
     TUpdaterFlow& down = Start({"12"});
     down.VerificaActualizari();
@@ -348,7 +348,7 @@ TEST_F(UpdaterFlow, ServerDownOrMissingDescriptionGivesTheConnectionMessage)
     EXPECT_TRUE(down.Ecran().mesajeVizibil);
     EXPECT_EQ(down.NrPas(), 1);
     EXPECT_EQ(window.ended, 0);
-    EXPECT_EQ(CitesteValoareIni(dataRoot + "Updates.ini", "Updates", "NrES"), "0");
+    EXPECT_EQ(UpdatesKey(dataRoot + "Updates.ini", "NrES"), "0");
 
     TUpdaterFlow& background = Start({"12", "-b"});
     background.VerificaActualizari();
@@ -356,7 +356,7 @@ TEST_F(UpdaterFlow, ServerDownOrMissingDescriptionGivesTheConnectionMessage)
     EXPECT_EQ(window.ended, 1);
 
     // A 404 page is never read as the description.
-    ScrieValoareIni(dataRoot + "Updates.ini", "Updates", "AdresaUpdate", server.Address("/nowhere/UpdateInfo.cds"));
+    SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate", server.Address("/nowhere/UpdateInfo.cds"));
     TUpdaterFlow& missing = Start({"12"});
     missing.VerificaActualizari();
     EXPECT_EQ(missing.Ecran().mesaje, "Eroare de conectare la \"127.0.0.1\"!\r\nHTTP/1.1 404 Not Found\r\n\r\n");
