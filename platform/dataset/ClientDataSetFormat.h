@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/dataset/Field.h"
+#include "platform/dataset/IndexDef.h"
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace vitralo {
+
+// The client-dataset file: a versioned binary packet of field definitions,
+// index definitions and records (docs/client-dataset-format.md).
+struct TDataPacket {
+    TFieldDefs Fields;
+    std::vector<TIndexDef> Indexes;
+    std::vector<std::vector<QVariant>> Records; // values in stored form (FieldValue.h)
+};
+
+// Writes a packet; `record(i)` gives record i of `recordCount`, one value per field.
+QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
+                           const std::function<const std::vector<QVariant>&(int)>& record);
+
+// Reads a packet. Every count and length is checked against the bytes left,
+// so damaged data raises EDatabaseError ("Client-dataset data is damaged: ...")
+// and never allocates beyond the size of the data.
+TDataPacket ReadDataPacket(const QByteArray& data);
+
+} // namespace vitralo

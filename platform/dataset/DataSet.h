@@ -1,0 +1,251 @@
+#pragma once
+
+#include "platform/dataset/Field.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vitralo {
+
+class TFilterExpression;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// Options of Locate, combined with |.
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = unsigned;
+
+// Identity of a record; stays valid until the record is deleted or the dataset closed.
+using TBookmark = qint64;
+constexpr TBookmark NoBookmark = -1;
+
+// What a view is told after a change (not while controls are disabled).
+enum class TDataEvent {
+    DataSetChange, // records, their order or the field list changed: show everything anew
+    RecordChange,  // a value of the current record changed
+    Scroll,        // another record became current
+    StateChange,   // edit, insert, browse or inactive state entered
+};
+
+using TDataSetNotifyEvent = std::function<void(class TDataSet&)>;
+
+// One key of a sort order.
+struct TSortKey {
+    int Field = 0;
+    bool Descending = false;
+    bool CaseInsensitive = false;
+};
+
+// A cursor over records of typed fields. The records live in memory in the
+// base class; engines (the in-memory table, SQL queries) fill them when opened
+// and check or write every change through the Internal* hooks.
+//
+// Navigation and RecordCount see the visible records: those that pass the
+// filter, in the current sort order. Field values are read and written through
+// TField; writing needs Edit or Insert first and Post to keep the change.
+//
+// Errors are EDatabaseError (DataSetError.h). Events run in this order:
+//   Open: BeforeOpen, AfterOpen, AfterScroll   Close: BeforeClose, AfterClose
+//   Edit: BeforeEdit, AfterEdit                 Post: BeforePost, AfterPost
+//   Insert/Append: BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll
+//   Cancel: BeforeCancel, AfterCancel
+//   Delete: BeforeDelete, BeforeScroll, AfterDelete, AfterScroll
+//   moves (First, Next, Prior, Last, MoveBy, RecNo, bookmarks, Locate, key searches):
+//     a pending edit is posted (or cancelled when unmodified), then BeforeScroll, AfterScroll.
+class TDataSet {
+public:
+    explicit TDataSet(const QString& name = {});
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    // Component name, used in messages.
+    const QString& Name() const { return FName; }
+    void SetName(const QString& name) { FName = name; }
+
+    // Structure. Field definitions can change only while the dataset is closed;
+    // the fields are made from them when the dataset opens.
+    TFieldDefs& FieldDefs() { return FFieldDefs; }
+    const TFieldDefs& FieldDefs() const { return FFieldDefs; }
+    int FieldCount() const { return static_cast<int>(FFields.size()); }
+    TField& Fields(int index) const { return *FFields.at(static_cast<size_t>(index)); }
+    TField* FindField(const QString& name) const;  // ignoring case; nullptr when absent
+    TField& FieldByName(const QString& name) const; // raises "Field 'x' not found"
+
+    // Opening and state.
+    void Open();
+    void Close();
+    bool Active() const { return FState != dsInactive; }
+    void SetActive(bool active) { active ? Open() : Close(); }
+    TDataSetState State() const { return FState; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
+
+    // Navigation over the visible records.
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance); // returns the distance moved
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    bool IsEmpty() const;
+    virtual int RecordCount() const; // raises on a closed dataset
+    int RecNo() const;               // 1-based position; 0 when there is no record
+    void SetRecNo(int recNo);        // clamped to the visible records
+
+    // Bookmarks.
+    TBookmark GetBookmark() const; // NoBookmark when there is no current record
+    bool BookmarkValid(TBookmark bookmark) const;
+    void GotoBookmark(TBookmark bookmark); // raises "Record not found" for an invalid one
+
+    // Editing. Edit on an empty dataset inserts. Post keeps the record in
+    // edit or insert state when it fails.
+    void Edit();
+    void Insert(); // before the current record
+    void Append(); // after the last record
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Modified() const { return FModified; }
+    // Posts a modified record in edit or insert state, cancels an unmodified one.
+    void CheckBrowseMode();
+
+    // Events; unassigned ones are skipped.
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent OnNewRecord;
+
+    // Views (TDataSetModel) observe the dataset. DisableControls silences them
+    // (events still run); the matching EnableControls sends one DataSetChange.
+    void DisableControls() { ++FDisableCount; }
+    void EnableControls();
+    bool ControlsDisabled() const { return FDisableCount > 0; }
+    int AddDataObserver(std::function<void(TDataEvent)> observer); // returns an id
+    void RemoveDataObserver(int id);
+
+    // Filter expression (FilterExpression.h) applied while Filtered is set.
+    // A text that does not parse raises and leaves the previous filter in force.
+    const QString& Filter() const { return FFilter; }
+    void SetFilter(const QString& filter);
+    bool Filtered() const { return FFiltered; }
+    void SetFiltered(bool filtered);
+
+    // Sort order by fields separated by ';', ascending, texts by code units.
+    // Empty: the order records were added in.
+    const QString& IndexFieldNames() const { return FIndexFieldNames; }
+    virtual void SetIndexFieldNames(const QString& fieldNames);
+
+    // Search over the visible records. Key fields are separated by ';'; several
+    // values come as a QVariantList. Locate makes the found record current.
+    // Lookup returns the result field's value (a QVariantList for several
+    // fields), Null when nothing matches, and does not move.
+    virtual bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = 0);
+    QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields);
+
+    // Applies the filter and order again, staying on the current record when it remains visible.
+    virtual void Refresh();
+
+    // Read access to visible record `row` (0-based) without moving, for views.
+    QVariant RecordValue(int row, int field) const;
+    int CurrentRow() const { return FCurrent; } // 0-based; -1 when there is no record
+
+    // Whether a failure raised by Post is a key violation of this engine.
+    // The default recognises EKeyViolation; SQL engines add their error codes.
+    virtual bool IsKeyViolation(const std::exception& error) const;
+
+    // Value access of the current record, used by TField.
+    QVariant GetFieldValue(int field) const;
+    void SetFieldValue(int field, const QVariant& value);
+    void FieldVisibilityChanged();
+
+protected:
+    using TRecordValues = std::vector<QVariant>;
+
+    // Engine hooks.
+    // Fill FieldDefs (when the engine defines them) and the records (AppendStoredRecord).
+    virtual void InternalOpen() = 0;
+    virtual void InternalClose() {}
+    // Check or write a record about to be stored; may change its values
+    // (generated keys). Raise to refuse: the dataset stays in its state.
+    virtual void InternalPost(bool inserting, TRecordValues& values, const TRecordValues& oldValues);
+    // Check or write a record about to be removed; raise to refuse.
+    virtual void InternalDelete(const TRecordValues& values);
+    // The sort keys of the current order; the default reads IndexFieldNames.
+    virtual std::vector<TSortKey> CurrentSortKeys() const;
+
+    // The record store (all records, filtered or not, in the order added).
+    int StoredRecordCount() const { return static_cast<int>(FRecords.size()); }
+    const TRecordValues& StoredRecord(int index) const { return FRecords.at(static_cast<size_t>(index))->Values; }
+    void AppendStoredRecord(TRecordValues values); // values in stored form, one per field
+    void ClearStoredRecords();                     // then a DataSetChange when active
+    void CheckActive() const;
+    // Order or filter inputs changed: sort and filter again, stay on the current record.
+    void ResortAndRefilter();
+    // Binary search of the visible records in the current order for the first
+    // record whose leading keys equal `keys` (converted to the field types);
+    // exact=false gives the first record not below them. -1 when none.
+    int SearchSorted(const QVariantList& keys, bool exact) const;
+    // Moves to visible record `row` (0-based) with the scroll events.
+    void MoveToRow(int row);
+    std::vector<int> FieldIndexes(const QString& fieldNames) const; // raises for a missing name
+    const std::vector<TSortKey>& ActiveSortKeys() const { return FSortKeys; }
+    void Notify(TDataEvent event);
+
+private:
+    struct TStoredRecord {
+        qint64 Id;
+        TRecordValues Values;
+    };
+
+    void Fire(const TDataSetNotifyEvent& event) { if (event) event(*this); }
+    void BindFields();
+    void BuildView(const TStoredRecord* keep);
+    bool PassesFilter(const TRecordValues& values) const;
+    int CompareRecords(const TRecordValues& a, const TRecordValues& b) const;
+    int SortedPosition(const TRecordValues& values) const;
+    void StoreEditBuffer();
+    void CompileFilter(const QString& text, bool filtered);
+    bool KeyMatches(const TRecordValues& values, const std::vector<int>& fields,
+                    const QVariantList& keys, TLocateOptions options) const;
+    int FindRecordRow(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) const;
+    QString Prefixed(const QString& message) const;
+
+    QString FName;
+    TFieldDefs FFieldDefs;
+    std::vector<std::unique_ptr<TField>> FFields;
+    TDataSetState FState = dsInactive;
+    bool FReadOnly = false;
+
+    std::vector<std::unique_ptr<TStoredRecord>> FRecords;
+    std::vector<TStoredRecord*> FView;
+    qint64 FNextId = 1;
+    int FCurrent = -1;
+    bool FBof = true;
+    bool FEof = true;
+
+    TRecordValues FEditBuffer;
+    bool FModified = false;
+    bool FAppending = false;
+    int FInsertRow = 0;
+
+    QString FFilter;
+    bool FFiltered = false;
+    std::unique_ptr<TFilterExpression> FFilterExpression;
+    QString FIndexFieldNames;
+    std::vector<TSortKey> FSortKeys;
+
+    int FDisableCount = 0;
+    bool FPendingNotify = false;
+    int FNextObserverId = 1;
+    std::vector<std::pair<int, std::function<void(TDataEvent)>>> FObservers;
+};
+
+} // namespace vitralo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace vitralo {
+
+// Failure of a dataset operation; the message is the text shown to the user.
+class EDatabaseError : public std::runtime_error {
+public:
+    explicit EDatabaseError(const QString& message)
+        : std::runtime_error(message.toStdString()), FMessage(message) {}
+    const QString& Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// A post refused because a unique key already exists. Engines raise it (or
+// report it through TDataSet::IsKeyViolation) so that the one posting routine
+// can show the same text for every engine.
+class EKeyViolation : public EDatabaseError {
+public:
+    EKeyViolation() : EDatabaseError(QStringLiteral("Key violation.")) {}
+    explicit EKeyViolation(const QString& message) : EDatabaseError(message) {}
+};
+
+// The message of any exception as a QString.
+inline QString ExceptionMessage(const std::exception& error)
+{
+    if (const auto* database = dynamic_cast<const EDatabaseError*>(&error))
+        return database->Message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace vitralo

@@ -1,0 +1,335 @@
+#include "platform/dataset/FieldValue.h"
+
+#include "platform/dataset/DataSetError.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vitralo {
+
+namespace {
+
+const QDate dateTimeEpoch(1899, 12, 30);
+constexpr double msPerDay = 86400000.0;
+
+[[noreturn]] void RaiseInvalid(const QString& text, const char* kind)
+{
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid %2 value").arg(text, QLatin1String(kind)));
+}
+
+bool IsNullValue(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+bool IsNumberVariant(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ParseNumberText(const QString& text, double& result)
+{
+    QString trimmed = text.trimmed();
+    if (!trimmed.contains(QLatin1Char('.')))
+        trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    result = trimmed.toDouble(&ok);
+    return ok && std::isfinite(result);
+}
+
+QDateTime ParseDateTimeText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (const char* pattern : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
+                                "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+        const QDateTime parsed = QDateTime::fromString(trimmed, QLatin1String(pattern));
+        if (parsed.isValid())
+            return parsed;
+    }
+    return {};
+}
+
+QTime ParseTimeText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (const char* pattern : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+        const QTime parsed = QTime::fromString(trimmed, QLatin1String(pattern));
+        if (parsed.isValid())
+            return parsed;
+    }
+    return {};
+}
+
+qlonglong ToInteger(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Double: case QMetaType::Float: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
+            RaiseInvalid(GeneralFloatText(number), "integer");
+        return std::llrint(number);
+    }
+    case QMetaType::QString: case QMetaType::QByteArray: {
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qlonglong number = text.toLongLong(&ok);
+        if (!ok)
+            RaiseInvalid(value.toString(), "integer");
+        return number;
+    }
+    default:
+        if (IsNumberVariant(value))
+            return value.toLongLong();
+        RaiseInvalid(value.toString(), "integer");
+    }
+}
+
+double ToFloat(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString: case QMetaType::QByteArray: {
+        double number = 0;
+        if (!ParseNumberText(value.toString(), number))
+            RaiseInvalid(value.toString(), "floating point");
+        return number;
+    }
+    case QMetaType::QDateTime:
+        return DateTimeFromQDateTime(value.toDateTime());
+    case QMetaType::QDate:
+        return DateTimeFromQDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+    default:
+        if (IsNumberVariant(value))
+            return value.toDouble();
+        RaiseInvalid(value.toString(), "floating point");
+    }
+}
+
+bool ToBoolean(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
+        const QString text = value.toString().trimmed().toUpper();
+        if (text.startsWith(QLatin1Char('T')) || text.startsWith(QLatin1Char('Y')) || text == QLatin1String("1"))
+            return true;
+        if (text.startsWith(QLatin1Char('F')) || text.startsWith(QLatin1Char('N')) || text == QLatin1String("0"))
+            return false;
+        RaiseInvalid(value.toString(), "boolean");
+    }
+    if (IsNumberVariant(value))
+        return value.toDouble() != 0;
+    RaiseInvalid(value.toString(), "boolean");
+}
+
+QDateTime ToDateTime(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toLocalTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(dateTimeEpoch, value.toTime());
+    case QMetaType::QString: case QMetaType::QByteArray: {
+        const QDateTime parsed = ParseDateTimeText(value.toString());
+        if (!parsed.isValid())
+            RaiseInvalid(value.toString(), "date and time");
+        return parsed;
+    }
+    default:
+        if (IsNumberVariant(value) && value.typeId() != QMetaType::Bool)
+            return QDateTimeFromDateTime(value.toDouble());
+        RaiseInvalid(value.toString(), "date and time");
+    }
+}
+
+QString ToText(TFieldType type, const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return (type == ftString || type == ftMemo) ? QString::fromLatin1(value.toByteArray())
+                                                    : QString::fromUtf8(value.toByteArray());
+    return FieldValueText(value);
+}
+
+} // namespace
+
+QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
+{
+    if (IsNullValue(value))
+        return {};
+    const bool isText = value.typeId() == QMetaType::QString;
+    if (!IsTextFieldType(type) && isText && value.toString().isEmpty())
+        return {};
+    switch (type) {
+    case ftString: case ftWideString: {
+        QString text = ToText(type, value);
+        if (size > 0 && text.size() > size)
+            text.truncate(size);
+        return text;
+    }
+    case ftMemo: case ftWideMemo:
+        return ToText(type, value);
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
+        const qlonglong number = ToInteger(value);
+        if (number < INT_MIN || number > INT_MAX)
+            RaiseInvalid(QString::number(number), "integer");
+        return static_cast<int>(number);
+    }
+    case ftLargeint:
+        return ToInteger(value);
+    case ftBoolean:
+        return ToBoolean(value);
+    case ftFloat: case ftCurrency: case ftBCD:
+        return ToFloat(value);
+    case ftDate:
+        return ToDateTime(value).date();
+    case ftTime:
+        if (isText) {
+            const QTime time = ParseTimeText(value.toString());
+            if (time.isValid())
+                return time;
+        }
+        if (value.typeId() == QMetaType::QTime)
+            return value.toTime();
+        return ToDateTime(value).time();
+    case ftDateTime: case ftTimeStamp:
+        return ToDateTime(value);
+    case ftBlob: case ftBytes:
+        if (value.typeId() == QMetaType::QString)
+            return value.toString().toUtf8();
+        return value.toByteArray();
+    case ftUnknown:
+        break;
+    }
+    return value;
+}
+
+QString GeneralFloatText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString text = QString::number(value, 'g', 15);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return text;
+    QString mantissa = text.left(e);
+    QString exponent = text.mid(e + 1);
+    QString sign;
+    if (exponent.startsWith(QLatin1Char('-')))
+        sign = QStringLiteral("-");
+    exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
+    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
+        exponent.remove(0, 1);
+    return mantissa + QLatin1Char('E') + sign + exponent;
+}
+
+QString FieldValueText(const QVariant& value)
+{
+    if (IsNullValue(value))
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double: case QMetaType::Float:
+        return GeneralFloatText(value.toDouble());
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        if (dateTime.time() == QTime(0, 0))
+            return dateTime.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QByteArray:
+        return QString::fromLatin1(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitive)
+{
+    const bool aNull = IsNullValue(a);
+    const bool bNull = IsNullValue(b);
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    const int aType = a.typeId();
+    const int bType = b.typeId();
+    if (aType == QMetaType::QString && bType == QMetaType::QString)
+        return a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    if (aType == QMetaType::Int && bType == QMetaType::Int) {
+        const int x = a.toInt();
+        const int y = b.toInt();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((aType == QMetaType::LongLong || aType == QMetaType::Int)
+        && (bType == QMetaType::LongLong || bType == QMetaType::Int)) {
+        const qlonglong x = a.toLongLong();
+        const qlonglong y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (IsNumberVariant(a) && IsNumberVariant(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (aType == QMetaType::QDate && bType == QMetaType::QDate) {
+        const qint64 x = a.toDate().toJulianDay();
+        const qint64 y = b.toDate().toJulianDay();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (aType == QMetaType::QTime && bType == QMetaType::QTime) {
+        const int x = a.toTime().msecsSinceStartOfDay();
+        const int y = b.toTime().msecsSinceStartOfDay();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const bool aDate = aType == QMetaType::QDateTime || aType == QMetaType::QDate;
+    const bool bDate = bType == QMetaType::QDateTime || bType == QMetaType::QDate;
+    if (aDate && bDate) {
+        const QDateTime x = ToDateTime(a);
+        const QDateTime y = ToDateTime(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (aType == QMetaType::QByteArray && bType == QMetaType::QByteArray) {
+        const QByteArray x = a.toByteArray();
+        const QByteArray y = b.toByteArray();
+        const int common = std::memcmp(x.constData(), y.constData(), static_cast<size_t>(std::min(x.size(), y.size())));
+        if (common != 0)
+            return common;
+        return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+    }
+    return FieldValueText(a).compare(FieldValueText(b), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+TDateTime DateTimeFromQDateTime(const QDateTime& value)
+{
+    const QDateTime local = value.toLocalTime();
+    const double days = static_cast<double>(dateTimeEpoch.daysTo(local.date()));
+    const double fraction = local.time().msecsSinceStartOfDay() / msPerDay;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime QDateTimeFromDateTime(TDateTime value)
+{
+    const double whole = std::trunc(value);
+    qint64 ms = std::llrint(std::fabs(value - whole) * msPerDay);
+    qint64 days = static_cast<qint64>(whole);
+    if (ms >= static_cast<qint64>(msPerDay)) {
+        ms -= static_cast<qint64>(msPerDay);
+        days += value < 0 ? -1 : 1;
+    }
+    return QDateTime(dateTimeEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+} // namespace vitralo

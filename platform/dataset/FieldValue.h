@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/dataset/FieldType.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+namespace vitralo {
+
+// Values of dataset fields are QVariants; an invalid QVariant is Null. Each
+// field type keeps one stored form:
+//   text types -> QString, ftSmallint/ftInteger/ftWord/ftAutoInc -> int,
+//   ftLargeint -> qlonglong, ftBoolean -> bool, float types -> double,
+//   ftDate -> QDate, ftTime -> QTime, ftDateTime/ftTimeStamp -> QDateTime (local),
+//   ftBlob/ftBytes -> QByteArray.
+
+// The value in the stored form of the type; Null stays Null and an empty text
+// given to a non-text field becomes Null. Texts longer than a positive size of
+// ftString/ftWideString are cut to the size. Raises EDatabaseError with the
+// usual "'x' is not a valid integer value" texts when the value does not convert.
+QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value);
+
+// The value as text: "" for Null, integers in decimal, floats in the general
+// form (up to 15 significant digits, '.' separator, exponent as 1E-5),
+// Booleans "True"/"False", dates "yyyy-MM-dd", times "hh:mm:ss", date-times
+// "yyyy-MM-dd hh:mm:ss" (the date alone at midnight), bytes as Latin-1 text.
+QString FieldValueText(const QVariant& value);
+
+// Float text in the general form described above.
+QString GeneralFloatText(double value);
+
+// Order of two stored values: Null first, numbers by value, texts by code
+// units (or ignoring case), dates by time. Returns <0, 0 or >0.
+int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitive = false);
+
+// TDateTime: days since 1899-12-30, local time, as a double.
+using TDateTime = double;
+TDateTime DateTimeFromQDateTime(const QDateTime& value);
+QDateTime QDateTimeFromDateTime(TDateTime value);
+
+} // namespace vitralo

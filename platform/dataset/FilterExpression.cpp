@@ -1,0 +1,498 @@
+#include "platform/dataset/FilterExpression.h"
+
+#include "platform/dataset/DataSetError.h"
+
+#include <functional>
+
+namespace vitralo {
+
+namespace {
+
+enum class TokenKind { End, Name, Text, Number, Symbol };
+
+struct Token {
+    TokenKind Kind = TokenKind::End;
+    QString Text;
+    int Position = 0;
+};
+
+bool IsKeyword(const Token& token, const char* word)
+{
+    return token.Kind == TokenKind::Name && token.Text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool IsSymbol(const Token& token, const char* symbol)
+{
+    return token.Kind == TokenKind::Symbol && token.Text == QLatin1String(symbol);
+}
+
+// '%' matches any run, '_' one character; exact comparison otherwise.
+bool LikeMatches(const QString& text, const QString& pattern)
+{
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && (pattern[p] == QLatin1Char('_') || pattern[p] == text[t])) {
+            ++t;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == QLatin1Char('%')) {
+            starP = p++;
+            starT = t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('%'))
+        ++p;
+    return p == pattern.size();
+}
+
+bool IsNull(const QVariant& value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+bool IsTrue(const QVariant& value)
+{
+    if (IsNull(value))
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    try {
+        return ConvertFieldValue(ftBoolean, 0, value).toBool();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+struct TFilterExpression::TNode {
+    virtual ~TNode() = default;
+    virtual QVariant Eval(const std::vector<QVariant>& record) const = 0;
+    virtual bool IsLiteral() const { return false; }
+    virtual TFieldType FieldType() const { return ftUnknown; } // of a field or a function of one
+    virtual void Coerce(TFieldType) {}
+};
+
+namespace {
+
+using TNode = TFilterExpression::TNode;
+using TNodePtr = std::unique_ptr<TNode>;
+
+struct LiteralNode : TNode {
+    explicit LiteralNode(QVariant value) : Value(std::move(value)) {}
+    QVariant Eval(const std::vector<QVariant>&) const override { return Value; }
+    bool IsLiteral() const override { return true; }
+    void Coerce(TFieldType type) override { Value = ConvertFieldValue(type, 0, Value); }
+    QVariant Value;
+};
+
+struct FieldNode : TNode {
+    FieldNode(int index, TFieldType type) : Index(static_cast<size_t>(index)), Type(type) {}
+    QVariant Eval(const std::vector<QVariant>& record) const override { return record[Index]; }
+    TFieldType FieldType() const override { return Type; }
+    size_t Index;
+    TFieldType Type;
+};
+
+struct CaseNode : TNode {
+    CaseNode(TNodePtr operand, bool upper) : Operand(std::move(operand)), Upper(upper) {}
+    QVariant Eval(const std::vector<QVariant>& record) const override
+    {
+        const QVariant value = Operand->Eval(record);
+        if (IsNull(value))
+            return {};
+        const QString text = FieldValueText(value);
+        return Upper ? text.toUpper() : text.toLower();
+    }
+    TFieldType FieldType() const override { return ftWideString; }
+    TNodePtr Operand;
+    bool Upper;
+};
+
+struct CompareNode : TNode {
+    CompareNode(QString op, TNodePtr left, TNodePtr right)
+        : Op(std::move(op)), Left(std::move(left)), Right(std::move(right)) {}
+    QVariant Eval(const std::vector<QVariant>& record) const override
+    {
+        const QVariant a = Left->Eval(record);
+        const QVariant b = Right->Eval(record);
+        if (IsNull(a) || IsNull(b))
+            return false;
+        const int c = CompareFieldValues(a, b);
+        if (Op == QLatin1String("="))
+            return c == 0;
+        if (Op == QLatin1String("<>") || Op == QLatin1String("!="))
+            return c != 0;
+        if (Op == QLatin1String("<"))
+            return c < 0;
+        if (Op == QLatin1String("<="))
+            return c <= 0;
+        if (Op == QLatin1String(">"))
+            return c > 0;
+        return c >= 0;
+    }
+    QString Op;
+    TNodePtr Left, Right;
+};
+
+struct LikeNode : TNode {
+    LikeNode(TNodePtr value, TNodePtr pattern) : Value(std::move(value)), Pattern(std::move(pattern)) {}
+    QVariant Eval(const std::vector<QVariant>& record) const override
+    {
+        const QVariant value = Value->Eval(record);
+        const QVariant pattern = Pattern->Eval(record);
+        if (IsNull(value) || IsNull(pattern))
+            return false;
+        return LikeMatches(FieldValueText(value), FieldValueText(pattern));
+    }
+    TNodePtr Value, Pattern;
+};
+
+struct IsNullNode : TNode {
+    explicit IsNullNode(TNodePtr operand) : Operand(std::move(operand)) {}
+    QVariant Eval(const std::vector<QVariant>& record) const override { return IsNull(Operand->Eval(record)); }
+    TNodePtr Operand;
+};
+
+struct InNode : TNode {
+    QVariant Eval(const std::vector<QVariant>& record) const override
+    {
+        const QVariant value = Value->Eval(record);
+        if (IsNull(value))
+            return false;
+        for (const auto& item : Items) {
+            const QVariant candidate = item->Eval(record);
+            if (!IsNull(candidate) && CompareFieldValues(value, candidate) == 0)
+                return true;
+        }
+        return false;
+    }
+    TNodePtr Value;
+    std::vector<TNodePtr> Items;
+};
+
+struct NotNode : TNode {
+    explicit NotNode(TNodePtr operand) : Operand(std::move(operand)) {}
+    QVariant Eval(const std::vector<QVariant>& record) const override { return !IsTrue(Operand->Eval(record)); }
+    TNodePtr Operand;
+};
+
+struct LogicNode : TNode {
+    LogicNode(bool isAnd, TNodePtr left, TNodePtr right) : And(isAnd), Left(std::move(left)), Right(std::move(right)) {}
+    QVariant Eval(const std::vector<QVariant>& record) const override
+    {
+        const bool left = IsTrue(Left->Eval(record));
+        if (And ? !left : left)
+            return left;
+        return IsTrue(Right->Eval(record));
+    }
+    bool And;
+    TNodePtr Left, Right;
+};
+
+class Parser {
+public:
+    Parser(const QString& text, const TFieldDefs& fields) : FText(text), FFields(fields) { Tokenize(); }
+
+    TNodePtr ParseAll()
+    {
+        TNodePtr root = ParseOr();
+        if (Peek().Kind != TokenKind::End)
+            Fail(QStringLiteral("unexpected '%1'").arg(Peek().Text), Peek().Position);
+        return root;
+    }
+
+private:
+    [[noreturn]] void Fail(const QString& what, int position) const
+    {
+        throw EDatabaseError(QStringLiteral("Invalid filter expression at position %1: %2 (in \"%3\")")
+                                 .arg(position + 1)
+                                 .arg(what, FText));
+    }
+
+    void Tokenize()
+    {
+        int i = 0;
+        const int n = static_cast<int>(FText.size());
+        while (i < n) {
+            const QChar c = FText[i];
+            if (c.isSpace()) {
+                ++i;
+                continue;
+            }
+            Token token;
+            token.Position = i;
+            const bool nationalText = (c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n
+                && FText[i + 1] == QLatin1Char('\'');
+            if (c == QLatin1Char('\'') || nationalText) {
+                if (nationalText)
+                    ++i;
+                ++i;
+                QString text;
+                bool closed = false;
+                while (i < n) {
+                    if (FText[i] == QLatin1Char('\'')) {
+                        if (i + 1 < n && FText[i + 1] == QLatin1Char('\'')) {
+                            text += QLatin1Char('\'');
+                            i += 2;
+                            continue;
+                        }
+                        closed = true;
+                        ++i;
+                        break;
+                    }
+                    text += FText[i++];
+                }
+                if (!closed)
+                    Fail(QStringLiteral("text not closed by a quote"), token.Position);
+                token.Kind = TokenKind::Text;
+                token.Text = text;
+            } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && FText[i + 1].isDigit())) {
+                int start = i;
+                while (i < n && (FText[i].isDigit() || FText[i] == QLatin1Char('.')))
+                    ++i;
+                if (i < n && (FText[i] == QLatin1Char('e') || FText[i] == QLatin1Char('E'))) {
+                    ++i;
+                    if (i < n && (FText[i] == QLatin1Char('-') || FText[i] == QLatin1Char('+')))
+                        ++i;
+                    while (i < n && FText[i].isDigit())
+                        ++i;
+                }
+                token.Kind = TokenKind::Number;
+                token.Text = FText.mid(start, i - start);
+            } else if (c.isLetter() || c == QLatin1Char('_')) {
+                int start = i;
+                while (i < n && (FText[i].isLetterOrNumber() || FText[i] == QLatin1Char('_')))
+                    ++i;
+                token.Kind = TokenKind::Name;
+                token.Text = FText.mid(start, i - start);
+            } else if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
+                const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
+                const int end = static_cast<int>(FText.indexOf(close, i + 1));
+                if (end < 0)
+                    Fail(QStringLiteral("field name not closed"), i);
+                token.Kind = TokenKind::Name;
+                token.Text = FText.mid(i + 1, end - i - 1);
+                token.Position = -1 - i; // a quoted name is never a keyword
+                i = end + 1;
+            } else {
+                static const char* const symbols[] = {"<=", ">=", "<>", "!=", "=", "<", ">", "(", ")", ",", "-"};
+                bool found = false;
+                for (const char* symbol : symbols) {
+                    const QLatin1String s(symbol);
+                    if (FText.mid(i, s.size()) == s) {
+                        token.Kind = TokenKind::Symbol;
+                        token.Text = s;
+                        i += static_cast<int>(s.size());
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found)
+                    Fail(QStringLiteral("unexpected character '%1'").arg(c), i);
+            }
+            FTokens.push_back(token);
+        }
+        Token end;
+        end.Position = n;
+        FTokens.push_back(end);
+    }
+
+    const Token& Peek(int ahead = 0) const
+    {
+        return FTokens[std::min(FPos + static_cast<size_t>(ahead), FTokens.size() - 1)];
+    }
+    Token Take() { return FTokens[std::min(FPos++, FTokens.size() - 1)]; }
+    bool IsWord(const Token& token, const char* word) const { return token.Position >= 0 && IsKeyword(token, word); }
+    int Pos(const Token& token) const { return token.Position >= 0 ? token.Position : -1 - token.Position; }
+
+    void Expect(const char* symbol)
+    {
+        if (!IsSymbol(Peek(), symbol))
+            Fail(QStringLiteral("'%1' expected").arg(QLatin1String(symbol)), Pos(Peek()));
+        Take();
+    }
+
+    TNodePtr ParseOr()
+    {
+        TNodePtr left = ParseAnd();
+        while (IsWord(Peek(), "OR")) {
+            Take();
+            left = std::make_unique<LogicNode>(false, std::move(left), ParseAnd());
+        }
+        return left;
+    }
+
+    TNodePtr ParseAnd()
+    {
+        TNodePtr left = ParseNot();
+        while (IsWord(Peek(), "AND")) {
+            Take();
+            left = std::make_unique<LogicNode>(true, std::move(left), ParseNot());
+        }
+        return left;
+    }
+
+    TNodePtr ParseNot()
+    {
+        if (IsWord(Peek(), "NOT")) {
+            Take();
+            return std::make_unique<NotNode>(ParseNot());
+        }
+        return ParsePredicate();
+    }
+
+    // A literal compared with a field takes the field's type.
+    void Match(TNode& a, TNode& b, int position)
+    {
+        auto coerce = [&](TNode& literal, const TNode& other) {
+            if (!literal.IsLiteral() || other.FieldType() == ftUnknown)
+                return;
+            try {
+                literal.Coerce(other.FieldType());
+            } catch (const EDatabaseError& error) {
+                Fail(error.Message(), position);
+            }
+        };
+        coerce(a, b);
+        coerce(b, a);
+    }
+
+    TNodePtr ParsePredicate()
+    {
+        TNodePtr left = ParseOperand();
+        const Token& next = Peek();
+        const int position = Pos(next);
+        if (next.Kind == TokenKind::Symbol
+            && (next.Text == QLatin1String("=") || next.Text == QLatin1String("<>") || next.Text == QLatin1String("!=")
+                || next.Text == QLatin1String("<") || next.Text == QLatin1String("<=")
+                || next.Text == QLatin1String(">") || next.Text == QLatin1String(">="))) {
+            const QString op = Take().Text;
+            TNodePtr right = ParseOperand();
+            Match(*left, *right, position);
+            return std::make_unique<CompareNode>(op, std::move(left), std::move(right));
+        }
+        bool negate = false;
+        if (IsWord(next, "NOT") && (IsWord(Peek(1), "LIKE") || IsWord(Peek(1), "IN"))) {
+            Take();
+            negate = true;
+        }
+        TNodePtr result;
+        if (IsWord(Peek(), "LIKE")) {
+            Take();
+            result = std::make_unique<LikeNode>(std::move(left), ParseOperand());
+        } else if (IsWord(Peek(), "IN")) {
+            Take();
+            auto in = std::make_unique<InNode>();
+            Expect("(");
+            do {
+                TNodePtr item = ParseOperand();
+                Match(*left, *item, position);
+                in->Items.push_back(std::move(item));
+                if (!IsSymbol(Peek(), ","))
+                    break;
+                Take();
+            } while (true);
+            Expect(")");
+            in->Value = std::move(left);
+            result = std::move(in);
+        } else if (IsWord(Peek(), "IS")) {
+            Take();
+            if (IsWord(Peek(), "NOT")) {
+                Take();
+                negate = true;
+            }
+            if (!IsWord(Peek(), "NULL"))
+                Fail(QStringLiteral("NULL expected after IS"), Pos(Peek()));
+            Take();
+            result = std::make_unique<IsNullNode>(std::move(left));
+        } else {
+            return left;
+        }
+        if (negate)
+            result = std::make_unique<NotNode>(std::move(result));
+        return result;
+    }
+
+    TNodePtr ParseOperand()
+    {
+        const Token token = Take();
+        const int position = Pos(token);
+        switch (token.Kind) {
+        case TokenKind::End:
+            Fail(QStringLiteral("the expression ends too early"), position);
+        case TokenKind::Text:
+            return std::make_unique<LiteralNode>(token.Text);
+        case TokenKind::Number:
+            return NumberNode(token.Text, false, position);
+        case TokenKind::Symbol:
+            if (token.Text == QLatin1String("(")) {
+                TNodePtr inner = ParseOr();
+                Expect(")");
+                return inner;
+            }
+            if (token.Text == QLatin1String("-") && Peek().Kind == TokenKind::Number)
+                return NumberNode(Take().Text, true, position);
+            Fail(QStringLiteral("unexpected '%1'").arg(token.Text), position);
+        case TokenKind::Name:
+            break;
+        }
+        if (IsWord(token, "NULL"))
+            return std::make_unique<LiteralNode>(QVariant());
+        if (IsWord(token, "TRUE") || IsWord(token, "FALSE"))
+            return std::make_unique<LiteralNode>(IsWord(token, "TRUE"));
+        if ((IsWord(token, "LOWER") || IsWord(token, "UPPER")) && IsSymbol(Peek(), "(")) {
+            Take();
+            TNodePtr operand = ParseOr();
+            Expect(")");
+            return std::make_unique<CaseNode>(std::move(operand), IsWord(token, "UPPER"));
+        }
+        for (const char* reserved : {"AND", "OR", "NOT", "LIKE", "IN", "IS"})
+            if (IsWord(token, reserved))
+                Fail(QStringLiteral("unexpected '%1'").arg(token.Text), position);
+        const int index = FFields.IndexOf(token.Text);
+        if (index < 0)
+            Fail(QStringLiteral("Field '%1' not found").arg(token.Text), position);
+        return std::make_unique<FieldNode>(index, FFields[index].DataType);
+    }
+
+    TNodePtr NumberNode(const QString& text, bool negative, int position)
+    {
+        bool ok = false;
+        if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+            const qlonglong value = text.toLongLong(&ok);
+            if (ok)
+                return std::make_unique<LiteralNode>(negative ? -value : value);
+        }
+        const double value = text.toDouble(&ok);
+        if (!ok)
+            Fail(QStringLiteral("invalid number '%1'").arg(text), position);
+        return std::make_unique<LiteralNode>(negative ? -value : value);
+    }
+
+    QString FText;
+    const TFieldDefs& FFields;
+    std::vector<Token> FTokens;
+    size_t FPos = 0;
+};
+
+} // namespace
+
+TFilterExpression::TFilterExpression(const QString& text, const TFieldDefs& fields)
+{
+    if (!text.trimmed().isEmpty())
+        FRoot = Parser(text, fields).ParseAll();
+}
+
+TFilterExpression::~TFilterExpression() = default;
+
+bool TFilterExpression::Matches(const std::vector<QVariant>& record) const
+{
+    return !FRoot || IsTrue(FRoot->Eval(record));
+}
+
+} // namespace vitralo

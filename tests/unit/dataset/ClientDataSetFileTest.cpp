@@ -1,0 +1,173 @@
+#include "platform/dataset/ClientDataSetFormat.h"
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/MemDataSet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace vitralo;
+
+namespace {
+
+// One field of every type; record 0 holds values, record 1 only Nulls.
+std::unique_ptr<TMemDataSet> EveryTypeTable()
+{
+    auto table = std::make_unique<TMemDataSet>();
+    const struct {
+        const char* name;
+        TFieldType type;
+        int size;
+        QVariant value;
+    } fields[] = {
+        {"S", ftString, 10, QString("abc")},
+        {"W", ftWideString, 20, QString("ăîșțâ ĂÎȘȚÂ")},
+        {"Sm", ftSmallint, 0, -12},
+        {"I", ftInteger, 0, 2147483647},
+        {"Wd", ftWord, 0, 65535},
+        {"L", ftLargeint, 0, qlonglong(-9000000000000LL)},
+        {"A", ftAutoInc, 0, 7},
+        {"B", ftBoolean, 0, true},
+        {"F", ftFloat, 0, 0.1 + 0.2},
+        {"C", ftCurrency, 0, 12.34},
+        {"Bcd", ftBCD, 0, -5.5},
+        {"D", ftDate, 0, QDate(1899, 12, 30)},
+        {"T", ftTime, 0, QTime(23, 59, 59, 999)},
+        {"DT", ftDateTime, 0, QDateTime(QDate(2024, 3, 1), QTime(10, 30, 15, 250))},
+        {"TS", ftTimeStamp, 0, QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"M", ftMemo, 0, QString("line1\r\nline2")},
+        {"WM", ftWideMemo, 0, QString(5000, QChar(0x219))},
+        {"Bl", ftBlob, 0, QByteArray("\x00\x01\xff", 3)},
+        {"By", ftBytes, 0, QByteArray("xyz")},
+    };
+    for (const auto& f : fields)
+        table->FieldDefs().Add(f.name, f.type, f.size, f.type == ftInteger);
+    table->AddIndex("Primary", "I", ixPrimary | ixUnique);
+    table->AddIndex("Other", "S;W", ixCaseInsensitive, "W", "S", 1);
+    table->CreateDataSet();
+    table->Append();
+    for (const auto& f : fields)
+        table->FieldByName(f.name).SetValue(f.value);
+    table->Post();
+    table->Append();
+    table->FieldByName("I").SetAsInteger(1);
+    table->FieldByName("W").SetAsString(""); // empty but not Null
+    table->Post();
+    return table;
+}
+
+quint32 TestCrc32(const QByteArray& data)
+{
+    return static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
+}
+
+// Recomputes the trailing checksum so that the structural fault is what the reader meets.
+QByteArray WithChecksum(QByteArray data)
+{
+    data.chop(4);
+    char crc[4];
+    qToLittleEndian(TestCrc32(data), crc);
+    data.append(crc, 4);
+    return data;
+}
+
+} // namespace
+
+TEST(ClientDataSetFile, EveryFieldTypeRoundTripsWithNulls)
+{
+    auto table = EveryTypeTable();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("every.cds");
+    table->SaveToFile(path);
+
+    TMemDataSet loaded;
+    loaded.LoadFromFile(path);
+    EXPECT_TRUE(loaded.FieldDefs() == table->FieldDefs());
+    EXPECT_TRUE(loaded.IndexDefs() == table->IndexDefs());
+    ASSERT_EQ(loaded.RecordCount(), 2);
+    table->First();
+    for (int r = 0; r < 2; ++r) {
+        for (int f = 0; f < table->FieldCount(); ++f) {
+            const QVariant expected = table->Fields(f).Value();
+            const QVariant actual = loaded.Fields(f).Value();
+            EXPECT_EQ(actual.isValid(), expected.isValid()) << r << " " << f;
+            EXPECT_EQ(actual, expected) << r << " " << table->Fields(f).FieldName().toStdString();
+        }
+        table->Next();
+        loaded.Next();
+    }
+    loaded.First();
+    loaded.Next();
+    EXPECT_FALSE(loaded.FieldByName("W").IsNull());
+    EXPECT_TRUE(loaded.FieldByName("S").IsNull());
+    EXPECT_EQ(loaded.SaveToBytes(), table->SaveToBytes());
+}
+
+TEST(ClientDataSetFile, DamagedDataGivesAClearError)
+{
+    auto table = EveryTypeTable();
+    const QByteArray good = table->SaveToBytes();
+    auto expectDamaged = [](const QByteArray& data, const char* what) {
+        try {
+            ReadDataPacket(data);
+            ADD_FAILURE() << "accepted: " << what;
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.Message().contains("damaged") || error.Message().contains("version")) << what << ": " << error.what();
+        }
+    };
+    expectDamaged(QByteArray(), "empty");
+    expectDamaged(QByteArray("PK\x03\x04 not ours at all"), "other format");
+    for (qsizetype size : {qsizetype(9), qsizetype(20), good.size() / 2, good.size() - 1})
+        expectDamaged(good.left(size), "truncated");
+    QByteArray flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x40);
+    expectDamaged(flipped, "flipped byte");
+
+    // Huge counts with a valid checksum: refused before any allocation.
+    QByteArray hugeFields = good;
+    qToLittleEndian<quint32>(0xFFFFFFF0u, hugeFields.data() + 8);
+    expectDamaged(WithChecksum(hugeFields), "huge field count");
+    QByteArray hugeText = good;
+    qToLittleEndian<quint32>(0x7FFFFFFFu, hugeText.data() + 12); // first field name length
+    expectDamaged(WithChecksum(hugeText), "huge name length");
+    QByteArray version = good;
+    version[4] = 9;
+    expectDamaged(WithChecksum(version), "future version");
+
+    TMemDataSet dataSet;
+    QTemporaryDir dir;
+    QFile file(dir.filePath("bad.cds"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(good.left(good.size() - 10));
+    file.close();
+    EXPECT_THROW(dataSet.LoadFromFile(file.fileName()), EDatabaseError);
+    EXPECT_FALSE(dataSet.Active());
+    try {
+        dataSet.LoadFromFile(dir.filePath("missing.cds"));
+        ADD_FAILURE();
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Message().startsWith("Cannot open file \"")) << error.what();
+    }
+}
+
+TEST(ClientDataSetFile, FileNameOpensAndSaveReplacesWhole)
+{
+    auto table = EveryTypeTable();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.cds");
+    table->SaveToFile(path);
+    table->Edit();
+    table->FieldByName("S").SetAsString("edited"); // a pending edit is posted by the save
+    table->SaveToFile(path);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"t.cds"}));
+
+    TMemDataSet byName;
+    byName.SetFileName(path);
+    byName.Open();
+    byName.Last();
+    EXPECT_EQ(byName.FieldByName("S").AsString(), "edited");
+}

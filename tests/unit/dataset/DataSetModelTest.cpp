@@ -1,0 +1,66 @@
+#include "platform/dataset/DataSetModel.h"
+#include "support/DataSetTestSupport.h"
+
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vitralo;
+using vitralo::test::MakeTable;
+
+TEST(DataSetModel, FollowsTheDatasetAndEditsThroughIt)
+{
+    auto table = MakeTable({"A|Alfa|1|1.5", "B|Beta|2"});
+    table->FieldByName("Data").SetVisible(false);
+    table->FieldByName("Nume").SetDisplayLabel("Denumire");
+    TDataSetModel model(*table);
+    ASSERT_EQ(model.rowCount(), 2);
+    ASSERT_EQ(model.columnCount(), 4);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Denumire");
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), "1.5");
+    EXPECT_EQ(model.data(model.index(1, 3)).toString(), "");
+
+    EXPECT_TRUE(model.setData(model.index(1, 2), "7"));
+    table->SetRecNo(2);
+    EXPECT_EQ(table->FieldByName("Nr").AsInteger(), 7);
+    EXPECT_FALSE(model.setData(model.index(0, 2), "not a number"));
+    EXPECT_FALSE(model.LastError().isEmpty());
+    EXPECT_EQ(table->State(), dsBrowse);
+
+    table->Append();
+    table->FieldByName("Cod").SetAsString("C");
+    table->Post();
+    EXPECT_EQ(model.rowCount(), 3);
+    table->SetFilter("Cod = 'C'");
+    table->SetFiltered(true);
+    EXPECT_EQ(model.rowCount(), 1);
+    table->Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(DataSetModel, TableViewShowsAndEditsADataset)
+{
+    auto table = MakeTable({"A|Alfa|1", "B|Beta|2"});
+    TDataSetModel model(*table);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(500, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.model()->data(view.model()->index(1, 1)).toString(), "Beta");
+
+    const QModelIndex cell = model.index(1, 1);
+    view.setCurrentIndex(cell);
+    view.edit(cell);
+    auto* editor = view.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Gama");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    table->SetRecNo(2);
+    EXPECT_EQ(table->FieldByName("Nume").AsString(), "Gama");
+    EXPECT_EQ(model.data(cell).toString(), "Gama");
+}

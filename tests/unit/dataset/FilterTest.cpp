@@ -1,0 +1,125 @@
+#include "platform/dataset/DataSetError.h"
+#include "platform/dataset/FilterExpression.h"
+#include "support/DataSetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vitralo;
+using vitralo::test::Column;
+using vitralo::test::MakeTable;
+
+namespace {
+
+// Cod | Nume | Nr | Pret | Data
+const QStringList rows{
+    "A|Alfa|1|1.5|2024-01-02",
+    "B|beta|2|2.25|2024-01-02 23:59:59",
+    "C|O'Neil|3||2024-01-03",
+    "D||4|-1|",
+    "E|Gama Mare|5|1E-5|2023-12-31 10:00:00",
+};
+
+struct FilterCase {
+    const char* filter;
+    const char* codes; // the visible codes joined
+};
+
+} // namespace
+
+TEST(Filter, ExpressionsSelectTheExpectedRecords)
+{
+    const FilterCase cases[] = {
+        {"", "ABCDE"},
+        {"Nr = 2", "B"},
+        {"nr<>2", "ACDE"},
+        {"Nr != 2", "ACDE"},
+        {"Nr >= 4 OR Nr < 2", "ADE"},
+        {"Nr > 1 AND Nr < 4 OR Cod = 'E'", "BCE"},        // AND binds tighter
+        {"Nr > 1 AND (Nr < 4 OR Cod = 'E')", "BCE"},
+        {"(Nr > 1 AND Nr < 4) OR Cod = 'A'", "ABC"},
+        {"NOT Nr = 1 AND NOT (Cod = 'E')", "BCD"},
+        {"NOT(Nume IS NULL)", "ABCE"},
+        {"Nume IS NULL", "D"},
+        {"Nume IS NOT NULL AND Nume <> ''", "ABCE"},
+        {"((Nume IS NULL) OR (Nume=''))", "D"},
+        {"Pret = 1.5", "A"},
+        {"Pret < 0", "D"},
+        {"Pret > -1.5 AND Pret < 0.001", "DE"},
+        {"Pret = 0.00001", "E"},
+        {"Nume LIKE 'A%'", "A"},
+        {"Nume LIKE 'a%'", ""},
+        {"LOWER(Nume) LIKE 'a%'", "A"},
+        {"UPPER(nume) LIKE '%A%'", "ABE"},
+        {"Nume LIKE '_eta'", "B"},
+        {"(LOWER(Nume) LIKE '%o''neil%')", "C"},
+        {"Nume NOT LIKE '%a%'", "CD"},
+        {"NOT(LOWER(Nume) LIKE '%a%')", "CD"},
+        {"Nume = N'beta'", "B"},
+        {"Cod IN ('A', 'C', N'E')", "ACE"},
+        {"Nr NOT IN (1, 2)", "CDE"},
+        {"Data >= '2024-01-02' AND Data < '2024-01-03'", "AB"},
+        {"Data = '2024-01-03'", "C"},
+        {"Data > '2023-12-31 09:59:59'", "ABCE"},
+        {"[Cod] = 'D' or \"NUME\" = 'Alfa'", "AD"},
+        {"Nume = 'Gama Mare'", "E"},
+    };
+    auto table = MakeTable(rows);
+    table->SetFiltered(true);
+    for (const FilterCase& c : cases) {
+        table->SetFilter(c.filter);
+        EXPECT_EQ(Column(*table, "Cod").join(QString()), QString::fromUtf8(c.codes)) << c.filter;
+    }
+}
+
+TEST(Filter, ErrorsNameTheProblemAndKeepThePreviousFilter)
+{
+    const char* bad[] = {
+        "Nr = ",             // ends early
+        "Missing = 1",       // unknown field
+        "Nume = 'open",      // text not closed
+        "Nr = 'abc'",        // not an integer
+        "Data = '31.02.x'",  // not a date
+        "Nr = 1 Cod",        // trailing words
+        "Nume LIKE",         // no pattern
+        "Nr IS 5",           // IS without NULL
+        "Nr IN (1, 2",       // list not closed
+        "Nr = 1 # 2",        // stray character
+    };
+    auto table = MakeTable(rows);
+    table->SetFilter("Nr > 3");
+    table->SetFiltered(true);
+    for (const char* text : bad) {
+        try {
+            table->SetFilter(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const EDatabaseError& error) {
+            EXPECT_TRUE(error.Message().startsWith("Invalid filter expression at position")) << error.what();
+        }
+        EXPECT_EQ(table->Filter(), "Nr > 3");
+        EXPECT_EQ(table->RecordCount(), 2);
+    }
+    table->SetFiltered(false);
+    table->SetFilter("Nr = 'abc'"); // kept as text while filtering is off
+    EXPECT_THROW(table->SetFiltered(true), EDatabaseError);
+    EXPECT_FALSE(table->Filtered());
+    EXPECT_EQ(table->RecordCount(), 5);
+}
+
+TEST(Filter, PostedRecordsFollowTheFilter)
+{
+    auto table = MakeTable(rows);
+    table->SetFilter("Nr < 3");
+    table->SetFiltered(true);
+    EXPECT_EQ(table->RecordCount(), 2);
+    table->Edit();
+    table->FieldByName("Nr").SetAsInteger(10);
+    table->Post();
+    EXPECT_EQ(Column(*table, "Cod"), QStringList({"B"}));
+    table->Append();
+    table->FieldByName("Cod").SetAsString("F");
+    table->FieldByName("Nr").SetAsInteger(0);
+    table->Post();
+    EXPECT_EQ(Column(*table, "Cod"), QStringList({"B", "F"}));
+    table->SetFiltered(false);
+    EXPECT_EQ(table->RecordCount(), 6);
+}
