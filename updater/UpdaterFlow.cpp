@@ -129,7 +129,9 @@ void TUpdaterFlow::VerificaActualizari()
             FEcran.mesajeVizibil = true;
         }
     } catch (const std::exception& error) {
-        if (FswInFundal || FTerminat) {
+        if (FTerminat)
+            return;
+        if (FswInFundal) {
             Termina();
             return;
         }
@@ -232,7 +234,6 @@ bool TUpdaterFlow::DescarcaInstalator(const QString& fisier)
     }
     if (!file.commit())
         throw EUpdateError(QString("Cannot write \"%1\": %2").arg(fisier, file.errorString()));
-    QFile::setPermissions(fisier, QFile::permissions(fisier) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return true;
 }
 
@@ -257,8 +258,11 @@ void TUpdaterFlow::InstaleazaActualizarea()
         FWindow.AduceInFata();
         return;
     }
-    if (QDir(FContext.folderProgram).exists())
+    if (QDir(FContext.folderProgram).exists()) {
+        // Downloads arrive without the right to run; the installer needs it.
+        QFile::setPermissions(sFile, QFile::permissions(sFile) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         FShell.StartDetached(sFile, {}, FContext.folderProgram);
+    }
     Termina();
 }
 
