@@ -1,0 +1,185 @@
+#include "tests/support/ScriptedUi.h"
+
+#include <gtest/gtest.h>
+
+namespace vitralo {
+
+ScriptedUserPrompt::ScriptedUserPrompt() : previous_(SetUserPrompt(this)) {}
+
+ScriptedUserPrompt::~ScriptedUserPrompt()
+{
+    SetUserPrompt(previous_);
+}
+
+ScriptedUserPrompt& ScriptedUserPrompt::Answer(TMsgResult result)
+{
+    answers_.push_back(result);
+    return *this;
+}
+
+ScriptedUserPrompt& ScriptedUserPrompt::AnswerText(const QString& text)
+{
+    inputs_.emplace_back(QVariant(text));
+    return *this;
+}
+
+ScriptedUserPrompt& ScriptedUserPrompt::AnswerNumber(double value)
+{
+    inputs_.emplace_back(QVariant(value));
+    return *this;
+}
+
+ScriptedUserPrompt& ScriptedUserPrompt::AnswerDate(const QDate& date)
+{
+    inputs_.emplace_back(QVariant(date));
+    return *this;
+}
+
+ScriptedUserPrompt& ScriptedUserPrompt::AnswerFile(const QString& fileOrFolder)
+{
+    inputs_.emplace_back(QVariant(fileOrFolder));
+    return *this;
+}
+
+ScriptedUserPrompt& ScriptedUserPrompt::CancelInput()
+{
+    inputs_.emplace_back(std::nullopt);
+    return *this;
+}
+
+QStringList ScriptedUserPrompt::Messages() const
+{
+    QStringList texts;
+    for (const Call& call : calls_) {
+        if (call.kind == Kind::Ask)
+            texts.append(call.text);
+    }
+    return texts;
+}
+
+int ScriptedUserPrompt::UnusedAnswers() const
+{
+    return static_cast<int>(answers_.size() + inputs_.size());
+}
+
+TMsgResult ScriptedUserPrompt::Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons)
+{
+    Call call;
+    call.kind = Kind::Ask;
+    call.text = text;
+    call.caption = caption;
+    call.icon = icon;
+    call.buttons = buttons;
+    calls_.push_back(call);
+    if (answers_.empty()) {
+        // A plain message needs no script.
+        if (buttons != TMsgButtons::OK)
+            ADD_FAILURE() << "Unscripted question: " << text.toStdString();
+        return ClosedResult(buttons);
+    }
+    const TMsgResult result = answers_.front();
+    answers_.pop_front();
+    return result;
+}
+
+std::optional<QVariant> ScriptedUserPrompt::NextInput(const Call& call)
+{
+    calls_.push_back(call);
+    if (inputs_.empty()) {
+        ADD_FAILURE() << "Unscripted input: " << call.text.toStdString();
+        return std::nullopt;
+    }
+    std::optional<QVariant> input = inputs_.front();
+    inputs_.pop_front();
+    return input;
+}
+
+std::optional<QString> ScriptedUserPrompt::InputText(const QString& caption, const QString& prompt,
+                                                     const QString& initial)
+{
+    const auto input = NextInput({Kind::InputText, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
+    return input ? std::optional<QString>(input->toString()) : std::nullopt;
+}
+
+std::optional<double> ScriptedUserPrompt::InputNumber(const QString& caption, const QString& prompt, double initial,
+                                                      double, double, int)
+{
+    const auto input = NextInput({Kind::InputNumber, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
+    return input ? std::optional<double>(input->toDouble()) : std::nullopt;
+}
+
+std::optional<QDate> ScriptedUserPrompt::InputDate(const QString& caption, const QString& prompt,
+                                                   const QDate& initial)
+{
+    const auto input = NextInput({Kind::InputDate, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
+    return input ? std::optional<QDate>(input->toDate()) : std::nullopt;
+}
+
+std::optional<QString> ScriptedUserPrompt::OpenFileName(const QString& caption, const QString& folder,
+                                                        const QString& filter)
+{
+    const auto input =
+        NextInput({Kind::OpenFileName, QString(), caption, TMsgIcon::None, TMsgButtons::OKCancel, {}, folder, filter});
+    return input ? std::optional<QString>(input->toString()) : std::nullopt;
+}
+
+std::optional<QString> ScriptedUserPrompt::SaveFileName(const QString& caption, const QString& folder,
+                                                        const QString& fileName, const QString& filter,
+                                                        const QString&)
+{
+    const auto input = NextInput(
+        {Kind::SaveFileName, QString(), caption, TMsgIcon::None, TMsgButtons::OKCancel, fileName, folder, filter});
+    return input ? std::optional<QString>(input->toString()) : std::nullopt;
+}
+
+std::optional<QString> ScriptedUserPrompt::FolderName(const QString& caption, const QString& folder)
+{
+    const auto input =
+        NextInput({Kind::FolderName, QString(), caption, TMsgIcon::None, TMsgButtons::OKCancel, {}, folder, {}});
+    return input ? std::optional<QString>(input->toString()) : std::nullopt;
+}
+
+ScriptedShell::ScriptedShell() : previous_(SetShell(this)) {}
+
+ScriptedShell::~ScriptedShell()
+{
+    SetShell(previous_);
+}
+
+ScriptedShell& ScriptedShell::ExitCode(int code)
+{
+    exitCodes_.push_back(code);
+    return *this;
+}
+
+bool ScriptedShell::StartDetached(const QString& program, const QStringList& arguments,
+                                  const QString& workingDirectory)
+{
+    calls_.push_back({Kind::StartDetached, program, arguments, workingDirectory});
+    return startsSucceed;
+}
+
+int ScriptedShell::RunAndWait(const QString& program, const QStringList& arguments,
+                              const QString& workingDirectory)
+{
+    calls_.push_back({Kind::RunAndWait, program, arguments, workingDirectory});
+    if (exitCodes_.empty())
+        return 0;
+    const int code = exitCodes_.front();
+    exitCodes_.pop_front();
+    return code;
+}
+
+bool ScriptedShell::OpenDocument(const QString& fileOrAddress)
+{
+    calls_.push_back({Kind::OpenDocument, fileOrAddress, {}, {}});
+    return startsSucceed;
+}
+
+bool ScriptedShell::RestartProgram()
+{
+    calls_.push_back({Kind::RestartProgram, {}, {}, {}});
+    return startsSucceed;
+}
+
+}  // namespace vitralo

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/ui/Shell.h"
+#include "platform/ui/UserPrompt.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <deque>
+#include <vector>
+
+namespace vitralo {
+
+// A prompt that answers from a script and records what was asked. Made, it
+// becomes the current prompt; destroyed, it puts the previous one back. A
+// question without a scripted answer fails the test and is answered as if
+// the box had been closed (Cancel, No or OK; inputs cancelled).
+class ScriptedUserPrompt : public IUserPrompt {
+public:
+    enum class Kind { Ask, InputText, InputNumber, InputDate, OpenFileName, SaveFileName, FolderName };
+
+    struct Call {
+        Kind kind = Kind::Ask;
+        QString text;     // the message or prompt, as passed (CR LF kept)
+        QString caption;
+        TMsgIcon icon = TMsgIcon::None;
+        TMsgButtons buttons = TMsgButtons::OK;
+        QVariant initial; // initial value or file name of an input
+        QString folder;   // start folder of a file or folder choice
+        QString filter;
+    };
+
+    ScriptedUserPrompt();
+    ~ScriptedUserPrompt() override;
+    ScriptedUserPrompt(const ScriptedUserPrompt&) = delete;
+    ScriptedUserPrompt& operator=(const ScriptedUserPrompt&) = delete;
+
+    // Answers, used in order by the calls of the matching kind.
+    ScriptedUserPrompt& Answer(TMsgResult result);
+    ScriptedUserPrompt& AnswerText(const QString& text);
+    ScriptedUserPrompt& AnswerNumber(double value);
+    ScriptedUserPrompt& AnswerDate(const QDate& date);
+    ScriptedUserPrompt& AnswerFile(const QString& fileOrFolder);  // open, save and folder choices
+    ScriptedUserPrompt& CancelInput();  // the next input of any kind is cancelled
+
+    const std::vector<Call>& Calls() const { return calls_; }
+    // The texts of the Ask calls, in order.
+    QStringList Messages() const;
+    int UnusedAnswers() const;
+
+    TMsgResult Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) override;
+    std::optional<QString> InputText(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<double> InputNumber(const QString& caption, const QString& prompt, double initial, double minimum,
+                                      double maximum, int decimals) override;
+    std::optional<QDate> InputDate(const QString& caption, const QString& prompt, const QDate& initial) override;
+    std::optional<QString> OpenFileName(const QString& caption, const QString& folder,
+                                        const QString& filter) override;
+    std::optional<QString> SaveFileName(const QString& caption, const QString& folder, const QString& fileName,
+                                        const QString& filter, const QString& defaultExtension) override;
+    std::optional<QString> FolderName(const QString& caption, const QString& folder) override;
+
+private:
+    std::optional<QVariant> NextInput(const Call& call);
+
+    std::deque<TMsgResult> answers_;
+    std::deque<std::optional<QVariant>> inputs_;  // nullopt: cancelled
+    std::vector<Call> calls_;
+    IUserPrompt* previous_ = nullptr;
+};
+
+// A shell that starts nothing: it records every request and gives the scripted
+// results. Made, it becomes the current shell; destroyed, it puts the previous
+// one back.
+class ScriptedShell : public IShell {
+public:
+    enum class Kind { StartDetached, RunAndWait, OpenDocument, RestartProgram };
+
+    struct Call {
+        Kind kind = Kind::StartDetached;
+        QString program;  // or the document / address
+        QStringList arguments;
+        QString workingDirectory;
+    };
+
+    ScriptedShell();
+    ~ScriptedShell() override;
+    ScriptedShell(const ScriptedShell&) = delete;
+    ScriptedShell& operator=(const ScriptedShell&) = delete;
+
+    // Results of the next RunAndWait calls in order; 0 once they are used up.
+    ScriptedShell& ExitCode(int code);
+    // What StartDetached, OpenDocument and RestartProgram report.
+    bool startsSucceed = true;
+
+    const std::vector<Call>& Calls() const { return calls_; }
+
+    bool StartDetached(const QString& program, const QStringList& arguments,
+                       const QString& workingDirectory) override;
+    int RunAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
+    bool OpenDocument(const QString& fileOrAddress) override;
+    bool RestartProgram() override;
+
+private:
+    std::deque<int> exitCodes_;
+    std::vector<Call> calls_;
+    IShell* previous_ = nullptr;
+};
+
+}  // namespace vitralo
