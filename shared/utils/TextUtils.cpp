@@ -4,6 +4,7 @@
 #include "platform/numerics/FloatText.h"
 #include "platform/numerics/IntText.h"
 #include "platform/numerics/NumericErrors.h"
+#include "shared/archive/AsciiText.h"
 
 #include <utility>
 
@@ -12,11 +13,6 @@ namespace vitralo {
 namespace {
 
 constexpr qsizetype kMaxNameLength = 1000;
-
-char16_t AsciiLower(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
 
 }  // namespace
 
@@ -29,17 +25,6 @@ QString TrimControls(const QString& text)
     while (end > begin && text.at(end - 1).unicode() <= 32)
         --end;
     return text.mid(begin, end - begin);
-}
-
-bool SameTextAscii(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a.at(i).unicode()) != AsciiLower(b.at(i).unicode()))
-            return false;
-    }
-    return true;
 }
 
 int IndexOfText(const QString& text, const QStringList& items, bool caseSensitive, bool trim)

@@ -9,9 +9,6 @@ namespace vitralo {
 
 // The text without leading and trailing characters up to code 32.
 QString TrimControls(const QString& text);
-// Equal when the letters A-Z and a-z are taken as the same; other characters
-// compare exactly.
-bool SameTextAscii(const QString& a, const QString& b);
 
 // 0-based index of the first element equal to the text, -1 when none. With
 // trim both sides lose their blanks and control characters first; without
