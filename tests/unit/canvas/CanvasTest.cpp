@@ -1,6 +1,7 @@
 // The emulated device context on an image: pixel rules of rectangles, lines,
 // pen modes, hatches and the placement of plain and turned texts.
 #include "platform/canvas/Canvas.h"
+#include "support/CanvasTestImages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,27 +12,12 @@
 namespace vitralo {
 namespace {
 
-QImage whiteImage(int w = 40, int h = 30)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
+using testing::inkBox;
+using testing::whiteImage;
 
 TColor at(const QImage& image, int x, int y)
 {
-    return fromQRgb(image.pixel(x, y));
-}
-
-// Bounding box of the pixels that are not white.
-QRect inkBox(const QImage& image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
-                box = box.united(QRect(x, y, 1, 1));
-    return box;
+    return testing::colorAt(image, x, y);
 }
 
 TEST(Canvas, ColoursAreBlueGreenRed)
