@@ -1,46 +1,39 @@
 #include "updater/UpdateInfo.h"
 
-#include "updater/UpdateError.h"
-
-#include <QList>
+#include "platform/dataset/MemDataSet.h"
 
 namespace vitralo {
 
-// TODO(merge): read and write the client-dataset packet through TKVClientDataSet once
-// the dataset files have landed; until then a plain "field=value" stand-in.
 TUpdateInfo CitesteUpdateInfo(const QByteArray& packet)
 {
+    TMemDataSet cds("cds");
+    cds.LoadFromBytes(packet);
     TUpdateInfo info;
-    bool release = false;
-    bool crc = false;
-    for (const QByteArray& rawLine : packet.split('\n')) {
-        const QByteArray line = rawLine.trimmed();
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        const QByteArray name = line.left(equals);
-        const QString value = QString::fromUtf8(line.mid(equals + 1));
-        if (name == "Release")
-            info.Release = value.toInt(&release);
-        else if (name == "CaleUpdate")
-            info.CaleUpdate = value;
-        else if (name == "FisierIstoric")
-            info.FisierIstoric = value;
-        else if (name == "Fisier")
-            info.Fisier = value;
-        else if (name == "CRC_Fisier")
-            info.CRC_Fisier = value.toInt(&crc);
-    }
-    if (!release || !crc)
-        throw EUpdateError("The update description is damaged.");
+    info.Release = cds.FieldByName("Release").AsInteger();
+    info.CaleUpdate = cds.FieldByName("CaleUpdate").AsString();
+    info.FisierIstoric = cds.FieldByName("FisierIstoric").AsString();
+    info.Fisier = cds.FieldByName("Fisier").AsString();
+    info.CRC_Fisier = cds.FieldByName("CRC_Fisier").AsInteger();
     return info;
 }
 
 QByteArray ScrieUpdateInfo(const TUpdateInfo& info)
 {
-    return "Release=" + QByteArray::number(info.Release) + "\nCaleUpdate=" + info.CaleUpdate.toUtf8() +
-           "\nFisierIstoric=" + info.FisierIstoric.toUtf8() + "\nFisier=" + info.Fisier.toUtf8() +
-           "\nCRC_Fisier=" + QByteArray::number(info.CRC_Fisier) + "\n";
+    TMemDataSet cds("cds");
+    cds.FieldDefs().Add("Release", ftInteger);
+    cds.FieldDefs().Add("CaleUpdate", ftString, 255);
+    cds.FieldDefs().Add("FisierIstoric", ftString, 255);
+    cds.FieldDefs().Add("Fisier", ftString, 255);
+    cds.FieldDefs().Add("CRC_Fisier", ftInteger);
+    cds.CreateDataSet();
+    cds.Append();
+    cds.FieldByName("Release").SetAsInteger(info.Release);
+    cds.FieldByName("CaleUpdate").SetAsString(info.CaleUpdate);
+    cds.FieldByName("FisierIstoric").SetAsString(info.FisierIstoric);
+    cds.FieldByName("Fisier").SetAsString(info.Fisier);
+    cds.FieldByName("CRC_Fisier").SetAsInteger(info.CRC_Fisier);
+    cds.Post();
+    return cds.SaveToBytes();
 }
 
 }  // namespace vitralo

@@ -16,8 +16,8 @@ struct TUpdateInfo {
     int32_t CRC_Fisier = 0; // SumaControlFisier of the installer
 };
 
-// Reads the update description from the downloaded file; throws EUpdateError when
-// it is damaged or lacks a field.
+// Reads the current (first) record of the downloaded client-dataset file; a damaged
+// packet or a missing field raises EDatabaseError.
 TUpdateInfo CitesteUpdateInfo(const QByteArray& packet);
 
 // Writes a description in the same format (the fixtures of the tests use it).
