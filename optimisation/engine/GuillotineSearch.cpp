@@ -1,0 +1,508 @@
+// The search on one stock rectangle: a depth-first odometer over guillotine
+// layouts. The working tree is changed in place for every layout; nodes come
+// from the engine's pool, so evaluating a layout never touches the heap.
+
+#include "optimisation/engine/OptiGeam.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vitralo {
+
+void TOptiGeam::CitesteSetari(const TSetariProfile& ASetari)
+{
+    FCtx.AruncaXsauY = ASetari.AruncaXsauY;
+    FCtx.AruncaXsiY = ASetari.AruncaXsiY;
+    FCtx.LatMinTaiere = ASetari.LatMinTaiere;
+    FCtx.Kerf = int(std::ceil(ASetari.GrosimeDisc));
+    FCtx.Rotire = ASetari.Rotire;
+    FCtx.DirPrimaTaietura = ASetari.DirPrimaTaietura;
+}
+
+void TOptiGeam::RecalculeazaLatMin()
+{
+    int s = 100000;
+    for (const TDeOptimizat& p : DeOpti)
+        s = std::min({s, p.X, p.Y});
+    FCtx.LatMin = s;
+}
+
+void TOptiGeam::SeteazaTimpul(int ATimpMs)
+{
+    FCtx.Limita = std::chrono::milliseconds(ATimpMs);
+    FCtx.Buget = std::int64_t(ATimpMs) * GlobalIncercariPeMs;
+}
+
+bool TOptiGeam::NivelPermis(const TPasImp* N, int ATip, int w, int h) const
+{
+    const int M = FNivelImbricareMax;
+    if (M <= 0)
+        return true;
+    const int L = N->NivelImbricare;
+    const bool vertical = ATip == 1 || ATip == 3;
+    if (M % 2 != 0) {
+        if (L == M)
+            return vertical && h == N->Y;
+        if (L == M - 1)
+            return vertical ? h == N->Y : true;
+        return true;
+    }
+    if (L == M)
+        return !vertical && w == N->X;
+    if (L == M - 1)
+        return vertical ? true : w == N->X;
+    return true;
+}
+
+void TOptiGeam::GolesteNod(TPasImp* N)
+{
+    N->Poz = -1;
+    FreeTPasImp(N->Rest1, FPool);
+    FreeTPasImp(N->Rest2, FPool);
+    N->Rest1 = nullptr;
+    N->Rest2 = nullptr;
+}
+
+bool TOptiGeam::UrmatoareaPiesa(TPasImp* N, int m)
+{
+    const int n = int(DeOpti.size());
+    if (N->Poz == n - 1) {
+        GolesteNod(N);
+        return false;
+    }
+    const bool rot = FCtx.Rotire;
+    const std::int64_t arieAnterioara = std::int64_t(N->X_Anterior) * N->Y_Anterior;
+    for (int i = N->Poz + 1; i < n; ++i) {
+        const TDeOptimizat& p = DeOpti[std::size_t(i)];
+        if (p.swFolosit || p.swMomentanExclus)
+            continue;
+        if ((p.X == N->X_Anterior && p.Y == N->Y_Anterior) ||
+            (rot && p.X == N->Y_Anterior && p.Y == N->X_Anterior))
+            continue;
+        const std::int64_t arie = std::int64_t(p.X) * p.Y;
+        if (N->X - p.X < m && N->Y - p.Y < m && arie < arieAnterioara)
+            continue;
+        if (rot && N->X - p.Y < m && N->Y - p.X < m && arie < arieAnterioara)
+            continue;
+        N->Poz = i;
+        N->TipImp = 1;
+        return true;
+    }
+    GolesteNod(N);
+    return false;
+}
+
+void TOptiGeam::Plaseaza(TPasImp* N, TDeOptimizat& APiesa, bool ARotit, TDirTaiere ADir, int w, int h)
+{
+    APiesa.swFolosit = true;
+    N->Rotit = ARotit;
+    N->PrimaTaiere = ADir;
+    TPasImp* r1 = N->Rest1;
+    TPasImp* r2 = N->Rest2;
+    const int k = FCtx.Kerf;
+    if (ADir == TDirTaiere::dtVERT) {
+        r1->X = N->X - w - k;
+        r1->Y = N->Y;
+        r1->DirTaiAnte = TDirTaiere::dtVERT;
+        r2->X = w;
+        r2->Y = N->Y - h - k;
+        r2->DirTaiAnte = TDirTaiere::dtORIZ;
+    } else {
+        r1->X = N->X;
+        r1->Y = N->Y - h - k;
+        r1->DirTaiAnte = TDirTaiere::dtORIZ;
+        r2->X = N->X - w - k;
+        r2->Y = h;
+        r2->DirTaiAnte = TDirTaiere::dtVERT;
+    }
+    const int L = N->NivelImbricare;
+    if (N->DirTaiAnte == ADir) {
+        r1->NivelImbricare = L;
+        r2->NivelImbricare = L + 1;
+    } else {
+        r1->NivelImbricare = L + 1;
+        r2->NivelImbricare = L + 2;
+    }
+    N->X_Anterior = APiesa.X;
+    N->Y_Anterior = APiesa.Y;
+}
+
+bool TOptiGeam::ExtindeNod(TPasImp* N)
+{
+    const int s = FCtx.LatMin;
+    if (N->X < s || N->Y < s)
+        return false;
+    const int m = std::min(FCtx.AruncaXsauY, s);
+    const bool rot = FCtx.Rotire;
+
+    if (N->Poz >= 0) {
+        DeOpti[std::size_t(N->Poz)].swFolosit = false;
+    } else {
+        int gasit = -1;
+        int tip = 0;
+        for (std::size_t i = 0; i < DeOpti.size(); ++i) {
+            const TDeOptimizat& p = DeOpti[i];
+            if (p.swFolosit || p.swMomentanExclus)
+                continue;
+            if (Incape(p.X, p.Y, N)) {
+                gasit = int(i);
+                tip = 0;
+                break;
+            }
+            if (rot && Incape(p.Y, p.X, N)) {
+                gasit = int(i);
+                tip = 2;
+                break;
+            }
+        }
+        if (gasit < 0)
+            return false;
+        N->Rest1 = FPool.Aloca();
+        N->Rest2 = FPool.Aloca();
+        N->Poz = gasit;
+        N->TipImp = tip;
+    }
+
+    const bool radacinaColii = N->EsteCoala;
+    const TDirPrimaTaietura dir = FCtx.DirPrimaTaietura;
+    bool avanseaza = true;
+    for (;;) {
+        if (avanseaza) {
+            if (N->TipImp == 4 || (N->TipImp == 2 && !rot)) {
+                if (!UrmatoareaPiesa(N, m))
+                    return false;
+            } else {
+                ++N->TipImp;
+            }
+        }
+        avanseaza = true;
+        TDeOptimizat& p = DeOpti[std::size_t(N->Poz)];
+        const int tip = N->TipImp;
+        const bool intors = tip >= 3;
+        const int w = intors ? p.Y : p.X;
+        const int h = intors ? p.X : p.Y;
+        if (!NivelPermis(N, tip, w, h))
+            continue;
+        if (p.swFolosit || p.swMomentanExclus)
+            continue;
+        const bool patrat = p.X == p.Y;
+        switch (tip) {
+        case 1:
+            if (!Incape(w, h, N)) {
+                N->TipImp = patrat ? 4 : (rot ? 2 : 4);
+                continue;
+            }
+            if (N->X - w < m && !(radacinaColii && dir == TDirPrimaTaietura::ptVertical))
+                continue;
+            if (radacinaColii && dir == TDirPrimaTaietura::ptOrizontal)
+                continue;
+            Plaseaza(N, p, false, TDirTaiere::dtVERT, w, h);
+            return true;
+        case 2:
+            if (Incape(w, h, N) && !(radacinaColii && dir == TDirPrimaTaietura::ptVertical)) {
+                Plaseaza(N, p, false, TDirTaiere::dtORIZ, w, h);
+                return true;
+            }
+            continue;
+        case 3:
+            if (patrat || !Incape(w, h, N)) {
+                N->TipImp = 4;
+                continue;
+            }
+            if (N->X - w < m && !(radacinaColii && dir == TDirPrimaTaietura::ptVertical))
+                continue;
+            if (radacinaColii && dir == TDirPrimaTaietura::ptOrizontal)
+                continue;
+            Plaseaza(N, p, true, TDirTaiere::dtVERT, w, h);
+            return true;
+        default:
+            if (!patrat && Incape(w, h, N) && !(radacinaColii && dir == TDirPrimaTaietura::ptVertical)) {
+                Plaseaza(N, p, true, TDirTaiere::dtORIZ, w, h);
+                return true;
+            }
+            continue;
+        }
+    }
+}
+
+bool TOptiGeam::UrmatoareaImpachetare(TPasImp* N)
+{
+    if (N->Poz < 0 || (N->Rest1->Poz < 0 && N->Rest2->Poz < 0)) {
+        const bool r = ExtindeNod(N);
+        if (r) {
+            UrmatoareaImpachetare(N->Rest2);
+            UrmatoareaImpachetare(N->Rest1);
+        }
+        return r;
+    }
+    if (UrmatoareaImpachetare(N->Rest1))
+        return true;
+    if (UrmatoareaImpachetare(N->Rest2))
+        return true;
+    const bool r = ExtindeNod(N);
+    if (r) {
+        UrmatoareaImpachetare(N->Rest2);
+        UrmatoareaImpachetare(N->Rest1);
+    }
+    return r;
+}
+
+namespace {
+struct TCifreImpachetare {
+    std::int64_t u = 0;
+    std::int64_t c = 0;
+    std::int64_t m1 = 0;
+    std::int64_t m2 = 0;
+    int n = 0;
+};
+
+void Aduna(const TPasImp* N, const ArrayOfTDeOptimizat& APiese, int ASauY, int ASiY, TCifreImpachetare& AC)
+{
+    for (;;) {
+        if (N->Poz >= 0) {
+            const TDeOptimizat& p = APiese[std::size_t(N->Poz)];
+            AC.u += std::int64_t(p.X) * p.Y;
+            Aduna(N->Rest1, APiese, ASauY, ASiY, AC);
+            N = N->Rest2; // the second remainder in the loop: one frame less
+            continue;
+        }
+        if (N->X > 0 && N->Y > 0 && !EsteRestPierdere(ASauY, ASiY, N->X, N->Y)) {
+            const std::int64_t a = std::int64_t(N->X) * N->Y;
+            AC.c += a;
+            ++AC.n;
+            if (a > AC.m1) {
+                AC.m2 = AC.m1;
+                AC.m1 = a;
+            } else {
+                AC.m2 = std::max(AC.m2, a);
+            }
+        }
+        return;
+    }
+}
+} // namespace
+
+bool TOptiGeam::EsteMaiBuna(std::int64_t u, int n, std::int64_t c, std::int64_t m1, std::int64_t m2) const
+{
+    const std::int64_t U = SupUtil;
+    const int N = NrCap;
+    const std::int64_t C = SupCap;
+    const std::int64_t M1 = SupMaxCap;
+    const std::int64_t M2 = SupMax2Cap;
+    if (u > U)
+        return true;
+    if (u < U)
+        return false;
+    if (N == 0)
+        return n > 0;
+    if (N == 1) {
+        if (m1 > M1)
+            return true;
+        if (m1 == M1)
+            return n > 1;
+        return n > 1 && 95 * M1 < 100 * m1 && 120 * M1 < 100 * (m1 + m2);
+    }
+    if (N == 2) {
+        if (n <= 1)
+            return 110 * M1 < 100 * m1 && 80 * (M1 + M2) < 100 * m1;
+        if (m1 > M1)
+            return m2 >= M2 || m1 + m2 >= M1 + M2;
+        if (m1 == M1)
+            return m2 > M2 || (m2 == M2 && n > 2);
+        return 98 * M1 < 100 * m1 && 120 * C < 100 * c;
+    }
+    if (n == 0)
+        return false;
+    if (n == 1)
+        return m1 > M1 && 95 * (M1 + M2) < 100 * m1;
+    if (m1 > M1)
+        return m2 >= M2 || m1 + m2 > M1 + M2;
+    if (m1 == M1) {
+        if (n == 2)
+            return m2 > M2;
+        return m2 > M2 || (m2 == M2 && c > C);
+    }
+    return 98 * M1 < 100 * m1 && 120 * C < 100 * c;
+}
+
+TPasImp* TOptiGeam::CopiazaArbore(const TPasImp* ANod)
+{
+    if (ANod == nullptr)
+        return nullptr;
+    TPasImp* copie = FPool.Aloca();
+    *copie = *ANod;
+    copie->Rest1 = nullptr;
+    copie->Rest2 = nullptr;
+    if (ANod->Poz >= 0) {
+        copie->Rest1 = CopiazaArbore(ANod->Rest1);
+        copie->Rest2 = CopiazaArbore(ANod->Rest2);
+    } else {
+        // A free leaf starts its own search afresh in the improvement pass.
+        copie->TipImp = 0;
+        copie->X_Anterior = 0;
+        copie->Y_Anterior = 0;
+    }
+    return copie;
+}
+
+void TOptiGeam::EvalueazaImpachetare()
+{
+    TCifreImpachetare cifre;
+    Aduna(ImpTemp.PasImp, DeOpti, FCtx.AruncaXsauY, FCtx.AruncaXsiY, cifre);
+    const std::int64_t arie = std::int64_t(ImpTemp.X) * ImpTemp.Y;
+    if (!EsteMaiBuna(cifre.u, cifre.n, cifre.c, cifre.m1, cifre.m2))
+        return;
+    FreeTImp(Imp, FPool);
+    Imp.X = ImpTemp.X;
+    Imp.Y = ImpTemp.Y;
+    Imp.Coala = ImpTemp.Coala;
+    Imp.PasImp = CopiazaArbore(ImpTemp.PasImp);
+    Pierd = arie - cifre.u - cifre.c;
+    NrCap = cifre.n;
+    SupCap = cifre.c;
+    SupMaxCap = cifre.m1;
+    SupMax2Cap = cifre.m2;
+    SupUtil = cifre.u;
+}
+
+bool TOptiGeam::LimitaAtinsa()
+{
+    bool atinsa;
+    if (FCtx.Buget > 0)
+        atinsa = NrIncerc >= FCtx.Buget;
+    else
+        atinsa = std::chrono::steady_clock::now() - FCtx.Start > FCtx.Limita;
+    if (atinsa && OnStopCoala)
+        OnStopCoala();
+    return atinsa;
+}
+
+namespace {
+void MarcheazaPiesele(const TPasImp* N, ArrayOfTDeOptimizat& APiese)
+{
+    while (N != nullptr && N->Poz >= 0) {
+        APiese[std::size_t(N->Poz)].swFolosit = true;
+        MarcheazaPiesele(N->Rest1, APiese);
+        N = N->Rest2;
+    }
+}
+
+void ReadmitePiesele(const TPasImp* N, ArrayOfTDeOptimizat& APiese)
+{
+    while (N != nullptr && N->Poz >= 0) {
+        APiese[std::size_t(N->Poz)].swMomentanExclus = false;
+        ReadmitePiesele(N->Rest1, APiese);
+        N = N->Rest2;
+    }
+}
+
+void CelMaiMareRest(TPasImp* N, int ASauY, TPasImp*& ACel, std::int64_t& AArie)
+{
+    if (N == nullptr)
+        return;
+    if (N->Poz < 0) {
+        if (N->X >= ASauY && N->Y >= ASauY) {
+            const std::int64_t a = std::int64_t(N->X) * N->Y;
+            if (ACel == nullptr || a > AArie) {
+                ACel = N;
+                AArie = a;
+            }
+        }
+        return;
+    }
+    CelMaiMareRest(N->Rest1, ASauY, ACel, AArie);
+    CelMaiMareRest(N->Rest2, ASauY, ACel, AArie);
+}
+} // namespace
+
+void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
+{
+    if (swStopOptiComplet)
+        return;
+    FreeTImp(ImpTemp, FPool);
+    TPasImp* radacina = FPool.Aloca();
+    radacina->X = ImpTemp.X;
+    radacina->Y = ImpTemp.Y;
+    radacina->EsteCoala = ImpTemp.Coala;
+    radacina->DirTaiAnte = TDirTaiere::dtVERT;
+    radacina->NivelImbricare = 1;
+    radacina->Poz = -1;
+    ImpTemp.PasImp = radacina;
+    FCtx.Start = std::chrono::steady_clock::now();
+    NrIncerc = 0;
+
+    const double arie = double(std::int64_t(ImpTemp.X) * ImpTemp.Y);
+    while (UrmatoareaImpachetare(radacina)) {
+        EvalueazaImpachetare();
+        if (NrCap <= 1 && double(SupUtil) > (1 - PierdereMin / 100.0) * arie) {
+            if (OnSetLblNrIncercCaption)
+                OnSetLblNrIncercCaption(QStringLiteral(".."));
+            break;
+        }
+        ++NrIncerc;
+        ++NrIncercTotal;
+        ProceseazaMesaje();
+        if (LimitaAtinsa())
+            break;
+        if (swStopOptiComplet) {
+            FreeTImp(ImpTemp, FPool);
+            return;
+        }
+    }
+
+    if (EsteImbunatatire && Imp.PasImp != nullptr) {
+        StergeIndicatorii();
+        FreeTImp(ImpTemp, FPool);
+        ImpTemp.PasImp = CopiazaArbore(Imp.PasImp);
+        MarcheazaPiesele(ImpTemp.PasImp, DeOpti);
+        TPasImp* frunza = nullptr;
+        std::int64_t arieFrunza = 0;
+        CelMaiMareRest(ImpTemp.PasImp, FCtx.AruncaXsauY, frunza, arieFrunza);
+        if (frunza != nullptr) {
+            FCtx.Start = std::chrono::steady_clock::now();
+            while (UrmatoareaImpachetare(frunza)) {
+                EvalueazaImpachetare();
+                ++NrIncerc;
+                ++NrIncercTotal;
+                if (LimitaAtinsa())
+                    break;
+                if (swStopOptiComplet) {
+                    FreeTImp(ImpTemp, FPool);
+                    return;
+                }
+            }
+        }
+    }
+    FreeTImp(ImpTemp, FPool);
+}
+
+void TOptiGeam::Imbunatateste()
+{
+    for (TDeOptimizat& p : DeOpti) {
+        p.swMomentanExclus = true;
+        p.swFolosit = false;
+    }
+    ReadmitePiesele(Imp.PasImp, DeOpti);
+    CautaPeDreptunghi(0, true);
+}
+
+std::unique_ptr<TPasTaiere> TOptiGeam::ConvertesteArbore(const TPasImp* ANod)
+{
+    if (ANod == nullptr)
+        return nullptr;
+    auto nod = std::make_unique<TPasTaiere>();
+    nod->X = ANod->X;
+    nod->Y = ANod->Y;
+    if (ANod->Poz >= 0) {
+        TDeOptimizat& piesa = DeOpti[std::size_t(ANod->Poz)];
+        nod->Geam = std::make_unique<TDeOptimizat>(piesa);
+        nod->Rotit = ANod->Rotit;
+        nod->PrimaTaiere = ANod->PrimaTaiere;
+        piesa.swFolosit = true;
+        nod->Rest1 = ConvertesteArbore(ANod->Rest1);
+        nod->Rest2 = ConvertesteArbore(ANod->Rest2);
+    }
+    return nod;
+}
+
+} // namespace vitralo
