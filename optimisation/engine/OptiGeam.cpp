@@ -192,6 +192,9 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int Ma
             FProgressBar->SetStepPB(1);
             FProgressBar->SetPositionPB(1);
         }
+        // A later run that ends at once on the pending stop would clear the
+        // out-of-stock flag; the window must still learn of the shortage.
+        bool faraColi = false;
         for (int metoda = 1; metoda <= 2; ++metoda) {
             CreazaDeOptiInit(geam, metoda);
             for (int pierdereMin = 9 - FEfort; pierdereMin <= 8; ++pierdereMin) {
@@ -202,6 +205,7 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int Ma
                                                                                  QString::number(T)));
                 FIndexGeamCurent = IndexGeam;
                 OptiUnGeam(NrAproxColi, geam, pierdereMin, T, MaxRefolosireResturi, swEstimareTimp);
+                faraColi = faraColi || FswNuMaiExistaColiInStoc;
                 if (swStopOptiComplet) {
                     Opti.clear();
                     if (FProgressBar)
@@ -224,6 +228,7 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int Ma
                     FProgressBar->StepItPB();
             }
         }
+        FswNuMaiExistaColiInStoc = faraColi;
     }
 
     const int sauY = geam.Setari.AruncaXsauY;

@@ -66,7 +66,8 @@ using TOnGetListaColi =
     std::function<void(const QString& Cod, const QString& Den, TSursaGeam SursaGeam, TArrayOfTCoala& Lista)>;
 using TOnGetListaResturi = std::function<void(const QString& Cod, TArrayOfTRest& Lista)>;
 
-// v / t x 100 rounded half away from zero to two decimals; 0 when t is 0.
+// v / t x 100 in integer arithmetic to 1/10000 of a percent, halves away
+// from zero; 0 when t is 0.
 double ProcentCuDouaZecimale(std::int64_t v, std::int64_t t);
 
 class TOptiGeam {
