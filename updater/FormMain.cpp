@@ -32,7 +32,7 @@ void SetBold(QLabel* label, bool bold)
 
 }  // namespace
 
-TFormMain::TFormMain(TUpdaterContext context, IUpdaterPrompt& prompt, IUpdaterShell& shell)
+TFormMain::TFormMain(TUpdaterContext context, IUserPrompt& prompt, IShell& shell)
 {
     setObjectName("FormMain");
     setWindowTitle(UpdaterTexts::TitluFereastra);

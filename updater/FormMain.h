@@ -22,7 +22,7 @@ namespace vitralo::ambrelo {
 class TFormMain : public QWidget, public IUpdaterWindow {
     Q_OBJECT
 public:
-    TFormMain(TUpdaterContext context, IUpdaterPrompt& prompt, IUpdaterShell& shell);
+    TFormMain(TUpdaterContext context, IUserPrompt& prompt, IShell& shell);
     ~TFormMain() override;
 
     TUpdaterFlow& Flow() { return *FFlow; }

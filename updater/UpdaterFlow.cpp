@@ -41,8 +41,8 @@ int32_t ReleaseInstalat(const QStringList& argumente)
 
 }  // namespace
 
-TUpdaterFlow::TUpdaterFlow(TUpdaterContext context, IUpdaterWindow& window, IUpdaterPrompt& prompt,
-                           IUpdaterShell& shell)
+TUpdaterFlow::TUpdaterFlow(TUpdaterContext context, IUpdaterWindow& window, IUserPrompt& prompt,
+                           IShell& shell)
     : FContext(std::move(context)), FWindow(window), FPrompt(prompt), FShell(shell), FHttp(FContext.timeouts)
 {
     FswInFundal = FContext.argumente.value(1) == "-b";
@@ -88,7 +88,7 @@ void TUpdaterFlow::VerificaActualizari()
 {
     FswAPornit = true;
     if (FContext.argumente.value(0).isEmpty()) {
-        FPrompt.Message(UpdaterTexts::TrebuiePornit + UpdaterTexts::Produs);
+        FPrompt.Ask(UpdaterTexts::TrebuiePornit + UpdaterTexts::Produs, QString(), TMsgIcon::None, TMsgButtons::OK);
         Termina();
         return;
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/ui/Shell.h"
+#include "platform/ui/UserPrompt.h"
 #include "updater/HttpClient.h"
 #include "updater/UpdateInfo.h"
 #include "updater/UpdaterScreen.h"
-#include "updater/UpdaterSeams.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,7 @@ struct TUpdaterContext {
 // The four steps of the update program: check, offer, download, install.
 class TUpdaterFlow {
 public:
-    TUpdaterFlow(TUpdaterContext context, IUpdaterWindow& window, IUpdaterPrompt& prompt, IUpdaterShell& shell);
+    TUpdaterFlow(TUpdaterContext context, IUpdaterWindow& window, IUserPrompt& prompt, IShell& shell);
 
     // Start: true when the check runs in the background ("-b").
     bool InFundal() const { return FswInFundal; }
@@ -54,8 +55,8 @@ private:
 
     TUpdaterContext FContext;
     IUpdaterWindow& FWindow;
-    IUpdaterPrompt& FPrompt;
-    IUpdaterShell& FShell;
+    IUserPrompt& FPrompt;
+    IShell& FShell;
     THttpClient FHttp;
     TUpdateInfo FInfo;
     TUpdaterScreen FEcran;

@@ -1,7 +1,8 @@
 #include "platform/instance/SingleInstanceGuard.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/UserPrompt.h"
 #include "shared/product/DataFolders.h"
 #include "updater/FormMain.h"
-#include "updater/QtUpdaterSeams.h"
 
 #include <QApplication>
 #include <QThread>
@@ -23,9 +24,7 @@ int main(int argc, char* argv[])
         context.vitraloRuleaza = [vitralo] { return IsInstanceRunning(vitralo); };
         context.asteapta = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
 
-        TQtUpdaterPrompt prompt;
-        TQtUpdaterShell shell;
-        TFormMain form(std::move(context), prompt, shell);
+        TFormMain form(std::move(context), UserPrompt(), Shell());
         if (!form.Flow().InFundal())
             form.show();
         return application.exec();

@@ -1,4 +1,5 @@
 #include "LocalHttpServer.h"
+#include "support/ScriptedUi.h"
 #include "UpdatesIniHelpers.h"
 
 #include "updater/FormMain.h"
@@ -18,20 +19,6 @@
 using namespace vitralo;
 using vitralo::ambrelo::TFormMain;
 
-namespace {
-
-class TSilentPrompt : public IUpdaterPrompt {
-public:
-    void Message(const QString&) override {}
-};
-
-class TNoShell : public IUpdaterShell {
-public:
-    bool StartDetached(const QString&, const QStringList&, const QString&) override { return false; }
-};
-
-}  // namespace
-
 TEST(FormMain, ShowingTheWindowChecksAndOffersTheRelease)
 {
     TLocalHttpServer server;
@@ -49,8 +36,8 @@ TEST(FormMain, ShowingTheWindowChecksAndOffersTheRelease)
     context.argumente = QStringList{"12"};
     context.dataRoot = root.path();
     context.folderProgram = root.path();
-    TSilentPrompt prompt;
-    TNoShell shell;
+    ScriptedUserPrompt prompt;
+    ScriptedShell shell;
     TFormMain form(std::move(context), prompt, shell);
     EXPECT_EQ(form.windowTitle(), "Actualizare Vitralo 5 Free");
     EXPECT_EQ(form.btnCancel()->text(), "Renuntare");

@@ -1,8 +1,8 @@
 #include "LocalHttpServer.h"
+#include "support/ScriptedUi.h"
 #include "UpdatesIniHelpers.h"
 
 #include "platform/instance/SingleInstanceGuard.h"
-#include "updater/QtUpdaterSeams.h"
 #include "updater/UpdateFiles.h"
 #include "updater/UpdateInfo.h"
 #include "updater/UpdaterFlow.h"
@@ -43,21 +43,15 @@ public:
     std::function<void()> onShow;
 };
 
-class TRecordingPrompt : public IUpdaterPrompt {
-public:
-    void Message(const QString& text) override { messages << text; }
-    QStringList messages;
-};
-
-class TRecordingShell : public IUpdaterShell {
-public:
-    bool StartDetached(const QString& program, const QStringList& arguments, const QString& folder) override
-    {
-        started << program + "|" + arguments.join(' ') + "|" + folder;
-        return true;
-    }
+QStringList Started(const ScriptedShell& shell)
+{
     QStringList started;
-};
+    for (const ScriptedShell::Call& call : shell.Calls()) {
+        EXPECT_EQ(call.kind, ScriptedShell::Kind::StartDetached);
+        started << call.program + "|" + call.arguments.join(' ') + "|" + call.workingDirectory;
+    }
+    return started;
+}
 
 QByteArray InstallerBytes(int size)
 {
@@ -147,8 +141,8 @@ protected:
     bool vitraloRuns = false;
     int waited = 0;
     TRecordingWindow window;
-    TRecordingPrompt prompt;
-    TRecordingShell shell;
+    ScriptedUserPrompt prompt;
+    ScriptedShell shell;
     std::unique_ptr<TUpdaterFlow> flow;
 };
 
@@ -158,9 +152,10 @@ const QString CloseVitralo = "Vitralo 5 Free trebuie inchis ca sa poata fi actua
 
 TEST_F(UpdaterFlow, WithoutReleaseArgumentItAsksToBeStartedByVitraloAndEnds)
 {
+    prompt.Answer(TMsgResult::OK);
     TUpdaterFlow& updater = Start({});
     updater.VerificaActualizari();
-    EXPECT_EQ(prompt.messages, QStringList{"Trebuie pornit de catre Vitralo 5 Free"});
+    EXPECT_EQ(prompt.Messages(), QStringList{"Trebuie pornit de catre Vitralo 5 Free"});
     EXPECT_EQ(window.ended, 1);
     EXPECT_TRUE(server.Requests().isEmpty());
 }
@@ -240,14 +235,14 @@ TEST_F(UpdaterFlow, NewerReleaseDownloadsCleansTheFolderAndInstallsOnceVitraloHa
         EXPECT_TRUE(screen.mesajeVizibil);
         EXPECT_TRUE(screen.continuareVizibil);
         EXPECT_EQ(waited, 200 * press);
-        EXPECT_TRUE(shell.started.isEmpty());
+        EXPECT_TRUE(shell.Calls().empty());
         EXPECT_EQ(window.ended, 0);
     }
 
     running.reset();
     vitraloRuns = IsInstanceRunning(vitralo);
     updater.btnContinueClick();
-    EXPECT_EQ(shell.started, QStringList{updater.FisierLocal() + "||" + programFolder});
+    EXPECT_EQ(Started(shell), QStringList{updater.FisierLocal() + "||" + programFolder});
     EXPECT_EQ(window.ended, 1);
     EXPECT_EQ(InstallerRequests(), 2);  // one HEAD, one GET
 }
@@ -270,7 +265,8 @@ TEST_F(UpdaterFlow, TheInstallerReallyStartsInTheProgramFolder)
     info.CRC_Fisier = SumOf(installer);
     server.Serve("/updatesVL5Free/v 13/Setup Vitralo.run", installer);
     PublishInfo();
-    TQtUpdaterShell realShell;
+    IShell* scripted = SetShell(nullptr);
+    IShell& realShell = Shell();
     TUpdaterContext context;
     context.argumente = QStringList{"12"};
     context.dataRoot = dataRoot;
@@ -287,6 +283,7 @@ TEST_F(UpdaterFlow, TheInstallerReallyStartsInTheProgramFolder)
     while (!QFile::exists(marker) && clock.elapsed() < 10000)
         QThread::msleep(10);
     EXPECT_EQ(ReadFile(marker), "started\n");
+    SetShell(scripted);
 }
 
 TEST_F(UpdaterFlow, AnInstallerAlreadyDownloadedIsKeptWhenItsSumMatches)
