@@ -1,57 +1,11 @@
 #include "shared/archive/ArchiveStandIns.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QThread>
+#include "platform/clock/Clock.h"
+#include "platform/numerics/Exception.h"
 
-#include <cmath>
-#include <stdexcept>
+#include <QFile>
 
 namespace vitralo::archive_standin {
-
-namespace {
-const QDate kDelphiEpoch(1899, 12, 30);
-
-std::function<void(int)>& Sleeper()
-{
-    static std::function<void(int)> sleeper;
-    return sleeper;
-}
-} // namespace
-
-TDateTime DateTimeFromQt(const QDateTime& value)
-{
-    const QDateTime local = value.toLocalTime();
-    const double days = static_cast<double>(kDelphiEpoch.daysTo(local.date()));
-    const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;
-    return days >= 0 ? days + fraction : days - fraction;
-}
-
-QDateTime DateTimeToQt(TDateTime value)
-{
-    const double whole = std::trunc(value);
-    const double fraction = std::fabs(value - whole);
-    const QDate date = kDelphiEpoch.addDays(static_cast<qint64>(whole));
-    const QTime time = QTime::fromMSecsSinceStartOfDay(
-        static_cast<int>(std::min(std::llround(fraction * 86400000.0), 86399999LL)));
-    return QDateTime(date, time);
-}
-
-TDateTime Now() { return DateTimeFromQt(QDateTime::currentDateTime()); }
-
-void DeleteFileOrRaise(const QString& fileName)
-{
-    QFile file(fileName);
-    if (file.remove() || !QFileInfo::exists(fileName))
-        return;
-    file.setPermissions(file.permissions() | QFile::WriteOwner);
-    if (file.remove())
-        return;
-    throw std::runtime_error(QStringLiteral("File '%1' can not be deleted.\r\nError code %2")
-                                 .arg(QFileInfo(fileName).fileName())
-                                 .arg(static_cast<uint>(file.error()))
-                                 .toStdString());
-}
 
 void WriteTextFileRetry(const QString& text, const QString& fileName, bool append, int sizeCap)
 {
@@ -66,8 +20,8 @@ void WriteTextFileRetry(const QString& text, const QString& fileName, bool appen
             return;
         }
         if (attempt >= 3)
-            throw std::runtime_error(("Cannot create file \"" + fileName + "\". " + file.errorString()).toStdString());
-        RetrySleep(1000);
+            throw Exception("Cannot create file \"" + fileName + "\". " + file.errorString());
+        CurrentClock().Sleep(1000);
     }
 }
 
@@ -77,7 +31,7 @@ QString ReadTextFile(const QString& fileName, bool mustExist)
     if (!mustExist && !file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(("Cannot open file \"" + fileName + "\". " + file.errorString()).toStdString());
+        throw Exception("Cannot open file \"" + fileName + "\". " + file.errorString());
     return QString::fromUtf8(file.readAll());
 }
 
@@ -95,15 +49,5 @@ std::uint32_t XorShiftChecksum(const void* data, std::size_t length)
         h ^= bytes[i];
     return h;
 }
-
-void RetrySleep(int milliseconds)
-{
-    if (Sleeper())
-        Sleeper()(milliseconds);
-    else
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
-}
-
-void SetRetrySleepForTests(std::function<void(int)> sleeper) { Sleeper() = std::move(sleeper); }
 
 } // namespace vitralo::archive_standin

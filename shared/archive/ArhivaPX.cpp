@@ -1,6 +1,9 @@
 #include "shared/archive/ArhivaPX.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/numerics/DateTime.h"
+#include "platform/numerics/NumericErrors.h"
 #include "shared/archive/ArchiveStandIns.h"
 #include "shared/archive/ArhivaPXFormat.h"
 #include "shared/archive/AsciiText.h"
@@ -16,12 +19,11 @@
 #include <cmath>
 #include <limits>
 #include <new>
-#include <stdexcept>
 
 namespace vitralo {
 
 using namespace arhiva_format;
-namespace standin = archive_standin; // TODO(merge): the shared file routines, checksum and clock
+namespace standin = archive_standin; // TODO(merge): the shared file routines with retries and the checksum
 
 namespace {
 
@@ -29,7 +31,7 @@ constexpr std::uint64_t kMax32 = std::numeric_limits<std::uint32_t>::max();
 constexpr qsizetype kSmallestRecord = 4 + 4 + 4 + 8 + 4 + 4 + 1;
 const QByteArray kMagic("PXAb.");
 
-std::runtime_error Plain(const QString& message) { return std::runtime_error(message.toStdString()); }
+Exception Plain(const QString& message) { return Exception(message); }
 
 QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -205,7 +207,7 @@ TTipEroareDeschidereArhivaPX TArhivaPX::LoadFromFile(const QString& sFile, QStri
         AExceptionMsg = QStringLiteral("Cannot open file \"") + sFile + QStringLiteral("\". ") + file.errorString();
         if (attempt == 5)
             return TTipEroareDeschidereArhivaPX::tefcFileInaccessible;
-        standin::RetrySleep(1000);
+        CurrentClock().Sleep(1000);
     }
     try {
         LoadFromStream(file);
@@ -357,7 +359,7 @@ void TArhivaPX::AddFile(QIODevice& inStream, const QString& sSubPath, const QStr
             inStream.seek(0);
         data = inStream.readAll();
         auto* file = qobject_cast<QFile*>(&inStream);
-        modified = file ? standin::DateTimeFromQt(QFileInfo(file->fileName()).lastModified()) : standin::Now();
+        modified = file ? QDateTimeToDateTime(QFileInfo(file->fileName()).lastModified()) : Now();
     } catch (...) {
         FBazaDefecta = true;
         throw;
@@ -378,7 +380,7 @@ void TArhivaPX::AddFile(const QString& sPath, const QString& sSubPath, const QSt
 
 void TArhivaPX::AddEmptyFile(const QString& sSubPath, const QString& sFileName)
 {
-    AddMemoryMember(QByteArray(), standin::Now(), sSubPath, sFileName, false);
+    AddMemoryMember(QByteArray(), Now(), sSubPath, sFileName, false);
 }
 
 void TArhivaPX::AddFileStored(QIODevice* ArchiveStream, const QString& sPath, const QString& sSubPath,
@@ -425,7 +427,7 @@ void TArhivaPX::AddFileStored(QIODevice* ArchiveStream, const QString& sPath, co
     info.SubPath = sub;
     info.FileName = sFileName;
     info.UncompSize = static_cast<std::uint32_t>(data.size());
-    info.Modified = standin::DateTimeFromQt(QFileInfo(source.fileName()).lastModified());
+    info.Modified = QDateTimeToDateTime(QFileInfo(source.fileName()).lastModified());
     info.Offset = FMemoryFilesStartPos;
     info.CompSize = static_cast<std::uint32_t>(compressed.size());
     info.MemoryFile = false;
@@ -567,7 +569,7 @@ bool TArhivaPX::ExtractFile(int Index, const QString& outPath, bool OnlyIfNotExi
     RequireSafeMember(info);
     const QString target = DiskPath(outPath, info.SubPath, info.FileName);
     if (OnlyIfNotExists && QFileInfo::exists(target) &&
-        QFileInfo(target).lastModified() == standin::DateTimeToQt(info.Modified))
+        QFileInfo(target).lastModified() == DateTimeToQDateTime(info.Modified))
         return true;
     QByteArray data;
     if (!ExtractFile(Index, data))
@@ -578,7 +580,7 @@ bool TArhivaPX::ExtractFile(int Index, const QString& outPath, bool OnlyIfNotExi
         throw Plain(QStringLiteral("Cannot create file \"") + target + QStringLiteral("\". ") + out.errorString());
     QFile stamped(target);
     if (stamped.open(QIODevice::Append))
-        stamped.setFileTime(standin::DateTimeToQt(info.Modified), QFileDevice::FileModificationTime);
+        stamped.setFileTime(DateTimeToQDateTime(info.Modified), QFileDevice::FileModificationTime);
     return true;
 }
 
@@ -698,7 +700,7 @@ int TArhivaPX::FileIndex(const QString& sSubPath, const QString& sFileName) cons
 TArhFileInfo TArhivaPX::GetFilesInfo(int Number) const
 {
     if (Number < 0 || Number >= FilesCount())
-        throw std::out_of_range("Range check error");
+        throw ERangeError(QStringLiteral("Range check error"));
     return FFilesInfo[std::size_t(Number)];
 }
 

@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include <stdexcept>
+#include "platform/numerics/Exception.h"
 
 namespace vitralo::arhiva_format {
 
@@ -84,7 +84,7 @@ QByteArray Compress(const QByteArray& data, bool uncompressed)
     const int level = uncompressed ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
                   static_cast<uLong>(data.size()), level) != Z_OK)
-        throw std::runtime_error("Compression error");
+        throw Exception("Compression error");
     out.truncate(static_cast<qsizetype>(size));
     return out;
 }
@@ -93,7 +93,7 @@ QByteArray Decompress(const char* data, qsizetype size, std::uint64_t limit)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
-        throw std::runtime_error("Decompression error");
+        throw Exception("Decompression error");
     QByteArray out;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     stream.avail_in = static_cast<uInt>(size);
@@ -106,7 +106,7 @@ QByteArray Decompress(const char* data, qsizetype size, std::uint64_t limit)
         if (status != Z_OK && status != Z_STREAM_END) {
             const std::string message = status == Z_BUF_ERROR ? "buffer error" : (stream.msg ? stream.msg : "data error");
             inflateEnd(&stream);
-            throw std::runtime_error(message);
+            throw Exception(QString::fromStdString(message));
         }
         const qsizetype produced = qsizetype(sizeof buffer) - qsizetype(stream.avail_out);
         const auto room = static_cast<qsizetype>(std::min<std::uint64_t>(limit + 1 - out.size(), std::uint64_t(produced)));

@@ -42,7 +42,7 @@ QByteArray Compress(const QByteArray& data, bool uncompressed);
 
 // Inflates one zlib stream; stops at the stream's end or after `limit` bytes of
 // output plus one, so that a stream longer than declared is seen without
-// unbounded growth. Raises std::runtime_error with zlib's message on bad data.
+// unbounded growth. Raises Exception with zlib's message on bad data.
 QByteArray Decompress(const char* data, qsizetype size, std::uint64_t limit);
 
 [[noreturn]] void RaiseDefective();

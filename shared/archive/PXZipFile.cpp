@@ -1,5 +1,7 @@
 #include "shared/archive/PXZipFile.h"
 
+#include "platform/numerics/DateTime.h"
+#include "platform/numerics/NumericErrors.h"
 #include "shared/archive/AsciiText.h"
 #include "shared/archive/EntryNames.h"
 
@@ -9,7 +11,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <stdexcept>
 #include <vector>
 
 namespace vitralo {
@@ -65,15 +66,14 @@ bool MatchesFileList(const QString& fileName, const QStringList& patterns)
 double DosDateTimeToDateTime(std::uint32_t dosDateTime)
 {
     if (dosDateTime & 0x80000000u)
-        throw std::out_of_range("Range check error");
+        throw ERangeError(QStringLiteral("Range check error"));
     const QDate date(int(dosDateTime >> 25) + 1980, int(dosDateTime >> 21 & 15), int(dosDateTime >> 16 & 31));
     const int hour = int(dosDateTime >> 11 & 31);
     const int minute = int(dosDateTime >> 5 & 63);
     const int second = 2 * int(dosDateTime & 31);
     if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
-        throw std::invalid_argument("Invalid date or time in zip entry");
-    const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(date));
-    return days + (hour * 3600000.0 + minute * 60000.0 + second * 1000.0) / 86400000.0;
+        throw EConvertError(QStringLiteral("Invalid date or time in zip entry"));
+    return QDateToDateTime(date) + QTimeToDateTime(QTime(hour, minute, second));
 }
 
 bool TPXZipFile::FileInPXFilesList(const QString& AFileName) const

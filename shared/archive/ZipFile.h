@@ -1,22 +1,22 @@
 #pragma once
 
+#include "platform/numerics/Exception.h"
+
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace vitralo {
 
 // Errors of the zip layer (open, read, write, mode, names).
-class EZipException : public std::runtime_error
+class EZipException : public Exception
 {
 public:
-    explicit EZipException(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
+    using Exception::Exception;
 };
 
 enum class TZipMode { zmClosed, zmRead, zmWrite };

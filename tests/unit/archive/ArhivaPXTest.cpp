@@ -1,7 +1,9 @@
 #include "shared/archive/ArhivaPX.h"
 
 #include "platform/errors/Exceptions.h"
-#include "shared/archive/ArchiveStandIns.h"
+#include "platform/clock/Clock.h"
+#include "platform/numerics/NumericErrors.h"
+#include "platform/numerics/DateTime.h"
 #include "shared/archive/ArhivaPXFormat.h"
 #include "unit/archive/ArchiveTestFiles.h"
 #include "unit/archive/ArhivaPXReference.h"
@@ -38,11 +40,20 @@ QByteArray Pattern(int size, int seed)
 class ArhivaPXTest : public ::testing::Test
 {
 protected:
+    // Counts the pauses of the retry loops instead of waiting.
+    struct CountingClock : IClock
+    {
+        std::vector<int>* sleeps;
+        void Sleep(int milliseconds) override { sleeps->push_back(milliseconds); }
+        int64_t NowMs() const override { return 0; }
+    };
+
     void SetUp() override
     {
-        archive_standin::SetRetrySleepForTests([this](int ms) { sleeps.push_back(ms); });
+        clock.sleeps = &sleeps;
+        previous = SetCurrentClock(&clock);
     }
-    void TearDown() override { archive_standin::SetRetrySleepForTests(nullptr); }
+    void TearDown() override { SetCurrentClock(previous); }
 
     QString Path(const QString& relative) const { return dir.filePath(relative); }
 
@@ -61,13 +72,15 @@ protected:
         try {
             archive.LoadFromStream(buffer);
         } catch (const EDoNotSendException& e) {
-            return e.message();
+            return e.Message();
         }
         return QStringLiteral("loaded");
     }
 
     QTemporaryDir dir;
     std::vector<int> sleeps;
+    CountingClock clock;
+    IClock* previous = nullptr;
 };
 
 TEST_F(ArhivaPXTest, NewArchiveIsTheHeaderAndAnEmptyTable)
@@ -119,7 +132,7 @@ TEST_F(ArhivaPXTest, WrittenBytesEqualTheReferenceWriter)
     archive.SaveMemoryArchive();
     EXPECT_FALSE(archive.Modified());
 
-    const double modified = archive_standin::DateTimeFromQt(stamp);
+    const double modified = QDateTimeToDateTime(stamp);
     const QByteArray expected = RefArchive({{"Date\\", "a.cds", Pattern(3000, 3), modified},
                                             {"", "b.txt", "hello", modified}});
     EXPECT_EQ(ReadFile(Path("w.px17b")), expected);
@@ -159,7 +172,7 @@ TEST_F(ArhivaPXTest, ReferenceArchivesLoadExtractAndTest)
     EXPECT_EQ(archive.GetFilesWithExtensionRecursive("date\\", ".cds"),
               (QStringList{"a.cds", "Sub\\b.cds", "empty.cds"}));
     EXPECT_EQ(archive.GetFilesWithPrefix("Date\\", "E"), (QStringList{"empty.cds"}));
-    EXPECT_THROW(archive.GetFilesInfo(4), std::out_of_range);
+    EXPECT_THROW(archive.GetFilesInfo(4), ERangeError);
 
     EXPECT_EQ(archive.ExtractAll(Path("out"), nullptr), 4);
     EXPECT_EQ(ReadFile(Path("out/Date/a.cds")), members[0].data);
@@ -334,13 +347,13 @@ TEST_F(ArhivaPXTest, FileStoredMembersAreReadOnlyAndTheFileStaysValid)
     try {
         after.AddPath(nullptr, Path("src/"), "Date\\", {}, true);
         FAIL() << "adding a file-stored member twice must raise";
-    } catch (const std::runtime_error& e) {
+    } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Readonly file \"a.cds\"already exists!");
     }
     QBuffer replacement;
     replacement.setData("new");
     replacement.open(QIODevice::ReadOnly);
-    EXPECT_THROW(after.AddFile(replacement, "Date\\", "a.cds", false), std::runtime_error);
+    EXPECT_THROW(after.AddFile(replacement, "Date\\", "a.cds", false), Exception);
 }
 
 TEST_F(ArhivaPXTest, DamagedMembersAreReportedAndTheArchiveIsNeverSavedAgain)
@@ -383,7 +396,7 @@ TEST_F(ArhivaPXTest, DamagedMembersAreReportedAndTheArchiveIsNeverSavedAgain)
     try {
         archive.ExtractFile(1, out);
         FAIL() << "without an error list a damaged member raises";
-    } catch (const std::runtime_error& e) {
+    } catch (const Exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Error decompressing bad1.txt\r\n")) << e.what();
     }
     EXPECT_TRUE(out.isEmpty());
@@ -481,7 +494,7 @@ TEST_F(ArhivaPXTest, OnlyIfNotExistsSkipsAnUnchangedFileAndThreadsExtractTogethe
     ASSERT_EQ(archive.LoadFromFile(file, message), TTipEroareDeschidereArhivaPX::tefcNo);
     EXPECT_TRUE(archive.ExtractSubPath("s\\", Path("out"), true));
     WriteFile(Path("out/S/m0"), "changed by hand");
-    SetModified(Path("out/S/m0"), archive_standin::DateTimeToQt(45000.5));
+    SetModified(Path("out/S/m0"), DateTimeToQDateTime(45000.5));
     EXPECT_TRUE(archive.ExtractFile(0, Path("out"), true));
     EXPECT_EQ(ReadFile(Path("out/S/m0")), "changed by hand");
     EXPECT_TRUE(archive.ExtractFile(0, Path("out"), false));

@@ -1,6 +1,7 @@
 #include "shared/archive/PXZipFile.h"
 
 #include "platform/errors/Exceptions.h"
+#include "platform/numerics/NumericErrors.h"
 #include "unit/archive/ArchiveTestFiles.h"
 
 #include <QProcess>
@@ -163,9 +164,9 @@ TEST_F(PXZipFileTest, RoundTripKeepsContentAndDosTimeStamps)
 TEST(PXZipDosTime, DecodesTheStampOrRaises)
 {
     EXPECT_DOUBLE_EQ(DosDateTimeToDateTime(0x00210000u), 29221.0); // 1980-01-01 00:00:00
-    EXPECT_THROW(DosDateTimeToDateTime(0x80210000u), std::out_of_range); // years from 2044 on
-    EXPECT_THROW(DosDateTimeToDateTime(0x00000000u), std::invalid_argument); // month 0
-    EXPECT_THROW(DosDateTimeToDateTime(0x0021C000u), std::invalid_argument); // hour 24
+    EXPECT_THROW(DosDateTimeToDateTime(0x80210000u), ERangeError); // years from 2044 on
+    EXPECT_THROW(DosDateTimeToDateTime(0x00000000u), EConvertError); // month 0
+    EXPECT_THROW(DosDateTimeToDateTime(0x0021C000u), EConvertError); // hour 24
 }
 
 TEST_F(PXZipFileTest, OtherToolsAgreeWithTheArchives)
@@ -288,7 +289,7 @@ TEST_F(PXZipFileTest, CheckFindsDamageAndWrongCrc)
         reader.Read(0, [](const char*, std::size_t) {});
         FAIL() << "a wrong CRC must raise";
     } catch (const EZipException& e) {
-        EXPECT_EQ(e.message().toStdString(), "CRC error in zip entry a.bin");
+        EXPECT_EQ(e.Message().toStdString(), "CRC error in zip entry a.bin");
     }
     EXPECT_FALSE(QFileInfo::exists(Path("out")) && !FilesBelow(Path("out")).isEmpty());
 
