@@ -98,11 +98,11 @@ void TUpdaterFlow::VerificaActualizari()
     Reafiseaza();
 
     TUpdatesIni ini(FContext.dataRoot);
-    QString host;
+    QString host = QUrl(UpdaterTexts::AdresaUpdateInfoImplicita).host();
     try {
-        ini.ScrieNrES();
         const QString adresa = ini.AdresaUpdateInfo();
         host = QUrl(adresa).host();
+        ini.ScrieNrES();
         FInfo = CitesteUpdateInfo(FHttp.Get(adresa, MaxDescriere));
         if (FTerminat)
             return;

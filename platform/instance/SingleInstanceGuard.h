@@ -10,7 +10,9 @@
 namespace vitralo {
 
 // Name shared by every copy of a program started by one user on one data root:
-// the lock file and the local socket are both derived from it.
+// the lock file and the local socket are both derived from it. Vitralo guards
+// itself as SingleInstanceName("Vitralo", DataRoot5()); the update program looks
+// for that name before it starts an installer.
 QString SingleInstanceName(const QString& program, const QString& dataRoot);
 
 // True while a program holding the guard of that name runs (its socket answers
