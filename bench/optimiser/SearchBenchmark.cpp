@@ -1,0 +1,78 @@
+// The search on one stock rectangle: layouts per second and allocations per
+// layout once the node pool has grown (expected 0).
+
+#include "bench/optimiser/AllocationCounter.h"
+#include "bench/optimiser/BenchInstance.h"
+#include "optimisation/engine/OptiGeam.h"
+
+#include <benchmark/benchmark.h>
+
+namespace vitralo {
+namespace {
+
+class MotorBench : public TOptiGeam {
+public:
+    void Pregateste(const TSetariProfile& ASetari, const std::vector<std::pair<int, int>>& APiese)
+    {
+        DeOpti.clear();
+        for (auto [x, y] : APiese) {
+            TDeOptimizat p;
+            p.X = std::max(x, y);
+            p.Y = std::min(x, y);
+            DeOpti.push_back(p);
+        }
+        CitesteSetari(ASetari);
+        RecalculeazaLatMin();
+    }
+    std::int64_t Cauta(int X, int Y, std::int64_t ABuget)
+    {
+        FreeTImp(Imp, FPool);
+        ImpTemp = TImp{X, Y, true, nullptr};
+        Pierd = std::int64_t(X) * Y;
+        NrCap = 1000;
+        SupCap = SupUtil = 0;
+        StergeIndicatorii();
+        FCtx.Buget = ABuget;
+        CautaPeDreptunghi(0, false);
+        return NrIncerc;
+    }
+};
+
+// 40 shop panes on a 3210 x 2250 sheet, kerf 3, waste limits 200 / 400.
+void BM_CautaPeDreptunghi(benchmark::State& state)
+{
+    TSetariProfile s;
+    s.AruncaXsauY = 200;
+    s.AruncaXsiY = 400;
+    s.LatMinTaiere = 20;
+    s.GrosimeDisc = 3;
+    s.Rotire = true;
+    std::vector<std::pair<int, int>> piese;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 40; ++i) {
+        x = x * 1103515245u + 12345u;
+        const int w = 250 + int((x >> 8) % 1200);
+        x = x * 1103515245u + 12345u;
+        const int h = 200 + int((x >> 8) % 900);
+        piese.push_back({w, h});
+    }
+    MotorBench m;
+    m.Pregateste(s, piese);
+    const std::int64_t buget = state.range(0);
+    m.Cauta(3210, 2250, buget); // the pool grows here
+    std::int64_t layouts = 0;
+    std::uint64_t alocari = 0;
+    for (auto _ : state) {
+        const std::uint64_t inainte = bench::AlocariPanaAcum();
+        layouts += m.Cauta(3210, 2250, buget);
+        alocari += bench::AlocariPanaAcum() - inainte;
+    }
+    state.counters["layouts_per_s"] = benchmark::Counter(double(layouts), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_layout"] = double(alocari) / double(std::max<std::int64_t>(layouts, 1));
+}
+BENCHMARK(BM_CautaPeDreptunghi)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace vitralo
+
+BENCHMARK_MAIN();

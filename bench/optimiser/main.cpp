@@ -1,0 +1,169 @@
+// Runs the classic optimiser over bin-packing instances as the optimisation
+// window would (one glass type, stock sheets through the callback, the sweep
+// of 2 x effort variants) and prints one JSON line per instance.
+//
+//   bench_optimiser [--instances DIR] [--instance SET/NAME]... [--time MS]
+//                   [--rate LAYOUTS_PER_MS] [--effort 1..8] [--kerf MM]
+//                   [--min-strip MM] [--waste-either MM] [--waste-both MM]
+//                   [--no-rotate] [--first-cut any|horizontal|vertical]
+//                   [--stages N] [--bin-copies]
+//
+// --rate 0 limits every stock rectangle by the clock (--time ms); a positive
+// rate limits it to time x rate layouts, which makes the results repeatable.
+
+#include "bench/optimiser/AllocationCounter.h"
+#include "bench/optimiser/BenchInstance.h"
+#include "optimisation/engine/OptiGeam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+using namespace vitralo;
+
+namespace {
+
+struct Optiuni {
+    QString folder = QStringLiteral(VITRALO_BENCH_INSTANCES);
+    std::vector<QString> instante;
+    int timp = 100;
+    int rata = 100;
+    int efort = 8;
+    int etape = 0;
+    bool coliLimitate = false;
+    TSetariProfile setari;
+};
+
+Optiuni CitesteOptiunile(int argc, char** argv)
+{
+    Optiuni o;
+    o.setari.Rotire = true;
+    o.setari.RefolosireResturi = 10;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto valoare = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw std::runtime_error("missing value after " + a);
+            return argv[++i];
+        };
+        if (a == "--instances")
+            o.folder = QString::fromStdString(valoare());
+        else if (a == "--instance")
+            o.instante.push_back(QString::fromStdString(valoare()));
+        else if (a == "--time")
+            o.timp = std::stoi(valoare());
+        else if (a == "--rate")
+            o.rata = std::stoi(valoare());
+        else if (a == "--effort")
+            o.efort = std::stoi(valoare());
+        else if (a == "--kerf")
+            o.setari.GrosimeDisc = std::stod(valoare());
+        else if (a == "--min-strip")
+            o.setari.LatMinTaiere = std::stoi(valoare());
+        else if (a == "--waste-either")
+            o.setari.AruncaXsauY = std::stoi(valoare());
+        else if (a == "--waste-both")
+            o.setari.AruncaXsiY = std::stoi(valoare());
+        else if (a == "--no-rotate")
+            o.setari.Rotire = false;
+        else if (a == "--stages")
+            o.etape = std::stoi(valoare());
+        else if (a == "--bin-copies")
+            o.coliLimitate = true;
+        else if (a == "--first-cut") {
+            const std::string v = valoare();
+            if (v == "any")
+                o.setari.DirPrimaTaietura = TDirPrimaTaietura::ptIndiferent;
+            else if (v == "horizontal")
+                o.setari.DirPrimaTaietura = TDirPrimaTaietura::ptOrizontal;
+            else if (v == "vertical")
+                o.setari.DirPrimaTaietura = TDirPrimaTaietura::ptVertical;
+            else
+                throw std::runtime_error("--first-cut takes any, horizontal or vertical");
+        } else
+            throw std::runtime_error("unknown option " + a);
+    }
+    return o;
+}
+
+std::string Json(const QString& s)
+{
+    std::string r = "\"";
+    for (char c : s.toStdString()) {
+        if (c == '"' || c == '\\')
+            r += '\\';
+        r += c;
+    }
+    return r + "\"";
+}
+
+void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& nume)
+{
+    const bench::Instanta inst = bench::CitesteInstanta(prefix, nume);
+    TOptiGeamBaza baza;
+    bench::AdaugaInstanta(baza, inst, o.setari);
+    const TArrayOfTCoala coli = bench::ColiDin(inst, !o.coliLimitate);
+
+    TOptiGeam motor;
+    motor.OnGetListaColi = [&coli](const QString&, const QString&, TSursaGeam, TArrayOfTCoala& l) { l = coli; };
+    motor.Initializari(&baza, o.etape, nullptr, false);
+    motor.SetEfort(o.efort);
+    GlobalIncercariPeMs = o.rata;
+
+    const std::int64_t limita = inst.LimitaInferioara();
+    const std::uint64_t alocariInainte = bench::AlocariPanaAcum();
+    const auto start = std::chrono::steady_clock::now();
+    motor.OptimizeazaGeamDupaIndex(0, o.timp, 10, int(limita), false);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::uint64_t alocari = bench::AlocariPanaAcum() - alocariInainte;
+
+    const TGeamOpti& g = baza.ListaGeamuri[0];
+    int plasate = 0;
+    for (const TOptimizat& opt : g.Opti)
+        PentruFiecareNod(opt.PasTaiere.get(), [&](const TPasTaiere& n) { plasate += n.Geam ? 1 : 0; });
+    const std::int64_t incercari = motor.NrIncercTotal;
+    // Area of the used stock not covered by panes, whatever the waste limits call an offcut.
+    const double arieFolosita = g.SupTotalIntratMP() * 1000000.0;
+    const double neacoperit = arieFolosita > 0 ? 100.0 * (arieFolosita - double(inst.ArieTotalaPiese())) / arieFolosita : 0.0;
+    std::printf("{\"instance\":%s,\"items\":%zu,\"sheets\":%d,\"lower_bound\":%lld,\"unplaced\":%zu,"
+                "\"unused_pct\":%.2f,\"waste_pct\":%.4f,\"offcut_pct\":%.4f,\"offcuts\":%d,\"cuts\":%d,\"cut_length\":%d,"
+                "\"layouts\":%lld,\"wall_ms\":%.1f,\"layouts_per_ms\":%.1f,\"allocations\":%llu,"
+                "\"allocations_per_layout\":%.5f,\"effort\":%d,\"time_ms\":%d,\"rate\":%d}\n",
+                Json(nume).c_str(), g.ListaInit.size(), g.vNrColiIn, static_cast<long long>(limita),
+                g.ListaInit.size() - std::size_t(plasate), neacoperit, g.vPierdere, g.vCapeti, g.vNrCapetiOut, g.vNrTai,
+                g.vLungTai, static_cast<long long>(incercari), ms, ms > 0 ? incercari / ms : 0.0,
+                static_cast<unsigned long long>(alocari), incercari > 0 ? double(alocari) / double(incercari) : 0.0,
+                o.efort, o.timp, o.rata);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        const Optiuni o = CitesteOptiunile(argc, argv);
+        const QDir folder(o.folder);
+        std::vector<QString> prefixe;
+        if (o.instante.empty())
+            prefixe = bench::PrefixeleDin(o.folder);
+        else
+            for (const QString& n : o.instante)
+                prefixe.push_back(folder.filePath(n));
+        if (prefixe.empty())
+            throw std::runtime_error("no instances in " + o.folder.toStdString());
+        for (const QString& p : prefixe)
+            RuleazaInstanta(o, p, folder.relativeFilePath(p));
+    } catch (const std::exception& e) {
+        std::cerr << "bench_optimiser: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
