@@ -1,6 +1,6 @@
 #include "optimisation/engine/OptiGeam.h"
 
-#include "optimisation/engine/MessageTableStandIn.h"
+#include "shared/product/MessageTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +201,7 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int Ma
                 if (OnSetLblNrIncercCaption)
                     OnSetLblNrIncercCaption(QStringLiteral("0"));
                 if (OnSetLblNrIncerc1Caption)
-                    OnSetLblNrIncerc1Caption(engine_texts::SolutiiInMs().replace(QLatin1String("%d"),
+                    OnSetLblNrIncerc1Caption(QString(MessageTable(31)).replace(QLatin1String("%d"),
                                                                                  QString::number(T)));
                 FIndexGeamCurent = IndexGeam;
                 OptiUnGeam(NrAproxColi, geam, pierdereMin, T, MaxRefolosireResturi, swEstimareTimp);

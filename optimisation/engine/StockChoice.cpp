@@ -4,7 +4,7 @@
 
 #include "optimisation/engine/OptiGeam.h"
 
-#include "optimisation/engine/MessageTableStandIn.h"
+#include "shared/product/MessageTable.h"
 #include "optimisation/engine/RunArithmetic.h"
 
 #include <algorithm>
@@ -274,7 +274,7 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
             const TDeOptimizat piesa = DeOpti.front();
             if (!AEstimareTimp) {
                 const QString dim = QString::number(piesa.X) + QLatin1Char('x') + QString::number(piesa.Y);
-                AfiseazaMesajOdata(engine_texts::GeamDepasesteColile().replace(QLatin1String("%s"), dim));
+                AfiseazaMesajOdata(QString(MessageTable(55)).replace(QLatin1String("%s"), dim));
             }
             const auto it = std::find_if(AGeam.DeOptiInit.begin(), AGeam.DeOptiInit.end(),
                                          [&](const TDeOptimizat& p) { return AcelasiGeam(p, piesa); });
