@@ -8,6 +8,8 @@
 #include "shared/graphics/GraphicsRounding.h"
 #include "shared/graphics/Img32Canvas.h"
 #include "shared/graphics/KVGraphicsGlobal.h"
+#include "shared/utils/Rounding.h"
+#include "shared/utils/TextUtils.h"
 
 #include <cmath>
 #include <numbers>
@@ -174,16 +176,16 @@ void TVCLCanvasEml::SyncFont()
 QPoint TVCLCanvasEml::PenPos()
 {
     if (DXFActive())
-        return QPoint(static_cast<int>(graphics::roundTwoStepToInt(FX)),
-                      static_cast<int>(graphics::roundTwoStepToInt(FY)));
+        return QPoint(static_cast<int>(RoundTwoStepToInt(FX)),
+                      static_cast<int>(RoundTwoStepToInt(FY)));
     if (OnImg32()) {
         const QPointF p = FImg32->PenPos();
-        return QPoint(static_cast<int>(graphics::roundTwoStepToInt(p.x())),
-                      static_cast<int>(graphics::roundTwoStepToInt(p.y())));
+        return QPoint(static_cast<int>(RoundTwoStepToInt(p.x())),
+                      static_cast<int>(RoundTwoStepToInt(p.y())));
     }
     if (FCanvas)
         return FCanvas->penPos();
-    return QPoint(static_cast<int>(graphics::roundTwoStepToInt(FX)), static_cast<int>(graphics::roundTwoStepToInt(FY)));
+    return QPoint(static_cast<int>(RoundTwoStepToInt(FX)), static_cast<int>(RoundTwoStepToInt(FY)));
 }
 
 void TVCLCanvasEml::SetPenPos(QPoint AValue)
@@ -319,10 +321,8 @@ void TVCLCanvasEml::Rectangle(int X1, int Y1, int X2, int Y2)
 
 void TVCLCanvasEml::RectangleMinMax(int X1, int Y1, int X2, int Y2)
 {
-    if (X2 < X1)
-        std::swap(X1, X2);
-    if (Y2 < Y1)
-        std::swap(Y1, Y2);
+    OrderPair(X1, X2);
+    OrderPair(Y1, Y2);
     Rectangle(X1, Y1, X2, Y2);
 }
 
@@ -595,8 +595,8 @@ void TVCLCanvasEml::AfiseazaTextRotit90(int DepXText, int DepYText, const QStrin
     int x = DepXText;
     int y = DepYText;
     if (swCoordonateCentru) {
-        x = static_cast<int>(graphics::safeRound(DepXText - h / 2.0)) + 1;
-        y = static_cast<int>(graphics::safeRound(DepYText + w / 2.0));
+        x = static_cast<int>(SafeRoundDouble(DepXText - h / 2.0)) + 1;
+        y = static_cast<int>(SafeRoundDouble(DepYText + w / 2.0));
     }
     // A plain face of the canvas font, bold kept, turned by 90 degrees.
     const CanvasFont keep = FCanvas->font();
@@ -684,7 +684,7 @@ void TVCLCanvasEml::LinieIngrosata(float X, float Y)
         // Dashes drawn one by one, so that they keep their length at high resolution.
         const float x0 = FX, y0 = FY;
         const double length = PointDistance(x0, y0, X, Y);
-        const auto n = graphics::truncTolerant(length / (5.0 * FCanvasDPI / 96));
+        const auto n = TruncTolerant(length / (5.0 * FCanvasDPI / 96));
         if (n > 0) {
             const float dx = (X - x0) / n;
             const float dy = (Y - y0) / n;
