@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/ini/FileErrors.h"
+#include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/FloatText.h"
 #include "platform/numerics/IntText.h"
 
@@ -241,7 +242,7 @@ void TMemIniFile::WriteFloat(const QString& section, const QString& ident, doubl
 
 void TMemIniFile::WriteDate(const QString& section, const QString& ident, TDateTime value)
 {
-    WriteString(section, ident, QLocale::c().toString(DateTimeToQDate(value), ProgramFormat().ShortDateFormat));
+    WriteString(section, ident, DateToStr(value));
 }
 
 bool TMemIniFile::SectionExists(const QString& section) const

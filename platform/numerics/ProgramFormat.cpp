@@ -26,6 +26,12 @@ TFormatSettings FromSystemLocale()
             break;
         }
     }
+    for (const QChar c : locale.timeFormat(QLocale::ShortFormat)) {
+        if (!c.isLetter()) {
+            settings.TimeSeparator = c;
+            break;
+        }
+    }
     return settings;
 }
 

@@ -10,6 +10,7 @@ struct TFormatSettings {
     QChar DecimalSeparator = u'.';
     QChar ThousandSeparator = u',';
     QChar DateSeparator = u'/';
+    QChar TimeSeparator = u':';
     // Qt date pattern of the user's short date ("dd.MM.yyyy").
     QString ShortDateFormat = QStringLiteral("dd/MM/yyyy");
 };

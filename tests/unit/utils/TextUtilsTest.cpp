@@ -124,6 +124,18 @@ TEST(NlsText, FindIgnoresCaseAndDiacritics)
     EXPECT_TRUE(NlsFindAvailable);
 }
 
+TEST(NlsText, WithoutTheLinguisticSearchThePlainFindServes)
+{
+    NlsFindAvailable = false;
+    int length = -1;
+    EXPECT_EQ(FindTextNls("Geam Calit", "CALIT", false, length), 5);
+    EXPECT_EQ(length, 5);
+    EXPECT_EQ(FindTextNls("Geam Calit", "geam", true, length), 0);
+    EXPECT_EQ(FindTextNls("Geam Calit", "calit", true, length), -1);
+    EXPECT_EQ(FindTextNls(QString::fromUtf16(u"Geam Călit"), "calit", false, length), -1);  // accents count here
+    NlsFindAvailable = true;
+}
+
 TEST(NlsText, RemoveDiacriticsLeavesTheBaseLetters)
 {
     EXPECT_EQ(RemoveDiacritics(QString::fromUtf16(u"ăâîșțĂÂÎȘȚşţ")), "aaistAAISTst");

@@ -1,0 +1,160 @@
+#include "platform/numerics/DateTimeText.h"
+
+#include <QLocale>
+
+namespace vitralo {
+
+namespace {
+
+QString Padded(int value, int width)
+{
+    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+}
+
+qsizetype RunLength(const QString& format, qsizetype i, QChar letter)
+{
+    qsizetype n = 0;
+    while (i + n < format.size() && format.at(i + n).toLower() == letter)
+        ++n;
+    return n;
+}
+
+bool StartsWithText(const QString& format, qsizetype i, const QString& token)
+{
+    return format.mid(i, token.size()).compare(token, Qt::CaseInsensitive) == 0;
+}
+
+class TDateTimeWriter {
+public:
+    TDateTimeWriter(TDateTime value, const TFormatSettings& settings)
+        : date_(DateTimeToQDate(value)), time_(DateTimeToQTime(value)), settings_(settings)
+    {
+    }
+
+    QString Write(const QString& format)
+    {
+        twelveHour_ = format.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive)
+                      || format.contains(QStringLiteral("a/p"), Qt::CaseInsensitive);
+        QString out;
+        QChar lastLetter;
+        qsizetype i = 0;
+        while (i < format.size()) {
+            const QChar c = format.at(i);
+            const QChar lower = c.toLower();
+            if (c == u'"' || c == u'\'') {
+                const qsizetype close = format.indexOf(c, i + 1);
+                const qsizetype end = close < 0 ? format.size() : close;
+                out += format.mid(i + 1, end - i - 1);
+                i = end + 1;
+                continue;
+            }
+            if (StartsWithText(format, i, QStringLiteral("am/pm"))) {
+                out += time_.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+                if (c.isUpper())
+                    out = out.left(out.size() - 2) + out.right(2).toUpper();
+                i += 5;
+                continue;
+            }
+            if (StartsWithText(format, i, QStringLiteral("a/p"))) {
+                const QChar mark = time_.hour() < 12 ? u'a' : u'p';
+                out += c.isUpper() ? mark.toUpper() : mark;
+                i += 3;
+                continue;
+            }
+            if (c == u'/') {
+                out += settings_.DateSeparator;
+                ++i;
+                continue;
+            }
+            if (c == u':') {
+                out += settings_.TimeSeparator;
+                ++i;
+                continue;
+            }
+            if (!QStringLiteral("dmyhnszc").contains(lower)) {
+                out += c;
+                ++i;
+                continue;
+            }
+            const qsizetype n = RunLength(format, i, lower);
+            out += Field(lower, static_cast<int>(n), lastLetter == u'h');
+            lastLetter = lower;
+            i += n;
+        }
+        return out;
+    }
+
+private:
+    QString Field(QChar letter, int count, bool afterHour) const
+    {
+        const QLocale locale;
+        switch (letter.unicode()) {
+        case u'd':
+            if (count == 1) return QString::number(date_.day());
+            if (count == 2) return Padded(date_.day(), 2);
+            if (count == 3) return locale.dayName(date_.dayOfWeek(), QLocale::ShortFormat);
+            if (count == 4) return locale.dayName(date_.dayOfWeek(), QLocale::LongFormat);
+            if (count == 5) return ShortDate();
+            return locale.toString(date_, QLocale::LongFormat);
+        case u'm':
+            if (afterHour && count <= 2)
+                return count == 1 ? QString::number(time_.minute()) : Padded(time_.minute(), 2);
+            if (count == 1) return QString::number(date_.month());
+            if (count == 2) return Padded(date_.month(), 2);
+            if (count == 3) return locale.monthName(date_.month(), QLocale::ShortFormat);
+            return locale.monthName(date_.month(), QLocale::LongFormat);
+        case u'y':
+            return count <= 2 ? Padded(date_.year() % 100, 2) : Padded(date_.year(), 4);
+        case u'h': {
+            int hour = time_.hour();
+            if (twelveHour_) {
+                hour %= 12;
+                if (hour == 0)
+                    hour = 12;
+            }
+            return count == 1 ? QString::number(hour) : Padded(hour, 2);
+        }
+        case u'n':
+            return count == 1 ? QString::number(time_.minute()) : Padded(time_.minute(), 2);
+        case u's':
+            return count == 1 ? QString::number(time_.second()) : Padded(time_.second(), 2);
+        case u'z':
+            return count < 3 ? QString::number(time_.msec()) : Padded(time_.msec(), 3);
+        case u'c': {
+            QString text = ShortDate();
+            if (time_.msecsSinceStartOfDay() != 0)
+                text += u' ' + Padded(time_.hour(), 2) + settings_.TimeSeparator + Padded(time_.minute(), 2)
+                        + settings_.TimeSeparator + Padded(time_.second(), 2);
+            return text;
+        }
+        default:
+            return QString();
+        }
+    }
+
+    QString ShortDate() const { return QLocale::c().toString(date_, settings_.ShortDateFormat); }
+
+    QDate date_;
+    QTime time_;
+    const TFormatSettings& settings_;
+    bool twelveHour_ = false;
+};
+
+}  // namespace
+
+QString FormatDateTime(const QString& format, TDateTime value)
+{
+    return FormatDateTime(format, value, ProgramFormat());
+}
+
+QString FormatDateTime(const QString& format, TDateTime value, const TFormatSettings& settings)
+{
+    return TDateTimeWriter(value, settings).Write(format);
+}
+
+QString DateToStr(TDateTime value)
+{
+    return QLocale::c().toString(DateTimeToQDate(value), ProgramFormat().ShortDateFormat);
+}
+
+}  // namespace vitralo
