@@ -40,13 +40,6 @@ TArrayOfTPointF closedCorners(int X1, int Y1, int X2, int Y2)
     return {p(X1, Y1), p(X2, Y1), p(X2, Y2), p(X1, Y2)};
 }
 
-// Bitmap fonts need a manager even when the caller shares none.
-TImg32FontManager& fallbackFontManager()
-{
-    static TImg32FontManager manager;
-    return manager;
-}
-
 }  // namespace
 
 TVCLCanvasEml::TVCLCanvasEml(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, const CanvasRect& ARect, int DPI,
@@ -107,7 +100,10 @@ void TVCLCanvasEml::Init(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, 
         if (ACanvas)  // the smooth path needs a target to draw on
             FGPCanvas = std::make_unique<TGdiPlusPath>();
     } else if (FLibDrawType == TLibDrawType::ldtImage32 && ARect.width() > 0) {
-        TImg32FontManager& fonts = AKVGraphicsGlobal ? AKVGraphicsGlobal->Img32FontManager() : fallbackFontManager();
+        // Without a shared companion the bitmap keeps a font cache of its own.
+        if (!AKVGraphicsGlobal)
+            FOwnFontManager = std::make_unique<TImg32FontManager>();
+        TImg32FontManager& fonts = AKVGraphicsGlobal ? AKVGraphicsGlobal->Img32FontManager() : *FOwnFontManager;
         FOwnImg32 = std::make_unique<TImg32Canvas>(ARect, FCanvasDPI, fonts);
         FImg32 = FOwnImg32.get();
         FImg32->BeginUpdate();

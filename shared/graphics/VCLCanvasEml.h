@@ -21,6 +21,7 @@ namespace vitralo {
 class Canvas;
 class TGdiPlusPath;
 class TImg32Canvas;
+class TImg32FontManager;
 class TKVGraphicsGlobal;
 class TPXDXFBase;
 
@@ -149,6 +150,7 @@ private:
     TTextAlign FTextAlign = TTextAlign::Leading;
     std::unique_ptr<TPXDXFBase> FDXFCanvas;
     std::unique_ptr<TGdiPlusPath> FGPCanvas;
+    std::unique_ptr<TImg32FontManager> FOwnFontManager;  // declared before the bitmap that uses it
     std::unique_ptr<TImg32Canvas> FOwnImg32;
     TImg32Canvas* FImg32 = nullptr;
     bool FParentImg32 = false;

@@ -3,6 +3,7 @@
 #include "platform/canvas/Canvas.h"
 #include "support/CanvasTestImages.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -152,6 +153,18 @@ TEST(Canvas, FontPointsBecomePixelsAtTheCanvasResolution)
     at96.font().size = 10;
     EXPECT_EQ(at96.qfont().pixelSize(), 13);
     EXPECT_EQ(at96.qfont().family(), "Arial");
+}
+
+TEST(Canvas, ArialHasArialsMetrics)
+{
+    // Advance widths in font units of 2048 to the em.
+    QFont font("Arial");
+    font.setPixelSize(2048);
+    const QFontMetricsF metrics(font);
+    EXPECT_NEAR(metrics.horizontalAdvance("H"), 1479, 1);
+    EXPECT_NEAR(metrics.horizontalAdvance("i"), 455, 1);
+    EXPECT_NEAR(metrics.horizontalAdvance("W"), 1933, 1);
+    EXPECT_NEAR(metrics.horizontalAdvance(" "), 569, 1);
 }
 
 TEST(Canvas, DoubleResolutionDoublesTextSize)

@@ -288,5 +288,80 @@ TEST(VCLCanvasEml, DxfListDrawnWithTheYAxisDownAndColourIndexPens)
     EXPECT_EQ(colorAt(image, 60, 75), clBlack);
 }
 
+TEST(VCLCanvasEml, DashedLinesAtHighResolutionAreDrawnDashByDash)
+{
+    QImage image = whiteImage(120, 20);
+    {
+        Canvas canvas(image, 192);
+        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect{}, 0, false, TLibDrawType::ldtGdi);
+        facade.Pen().SetStyle(TPenStyle::psDash);
+        facade.MoveTo(0, 10);
+        facade.LinieIngrosata(100, 10);  // 100 pixels in dashes of 10 at 192 per inch
+        EXPECT_EQ(facade.PenPos(), QPoint(100, 10));
+    }
+    int dashes = 0;
+    for (int x = 0; x < 120; ++x)
+        dashes += colorAt(image, x, 10) == clBlack && (x == 0 || colorAt(image, x - 1, 10) != clBlack);
+    EXPECT_EQ(dashes, 10);
+    EXPECT_EQ(colorAt(image, 0, 10), clBlack);
+    EXPECT_EQ(colorAt(image, 3, 10), clWhite);  // each dash a third of its step, its end left out
+}
+
+TEST(VCLCanvasEml, WideStyledLinesBecomeParallelThinOnes)
+{
+    QImage image = whiteImage(120, 20);
+    {
+        Canvas canvas(image);
+        TVCLCanvasEml facade = gdiFacade(canvas);
+        facade.Pen().SetStyle(TPenStyle::psDot);
+        facade.Pen().SetWidth(3);
+        facade.MoveTo(0, 5);
+        facade.LinieIngrosata(60, 5);
+        EXPECT_EQ(facade.Pen().Width(), 3);
+    }
+    // Three rows of dots: three on, three off.
+    for (int y = 5; y <= 7; ++y) {
+        EXPECT_EQ(colorAt(image, 1, y), clBlack) << y;
+        EXPECT_EQ(colorAt(image, 4, y), clWhite) << y;
+    }
+    EXPECT_EQ(colorAt(image, 1, 8), clWhite);
+}
+
+TEST(VCLCanvasEml, SmoothPathDashesScaleWithThePenWidth)
+{
+    QImage image = whiteImage(80, 20);
+    {
+        Canvas canvas(image);
+        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect{}, 0, false, TLibDrawType::ldtGdiPlus);
+        facade.Pen().SetStyle(TPenStyle::psDash);
+        facade.Pen().SetWidth(2);
+        facade.Line(-0.5f, 9.5f, 60, 9.5f);  // pixel centres lie on whole coordinates here
+    }
+    // Dashes of 12 and gaps of 6 pixels.
+    for (int x = 0; x < 48; ++x) {
+        const bool dash = x % 18 < 12;
+        ASSERT_EQ(qGray(image.pixel(x, 9)) < 128, dash) << x;
+    }
+}
+
+TEST(VCLCanvasEml, ArcOnTheDevicePathRunsThroughItsRadius)
+{
+    QImage image = whiteImage(60, 60);
+    {
+        Canvas canvas(image);
+        TVCLCanvasEml facade = gdiFacade(canvas);
+        facade.DrawArc(30, 30, 20, 0, 90);
+    }
+    const QRect box = inkBox(image);
+    ASSERT_FALSE(box.isNull());
+    // A quarter of the circle: every inked pixel about 20 from the centre.
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (colorAt(image, x, y) == clBlack)
+                ASSERT_NEAR(std::hypot(x - 30, y - 30), 20, 1.5) << x << "," << y;
+    EXPECT_LE(box.width(), 22);
+    EXPECT_LE(box.height(), 22);
+}
+
 }  // namespace
 }  // namespace vitralo
