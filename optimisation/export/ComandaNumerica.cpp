@@ -1,0 +1,155 @@
+#include "optimisation/export/ComandaNumerica.h"
+
+#include "optimisation/export/ExportHandlers.h"
+#include "shared/dxf/DxfText.h"
+#include "shared/product/DataFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <stdexcept>
+#include <vector>
+
+namespace vitralo {
+
+int NrProgramBavelloni = 1;
+
+namespace {
+
+struct TFormatCNC {
+    const char* nume;
+    void (*handler)(const TContextComanda&);
+};
+
+constexpr TFormatCNC Formate[] = {
+    {"Bottero", HandlerBottero},
+    {"Picola ELCO EM19", HandlerELCO},
+    {"CMS", HandlerCMS},
+    {"Mach3", HandlerMach3},
+    {"Euromec CutterNC", HandlerEuromec},
+    {"Turomas", HandlerTuromas},
+    {"Bavelloni CUT", HandlerBavelloniCUT},
+    {"DXF per geam", HandlerDXFPerGeam},
+    {"DXF comasat", HandlerDXFComasat},
+};
+
+// TODO(merge): the shared file-creation error replaces this once it lands.
+[[noreturn]] void EroareCreare(const QString& AFisier, const QString& AMotiv)
+{
+    throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(AFisier, AMotiv).toStdString());
+}
+
+}  // namespace
+
+QStringList FormateDebitareCNC()
+{
+    QStringList nume;
+    for (const TFormatCNC& f : Formate)
+        nume << QString::fromLatin1(f.nume);
+    return nume;
+}
+
+void GenereazaComandaUtilaj(const TGeamOpti& AGeam, const QString& AFormat, const TSetariGauri& AGauri,
+                            QString& AFisiere, const TAfisareMesajCNC& AAfisare)
+{
+    AFisiere.clear();
+    if (AGeam.Opti.empty())
+        return;
+    const TFormatCNC* format = nullptr;
+    for (const TFormatCNC& f : Formate) {
+        if (AFormat == QLatin1String(f.nume)) {
+            format = &f;
+            break;
+        }
+    }
+    const QString folder = DataRoot5() + QStringLiteral("ComandaUtilaje/");
+    if (!QDir().mkpath(folder))
+        EroareCreare(folder, QStringLiteral("The folder cannot be created."));
+    if (!format)
+        return;
+    format->handler(TContextComanda{AGeam, AGauri, folder, AFisiere, AAfisare});
+}
+
+QString NumeFisierOptimizare(const TGeamOpti& AGeam)
+{
+    const QString numar = QString::number(AGeam.NrOpti);
+    const qsizetype rest = 8 - numar.size();
+    return rest > 0 ? numar + AGeam.Cod.left(rest) : numar;
+}
+
+void VerificaNumeFisier(const QString& AFolder, const QString& ANume)
+{
+    static const QString interzise = QStringLiteral("/\\:*?\"<>|");
+    bool bun = !ANume.isEmpty() && !ANume.contains(QLatin1String(".."));
+    for (QChar c : ANume) {
+        if (c.unicode() < 32 || c.unicode() == 127 || interzise.contains(c))
+            bun = false;
+    }
+    if (!bun)
+        EroareCreare(AFolder + ANume, QStringLiteral("The name cannot be used for a file."));
+}
+
+void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevice&)>& AScriere)
+{
+    QFile::remove(AFisier);
+    QSaveFile fisier(AFisier);
+    if (!fisier.open(QIODevice::WriteOnly))
+        EroareCreare(AFisier, fisier.errorString());
+    AScriere(fisier);
+    if (!fisier.commit())
+        EroareCreare(AFisier, fisier.errorString());
+}
+
+// Shared by the handlers
+
+void TContextComanda::AfiseazaMesajCNC(const QString& AText) const
+{
+    if (Afisare)
+        Afisare(AText);
+}
+
+QString TContextComanda::Cale(const QString& ANume) const
+{
+    VerificaNumeFisier(Folder, ANume);
+    return Folder + ANume;
+}
+
+void WriteAnsiText(const QString& AText, QIODevice& AStream)
+{
+    if (AText.isEmpty())
+        return;
+    const QByteArray octeti = DxfAnsiBytes(AText);
+    if (AStream.write(octeti) != octeti.size())
+        throw std::runtime_error(QStringLiteral("Stream write error. %1").arg(AStream.errorString()).toStdString());
+}
+
+void ScrieText(const QString& AFisier, const QString& AText)
+{
+    ScrieFisierComanda(AFisier, [&](QIODevice& stream) { WriteAnsiText(AText, stream); });
+}
+
+QString CuZerouri(int AValoare, int ADigits)
+{
+    if (AValoare < 0)
+        return QLatin1Char('-') + QStringLiteral("%1").arg(-static_cast<long long>(AValoare), ADigits - 1, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(AValoare, ADigits, 10, QLatin1Char('0'));
+}
+
+bool AreGeamuri(const TPasTaiere* ANod)
+{
+    std::vector<const TPasTaiere*> stiva{ANod};
+    while (!stiva.empty()) {
+        const TPasTaiere* n = stiva.back();
+        stiva.pop_back();
+        if (!n)
+            continue;
+        if (n->Geam)
+            return true;
+        stiva.push_back(n->Rest1.get());
+        stiva.push_back(n->Rest2.get());
+    }
+    return false;
+}
+
+}  // namespace vitralo

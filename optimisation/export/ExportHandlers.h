@@ -1,0 +1,49 @@
+#pragma once
+
+// The handlers of the cutting-table formats, called only through
+// GenereazaComandaUtilaj.
+
+#include "optimisation/export/ComandaNumerica.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace vitralo {
+
+struct TContextComanda {
+    const TGeamOpti& Geam;
+    TSetariGauri Gauri;
+    QString Folder;  // ends with '/'
+    QString& Fisiere;
+    const TAfisareMesajCNC& Afisare;
+
+    void AfiseazaMesajCNC(const QString& AText) const;
+    // Checks the name and gives the full path inside the folder.
+    QString Cale(const QString& ANume) const;
+};
+
+void HandlerBottero(const TContextComanda& AContext);
+void HandlerELCO(const TContextComanda& AContext);
+void HandlerCMS(const TContextComanda& AContext);
+void HandlerMach3(const TContextComanda& AContext);
+void HandlerEuromec(const TContextComanda& AContext);
+void HandlerTuromas(const TContextComanda& AContext);
+void HandlerBavelloniCUT(const TContextComanda& AContext);
+void HandlerDXFPerGeam(const TContextComanda& AContext);
+void HandlerDXFComasat(const TContextComanda& AContext);
+
+// Text to the stream in the ANSI code page, without a byte-order mark.
+// TODO(merge): the shared WriteAnsiText replaces this once it lands.
+void WriteAnsiText(const QString& AText, QIODevice& AStream);
+
+// Writes a whole text file through ScrieFisierComanda.
+void ScrieText(const QString& AFisier, const QString& AText);
+
+// A number with at least ADigits digits, zeros in front.
+QString CuZerouri(int AValoare, int ADigits);
+
+// True when the subtree holds a pane; such a branch left unwritten is reported.
+bool AreGeamuri(const TPasTaiere* ANod);
+
+}  // namespace vitralo

@@ -1,0 +1,148 @@
+// "Picola ELCO EM19": a list file and one file per sheet of value lines
+// ("Z 1250.00") and end lines ("EZ"). An end line replaces an end line just
+// written, and a value line replaces the end line of its own letter.
+#include "optimisation/export/ExportHandlers.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace vitralo {
+
+namespace {
+
+const QString CapatDeDomeniu = QStringLiteral("Capat de domeniu!");
+
+class ScriereElco {
+public:
+    explicit ScriereElco(const TContextComanda& context) : context_(context) {}
+
+    void Linie(const QString& text)
+    {
+        linii_ << text;
+        ultimaSfarsit_ = 0;
+    }
+
+    void Valoare(char litera, int v)
+    {
+        if (ultimaSfarsit_ == litera)
+            linii_.removeLast();
+        linii_ << QString(QLatin1Char(litera)) + QLatin1Char(' ') + QString::number(v) + QStringLiteral(".00");
+        ultimaSfarsit_ = 0;
+    }
+
+    void Sfarsit(char litera)
+    {
+        if (ultimaSfarsit_ != 0)
+            linii_.removeLast();
+        linii_ << QStringLiteral("E") + QLatin1Char(litera);
+        ultimaSfarsit_ = litera;
+    }
+
+    void Incheie()
+    {
+        if (ultimaSfarsit_ != 0)
+            linii_.removeLast();
+        linii_ << QStringLiteral("END");
+    }
+
+    QString Text() const { return linii_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+
+    void Nod(const TPasTaiere* nod, char etapa)
+    {
+        if (!nod || !nod->Geam)
+            return;
+        const TPasTaiere& n = *nod;
+        const int w = n.XGeam();
+        const int h = n.YGeam();
+        bool rest1 = false, rest2 = false, mesaj = false;
+        auto mergi = [&](bool& parcurs, const TPasTaiere* copil, char litera) {
+            parcurs = true;
+            Nod(copil, litera);
+        };
+        if (n.PrimaTaiere == TDirTaiere::dtVERT) {
+            if (etapa == 'X' || etapa == 'Y' || etapa == 'Z') {
+                const char prima = etapa == 'X' ? 'X' : 'Z';
+                const char doua = etapa == 'X' ? 'Y' : 'V';
+                if (w < n.X)
+                    Valoare(prima, w);
+                if (h < n.Y) {
+                    Valoare(doua, h);
+                    Sfarsit(doua);
+                    mergi(rest2, n.Rest2.get(), doua);
+                }
+                if (w < n.X) {
+                    Sfarsit(prima);
+                    mergi(rest1, n.Rest1.get(), prima);
+                }
+            } else {
+                if (w < n.X)
+                    Valoare('W', w);
+                if (h < n.Y)
+                    mesaj = true;
+            }
+        } else if (etapa == 'W') {
+            mesaj = true;
+        } else {
+            const bool primaEtapa = etapa == 'X' || etapa == 'Y';
+            const char linie = primaEtapa ? 'Y' : 'V';
+            if (h < n.Y) {
+                Valoare(linie, h);
+                if (w < n.X) {
+                    Valoare(primaEtapa ? 'Z' : 'W', w);
+                    if (primaEtapa)
+                        Sfarsit('Z');
+                    mergi(rest2, n.Rest2.get(), primaEtapa ? 'Z' : 'W');
+                }
+                Sfarsit(linie);
+                mergi(rest1, n.Rest1.get(), linie);
+            } else if (w < n.X) {
+                const char sfarsit = primaEtapa ? 'X' : 'Z';
+                Valoare(etapa == 'X' || etapa == 'Z' ? etapa : (etapa == 'Y' ? 'Z' : 'W'), w);
+                Sfarsit(sfarsit);
+                mergi(rest2, n.Rest2.get(), sfarsit);
+            }
+        }
+        // A branch this format cannot hold is never dropped without a word.
+        if (!mesaj && ((!rest1 && AreGeamuri(n.Rest1.get())) || (!rest2 && AreGeamuri(n.Rest2.get()))))
+            mesaj = true;
+        if (mesaj)
+            context_.AfiseazaMesajCNC(CapatDeDomeniu);
+    }
+
+private:
+    const TContextComanda& context_;
+    QStringList linii_;
+    char ultimaSfarsit_ = 0;  // letter of the end line written last, 0 after any other line
+};
+
+}  // namespace
+
+void HandlerELCO(const TContextComanda& AContext)
+{
+    const TGeamOpti& geam = AContext.Geam;
+    const QString numar = QString::number(geam.NrOpti);
+    const QString caleLista = AContext.Cale(numar + QStringLiteral(".LST"));
+    QFile lista(caleLista);
+    if (!lista.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(caleLista, lista.errorString()).toStdString());
+    AContext.Fisiere += caleLista;
+    for (size_t i = 0; i < geam.Opti.size(); ++i) {
+        const TOptimizat& coala = geam.Opti[i];
+        const QString nume = numar + QLatin1Char('-') + QString::number(i);
+        const QString cale = AContext.Cale(nume + QStringLiteral(".PLC"));
+        ScriereElco scriere(AContext);
+        scriere.Linie(QLatin1Char('L') + QString::number(coala.X) + QStringLiteral(".00"));
+        scriere.Linie(QLatin1Char('H') + QString::number(coala.Y) + QStringLiteral(".00"));
+        scriere.Linie(QStringLiteral("N01"));
+        scriere.Sfarsit('X');
+        scriere.Nod(coala.PasTaiere.get(), 'X');
+        scriere.Incheie();
+        ScrieText(cale, scriere.Text());
+        WriteAnsiText(nume + QStringLiteral("\r\n"), lista);
+        AContext.Fisiere += QStringLiteral("\r\n") + cale;
+    }
+}
+
+}  // namespace vitralo
