@@ -1,6 +1,7 @@
 #include "shared/dxf/Dxf.h"
 
 #include "shared/dxf/DxfText.h"
+#include "platform/ini/FileErrors.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -48,15 +49,14 @@ void TPXDXF::SaveToStream(QIODevice& AStream, double AScale) const
         text += linie + QStringLiteral("\r\n");
     const QByteArray octeti = DxfAnsiBytes(text);
     if (AStream.write(octeti) != octeti.size())
-        throw std::runtime_error(QStringLiteral("Stream write error. %1").arg(AStream.errorString()).toStdString());
+        throw EFileStreamError(QStringLiteral("Stream write error. %1").arg(AStream.errorString()));
 }
 
 void TPXDXF::SaveToFile(const QString& AFile, double AScale) const
 {
     QFile fisier(AFile);
     if (!fisier.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(AFile, fisier.errorString()).toStdString());
+        throw EFCreateError(AFile, fisier.errorString());
     SaveToStream(fisier, AScale);
 }
 
@@ -127,8 +127,7 @@ void TPXDXF::Transform(const QStringList& ATransform)
             }
             Translate(dx, dy);
         } else {
-            throw std::runtime_error(
-                QStringLiteral("Unknown TPXDXF.Add() transform command \"%1\"").arg(comanda).toStdString());
+            throw Exception(QStringLiteral("Unknown TPXDXF.Add() transform command \"%1\"").arg(comanda));
         }
     }
 }

@@ -5,6 +5,8 @@
 #include "shared/dxf/Dxf.h"
 #include "shared/dxf/DxfStringList.h"
 #include "shared/dxf/DxfText.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/ini/FileErrors.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -185,10 +187,10 @@ QByteArray CitesteTot(QIODevice& AStream)
 {
     const qint64 ramas = AStream.isSequential() ? -1 : AStream.size() - AStream.pos();
     if (ramas > MarimeMaximaDXF)
-        throw std::length_error("The DXF text is larger than 64 MiB.");
+        throw EDoNotSendException(QStringLiteral("The DXF text is larger than 64 MiB."));
     QByteArray octeti = AStream.read(MarimeMaximaDXF + 1);
     if (octeti.size() > MarimeMaximaDXF)
-        throw std::length_error("The DXF text is larger than 64 MiB.");
+        throw EDoNotSendException(QStringLiteral("The DXF text is larger than 64 MiB."));
     return octeti;
 }
 
@@ -206,8 +208,7 @@ void TPXDXF::LoadFromFile(const QString& AFile)
 {
     QFile fisier(AFile);
     if (!fisier.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(AFile, fisier.errorString()).toStdString());
+        throw EFOpenError(AFile, fisier.errorString());
     LoadFromStream(fisier);
 }
 

@@ -6,10 +6,8 @@
 
 namespace vitralo {
 
-// Number and text conversions of DXF files: numbers always with '.', texts in
-// the ANSI code page.
-// TODO(merge): replace with FloatToTextSep, DotTextToFloatOr and the code page of
-// shared/utils and platform/codepage once they land.
+// Number and text conversions of DXF files: numbers always with '.', whatever
+// the locale, texts in the ANSI code page.
 
 // The general float form (15 significant digits, no trailing zeros, exponent as
 // 1E-5) with '.' as decimal mark.

@@ -1,8 +1,9 @@
 #include "shared/geometry/PlaneGeometry.h"
 
+#include "platform/numerics/NumericErrors.h"
+
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace vitralo {
 
@@ -87,7 +88,7 @@ double SafeArcSin(double x)
         return x * M_PI / 2;
     const double rest = 1 - x * x;
     if (rest < 0 || std::isnan(x))
-        throw std::domain_error("Invalid floating point operation");
+        throw EInvalidOp();
     return std::atan(x / std::sqrt(rest));
 }
 
@@ -98,10 +99,10 @@ int ArcToPointsF(TArrayOfTPointF& Points, double XC, double YC, double Radius, d
     const double directie = SweepAngle > 0 ? 1 : -1;
     const double r = std::fabs(Radius);
     if (r == 0)
-        throw std::domain_error("Floating point division by zero");
+        throw ENumericError(QStringLiteral("Floating point division by zero"));
     const double total = std::fabs(SweepAngle);
     if (!std::isfinite(total) || !std::isfinite(StartAngle))
-        throw std::domain_error("Invalid floating point operation");
+        throw EInvalidOp();
     double pas = 180 / r / 3;
     if (pas < 1)
         pas = 1;
@@ -132,7 +133,7 @@ int ArcToPoints(TArrayOfTPoint& Points, double XC, double YC, double Radius, dou
             return 0;
         const double rotunjit = std::nearbyint(static_cast<double>(v));
         if (rotunjit < std::numeric_limits<int32_t>::min() || rotunjit > std::numeric_limits<int32_t>::max())
-            throw std::range_error("Range check error");
+            throw ERangeError(QStringLiteral("Range check error"));
         return static_cast<int32_t>(rotunjit);
     };
     TArrayOfTPoint rezultat;

@@ -1,5 +1,6 @@
 // libFuzzer target for the DXF reader; built with clang only when the build is
 // configured with -DVITRALO_FUZZ=ON. Any input must load without a crash.
+#include "platform/errors/Exceptions.h"
 #include "shared/dxf/Dxf.h"
 
 #include <QBuffer>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vitralo::TPXDXF dxf;
     try {
         dxf.LoadFromStream(buffer);
-    } catch (const std::length_error&) {
+    } catch (const vitralo::EDoNotSendException&) {
         return 0;
     }
     (void)dxf.GetLimits();

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
+#include "platform/numerics/NumericErrors.h"
 
 using namespace vitralo;
 
@@ -58,7 +58,7 @@ TEST(PlaneGeometry, SafeArcSinAndItsDomain)
     EXPECT_DOUBLE_EQ(SafeArcSin(1), M_PI / 2);
     EXPECT_NEAR(SafeArcSin(0.5), M_PI / 6, 1e-15);
     EXPECT_DOUBLE_EQ(SafeArcSin(2), M_PI);
-    EXPECT_THROW(SafeArcSin(-2), std::domain_error);
+    EXPECT_THROW(SafeArcSin(-2), EInvalidOp);
 }
 
 TEST(PlaneGeometry, ArcToPointsFStepsAboutOneUnitOfChord)
@@ -94,8 +94,8 @@ TEST(PlaneGeometry, ArcToPointsRoundsAndReplacesTheArray)
 TEST(PlaneGeometry, ArcErrorsAreRaisedNotLooped)
 {
     TArrayOfTPointF puncte;
-    EXPECT_THROW(ArcToPointsF(puncte, 0, 0, 0, 0, 90), std::domain_error);
-    EXPECT_THROW(ArcToPointsF(puncte, 0, 0, 10, 0, NAN), std::domain_error);
+    EXPECT_THROW(ArcToPointsF(puncte, 0, 0, 0, 0, 90), ENumericError);
+    EXPECT_THROW(ArcToPointsF(puncte, 0, 0, 10, 0, NAN), ENumericError);
     TArrayOfTPoint intregi;
-    EXPECT_THROW(ArcToPoints(intregi, 3e9, 0, 10, 0, 90), std::range_error);
+    EXPECT_THROW(ArcToPoints(intregi, 3e9, 0, 10, 0, 90), ERangeError);
 }
