@@ -80,8 +80,9 @@ void UnesteLiniiColiniare(TArrayOfTLinie& ALinii)
         while (k < ALinii.size()) {
             TLinie& a = ALinii[j];
             const TLinie& b = ALinii[k];
-            const bool orizontala = a.Y1 == a.Y2;
-            const bool verticala = a.X1 == a.X2;
+            // Both lines must lie along the same axis: a slanted line is never joined.
+            const bool orizontala = a.Y1 == a.Y2 && b.Y1 == b.Y2;
+            const bool verticala = a.X1 == a.X2 && b.X1 == b.X2;
             const bool aceeasiDir = a.DirTaiere == b.DirTaiere;
             bool unita = true;
             if (orizontala && a.X1 == b.X2 && a.Y1 == b.Y1 && aceeasiDir)

@@ -51,23 +51,26 @@ void ExpectMatchesGolden(const QString& relativePath, const QByteArray& actual)
 
 bool DxfAuditAvailable()
 {
-    QProcess python;
-    python.start(QString::fromLatin1(PythonDeSistem), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
-    return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    static const bool disponibil = [] {
+        QProcess python;
+        python.start(QString::fromLatin1(PythonDeSistem), {QStringLiteral("-c"), QStringLiteral("import ezdxf")});
+        return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+    }();
+    return disponibil;
 }
 
-QString DxfAuditErrors(const QString& dxfPath)
+QString DxfAuditErrors(const QStringList& dxfPaths)
 {
     static const QString script = QStringLiteral(
         "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "auditor = doc.audit()\n"
-        "for e in auditor.errors: print('error', e)\n"
-        "for e in auditor.fixes: print('fix', e)\n"
-        "print('entities', len(doc.modelspace()))\n");
+        "for path in sys.argv[1:]:\n"
+        "    doc = ezdxf.readfile(path)\n"
+        "    auditor = doc.audit()\n"
+        "    for e in auditor.errors: print('error', path, e)\n"
+        "    for e in auditor.fixes: print('fix', path, e)\n");
     QProcess python;
     python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QString::fromLatin1(PythonDeSistem), {QStringLiteral("-c"), script, dxfPath});
+    python.start(QString::fromLatin1(PythonDeSistem), QStringList{QStringLiteral("-c"), script} + dxfPaths);
     if (!python.waitForFinished(60000))
         return QStringLiteral("the audit did not finish");
     const QString output = QString::fromUtf8(python.readAll());

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace vitralo::test {
 
@@ -9,10 +10,10 @@ namespace vitralo::test {
 // reference is written once, for review, and the test fails.
 void ExpectMatchesGolden(const QString& relativePath, const QByteArray& actual);
 
-// Runs an independent DXF reader's audit over a file; an empty text means it passed,
+// Runs an independent DXF reader's audit over files, in one run; an empty text means it passed,
 // otherwise it holds what the audit reported. Skips when the reader is not installed.
 bool DxfAuditAvailable();
-QString DxfAuditErrors(const QString& dxfPath);
+QString DxfAuditErrors(const QStringList& dxfPaths);
 
 QByteArray ReadWholeFile(const QString& path);
 

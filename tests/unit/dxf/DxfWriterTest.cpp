@@ -232,5 +232,5 @@ TEST(DxfWriter, FilesPassAnIndependentAudit)
     dxf.DrawTEXT(10, 10, 40, QStringLiteral("1-A"));
     const QString cale = dir.filePath(QStringLiteral("a.dxf"));
     dxf.SaveToFile(cale, 1.0);
-    EXPECT_EQ(test::DxfAuditErrors(cale), QString());
+    EXPECT_EQ(test::DxfAuditErrors({cale}), QString());
 }
