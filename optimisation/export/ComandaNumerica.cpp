@@ -1,6 +1,7 @@
 #include "optimisation/export/ComandaNumerica.h"
 
 #include "optimisation/export/ExportHandlers.h"
+#include "platform/ini/FileErrors.h"
 #include "shared/dxf/DxfText.h"
 #include "shared/product/DataFolders.h"
 
@@ -34,10 +35,9 @@ constexpr TFormatCNC Formate[] = {
     {"DXF comasat", HandlerDXFComasat},
 };
 
-// TODO(merge): the shared file-creation error replaces this once it lands.
 [[noreturn]] void EroareCreare(const QString& AFisier, const QString& AMotiv)
 {
-    throw std::runtime_error(QStringLiteral("Cannot create file \"%1\". %2").arg(AFisier, AMotiv).toStdString());
+    throw EFCreateError(AFisier, AMotiv);
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ void WriteAnsiText(const QString& AText, QIODevice& AStream)
         return;
     const QByteArray octeti = DxfAnsiBytes(AText);
     if (AStream.write(octeti) != octeti.size())
-        throw std::runtime_error(QStringLiteral("Stream write error. %1").arg(AStream.errorString()).toStdString());
+        throw EFileStreamError(QStringLiteral("Stream write error. %1").arg(AStream.errorString()));
 }
 
 void ScrieText(const QString& AFisier, const QString& AText)

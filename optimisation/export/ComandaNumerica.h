@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optimisation/export/ExportModel.h"
+#include "optimisation/model/GeamOpti.h"
 
 #include <QString>
 

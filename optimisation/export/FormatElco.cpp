@@ -3,9 +3,10 @@
 // written, and a value line replaces the end line of its own letter.
 #include "optimisation/export/ExportHandlers.h"
 
+#include "platform/ini/FileErrors.h"
+
 #include <QFile>
 
-#include <stdexcept>
 
 namespace vitralo {
 
@@ -125,8 +126,7 @@ void HandlerELCO(const TContextComanda& AContext)
     const QString caleLista = AContext.Cale(numar + QStringLiteral(".LST"));
     QFile lista(caleLista);
     if (!lista.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(caleLista, lista.errorString()).toStdString());
+        throw EFCreateError(caleLista, lista.errorString());
     AContext.Fisiere += caleLista;
     for (size_t i = 0; i < geam.Opti.size(); ++i) {
         const TOptimizat& coala = geam.Opti[i];

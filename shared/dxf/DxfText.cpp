@@ -1,7 +1,7 @@
 #include "shared/dxf/DxfText.h"
 
 #include "platform/codepage/CodePage.h"
-#include "platform/numerics/FloatText.h"
+#include "shared/utils/NumberText.h"
 
 #include <QStringDecoder>
 
@@ -11,7 +11,7 @@ namespace vitralo {
 
 QString DxfFloatText(double value)
 {
-    return FloatToStr(value, InvariantFormat());
+    return FloatToTextSep(u'.', value);
 }
 
 double DxfTextToFloat(QStringView text, double implicit)
@@ -19,7 +19,7 @@ double DxfTextToFloat(QStringView text, double implicit)
     // Long texts are not numbers; the guard keeps a damaged file cheap to read.
     if (text.isEmpty() || text.size() > 400)
         return implicit;
-    const double valoare = StrToFloatDef(text.toString(), implicit, InvariantFormat());
+    const double valoare = DotTextToFloatOr(text.toString(), implicit);
     return std::isfinite(valoare) ? valoare : implicit;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/numerics/ProgramFormat.h"
 #include "shared/dxf/Dxf.h"
 #include "support/ExportGolden.h"
 
@@ -79,11 +80,13 @@ TEST(DxfWriter, DecimalPointWhateverTheLocale)
     const char* vechi = std::setlocale(LC_NUMERIC, nullptr);
     const std::string inapoi = vechi ? vechi : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    ScopedDecimalSeparator virgula(u',');
     TPXDXF dxf;
     dxf.DrawLINE(2.5, 0, 0, 0);
+    dxf.Transform({QStringLiteral("T0.5,1.25")});
     const QByteArray text = Scrie(dxf);
     std::setlocale(LC_NUMERIC, inapoi.c_str());
-    EXPECT_TRUE(text.contains(" 10\r\n2.5\r\n"));
+    EXPECT_TRUE(text.contains(" 10\r\n3\r\n 20\r\n1.25\r\n")) << text.constData();
 }
 
 TEST(DxfWriter, PolylineNeedsThreePointsAndClosesOnType1)

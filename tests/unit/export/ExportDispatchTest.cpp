@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include "platform/ini/FileErrors.h"
 
 using namespace vitralo;
 using namespace vitralo::test;
@@ -87,8 +87,8 @@ TEST_F(ExportDispatch, GlassCodesThatLeaveTheFolderAreRefused)
         TGeamOpti geam = PlanMic();
         geam.Cod = QString::fromLatin1(cod);
         QString fisiere;
-        EXPECT_THROW(GenereazaComandaUtilaj(geam, QStringLiteral("Bottero"), {}, fisiere), std::runtime_error) << cod;
-        EXPECT_THROW(GenereazaComandaUtilaj(geam, QStringLiteral("DXF comasat"), {}, fisiere), std::runtime_error) << cod;
+        EXPECT_THROW(GenereazaComandaUtilaj(geam, QStringLiteral("Bottero"), {}, fisiere), EFCreateError) << cod;
+        EXPECT_THROW(GenereazaComandaUtilaj(geam, QStringLiteral("DXF comasat"), {}, fisiere), EFCreateError) << cod;
     }
     EXPECT_TRUE(Scrise().isEmpty());
     EXPECT_TRUE(QDir(DataRoot5()).entryList(QDir::Files).isEmpty());
@@ -121,7 +121,7 @@ TEST_F(ExportDispatch, UnwritableFolderReachesTheCaller)
     ASSERT_TRUE(blocaj.open(QIODevice::WriteOnly));  // a file where the folder should be
     blocaj.close();
     QString fisiere;
-    EXPECT_THROW(GenereazaComandaUtilaj(PlanMic(), QStringLiteral("CMS"), {}, fisiere), std::runtime_error);
+    EXPECT_THROW(GenereazaComandaUtilaj(PlanMic(), QStringLiteral("CMS"), {}, fisiere), EFCreateError);
     QFile::remove(FolderComenzi().chopped(1));
 }
 
