@@ -2,7 +2,6 @@
 
 #include "optimisation/export/ExportHandlers.h"
 #include "platform/ini/FileErrors.h"
-#include "shared/dxf/DxfText.h"
 #include "shared/product/DataFolders.h"
 
 #include <QDir>
@@ -113,15 +112,6 @@ QString TContextComanda::Cale(const QString& ANume) const
 {
     VerificaNumeFisier(Folder, ANume);
     return Folder + ANume;
-}
-
-void WriteAnsiText(const QString& AText, QIODevice& AStream)
-{
-    if (AText.isEmpty())
-        return;
-    const QByteArray octeti = DxfAnsiBytes(AText);
-    if (AStream.write(octeti) != octeti.size())
-        throw EFileStreamError(QStringLiteral("Stream write error. %1").arg(AStream.errorString()));
 }
 
 void ScrieText(const QString& AFisier, const QString& AText)

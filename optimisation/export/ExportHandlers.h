@@ -4,6 +4,7 @@
 // GenereazaComandaUtilaj.
 
 #include "optimisation/export/ComandaNumerica.h"
+#include "shared/utils/FileUtils.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -32,10 +33,6 @@ void HandlerTuromas(const TContextComanda& AContext);
 void HandlerBavelloniCUT(const TContextComanda& AContext);
 void HandlerDXFPerGeam(const TContextComanda& AContext);
 void HandlerDXFComasat(const TContextComanda& AContext);
-
-// Text to the stream in the ANSI code page, without a byte-order mark.
-// TODO(merge): the shared WriteAnsiText replaces this once it lands.
-void WriteAnsiText(const QString& AText, QIODevice& AStream);
 
 // Writes a whole text file through ScrieFisierComanda.
 void ScrieText(const QString& AFisier, const QString& AText);
