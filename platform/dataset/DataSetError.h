@@ -1,20 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "platform/numerics/Exception.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace vitralo {
 
 // Failure of a dataset operation; the message is the text shown to the user.
-class EDatabaseError : public std::runtime_error {
+class EDatabaseError : public Exception {
 public:
-    explicit EDatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), FMessage(message) {}
-    const QString& Message() const { return FMessage; }
-
-private:
-    QString FMessage;
+    explicit EDatabaseError(const QString& message) : Exception(message) {}
 };
 
 // A post refused because a unique key already exists. Engines raise it (or
@@ -29,8 +24,8 @@ public:
 // The message of any exception as a QString.
 inline QString ExceptionMessage(const std::exception& error)
 {
-    if (const auto* database = dynamic_cast<const EDatabaseError*>(&error))
-        return database->Message();
+    if (const auto* failure = dynamic_cast<const Exception*>(&error))
+        return failure->Message();
     return QString::fromUtf8(error.what());
 }
 

@@ -111,12 +111,12 @@ TDateTime TField::AsDateTime() const
         return 0.0;
     if (FDef.DataType == ftTime)
         return value.toTime().msecsSinceStartOfDay() / 86400000.0;
-    return DateTimeFromQDateTime(ConvertFieldValue(ftDateTime, 0, value).toDateTime());
+    return QDateTimeToDateTime(ConvertFieldValue(ftDateTime, 0, value).toDateTime());
 }
 
 void TField::SetAsDateTime(TDateTime value)
 {
-    SetValue(QDateTimeFromDateTime(value));
+    SetValue(DateTimeToQDateTime(value));
 }
 
 QDateTime TField::AsQDateTime() const

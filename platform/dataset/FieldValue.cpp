@@ -1,6 +1,7 @@
 #include "platform/dataset/FieldValue.h"
 
 #include "platform/dataset/DataSetError.h"
+#include "platform/numerics/FloatText.h"
 
 #include <cmath>
 #include <cstring>
@@ -8,9 +9,6 @@
 namespace vitralo {
 
 namespace {
-
-const QDate dateTimeEpoch(1899, 12, 30);
-constexpr double msPerDay = 86400000.0;
 
 [[noreturn]] void RaiseInvalid(const QString& text, const char* kind)
 {
@@ -34,14 +32,10 @@ bool IsNumberVariant(const QVariant& value)
     }
 }
 
+// The program's decimal separator, or '.' as files and filters write numbers.
 bool ParseNumberText(const QString& text, double& result)
 {
-    QString trimmed = text.trimmed();
-    if (!trimmed.contains(QLatin1Char('.')))
-        trimmed.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    result = trimmed.toDouble(&ok);
-    return ok && std::isfinite(result);
+    return (TryStrToFloat(text, result) || TryStrToFloat(text, result, InvariantFormat())) && std::isfinite(result);
 }
 
 QDateTime ParseDateTimeText(const QString& text)
@@ -75,7 +69,7 @@ qlonglong ToInteger(const QVariant& value)
     case QMetaType::Double: case QMetaType::Float: {
         const double number = value.toDouble();
         if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
-            RaiseInvalid(GeneralFloatText(number), "integer");
+            RaiseInvalid(FloatToStr(number), "integer");
         return std::llrint(number);
     }
     case QMetaType::QString: case QMetaType::QByteArray: {
@@ -103,9 +97,9 @@ double ToFloat(const QVariant& value)
         return number;
     }
     case QMetaType::QDateTime:
-        return DateTimeFromQDateTime(value.toDateTime());
+        return QDateTimeToDateTime(value.toDateTime());
     case QMetaType::QDate:
-        return DateTimeFromQDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+        return QDateTimeToDateTime(QDateTime(value.toDate(), QTime(0, 0)));
     default:
         if (IsNumberVariant(value))
             return value.toDouble();
@@ -136,7 +130,7 @@ QDateTime ToDateTime(const QVariant& value)
     case QMetaType::QDate:
         return QDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return QDateTime(dateTimeEpoch, value.toTime());
+        return QDateTime(DateTimeEpoch(), value.toTime());
     case QMetaType::QString: case QMetaType::QByteArray: {
         const QDateTime parsed = ParseDateTimeText(value.toString());
         if (!parsed.isValid())
@@ -145,7 +139,7 @@ QDateTime ToDateTime(const QVariant& value)
     }
     default:
         if (IsNumberVariant(value) && value.typeId() != QMetaType::Bool)
-            return QDateTimeFromDateTime(value.toDouble());
+            return DateTimeToQDateTime(value.toDouble());
         RaiseInvalid(value.toString(), "date and time");
     }
 }
@@ -211,26 +205,6 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
     return value;
 }
 
-QString GeneralFloatText(double value)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    QString text = QString::number(value, 'g', 15);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    if (e < 0)
-        return text;
-    QString mantissa = text.left(e);
-    QString exponent = text.mid(e + 1);
-    QString sign;
-    if (exponent.startsWith(QLatin1Char('-')))
-        sign = QStringLiteral("-");
-    exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
-    while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
-        exponent.remove(0, 1);
-    return mantissa + QLatin1Char('E') + sign + exponent;
-}
 
 QString FieldValueText(const QVariant& value)
 {
@@ -240,7 +214,7 @@ QString FieldValueText(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double: case QMetaType::Float:
-        return GeneralFloatText(value.toDouble());
+        return FloatToStr(value.toDouble());
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QTime:
@@ -312,24 +286,6 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitiv
     return FieldValueText(a).compare(FieldValueText(b), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
-TDateTime DateTimeFromQDateTime(const QDateTime& value)
-{
-    const QDateTime local = value.toLocalTime();
-    const double days = static_cast<double>(dateTimeEpoch.daysTo(local.date()));
-    const double fraction = local.time().msecsSinceStartOfDay() / msPerDay;
-    return days >= 0 ? days + fraction : days - fraction;
-}
 
-QDateTime QDateTimeFromDateTime(TDateTime value)
-{
-    const double whole = std::trunc(value);
-    qint64 ms = std::llrint(std::fabs(value - whole) * msPerDay);
-    qint64 days = static_cast<qint64>(whole);
-    if (ms >= static_cast<qint64>(msPerDay)) {
-        ms -= static_cast<qint64>(msPerDay);
-        days += value < 0 ? -1 : 1;
-    }
-    return QDateTime(dateTimeEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
-}
 
 } // namespace vitralo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/FieldType.h"
+#include "platform/numerics/DateTime.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -20,22 +21,14 @@ namespace vitralo {
 // usual "'x' is not a valid integer value" texts when the value does not convert.
 QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value);
 
-// The value as text: "" for Null, integers in decimal, floats in the general
-// form (up to 15 significant digits, '.' separator, exponent as 1E-5),
+// The value as text: "" for Null, integers in decimal, floats by FloatToStr
+// (the program's decimal separator),
 // Booleans "True"/"False", dates "yyyy-MM-dd", times "hh:mm:ss", date-times
 // "yyyy-MM-dd hh:mm:ss" (the date alone at midnight), bytes as Latin-1 text.
 QString FieldValueText(const QVariant& value);
 
-// Float text in the general form described above.
-QString GeneralFloatText(double value);
-
 // Order of two stored values: Null first, numbers by value, texts by code
 // units (or ignoring case), dates by time. Returns <0, 0 or >0.
 int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitive = false);
-
-// TDateTime: days since 1899-12-30, local time, as a double.
-using TDateTime = double;
-TDateTime DateTimeFromQDateTime(const QDateTime& value);
-QDateTime QDateTimeFromDateTime(TDateTime value);
 
 } // namespace vitralo

@@ -1,4 +1,5 @@
 #include "platform/dataset/DataSetModel.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "support/DataSetTestSupport.h"
 
 #include <QLineEdit>
@@ -12,6 +13,7 @@ using vitralo::test::MakeTable;
 
 TEST(DataSetModel, FollowsTheDatasetAndEditsThroughIt)
 {
+    ScopedDecimalSeparator dot(u'.');
     auto table = MakeTable({"A|Alfa|1|1.5", "B|Beta|2"});
     table->FieldByName("Data").SetVisible(false);
     table->FieldByName("Nume").SetDisplayLabel("Denumire");

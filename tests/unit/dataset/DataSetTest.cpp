@@ -1,5 +1,6 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "support/DataSetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,7 @@ TEST(DataSet, ClosedDatasetRefusesWork)
 
 TEST(DataSet, FieldValuesConvertAndKeepNulls)
 {
+    ScopedDecimalSeparator dot(u'.');
     auto table = MakeTable(threeRows);
     TField& nr = table->FieldByName("NR");
     EXPECT_EQ(nr.AsInteger(), 3);
@@ -86,6 +88,16 @@ TEST(DataSet, FieldValuesConvertAndKeepNulls)
     EXPECT_EQ(table->FieldByName("Data").AsString(), "2024-01-02 18:00:00");
     EXPECT_EQ(table->FieldByName("Nume").AsString().size(), 30);
     EXPECT_THROW(nr.SetAsInteger(1), EDatabaseError); // browse state
+    {
+        ScopedDecimalSeparator comma(u',');
+        EXPECT_EQ(table->FieldByName("Pret").AsString(), "0,3");
+        table->Edit();
+        table->FieldByName("Pret").SetAsString("2,5");
+        EXPECT_DOUBLE_EQ(table->FieldByName("Pret").AsFloat(), 2.5);
+        table->FieldByName("Pret").SetAsString("3.25"); // files and filters write '.'
+        EXPECT_DOUBLE_EQ(table->FieldByName("Pret").AsFloat(), 3.25);
+        table->Cancel();
+    }
     EXPECT_THROW(table->FieldByName("Nope"), EDatabaseError);
     EXPECT_EQ(table->FindField("nope"), nullptr);
 }
