@@ -195,10 +195,13 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
         return ToDateTime(value).time();
     case ftDateTime: case ftTimeStamp:
         return ToDateTime(value);
-    case ftBlob: case ftBytes:
-        if (value.typeId() == QMetaType::QString)
-            return value.toString().toUtf8();
-        return value.toByteArray();
+    case ftBlob: case ftBytes: {
+        const QByteArray bytes =
+            value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+        if (bytes.isEmpty())
+            return {}; // an empty blob is Null
+        return bytes;
+    }
     case ftUnknown:
         break;
     }

@@ -15,8 +15,8 @@ namespace vitralo {
 //   ftDate -> QDate, ftTime -> QTime, ftDateTime/ftTimeStamp -> QDateTime (local),
 //   ftBlob/ftBytes -> QByteArray.
 
-// The value in the stored form of the type; Null stays Null and an empty text
-// given to a non-text field becomes Null. Texts longer than a positive size of
+// The value in the stored form of the type; Null stays Null, and an empty text
+// given to a non-text field or empty bytes given to a blob become Null. Texts longer than a positive size of
 // ftString/ftWideString are cut to the size. Raises EDatabaseError with the
 // usual "'x' is not a valid integer value" texts when the value does not convert.
 QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value);
