@@ -1,7 +1,11 @@
 // Runs every test program headless: an offscreen Qt platform and a data root
-// in a temporary folder, so that no test touches the user's own files.
+// in a temporary folder, so that no test touches the user's own files. A
+// prompt with no answers stands in for the real dialogs: a test that asks an
+// unscripted question fails instead of blocking on a modal box.
 #include <QApplication>
 #include <QTemporaryDir>
+
+#include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@ int main(int argc, char* argv[])
     setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
 
     QApplication application(argc, argv);
+    vitralo::ScriptedUserPrompt refuseUnscriptedQuestions;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

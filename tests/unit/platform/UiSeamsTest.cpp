@@ -86,7 +86,9 @@ TEST(UiSeams, QtPromptMapsTheButtonPressedAndShowsLfText)
         box->button(QMessageBox::No)->click();
     });
     presser.start(10);
+    IUserPrompt* scripted = SetUserPrompt(nullptr);  // the real Qt dialogs, for this test only
     EXPECT_EQ(UserPrompt().Ask("Stergeti?\r\nSigur?", "Confirmare", TMsgIcon::Confirmation, TMsgButtons::YesNo),
               TMsgResult::No);
+    SetUserPrompt(scripted);
     EXPECT_EQ(shownText, "Stergeti?\nSigur?");
 }
