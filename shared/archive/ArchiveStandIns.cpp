@@ -1,39 +1,6 @@
 #include "shared/archive/ArchiveStandIns.h"
 
-#include "platform/clock/Clock.h"
-#include "platform/numerics/Exception.h"
-
-#include <QFile>
-
 namespace vitralo::archive_standin {
-
-void WriteTextFileRetry(const QString& text, const QString& fileName, bool append, int sizeCap)
-{
-    for (int attempt = 0;; ++attempt) {
-        QFile file(fileName);
-        if (append && sizeCap > 0 && file.size() > sizeCap)
-            append = false;
-        const QIODevice::OpenMode mode =
-            append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
-        if (file.open(mode)) {
-            file.write(text.toUtf8());
-            return;
-        }
-        if (attempt >= 3)
-            throw Exception("Cannot create file \"" + fileName + "\". " + file.errorString());
-        CurrentClock().Sleep(1000);
-    }
-}
-
-QString ReadTextFile(const QString& fileName, bool mustExist)
-{
-    QFile file(fileName);
-    if (!mustExist && !file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception("Cannot open file \"" + fileName + "\". " + file.errorString());
-    return QString::fromUtf8(file.readAll());
-}
 
 std::uint32_t XorShiftChecksum(const void* data, std::size_t length)
 {

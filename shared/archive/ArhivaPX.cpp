@@ -8,6 +8,7 @@
 #include "shared/archive/ArhivaPXFormat.h"
 #include "shared/archive/AsciiText.h"
 #include "shared/archive/EntryNames.h"
+#include "shared/utils/FileUtils.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -23,7 +24,7 @@
 namespace vitralo {
 
 using namespace arhiva_format;
-namespace standin = archive_standin; // TODO(merge): the shared file routines with retries and the checksum
+namespace standin = archive_standin; // TODO(merge): the shared checksum
 
 namespace {
 
@@ -34,24 +35,6 @@ const QByteArray kMagic("PXAb.");
 Exception Plain(const QString& message) { return Exception(message); }
 
 QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
-
-// '/' becomes '\', a trailing '\' is added and one leading '\' removed.
-QString NormalisedSubPath(QString subPath)
-{
-    subPath.replace(u'/', u'\\');
-    if (!subPath.endsWith(u'\\'))
-        subPath += u'\\';
-    if (subPath.startsWith(u'\\'))
-        subPath.remove(0, 1);
-    return subPath;
-}
-
-QString DiskPath(const QString& folder, const QString& subPath, const QString& fileName)
-{
-    QString relative = subPath + fileName;
-    relative.replace(u'\\', u'/');
-    return folder.isEmpty() ? relative : QDir(folder).filePath(relative);
-}
 
 QString ExtensionOf(const QString& fileName)
 {
@@ -555,7 +538,7 @@ bool TArhivaPX::ExtractFile(int Index, QByteArray& outStream)
         }
         // The marker tells the folder cache to reload; an archive without a file has no folder for it.
         if (!FFileName.isEmpty())
-            standin::WriteTextFileRetry(QString(), QFileInfo(FFileName).absoluteDir().filePath(QStringLiteral("ReloadDB")),
+            WriteTextFileRetry(QString(), QFileInfo(FFileName).absoluteDir().filePath(QStringLiteral("ReloadDB")),
                                         false, 0);
         throw Plain(QStringLiteral("Error decompressing ") + info.FileName + QStringLiteral("\r\n") + MessageOf(e));
     }

@@ -2,6 +2,7 @@
 
 #include "platform/errors/Exceptions.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace vitralo {
@@ -26,6 +27,23 @@ void RequireSafeEntryName(const QString& name)
 {
     if (!IsSafeEntryName(name))
         throw EDoNotSendException(QStringLiteral("Entry name leaves the target folder: ") + name);
+}
+
+QString NormalisedSubPath(QString subPath)
+{
+    subPath.replace(u'/', u'\\');
+    if (!subPath.endsWith(u'\\'))
+        subPath += u'\\';
+    if (subPath.startsWith(u'\\'))
+        subPath.remove(0, 1);
+    return subPath;
+}
+
+QString DiskPath(const QString& folder, const QString& subPath, const QString& fileName)
+{
+    QString relative = subPath + fileName;
+    relative.replace(u'\\', u'/');
+    return folder.isEmpty() ? relative : QDir(folder).filePath(relative);
 }
 
 } // namespace vitralo

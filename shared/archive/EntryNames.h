@@ -11,4 +11,11 @@ bool IsSafeEntryName(const QString& name);
 // Raises EDoNotSendException naming the entry when IsSafeEntryName fails.
 void RequireSafeEntryName(const QString& name);
 
+// A sub path inside an archive: '/' becomes '\', a trailing '\' is added and
+// one leading '\' removed ('' stays '').
+QString NormalisedSubPath(QString subPath);
+
+// folder + sub path + file name on disk ('\' in the sub path becomes '/').
+QString DiskPath(const QString& folder, const QString& subPath, const QString& fileName);
+
 } // namespace vitralo
