@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/sqldataset/FieldTypes.h"
+#include "platform/sqldataset/SqlError.h"
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace vitralo {
+
+// Provider names of the connection, compared exactly.
+inline const QString SqlProviderSQLite = QStringLiteral("SQLite");
+inline const QString SqlProviderPostgreSQL = QStringLiteral("PostgreSQL");
+inline const QString SqlProviderMySQL = QStringLiteral("MySQL");
+inline const QString SqlProviderSqlServer = QStringLiteral("SQL Server");
+
+// A column of a table as the server describes it.
+struct TSqlColumnInfo {
+    QString Name;          // the server's spelling
+    QString DeclaredType;  // e.g. "VARCHAR(30)", "character varying", "int(11)"
+    TFieldType FieldType = ftUnknown;
+    int Size = 0;          // characters of texts, precision of decimals, else 0
+    int Scale = 0;
+    bool NotNull = false;
+    bool AutoIncrement = false;
+    QString CharacterSet;  // MySQL only
+};
+
+// One database connection over Qt SQL for the providers "SQLite",
+// "PostgreSQL" and "MySQL". Values always travel as bound parameters.
+//
+// Specific options read: "Schema" (PostgreSQL: created when missing and put on
+// the search path of every session), "ApplicationName" (PostgreSQL).
+//
+// Transactions nest: the outer level is a real transaction, inner levels are
+// savepoints. A statement that fails because the connection was lost asks
+// OnConnectionLost; when it answers true the connection is opened again and,
+// outside a transaction only, the statement runs once more.
+class TSqlConnection {
+public:
+    TSqlConnection();
+    ~TSqlConnection();
+    TSqlConnection(const TSqlConnection&) = delete;
+    TSqlConnection& operator=(const TSqlConnection&) = delete;
+
+    QString ProviderName;
+    QString Server;
+    int Port = 0;
+    QString Database; // SQLite: the file path
+    QString Username;
+    QString Password;
+    QMap<QString, QString> SpecificOptions;
+
+    // Asked when a statement finds the connection lost; true: reconnect.
+    std::function<bool(const ESqlError&)> OnConnectionLost;
+
+    // Raises ESqlError when the server cannot be reached or, for SQLite,
+    // when the file is not a readable database.
+    void Connect();
+    void Disconnect();
+    bool Connected() const;
+    // Closes and opens again, keeping the settings; transactions are gone.
+    void Reconnect();
+
+    bool IsSQLite() const { return ProviderName == SqlProviderSQLite; }
+    bool IsPostgreSQL() const { return ProviderName == SqlProviderPostgreSQL; }
+    bool IsMySQL() const { return ProviderName == SqlProviderMySQL; }
+    // PostgreSQL: the "Schema" option or "public"; MySQL: the database; SQLite: empty.
+    QString SchemaName() const;
+
+    // Runs a statement with its values bound in order to '?' placeholders and
+    // returns the active query (rows not yet read). Raises ESqlError.
+    QSqlQuery Execute(const QString& sql, const QVariantList& params = {});
+    void ExecSQL(const QString& sql, const QVariantList& params = {}) { Execute(sql, params); }
+    // First column of the first row, or Null.
+    QVariant ExecScalar(const QString& sql, const QVariantList& params = {});
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return FTransactionDepth > 0; }
+    int TransactionDepth() const { return FTransactionDepth; }
+
+    // Names of tables and views of the connection's schema or database, as the
+    // server spells them. Raises ESqlError.
+    QStringList TableNames();
+    // The columns of a table in their order; empty when the table is missing.
+    std::vector<TSqlColumnInfo> TableColumns(const QString& table);
+
+    QSqlDatabase& Handle() { return FDatabase; }
+    // The value as it is bound: SQLite dates become texts.
+    QVariant BindableValue(const QVariant& value) const;
+
+private:
+    QSqlQuery RunOnce(const QString& sql, const QVariantList& params);
+    ESqlError MakeError(const QSqlError& error, const QString& context);
+    bool PingFails();
+    void OpenDatabase();
+
+    QString FConnectionName;
+    QSqlDatabase FDatabase;
+    int FTransactionDepth = 0;
+};
+
+// Starts a transaction level; rolls it back when destroyed without Commit.
+class TSqlTransaction {
+public:
+    explicit TSqlTransaction(TSqlConnection& connection);
+    ~TSqlTransaction();
+    TSqlTransaction(const TSqlTransaction&) = delete;
+    TSqlTransaction& operator=(const TSqlTransaction&) = delete;
+    void Commit();
+
+private:
+    TSqlConnection& FConnection;
+    int FDepth;
+    bool FDone = false;
+};
+
+// The table name after the last '.', and the qualifier before it.
+QString BareTableName(const QString& table);
+QString TableQualifier(const QString& table);
+
+// Field type and size of a declared column type of the provider.
+TSqlColumnInfo DescribeDeclaredType(const QString& provider, const QString& declaredType);
+
+} // namespace vitralo

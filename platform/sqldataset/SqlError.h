@@ -1,0 +1,50 @@
+#pragma once
+
+// TODO(merge): EDatabaseError comes from platform/dataset; until that folder
+// is on main a stand-in with the same shape is declared here.
+#if __has_include("platform/dataset/DataSetError.h")
+#include "platform/dataset/DataSetError.h"
+#else
+#include <QString>
+#include <stdexcept>
+namespace vitralo {
+class EDatabaseError : public std::runtime_error {
+public:
+    explicit EDatabaseError(const QString& message)
+        : std::runtime_error(message.toStdString()), FMessage(message) {}
+    const QString& Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+} // namespace vitralo
+#endif
+
+#include <QString>
+
+namespace vitralo {
+
+// What kind of failure a server reported, read from its native error code.
+enum class TSqlFailure {
+    Other,
+    KeyViolation,   // SQLite 1555/2067, PostgreSQL 23505, MySQL 1062
+    ConnectionLost, // the server went away or ended the session
+};
+
+// A statement or connection failed on the server. The message is the server's
+// own text; the code is the driver's native error code (SQLSTATE on PostgreSQL).
+class ESqlError : public EDatabaseError {
+public:
+    ESqlError(const QString& message, const QString& nativeCode, TSqlFailure failure)
+        : EDatabaseError(message), FNativeCode(nativeCode), FFailure(failure) {}
+    const QString& NativeCode() const { return FNativeCode; }
+    TSqlFailure Failure() const { return FFailure; }
+    bool IsKeyViolation() const { return FFailure == TSqlFailure::KeyViolation; }
+    bool IsConnectionLost() const { return FFailure == TSqlFailure::ConnectionLost; }
+
+private:
+    QString FNativeCode;
+    TSqlFailure FFailure;
+};
+
+} // namespace vitralo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/sqldataset/FieldTypes.h"
+
+#include <QString>
+
+namespace vitralo {
+
+// Column type of a field type on the server kind ("MySQL", "SQL Server",
+// "PostgreSQL", "SQLite", compared exactly); empty for any other kind.
+// Scale 2.
+QString SqlColumnType(const QString& serverKind, TFieldType type, bool variableLength, int size);
+
+QString SqlColumnTypeMySQL(TFieldType type, bool variableLength, int size, int scale);
+QString SqlColumnTypeSqlServer(TFieldType type, int size, int scale);
+QString SqlColumnTypePostgreSQL(TFieldType type, int size, int scale);
+QString SqlColumnTypeSQLite(TFieldType type, int size, int scale);
+
+// Whether changing a column from (current type, size) to (new type, size)
+// needs a new column type, or a new size.
+bool ColumnTypeChangeNeeded(TFieldType currentType, TFieldType newType, int currentSize, int newSize);
+bool ColumnSizeChangeNeeded(TFieldType currentType, TFieldType newType, int currentSize, int newSize);
+
+} // namespace vitralo

@@ -1,0 +1,5 @@
+#include "support/DatabaseSqlTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(SqlConnectionTest, TServerKind::PostgreSQL);
+} // namespace vitralo::testing

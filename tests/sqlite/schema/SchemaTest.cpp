@@ -1,0 +1,5 @@
+#include "support/DatabaseSchemaTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(SchemaTest, TServerKind::SQLite);
+} // namespace vitralo::testing

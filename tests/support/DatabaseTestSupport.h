@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/sqldataset/SqlConnection.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+
+namespace vitralo::testing {
+
+enum class TServerKind { SQLite, PostgreSQL, MySQL };
+
+std::string ServerKindName(TServerKind kind);    // for test names
+QString ProviderOf(TServerKind kind);            // "SQLite", "PostgreSQL", "MySQL"
+
+// Where a test server listens, from VITRALO_PG_* / VITRALO_MYSQL_*.
+struct TServerAddress {
+    QString Host;
+    int Port = 0;
+    QString User;
+    QString Password;
+    QString Database;
+};
+
+// Empty when the server does not apply (SQLite). When the variables are
+// missing this returns an empty text only if the test may be skipped (no
+// server binaries, not in CI); otherwise it fails the running test.
+bool ServerAddress(TServerKind kind, TServerAddress& address, std::string& skipReason);
+
+// A database of its own for one test: a SQLite file in a temporary folder, a
+// fresh schema on PostgreSQL, a fresh database on MariaDB. Dropped at the end.
+class TTestDatabase {
+public:
+    explicit TTestDatabase(TServerKind kind);
+    ~TTestDatabase();
+
+    // False when the test must be skipped (SkipReason says why).
+    bool Available() const { return FAvailable; }
+    const std::string& SkipReason() const { return FSkipReason; }
+
+    TServerKind Kind() const { return FKind; }
+    QString Provider() const { return ProviderOf(FKind); }
+    // The SQLite file, the PostgreSQL schema or the MariaDB database.
+    const QString& Name() const { return FName; }
+    const TServerAddress& Address() const { return FAddress; }
+    const QString& Folder() const { return FFolderPath; }
+
+    // A new connection set up for this database, not yet connected.
+    std::unique_ptr<TSqlConnection> NewConnection() const;
+    // The one connected connection of the test.
+    TSqlConnection& Connection();
+
+private:
+    TServerKind FKind;
+    bool FAvailable = false;
+    std::string FSkipReason;
+    TServerAddress FAddress;
+    QString FName;
+    QTemporaryDir FFolder;
+    QString FFolderPath;
+    std::unique_ptr<TSqlConnection> FConnection;
+};
+
+// Opens a test database in a fixture's SetUp, skipping when it must.
+#define VITRALO_OPEN_TEST_DATABASE(database)            \
+    do {                                                \
+        if (!(database).Available() && HasFailure())   \
+            FAIL() << (database).SkipReason();          \
+        if (!(database).Available())                    \
+            GTEST_SKIP() << (database).SkipReason();    \
+    } while (false)
+
+} // namespace vitralo::testing
