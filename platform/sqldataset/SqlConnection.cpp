@@ -105,6 +105,8 @@ void TSqlConnection::OpenDatabase()
         options << QStringLiteral("connect_timeout=10");
     } else if (IsMySQL()) {
         options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+        // Rows matched, not rows changed, so that an update of equal values counts.
+        options << QStringLiteral("CLIENT_FOUND_ROWS");
     }
     FDatabase.setConnectOptions(options.join(QLatin1Char(';')));
     if (!FDatabase.open()) {
@@ -387,6 +389,17 @@ std::vector<TSqlColumnInfo> TSqlConnection::TableColumns(const QString& table)
         }
     }
     return columns;
+}
+
+void TSqlConnection::AddColumnSpellings(const QStringList& names)
+{
+    for (const QString& name : names)
+        FSpellings.insert(name.toLower(), name);
+}
+
+QString TSqlConnection::SpelledColumn(const QString& name) const
+{
+    return FSpellings.value(name.toLower(), name);
 }
 
 TSqlTransaction::TSqlTransaction(TSqlConnection& connection) : FConnection(connection)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "platform/sqldataset/FieldTypes.h"
+#include "platform/dataset/FieldType.h"
 #include "platform/sqldataset/SqlError.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -94,6 +95,11 @@ public:
     // The columns of a table in their order; empty when the table is missing.
     std::vector<TSqlColumnInfo> TableColumns(const QString& table);
 
+    // The system's spelling of column names that a server may give back in
+    // another letter case (PostgreSQL folds unquoted names to lower case).
+    void AddColumnSpellings(const QStringList& names);
+    QString SpelledColumn(const QString& name) const;
+
     QSqlDatabase& Handle() { return FDatabase; }
     // The value as it is bound: SQLite dates become texts.
     QVariant BindableValue(const QVariant& value) const;
@@ -105,6 +111,7 @@ private:
     void OpenDatabase();
 
     QString FConnectionName;
+    QHash<QString, QString> FSpellings; // lower case -> spelling
     QSqlDatabase FDatabase;
     int FTransactionDepth = 0;
 };

@@ -1,24 +1,6 @@
 #pragma once
 
-// TODO(merge): EDatabaseError comes from platform/dataset; until that folder
-// is on main a stand-in with the same shape is declared here.
-#if __has_include("platform/dataset/DataSetError.h")
 #include "platform/dataset/DataSetError.h"
-#else
-#include <QString>
-#include <stdexcept>
-namespace vitralo {
-class EDatabaseError : public std::runtime_error {
-public:
-    explicit EDatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), FMessage(message) {}
-    const QString& Message() const { return FMessage; }
-
-private:
-    QString FMessage;
-};
-} // namespace vitralo
-#endif
 
 #include <QString>
 

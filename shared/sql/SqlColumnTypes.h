@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sqldataset/FieldTypes.h"
+#include "platform/dataset/FieldType.h"
 
 #include <QString>
 

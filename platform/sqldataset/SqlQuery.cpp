@@ -1,0 +1,424 @@
+#include "platform/sqldataset/SqlQuery.h"
+
+#include "platform/dataset/FieldValue.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace vitralo {
+
+namespace {
+
+TFieldType TypeOfQtValue(const QSqlField& field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort: return ftInteger;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return ftLargeint;
+    case QMetaType::Double:
+    case QMetaType::Float: return ftFloat;
+    case QMetaType::Bool: return ftBoolean;
+    case QMetaType::QDate: return ftDate;
+    case QMetaType::QTime: return ftTime;
+    case QMetaType::QDateTime: return ftDateTime;
+    case QMetaType::QByteArray: return ftBlob;
+    default: return ftWideMemo;
+    }
+}
+
+// A date or date-time text of a server; an invalid QVariant when it is none.
+QVariant DateFromText(const QString& text, bool withTime)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime dateTime = QDateTime::fromString(trimmed.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    if (!dateTime.isValid())
+        dateTime = QDateTime::fromString(trimmed.left(19), QStringLiteral("yyyy-MM-ddThh:mm:ss"));
+    if (!dateTime.isValid()) {
+        const QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            dateTime = QDateTime(date, QTime(0, 0));
+    }
+    if (!dateTime.isValid())
+        return {};
+    return withTime ? QVariant(dateTime) : QVariant(dateTime.date());
+}
+
+} // namespace
+
+TSqlQuery::TSqlQuery(TSqlConnection* connection, const QString& name) : TDataSet(name), FConnection(connection) {}
+
+TSqlQuery::~TSqlQuery() = default;
+
+void TSqlQuery::SetConnection(TSqlConnection* connection)
+{
+    Close();
+    FConnection = connection;
+}
+
+void TSqlQuery::SetSQL(const QString& sql)
+{
+    Close();
+    FSQL = sql;
+    FNamedParams.clear();
+    Params.clear();
+}
+
+void TSqlQuery::SetParam(const QString& name, const QVariant& value)
+{
+    FNamedParams.insert(name.toLower(), value);
+}
+
+QVariant TSqlQuery::Param(const QString& name) const
+{
+    return FNamedParams.value(name.toLower());
+}
+
+void TSqlQuery::SetFieldType(const QString& column, TFieldType type)
+{
+    FTypeOverrides.insert(column.toLower(), type);
+}
+
+TSqlConnection& TSqlQuery::CheckedConnection() const
+{
+    if (!FConnection)
+        throw EDatabaseError(QStringLiteral("%1: no connection").arg(Name()));
+    return *FConnection;
+}
+
+QString TSqlQuery::TableOfStatement(const QString& sql)
+{
+    static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+([A-Za-z_][\w.]*))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = from.match(sql);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString TSqlQuery::WriteTable() const
+{
+    const QString table = UpdatingTable.isEmpty() ? TableOfStatement(FSQL) : UpdatingTable;
+    if (table.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: no table to write to").arg(Name()));
+    return table;
+}
+
+QString TSqlQuery::PreparedText(QVariantList& values) const
+{
+    // ":Name" placeholders become '?' with their values in order; quoted texts,
+    // quoted names and "::" casts are left alone.
+    QString text;
+    text.reserve(FSQL.size());
+    int positional = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < FSQL.size(); ++i) {
+        const QChar c = FSQL[i];
+        if (!quote.isNull()) {
+            text += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+            text += c;
+        } else if (c == QLatin1Char('?')) {
+            values << Params.value(positional++);
+            text += c;
+        } else if (c == QLatin1Char(':') && i + 1 < FSQL.size() && FSQL[i + 1] == QLatin1Char(':')) {
+            text += QLatin1String("::");
+            ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < FSQL.size()
+                   && (FSQL[i + 1].isLetter() || FSQL[i + 1] == QLatin1Char('_'))) {
+            qsizetype end = i + 1;
+            while (end < FSQL.size() && (FSQL[end].isLetterOrNumber() || FSQL[end] == QLatin1Char('_')))
+                ++end;
+            const QString name = FSQL.mid(i + 1, end - i - 1).toLower();
+            if (!FNamedParams.contains(name))
+                throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(FSQL.mid(i + 1, end - i - 1)));
+            values << FNamedParams.value(name);
+            text += QLatin1Char('?');
+            i = end - 1;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+int TSqlQuery::ExecSQL()
+{
+    QVariantList values;
+    const QString text = PreparedText(values);
+    QSqlQuery query = CheckedConnection().Execute(text, values);
+    return query.numRowsAffected();
+}
+
+QVariant TSqlQuery::ReadValue(const QVariant& value, const TFieldDef& def) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    QVariant read = value;
+    if (def.DataType == ftDate || def.DataType == ftDateTime || def.DataType == ftTimeStamp) {
+        // Broken date texts (SQLite keeps dates as text) read as no date.
+        if (read.typeId() == QMetaType::QString || read.typeId() == QMetaType::QByteArray)
+            read = DateFromText(read.toString(), def.DataType != ftDate);
+        else if (read.typeId() == QMetaType::QDateTime)
+            read = read.toDateTime().isValid() ? QVariant(read.toDateTime().toLocalTime()) : QVariant();
+        else if (read.typeId() == QMetaType::QDate && !read.toDate().isValid())
+            read = QVariant();
+        if (!read.isValid())
+            return {};
+        if (def.DataType == ftDate && read.typeId() == QMetaType::QDateTime)
+            read = read.toDateTime().date();
+    }
+    if ((def.DataType == ftString || def.DataType == ftWideString || def.DataType == ftMemo
+         || def.DataType == ftWideMemo)
+        && read.typeId() == QMetaType::QByteArray)
+        read = QString::fromUtf8(read.toByteArray());
+    return ConvertFieldValue(def.DataType, def.Size, read);
+}
+
+void TSqlQuery::InternalOpen()
+{
+    TSqlConnection& connection = CheckedConnection();
+    // The table's description is read first: a forward-only result of
+    // PostgreSQL is lost when another statement runs while it is read.
+    std::vector<TSqlColumnInfo> columns;
+    const QString table = UpdatingTable.isEmpty() ? TableOfStatement(FSQL) : UpdatingTable;
+    if (!table.isEmpty())
+        columns = connection.TableColumns(table);
+    QVariantList values;
+    const QString text = PreparedText(values);
+    QSqlQuery query = connection.Execute(text, values);
+    const QSqlRecord record = query.record();
+    auto describe = [&columns](const QString& name) -> const TSqlColumnInfo* {
+        for (const TSqlColumnInfo& column : columns)
+            if (column.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return &column;
+        return nullptr;
+    };
+
+    FieldDefs().Clear();
+    FAutoIncrement.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        const QString name = connection.SpelledColumn(field.name());
+        TFieldType type = TypeOfQtValue(field);
+        int size = 0;
+        bool autoIncrement = false;
+        if (const TSqlColumnInfo* column = describe(field.name())) {
+            type = column->FieldType;
+            autoIncrement = column->AutoIncrement;
+            if (type == ftString || type == ftWideString)
+                size = column->Size;
+        }
+        if (FTypeOverrides.contains(name.toLower()))
+            type = FTypeOverrides.value(name.toLower());
+        if (type == ftUnknown)
+            type = ftWideMemo;
+        FieldDefs().Add(name, type, size);
+        FAutoIncrement.push_back(autoIncrement || type == ftAutoInc);
+    }
+
+    while (query.next()) {
+        TRecordValues row(static_cast<size_t>(record.count()));
+        for (int i = 0; i < record.count(); ++i)
+            row[static_cast<size_t>(i)] = ReadValue(query.value(i), FieldDefs()[i]);
+        AppendStoredRecord(std::move(row));
+    }
+}
+
+void TSqlQuery::InternalClose()
+{
+    FPending.clear();
+}
+
+std::vector<int> TSqlQuery::KeyIndexes() const
+{
+    if (!KeyFields.isEmpty())
+        return FieldIndexes(KeyFields);
+    std::vector<int> all;
+    for (int i = 0; i < FieldDefs().Count(); ++i)
+        if (!IsBlobFieldType(FieldDefs()[i].DataType))
+            all.push_back(i);
+    return all;
+}
+
+QString TSqlQuery::KeyCondition(const TRecordValues& values, QVariantList& params) const
+{
+    QStringList parts;
+    for (int index : KeyIndexes()) {
+        const QVariant& value = values[static_cast<size_t>(index)];
+        const QString& name = FieldDefs()[index].Name;
+        if (!value.isValid() || value.isNull()) {
+            parts << name + QStringLiteral(" IS NULL");
+        } else {
+            parts << name + QStringLiteral(" = ?");
+            params << value;
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+void TSqlQuery::WriteInsert(TRecordValues& values)
+{
+    TSqlConnection& connection = CheckedConnection();
+    const QString table = WriteTable();
+    QStringList names;
+    QVariantList params;
+    int generated = -1;
+    bool explicitKey = false;
+    for (int i = 0; i < FieldDefs().Count(); ++i) {
+        const QVariant& value = values[static_cast<size_t>(i)];
+        const bool isNull = !value.isValid() || value.isNull();
+        if (FAutoIncrement[static_cast<size_t>(i)]) {
+            if (isNull) {
+                generated = i;
+                continue;
+            }
+            explicitKey = true;
+        }
+        if (isNull)
+            continue;
+        names << FieldDefs()[i].Name;
+        params << value;
+    }
+    QString sql = names.isEmpty()
+                      ? (connection.IsMySQL() ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(table)
+                                              : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table))
+                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, names.join(QStringLiteral(", ")),
+                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    if (generated >= 0 && connection.IsPostgreSQL())
+        sql += QStringLiteral(" RETURNING ") + FieldDefs()[generated].Name;
+    QSqlQuery query = connection.Execute(sql, params);
+    if (generated >= 0) {
+        QVariant key;
+        if (connection.IsPostgreSQL()) {
+            if (query.next())
+                key = query.value(0);
+        } else {
+            key = query.lastInsertId();
+        }
+        const TFieldDef& def = FieldDefs()[generated];
+        values[static_cast<size_t>(generated)] = ConvertFieldValue(def.DataType, def.Size, key);
+    }
+    if (explicitKey && connection.IsPostgreSQL()) {
+        // A key given by hand leaves the sequence behind: move it past the largest key.
+        for (int i = 0; i < FieldDefs().Count(); ++i) {
+            if (!FAutoIncrement[static_cast<size_t>(i)])
+                continue;
+            const QString column = FieldDefs()[i].Name;
+            connection.Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
+                                              "GREATEST((SELECT MAX(%1) FROM %2), 1))")
+                                   .arg(column, table),
+                               {table, column.toLower()});
+        }
+    }
+}
+
+void TSqlQuery::WriteUpdate(const TRecordValues& values, const TRecordValues& oldValues)
+{
+    QStringList assignments;
+    QVariantList params;
+    for (int i = 0; i < FieldDefs().Count(); ++i) {
+        const QVariant& value = values[static_cast<size_t>(i)];
+        const QVariant& old = oldValues[static_cast<size_t>(i)];
+        const bool valueNull = !value.isValid() || value.isNull();
+        const bool oldNull = !old.isValid() || old.isNull();
+        if (valueNull == oldNull && (valueNull || CompareFieldValues(value, old) == 0))
+            continue;
+        assignments << FieldDefs()[i].Name + QStringLiteral(" = ?");
+        params << value;
+    }
+    if (assignments.isEmpty())
+        return;
+    const QString condition = KeyCondition(oldValues, params);
+    QSqlQuery query = CheckedConnection().Execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(WriteTable(), assignments.join(QStringLiteral(", ")), condition),
+        params);
+    if (query.numRowsAffected() == 0)
+        throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
+}
+
+void TSqlQuery::WriteDelete(const TRecordValues& values)
+{
+    QVariantList params;
+    const QString condition = KeyCondition(values, params);
+    CheckedConnection().Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(WriteTable(), condition), params);
+}
+
+void TSqlQuery::Write(const TPendingChange& change)
+{
+    switch (change.Change) {
+    case TPendingChange::Insert: {
+        TRecordValues values = change.Values;
+        WriteInsert(values);
+        break;
+    }
+    case TPendingChange::Update: WriteUpdate(change.Values, change.OldValues); break;
+    case TPendingChange::Delete: WriteDelete(change.Values); break;
+    }
+}
+
+void TSqlQuery::InternalPost(bool inserting, TRecordValues& values, const TRecordValues& oldValues)
+{
+    if (CachedUpdates) {
+        FPending.push_back({inserting ? TPendingChange::Insert : TPendingChange::Update, values, oldValues});
+        return;
+    }
+    if (inserting)
+        WriteInsert(values);
+    else
+        WriteUpdate(values, oldValues);
+}
+
+void TSqlQuery::InternalDelete(const TRecordValues& values)
+{
+    if (CachedUpdates) {
+        FPending.push_back({TPendingChange::Delete, values, {}});
+        return;
+    }
+    WriteDelete(values);
+}
+
+void TSqlQuery::ReadAgain()
+{
+    if (!Active())
+        return;
+    FPending.clear();
+    Close();
+    Open();
+}
+
+void TSqlQuery::ApplyUpdates()
+{
+    CheckBrowseMode();
+    if (FPending.empty())
+        return;
+    TSqlTransaction transaction(CheckedConnection());
+    for (const TPendingChange& change : FPending)
+        Write(change);
+    transaction.Commit();
+    ReadAgain();
+}
+
+void TSqlQuery::CancelUpdates()
+{
+    FPending.clear();
+    ReadAgain();
+}
+
+bool TSqlQuery::IsKeyViolation(const std::exception& error) const
+{
+    if (const auto* sql = dynamic_cast<const ESqlError*>(&error))
+        return sql->IsKeyViolation();
+    return TDataSet::IsKeyViolation(error);
+}
+
+} // namespace vitralo

@@ -1,0 +1,5 @@
+#include "support/DatabaseQueryTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(SqlQueryTest, TServerKind::SQLite);
+} // namespace vitralo::testing

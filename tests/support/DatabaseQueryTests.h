@@ -1,0 +1,194 @@
+#pragma once
+// Test bodies of the SQL dataset, shared by the sqlite, pg and mariadb test
+// programs of the area "sql".
+
+#include "DatabaseFixture.h"
+#include "platform/sqldataset/SqlQuery.h"
+
+namespace vitralo::testing {
+
+class SqlQueryTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString key = IsSQLite()       ? "INTEGER PRIMARY KEY AUTOINCREMENT"
+                            : IsPostgreSQL() ? "BIGSERIAL PRIMARY KEY"
+                                             : "BIGINT AUTO_INCREMENT PRIMARY KEY";
+        Conn().ExecSQL(QStringLiteral("CREATE TABLE Stoc (ID %1, Cod VARCHAR(10)%2 NOT NULL, X INTEGER, Pret %3, "
+                                      "Zi DATE, Nota TEXT%2)")
+                           .arg(key, IsMySQL() ? " CHARACTER SET utf8" : "",
+                                IsPostgreSQL() ? "DOUBLE PRECISION" : "REAL"));
+        Conn().ExecSQL("CREATE UNIQUE INDEX Stoc_Cod ON Stoc (Cod)");
+        Conn().AddColumnSpellings({"ID", "Cod", "X", "Pret", "Zi", "Nota"});
+        Conn().ExecSQL("INSERT INTO Stoc (Cod, X, Pret, Zi) VALUES (?, ?, ?, ?)", {"4F", 3210, 12.5, QDate(2024, 1, 31)});
+        Conn().ExecSQL("INSERT INTO Stoc (Cod, X) VALUES (?, ?)", {"6F", 2000});
+        query = std::make_unique<TSqlQuery>(&Conn(), "uqStoc");
+        query->SetSQL("SELECT * FROM Stoc");
+        query->KeyFields = "ID";
+    }
+    void TearDown() override
+    {
+        query.reset();
+        DatabaseTest::TearDown();
+    }
+    int Count(const QString& where = "1=1")
+    {
+        return Conn().ExecScalar("SELECT COUNT(*) FROM Stoc WHERE " + where).toInt();
+    }
+    std::unique_ptr<TSqlQuery> query;
+};
+
+TEST_P(SqlQueryTest, OpenReadsEveryRowWithTypesSizesAndTheSystemsSpelling)
+{
+    query->SetIndexFieldNames("ID");
+    query->Open();
+    ASSERT_EQ(query->RecordCount(), 2);
+    EXPECT_EQ(query->Fields(0).FieldName(), "ID");
+    EXPECT_EQ(query->Fields(0).DataType(), ftAutoInc);
+    EXPECT_EQ(query->FieldByName("cod").FieldName(), "Cod");
+    EXPECT_EQ(query->FieldByName("Cod").DataType(), ftWideString);
+    EXPECT_EQ(query->FieldByName("Cod").Size(), 10);
+    EXPECT_EQ(query->FieldByName("Zi").DataType(), ftDate);
+    EXPECT_EQ(query->FieldByName("Zi").Value().toDate(), QDate(2024, 1, 31));
+    EXPECT_DOUBLE_EQ(query->FieldByName("Pret").AsFloat(), 12.5);
+    EXPECT_EQ(query->FieldByName("X").AsInteger(), 3210);
+    query->Next();
+    EXPECT_TRUE(query->FieldByName("Pret").IsNull());
+    EXPECT_TRUE(query->FieldByName("Zi").IsNull());
+}
+
+TEST_P(SqlQueryTest, ParametersAreBoundByNameOrPosition)
+{
+    query->SetSQL("SELECT * FROM Stoc WHERE Cod = :Cod AND X > ? AND Cod <> ':nu'");
+    query->SetParam("cod", "6F");
+    query->Params = {100};
+    query->Open();
+    ASSERT_EQ(query->RecordCount(), 1);
+    EXPECT_EQ(query->FieldByName("X").AsInteger(), 2000);
+    query->Close();
+    query->SetSQL("SELECT * FROM Stoc WHERE Cod = :Lipsa");
+    EXPECT_THROW(query->Open(), EDatabaseError);
+}
+
+TEST_P(SqlQueryTest, PostsAreWrittenBackByKeyAndInsertsLearnTheirKey)
+{
+    query->Open();
+    query->Append();
+    query->FieldByName("Cod").SetAsString("8F");
+    query->FieldByName("X").SetAsInteger(1500);
+    query->FieldByName("Zi").SetValue(QDate(2025, 6, 1));
+    query->Post();
+    EXPECT_EQ(query->FieldByName("ID").AsInteger(), 3);
+    EXPECT_EQ(Count("Cod = '8F' AND X = 1500"), 1);
+
+    ASSERT_TRUE(query->Locate("Cod", "4F"));
+    query->Edit();
+    query->FieldByName("X").SetAsInteger(3000);
+    query->FieldByName("Nota").SetAsString("O'Neil");
+    query->Post();
+    EXPECT_EQ(Count("ID = 1 AND X = 3000 AND Nota = 'O''Neil'"), 1);
+
+    ASSERT_TRUE(query->Locate("Cod", "6F"));
+    query->Delete();
+    EXPECT_EQ(Count(), 2);
+    EXPECT_EQ(Count("Cod = '6F'"), 0);
+}
+
+TEST_P(SqlQueryTest, ExplicitKeysMoveTheGeneratorOn)
+{
+    query->Open();
+    query->Append();
+    query->FieldByName("ID").SetAsInteger(50);
+    query->FieldByName("Cod").SetAsString("A");
+    query->Post();
+    query->Append();
+    query->FieldByName("Cod").SetAsString("B");
+    query->Post();
+    EXPECT_EQ(query->FieldByName("ID").AsInteger(), 51);
+}
+
+TEST_P(SqlQueryTest, KeyViolationsAreRecognisedAndOtherFailuresPassUnchanged)
+{
+    query->Open();
+    query->Append();
+    query->FieldByName("Cod").SetAsString("4F");
+    try {
+        query->Post();
+        FAIL() << "duplicate accepted";
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(query->IsKeyViolation(error)) << error.what();
+    }
+    EXPECT_EQ(query->State(), dsInsert);
+    query->FieldByName("Cod").Clear();
+    try {
+        query->Post();
+        FAIL() << "null accepted";
+    } catch (const std::exception& error) {
+        EXPECT_FALSE(query->IsKeyViolation(error)) << error.what();
+        EXPECT_NE(QString::fromUtf8(error.what()), "Key violation.");
+    }
+    query->Cancel();
+    EXPECT_EQ(Count(), 2);
+}
+
+TEST_P(SqlQueryTest, CachedUpdatesAreAppliedAllOrNothing)
+{
+    query->CachedUpdates = true;
+    query->Open();
+    query->Append();
+    query->FieldByName("Cod").SetAsString("9F");
+    query->Post();
+    ASSERT_TRUE(query->Locate("Cod", "6F"));
+    query->Edit();
+    query->FieldByName("X").SetAsInteger(1);
+    query->Post();
+    EXPECT_EQ(Count(), 2);
+    EXPECT_TRUE(query->UpdatesPending());
+    query->ApplyUpdates();
+    EXPECT_FALSE(query->UpdatesPending());
+    EXPECT_EQ(Count(), 3);
+    EXPECT_EQ(Count("Cod = '6F' AND X = 1"), 1);
+    EXPECT_EQ(query->RecordCount(), 3);
+
+    // the second change fails: the first is rolled back with it
+    query->Append();
+    query->FieldByName("Cod").SetAsString("10F");
+    query->Post();
+    query->Append();
+    query->FieldByName("Cod").SetAsString("4F");
+    query->Post();
+    EXPECT_THROW(query->ApplyUpdates(), ESqlError);
+    EXPECT_FALSE(Conn().InTransaction());
+    EXPECT_EQ(Count(), 3);
+    EXPECT_TRUE(query->UpdatesPending());
+    query->CancelUpdates();
+    EXPECT_EQ(query->RecordCount(), 3);
+}
+
+TEST_P(SqlQueryTest, BrokenDateTextsReadAsNull)
+{
+    if (!IsSQLite())
+        GTEST_SKIP() << "only SQLite keeps dates as texts";
+    Conn().ExecSQL("UPDATE Stoc SET Zi = ? WHERE Cod = ?", {"2023-02-30", "4F"});
+    Conn().ExecSQL("UPDATE Stoc SET Zi = ? WHERE Cod = ?", {"nonsense", "6F"});
+    query->Open();
+    EXPECT_TRUE(query->FieldByName("Zi").IsNull());
+    query->Next();
+    EXPECT_TRUE(query->FieldByName("Zi").IsNull());
+}
+
+TEST_P(SqlQueryTest, ForcedFieldTypeWins)
+{
+    query->SetSQL("SELECT MIN(Zi) AS D FROM Stoc");
+    Conn().AddColumnSpellings({"D"});
+    query->SetFieldType("D", ftDate);
+    query->Open();
+    EXPECT_EQ(query->Fields(0).FieldName(), "D");
+    EXPECT_EQ(query->Fields(0).DataType(), ftDate);
+    EXPECT_EQ(query->Fields(0).Value().toDate(), QDate(2024, 1, 31));
+}
+
+} // namespace vitralo::testing
