@@ -4,10 +4,10 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/NumericErrors.h"
-#include "shared/archive/ArchiveStandIns.h"
 #include "shared/archive/ArhivaPXFormat.h"
 #include "shared/archive/AsciiText.h"
 #include "shared/archive/EntryNames.h"
+#include "shared/data/Checksum.h"
 #include "shared/utils/FileUtils.h"
 
 #include <QBuffer>
@@ -24,7 +24,6 @@
 namespace vitralo {
 
 using namespace arhiva_format;
-namespace standin = archive_standin; // TODO(merge): the shared checksum
 
 namespace {
 
@@ -265,7 +264,7 @@ void TArhivaPX::SaveMemoryArchive(QIODevice* FStream)
     const QByteArray block = BuildBlock();
     if (std::uint64_t(block.size()) > kMax32)
         throw Plain(QStringLiteral("Archive too large"));
-    const std::uint32_t checksum = standin::XorShiftChecksum(FMStream.constData(), std::size_t(FMStream.size()));
+    const std::uint32_t checksum = StreamChecksum(FMStream);
     QByteArray fields = UInt32Bytes(checksum);
     fields += UInt32Bytes(FMemoryFilesStartPos);
     fields += UInt32Bytes(static_cast<std::uint32_t>(block.size()));
@@ -716,7 +715,7 @@ QStringList TArhivaPX::GetFilesWithPrefix(const QString& sSubPath, const QString
 
 bool TArhivaPX::TestCRC() const
 {
-    return standin::XorShiftChecksum(FMStream.constData(), std::size_t(FMStream.size())) == FSumaControlCRC32;
+    return StreamChecksum(FMStream) == FSumaControlCRC32;
 }
 
 bool TArhivaPX::TestAll(QStringList* AErrList)

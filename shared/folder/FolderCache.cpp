@@ -211,9 +211,12 @@ TFolderFile* TFolderCache::FindFile(const QString& sSubPath, const QString& sFil
     const QString sub = NormalSub(sSubPath);
     ClearCacheIfScarceMemory();
     if (FArhivaPX) {
-        if (FArhivaPX->FileIndex(sub, sFileName) < 0)
+        const int index = FArhivaPX->FileIndex(sub, sFileName);
+        if (index < 0)
             return nullptr;
-        FList.push_back(std::make_unique<TFolderFile>(sub, FArhivaPX.get(), QString(), sFileName));
+        // The entry carries the member's own spelling of its names.
+        const TArhFileInfo& info = FArhivaPX->FilesInfo()[std::size_t(index)];
+        FList.push_back(std::make_unique<TFolderFile>(info.SubPath, FArhivaPX.get(), QString(), info.FileName));
     } else {
         if (!QFileInfo(DiskPath(FFolder, sub, sFileName)).isFile())
             return nullptr;

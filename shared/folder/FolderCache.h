@@ -15,6 +15,9 @@
 
 namespace vitralo {
 
+class TMemDataSet;
+class TKVClientDataSet;
+
 // Uniform access to the files of one data set, whether they lie in a folder or
 // in an archive in that folder. Small files are cached; an archive replaced by
 // another process (the file gone, "currentDBFile" naming its successor) is
@@ -67,6 +70,20 @@ public:
     QStringList GetFilesWithExtensionRecursive(const QString& sSubPath, const QString& sExt) const;
     QStringList GetFilesWithPrefix(const QString& sSubPath, const QString& sPrefix) const;
 
+    // Tables: client datasets stored as files of the set. A TKVClientDataSet
+    // also keeps the date, sub path and name of the file it came from.
+    void OpenTable(TMemDataSet& cds, const QString& ASubPath, const QString& sFileName, bool swCloseIfNotExists);
+    void OpenTable(TMemDataSet& cds, const QString& sFileName, bool swCloseIfNotExists);
+    void ReOpenTable(TMemDataSet& cds, bool swCloseIfNotExists);
+    std::unique_ptr<TKVClientDataSet> CreateCDSForTable(const QString& sFileName);
+    void SetTable(TMemDataSet& cds, const QString& ASubPath, const QString& sFileName);
+    void SetTable(TMemDataSet& cds, const QString& sFileName);
+    void SaveTable(TMemDataSet& cds, const QString& sSubPath, const QString& sFileName);
+    void SaveTable(TMemDataSet& cds);
+    bool FileChangedFromLastOpen(TMemDataSet& cds);
+    void SaveTableValuta(TKVClientDataSet& cds, const QString& sFileName);
+    void OpenTableValuta(TKVClientDataSet& cds, const QString& sFileName);
+
     bool ValutaLocala() const { return FValutaLocal && !FValutaAscunsa; }
 
     const QString& Folder() const { return FFolder; }
@@ -88,6 +105,8 @@ private:
     TFolderFile* FindFile(const QString& sSubPath, const QString& sFileName);
     TFolderFile* CachedEntry(const QString& sSubPath, const QString& sFileName) const;
     void FollowReplacedArchive();
+    // The dataset closed, with the bookkeeping of a table that is not there.
+    void MarkTableMissing(TMemDataSet& cds, const QString& sFileName);
     QString NormalSub(const QString& sSubPath) const;
 
     QString FFolder; // ends with '/'

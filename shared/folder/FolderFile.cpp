@@ -1,6 +1,7 @@
 #include "shared/folder/FolderFile.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/dataset/MemDataSet.h"
 #include "platform/numerics/Exception.h"
 #include "shared/archive/ArhivaPX.h"
 
@@ -109,6 +110,15 @@ void TFolderFile::LoadAndSaveToStream(const QByteArray& AStream, bool AUnCompres
         WriteWholeFile(DiskFile(), AStream);
     }
     FFileDate = CurrentDate().value_or(0);
+}
+
+void TFolderFile::LoadAndSaveToStream(TMemDataSet& cds)
+{
+    if (cds.State() == dsEdit || cds.State() == dsInsert)
+        cds.Post();
+    if (cds.LogChanges() && cds.ChangeCount() > 0)
+        cds.MergeChangeLog();
+    LoadAndSaveToStream(cds.SaveToBytes(), false);
 }
 
 void TFolderFile::Delete()

@@ -10,6 +10,7 @@
 namespace vitralo {
 
 class TArhivaPX;
+class TMemDataSet;
 
 // One file of a data set, on disk or as an archive member. Small files are kept
 // in memory and reloaded when their modification time changes.
@@ -27,6 +28,8 @@ public:
     QByteArray GetStream();
     // Stores new content (a member is added or replaced; a disk file is rewritten).
     void LoadAndSaveToStream(const QByteArray& AStream, bool AUnCompressed);
+    // Posts a pending edit, merges logged changes and stores the table (compressed).
+    void LoadAndSaveToStream(TMemDataSet& cds);
     void Delete();
     // Disk files only: moves the file to NewName in its folder; False when that
     // name is taken or the move fails (members: False).

@@ -198,3 +198,137 @@ TEST_F(FolderCacheTest, DiskListingsRenamesAndTheReloadMarker)
 
 } // namespace
 } // namespace vitralo
+
+#include "shared/data/KVClientDataSet.h"
+
+namespace vitralo {
+namespace {
+
+QByteArray TableBytes(const QStringList& names, bool withCurrencyFields = false)
+{
+    TKVClientDataSet table;
+    table.FieldDefs().Add("Nume", ftWideString, 20);
+    if (withCurrencyFields) {
+        table.FieldDefs().Add("Ordine", ftInteger);
+        table.FieldDefs().Add("Valoare", ftWideString, 10);
+    }
+    table.CreateDataSet();
+    for (const QString& name : names) {
+        table.Append();
+        table.FieldByName("Nume").SetAsString(name);
+        table.Post();
+    }
+    return table.SaveToBytes();
+}
+
+QStringList Names(TKVClientDataSet& table)
+{
+    QStringList names;
+    for (table.First(); !table.Eof(); table.Next())
+        names << table.FieldByName("Nume").AsString();
+    return names;
+}
+
+TEST_F(FolderCacheTest, TablesOpenOnceAndSaveBackInAFolderOrAnArchive)
+{
+    for (bool inArchive : {false, true}) {
+        SCOPED_TRACE(inArchive ? "archive" : "folder");
+        QTemporaryDir here;
+        const QString folder = here.path() + "/";
+        TFolderCache cache(folder, "box", folder, nullptr);
+        if (inArchive) {
+            WriteFile(folder + "d.px17b", RefArchive({{"Date\\", "T.cds", TableBytes({"a", "b"})}}));
+            QString message;
+            ASSERT_EQ(cache.SetArhivaPXFile("d.px17b", 7, message), TTipEroareDeschidereArhivaPX::tefcNo);
+        } else {
+            WriteFile(folder + "Date/T.cds", TableBytes({"a", "b"}));
+        }
+        TKVClientDataSet table;
+        cache.OpenTable(table, "Date\\", inArchive ? "t.cds" : "T.cds", false); // members ignore case
+        EXPECT_EQ(Names(table), (QStringList{"a", "b"}));
+        EXPECT_EQ(table.Cache_SubPath(), "Date\\");
+        EXPECT_EQ(table.Cache_FileName(), "T.cds");
+        EXPECT_FALSE(cache.FileChangedFromLastOpen(table));
+
+        // An unchanged table is not loaded again: the unsaved record stays.
+        table.Append();
+        table.FieldByName("Nume").SetAsString("c");
+        table.Post();
+        cache.OpenTable(table, "Date/", "T.cds", false);
+        EXPECT_EQ(Names(table), (QStringList{"a", "b", "c"}));
+
+        table.Edit();
+        table.FieldByName("Nume").SetAsString("c2");
+        cache.SaveTable(table); // posts the pending edit
+        EXPECT_EQ(table.State(), dsBrowse);
+        if (!inArchive) // the clock of the file system may not have moved yet
+            SetModified(folder + "Date/T.cds", QDateTime::currentDateTime().addSecs(5));
+        EXPECT_TRUE(cache.FileChangedFromLastOpen(table)); // the file has a new date now
+        TKVClientDataSet other;
+        cache.OpenTable(other, "Date\\", "T.cds", false);
+        EXPECT_EQ(Names(other), (QStringList{"a", "b", "c2"}));
+
+        EXPECT_THROW(cache.CreateCDSForTable("T.cds"), Exception); // the root holds none
+    }
+}
+
+TEST_F(FolderCacheTest, MissingAndDamagedTablesRaiseOrCloseAsAsked)
+{
+    WriteFile(Path("d.px17b"), RefArchive({{"", "bad.cds", "not a table"}}));
+    TFolderCache cache(Folder(), "box", Folder(), nullptr);
+    TKVClientDataSet table;
+    try {
+        cache.OpenTable(table, "none.cds", false);
+        FAIL() << "a missing table raises";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), Folder() + "none.cds\r\nFile not found!");
+    }
+    cache.OpenTable(table, "none.cds", true);
+    EXPECT_FALSE(table.Active());
+    EXPECT_EQ(table.Cache_FileName(), Folder() + "none.cds");
+    EXPECT_THROW(cache.CreateCDSForTable("none.cds"), Exception);
+
+    QString message;
+    ASSERT_EQ(cache.SetArhivaPXFile("d.px17b", 7, message), TTipEroareDeschidereArhivaPX::tefcNo);
+    try {
+        cache.OpenTable(table, "none.cds", false);
+        FAIL() << "a missing member raises";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), "d.px17b/none.cds\r\nFile not found!");
+    }
+    cache.SetTable(table, "none.cds");
+    EXPECT_EQ(table.Cache_FileName(), "none.cds");
+    try {
+        cache.OpenTable(table, "bad.cds", false);
+        FAIL() << "a damaged table raises";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().startsWith("Error loading bad.cds: ")) << e.what();
+    }
+    EXPECT_EQ(table.Cache_FileDate(), 0);
+    EXPECT_TRUE(cache.ArhivaPX()->BazaDefecta());
+}
+
+TEST_F(FolderCacheTest, TheLocalCurrencyTableLivesInTheRootFolder)
+{
+    WriteFile(Path("set/Valuta.cds"), TableBytes({"lei"}, true));
+    WriteFile(Path("root/keep"), "");
+    TFolderCache cache(Path("set"), "box", Path("root"), nullptr);
+    cache.SetValutaLocal(true);
+    TKVClientDataSet table;
+    cache.OpenTableValuta(table, "Valuta.cds");
+    EXPECT_EQ(Names(table), (QStringList{"lei"}));
+    EXPECT_TRUE(QFileInfo::exists(Path("root/Valuta.cds")));
+
+    // A local copy without the currency fields is replaced by the set's table.
+    WriteFile(Path("root/Valuta.cds"), TableBytes({"old"}));
+    cache.OpenTableValuta(table, "Valuta.cds");
+    EXPECT_EQ(Names(table), (QStringList{"lei"}));
+
+    cache.SetValutaAscunsa(true); // hidden: the set's own table
+    EXPECT_FALSE(cache.ValutaLocala());
+    cache.OpenTableValuta(table, "Valuta.cds");
+    EXPECT_EQ(table.Cache_FileName(), "Valuta.cds");
+}
+
+} // namespace
+} // namespace vitralo
