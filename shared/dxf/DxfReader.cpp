@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QIODevice>
 
-#include <stdexcept>
+#include <algorithm>
 
 namespace vitralo {
 
@@ -185,12 +185,25 @@ void ParseDXF(TPXDXF& dxf, TPXDXFStringList& lista)
 
 QByteArray CitesteTot(QIODevice& AStream)
 {
-    const qint64 ramas = AStream.isSequential() ? -1 : AStream.size() - AStream.pos();
-    if (ramas > MarimeMaximaDXF)
-        throw EDoNotSendException(QStringLiteral("The DXF text is larger than 64 MiB."));
-    QByteArray octeti = AStream.read(MarimeMaximaDXF + 1);
-    if (octeti.size() > MarimeMaximaDXF)
-        throw EDoNotSendException(QStringLiteral("The DXF text is larger than 64 MiB."));
+    const QString prea = QStringLiteral("The DXF text is larger than 64 MiB.");
+    if (!AStream.isSequential()) {
+        const qint64 ramas = AStream.size() - AStream.pos();
+        if (ramas > MarimeMaximaDXF)
+            throw EDoNotSendException(prea);
+        return AStream.read(std::max<qint64>(ramas, 0));
+    }
+    // A pipe or socket: read in pieces, never past the limit.
+    QByteArray octeti;
+    char bucata[64 * 1024];
+    for (;;) {
+        const qint64 citit = AStream.read(bucata, sizeof bucata);
+        if (citit <= 0 && !AStream.waitForReadyRead(30000))
+            break;
+        if (citit > 0)
+            octeti.append(bucata, citit);
+        if (octeti.size() > MarimeMaximaDXF)
+            throw EDoNotSendException(prea);
+    }
     return octeti;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/errors/Exceptions.h"
 #include "shared/dxf/Dxf.h"
 #include "shared/dxf/DxfStringList.h"
 
@@ -6,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 using namespace vitralo;
@@ -212,4 +215,49 @@ TEST(DxfReader, CursorOperations)
     lista.Position = 0;
     EXPECT_EQ(lista.ReadLnAsString(), "a");
     EXPECT_EQ(lista.ReadLnAsFloat(), 0);
+}
+
+namespace {
+
+// A device that reads like a pipe: no size known in advance; with `fara
+// sfarsit` it never runs dry.
+class Teava : public QIODevice {
+public:
+    Teava(QByteArray date, bool faraSfarsit) : date_(std::move(date)), faraSfarsit_(faraSfarsit) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (faraSfarsit_)
+            return std::min<qint64>(maxSize, date_.size()) > 0 ? (memset(data, 'x', maxSize), maxSize) : 0;
+        const qint64 n = std::min<qint64>(maxSize, date_.size() - pozitie_);
+        memcpy(data, date_.constData() + pozitie_, n);
+        pozitie_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray date_;
+    bool faraSfarsit_;
+    qint64 pozitie_ = 0;
+};
+
+}  // namespace
+
+TEST(DxfReader, ReadsFromADeviceWithoutASize)
+{
+    Teava teava(Entitati("0|CIRCLE|40|6"), false);
+    teava.open(QIODevice::ReadOnly);
+    TPXDXF dxf;
+    dxf.LoadFromStream(teava);
+    ASSERT_EQ(dxf.Count(), 1);
+    EXPECT_EQ(Ent<TPXDXFCircle>(dxf, 0).FR, 6);
+
+    // A stream that never ends is refused at the limit, and the list is kept.
+    Teava nesfarsita("x", true);
+    nesfarsita.open(QIODevice::ReadOnly);
+    EXPECT_THROW(dxf.LoadFromStream(nesfarsita), EDoNotSendException);
+    EXPECT_EQ(dxf.Count(), 1);
 }

@@ -163,3 +163,24 @@ TEST_F(ExportDispatch, BranchesAFormatCannotHoldAreReported)
     for (const char* format : {"Bottero", "Picola ELCO EM19", "Turomas"})
         EXPECT_TRUE(Mesaje(PlanMic(), format).isEmpty()) << format;
 }
+
+TEST_F(ExportDispatch, CornerHolesOnlyWithAPositiveRadius)
+{
+    struct Caz {
+        TSetariGauri gauri;
+        int cercuri;
+    };
+    // The small plan has 5 + 2 + 1 panes, four holes each.
+    const Caz cazuri[] = {{{20, 0}, 0}, {{20, -3}, 0}, {{20, 0.5}, 32}};
+    for (const Caz& c : cazuri) {
+        QString fisiere;
+        GenereazaComandaUtilaj(PlanMic(), QStringLiteral("DXF per geam"), c.gauri, fisiere);
+        int cercuri = 0;
+        for (const QString& nume : Scrise()) {
+            QFile f(FolderComenzi() + nume);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            cercuri += static_cast<int>(f.readAll().count("CIRCLE"));
+        }
+        EXPECT_EQ(cercuri, c.cercuri) << c.gauri.Raza;
+    }
+}
