@@ -156,6 +156,8 @@ void WriteValue(Writer& out, TFieldType type, const QVariant& value)
     }
 }
 
+QDate DateFromJulianDay(qint64 day);
+
 QVariant ReadValue(Reader& in, TFieldType type)
 {
     switch (type) {
@@ -178,7 +180,7 @@ QVariant ReadValue(Reader& in, TFieldType type)
         return number;
     }
     case ftDate: {
-        const QDate date = QDate::fromJulianDay(in.Number<qint64>("date value"));
+        const QDate date = DateFromJulianDay(in.Number<qint64>("date value"));
         if (!date.isValid())
             in.Fail(QStringLiteral("invalid date"));
         return date;
@@ -190,7 +192,7 @@ QVariant ReadValue(Reader& in, TFieldType type)
         return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
     }
     case ftDateTime: case ftTimeStamp: {
-        const QDate date = QDate::fromJulianDay(in.Number<qint64>("date value"));
+        const QDate date = DateFromJulianDay(in.Number<qint64>("date value"));
         const quint32 ms = in.Number<quint32>("time value");
         if (!date.isValid() || ms >= 86400000u)
             in.Fail(QStringLiteral("invalid date and time"));
@@ -202,6 +204,13 @@ QVariant ReadValue(Reader& in, TFieldType type)
         break;
     }
     return {};
+}
+
+// Dates a file may hold: years 1 to 9999, as the original's date type.
+QDate DateFromJulianDay(qint64 day)
+{
+    const QDate date = QDate::fromJulianDay(day);
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999 ? date : QDate();
 }
 
 quint32 Crc32(const QByteArray& data, qsizetype size)

@@ -589,32 +589,24 @@ void TDataSet::FieldVisibilityChanged()
 bool TDataSet::KeyMatches(const TRecordValues& values, const std::vector<int>& fields, const QVariantList& keys,
                           TLocateOptions options) const
 {
+    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (size_t i = 0; i < fields.size(); ++i) {
         const QVariant& value = values[static_cast<size_t>(fields[i])];
         const QVariant& key = keys[static_cast<qsizetype>(i)];
-        const bool keyNull = !key.isValid() || key.isNull();
-        if (!value.isValid() || keyNull) {
-            if (value.isValid() != !keyNull)
+        if (!value.isValid() || !key.isValid()) {
+            if (value.isValid() != key.isValid())
                 return false;
             continue;
         }
-        if (value.typeId() == QMetaType::QString) {
-            const QString text = value.toString();
-            const QString wanted = key.toString();
-            const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (value.typeId() == QMetaType::QString && key.typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            const QString& wanted = *static_cast<const QString*>(key.constData());
             const bool match = (options & loPartialKey) ? text.startsWith(wanted, cs) : text.compare(wanted, cs) == 0;
             if (!match)
                 return false;
             continue;
         }
-        const TFieldDef& def = FFieldDefs[fields[i]];
-        QVariant converted;
-        try {
-            converted = ConvertFieldValue(def.DataType, def.Size, key);
-        } catch (const EDatabaseError&) {
-            return false;
-        }
-        if (CompareFieldValues(value, converted) != 0)
+        if (CompareFieldValues(value, key) != 0)
             return false;
     }
     return true;
@@ -633,6 +625,18 @@ int TDataSet::FindRecordRow(const QString& keyFields, const QVariant& keyValues,
     if (keys.size() != static_cast<qsizetype>(fields.size()))
         throw EDatabaseError(Prefixed(QStringLiteral("Locate needs %1 values for '%2', got %3")
                                           .arg(fields.size()).arg(keyFields).arg(keys.size())));
+    // Keys in the stored form of their fields (texts stay texts for partial keys);
+    // a key that cannot take the field's type matches nothing.
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TFieldDef& def = FFieldDefs[fields[i]];
+        QVariant& key = keys[static_cast<qsizetype>(i)];
+        try {
+            key = IsTextFieldType(def.DataType) ? ConvertFieldValue(def.DataType, 0, key)
+                                                : ConvertFieldValue(def.DataType, def.Size, key);
+        } catch (const EDatabaseError&) {
+            return -1;
+        }
+    }
     for (size_t row = 0; row < FView.size(); ++row)
         if (KeyMatches(FView[row]->Values, fields, keys, options))
             return static_cast<int>(row);

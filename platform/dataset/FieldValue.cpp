@@ -243,12 +243,31 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitiv
         return aNull == bNull ? 0 : (aNull ? -1 : 1);
     const int aType = a.typeId();
     const int bType = b.typeId();
-    if (aType == QMetaType::QString && bType == QMetaType::QString)
-        return a.toString().compare(b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    if (aType == QMetaType::Int && bType == QMetaType::Int) {
-        const int x = a.toInt();
-        const int y = b.toInt();
-        return x < y ? -1 : (x > y ? 1 : 0);
+    // The stored forms first, read in place without copies.
+    if (aType == bType) {
+        switch (aType) {
+        case QMetaType::QString:
+            return static_cast<const QString*>(a.constData())
+                ->compare(*static_cast<const QString*>(b.constData()),
+                          caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        case QMetaType::Int: {
+            const int x = *static_cast<const int*>(a.constData());
+            const int y = *static_cast<const int*>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case QMetaType::Double: {
+            const double x = *static_cast<const double*>(a.constData());
+            const double y = *static_cast<const double*>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        case QMetaType::LongLong: {
+            const qlonglong x = *static_cast<const qlonglong*>(a.constData());
+            const qlonglong y = *static_cast<const qlonglong*>(b.constData());
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        default:
+            break;
+        }
     }
     if ((aType == QMetaType::LongLong || aType == QMetaType::Int)
         && (bType == QMetaType::LongLong || bType == QMetaType::Int)) {
