@@ -6,14 +6,18 @@
 //                   [--rate LAYOUTS_PER_MS] [--effort 1..8] [--kerf MM]
 //                   [--min-strip MM] [--waste-either MM] [--waste-both MM]
 //                   [--no-rotate] [--first-cut any|horizontal|vertical]
-//                   [--stages N] [--bin-copies]
+//                   [--stages N] [--bin-copies] [--engine classic|beam|both]
+//                   [--state-rate STATES_PER_MS] [--beam-min-time MS]
 //
+// --engine: "Clasic", "Beam (nou)" or "Ambele - pastreaza cel mai bun" as
+// the optimisation window runs them (the beam with at least --beam-min-time
+// ms per sheet, 1000 as in the window; 0 compares the engines at equal time).
 // --rate 0 limits every stock rectangle by the clock (--time ms); a positive
 // rate limits it to time x rate layouts, which makes the results repeatable.
 
 #include "bench/optimiser/AllocationCounter.h"
 #include "bench/optimiser/BenchInstance.h"
-#include "optimisation/engine/OptiGeam.h"
+#include "optimisation/engine/OptiGeamBeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +37,9 @@ struct Optiuni {
     std::vector<QString> instante;
     int timp = 100;
     int rata = 100;
+    int rataStari = 20;
+    int timpMinimBeam = 1000;
+    std::string motor = "classic";
     int efort = 8;
     int etape = 0;
     bool coliLimitate = false;
@@ -59,7 +66,15 @@ Optiuni CitesteOptiunile(int argc, char** argv)
             o.timp = std::stoi(valoare());
         else if (a == "--rate")
             o.rata = std::stoi(valoare());
-        else if (a == "--effort")
+        else if (a == "--beam-min-time")
+            o.timpMinimBeam = std::stoi(valoare());
+        else if (a == "--state-rate")
+            o.rataStari = std::stoi(valoare());
+        else if (a == "--engine") {
+            o.motor = valoare();
+            if (o.motor != "classic" && o.motor != "beam" && o.motor != "both")
+                throw std::runtime_error("--engine takes classic, beam or both");
+        } else if (a == "--effort")
             o.efort = std::stoi(valoare());
         else if (a == "--kerf")
             o.setari.GrosimeDisc = std::stod(valoare());
@@ -109,37 +124,51 @@ void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
     bench::AdaugaInstanta(baza, inst, o.setari);
     const TArrayOfTCoala coli = bench::ColiDin(inst, !o.coliLimitate);
 
-    TOptiGeam motor;
-    motor.OnGetListaColi = [&coli](const QString&, const QString&, TSursaGeam, TArrayOfTCoala& l) { l = coli; };
-    motor.Initializari(&baza, o.etape, nullptr, false);
-    motor.SetEfort(o.efort);
+    TOptiGeam clasic;
+    TOptiGeamBeam beam;
+    for (TOptiGeam* m : {static_cast<TOptiGeam*>(&clasic), static_cast<TOptiGeam*>(&beam)}) {
+        m->OnGetListaColi = [&coli](const QString&, const QString&, TSursaGeam, TArrayOfTCoala& l) { l = coli; };
+        m->Initializari(&baza, o.etape, nullptr, false);
+        m->SetEfort(o.efort);
+    }
     GlobalIncercariPeMs = o.rata;
+    GlobalStariPeMs = o.rataStari;
 
     const std::int64_t limita = inst.LimitaInferioara();
     const std::uint64_t alocariInainte = bench::AlocariPanaAcum();
     const auto start = std::chrono::steady_clock::now();
-    motor.OptimizeazaGeamDupaIndex(0, o.timp, 10, int(limita), false);
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (o.motor != "beam")
+        clasic.OptimizeazaGeamDupaIndex(0, o.timp, 10, int(limita), false);
+    const auto mijloc = std::chrono::steady_clock::now();
+    if (o.motor != "classic" && !clasic.swStopOptiComplet)
+        beam.OptimizeazaGeamDupaIndex(0, std::max(o.timp, o.timpMinimBeam), 10, 0, false);
+    const auto sfarsit = std::chrono::steady_clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(sfarsit - start).count();
+    const double msClasic = std::chrono::duration<double, std::milli>(mijloc - start).count();
+    const double msBeam = std::chrono::duration<double, std::milli>(sfarsit - mijloc).count();
     const std::uint64_t alocari = bench::AlocariPanaAcum() - alocariInainte;
 
     const TGeamOpti& g = baza.ListaGeamuri[0];
     int plasate = 0;
     for (const TOptimizat& opt : g.Opti)
         PentruFiecareNod(opt.PasTaiere.get(), [&](const TPasTaiere& n) { plasate += n.Geam ? 1 : 0; });
-    const std::int64_t incercari = motor.NrIncercTotal;
+    const std::int64_t incercari = clasic.NrIncercTotal;
+    const std::int64_t stari = beam.NrStariTotal;
     // Area of the used stock not covered by panes, whatever the waste limits call an offcut.
     const double arieFolosita = g.SupTotalIntratMP() * 1000000.0;
     const double neacoperit = arieFolosita > 0 ? 100.0 * (arieFolosita - double(inst.ArieTotalaPiese())) / arieFolosita : 0.0;
     std::printf("{\"instance\":%s,\"items\":%zu,\"sheets\":%d,\"lower_bound\":%lld,\"unplaced\":%zu,"
                 "\"unused_pct\":%.2f,\"waste_pct\":%.4f,\"offcut_pct\":%.4f,\"offcuts\":%d,\"cuts\":%d,\"cut_length\":%d,"
-                "\"layouts\":%lld,\"wall_ms\":%.1f,\"layouts_per_ms\":%.1f,\"allocations\":%llu,"
-                "\"allocations_per_layout\":%.5f,\"effort\":%d,\"time_ms\":%d,\"rate\":%d}\n",
+                "\"layouts\":%lld,\"wall_ms\":%.1f,\"layouts_per_ms\":%.1f,\"states\":%lld,\"states_per_ms\":%.1f,"
+                "\"allocations\":%llu,\"allocations_per_layout\":%.5f,\"engine\":\"%s\",\"effort\":%d,"
+                "\"time_ms\":%d,\"rate\":%d,\"state_rate\":%d}\n",
                 Json(nume).c_str(), g.ListaInit.size(), g.vNrColiIn, static_cast<long long>(limita),
                 g.ListaInit.size() - std::size_t(plasate), neacoperit, g.vPierdere, g.vCapeti, g.vNrCapetiOut, g.vNrTai,
-                g.vLungTai, static_cast<long long>(incercari), ms, ms > 0 ? incercari / ms : 0.0,
-                static_cast<unsigned long long>(alocari), incercari > 0 ? double(alocari) / double(incercari) : 0.0,
-                o.efort, o.timp, o.rata);
+                g.vLungTai, static_cast<long long>(incercari), ms, msClasic > 0 ? incercari / msClasic : 0.0,
+                static_cast<long long>(stari), msBeam > 0 ? stari / msBeam : 0.0,
+                static_cast<unsigned long long>(alocari),
+                incercari + stari > 0 ? double(alocari) / double(incercari + stari) : 0.0, o.motor.c_str(), o.efort,
+                o.timp, o.rata, o.rataStari);
     std::fflush(stdout);
 }
 

@@ -33,25 +33,46 @@ void TOptiGeam::SeteazaTimpul(int ATimpMs)
     FCtx.Buget = std::int64_t(ATimpMs) * GlobalIncercariPeMs;
 }
 
-bool TOptiGeam::NivelPermis(const TPasImp* N, int ATip, int w, int h) const
+bool TOptiGeam::NivelPermisPentru(int M, int L, int NX, int NY, bool AVertical, int w, int h)
 {
-    const int M = FNivelImbricareMax;
     if (M <= 0)
         return true;
-    const int L = N->NivelImbricare;
-    const bool vertical = ATip == 1 || ATip == 3;
     if (M % 2 != 0) {
         if (L == M)
-            return vertical && h == N->Y;
+            return AVertical && h == NY;
         if (L == M - 1)
-            return vertical ? h == N->Y : true;
+            return AVertical ? h == NY : true;
         return true;
     }
     if (L == M)
-        return !vertical && w == N->X;
+        return !AVertical && w == NX;
     if (L == M - 1)
-        return vertical ? true : w == N->X;
+        return AVertical ? true : w == NX;
     return true;
+}
+
+bool TOptiGeam::NivelPermis(const TPasImp* N, int ATip, int w, int h) const
+{
+    return NivelPermisPentru(FNivelImbricareMax, N->NivelImbricare, N->X, N->Y, ATip == 1 || ATip == 3, w, h);
+}
+
+TOptiGeam::TResturi TOptiGeam::Resturi(int NX, int NY, int L, TDirTaiere ADirAnte, TDirTaiere ACut, int w, int h,
+                                       int k)
+{
+    TResturi r{};
+    if (ACut == TDirTaiere::dtVERT) {
+        r = {NX - w - k, NY, w, NY - h - k, TDirTaiere::dtVERT, TDirTaiere::dtORIZ, 0, 0};
+    } else {
+        r = {NX, NY - h - k, NX - w - k, h, TDirTaiere::dtORIZ, TDirTaiere::dtVERT, 0, 0};
+    }
+    if (ADirAnte == ACut) {
+        r.Nivel1 = L;
+        r.Nivel2 = L + 1;
+    } else {
+        r.Nivel1 = L + 1;
+        r.Nivel2 = L + 2;
+    }
+    return r;
 }
 
 void TOptiGeam::GolesteNod(TPasImp* N)
@@ -97,32 +118,17 @@ void TOptiGeam::Plaseaza(TPasImp* N, TDeOptimizat& APiesa, bool ARotit, TDirTaie
     APiesa.swFolosit = true;
     N->Rotit = ARotit;
     N->PrimaTaiere = ADir;
+    const TResturi r = Resturi(N->X, N->Y, N->NivelImbricare, N->DirTaiAnte, ADir, w, h, FCtx.Kerf);
     TPasImp* r1 = N->Rest1;
     TPasImp* r2 = N->Rest2;
-    const int k = FCtx.Kerf;
-    if (ADir == TDirTaiere::dtVERT) {
-        r1->X = N->X - w - k;
-        r1->Y = N->Y;
-        r1->DirTaiAnte = TDirTaiere::dtVERT;
-        r2->X = w;
-        r2->Y = N->Y - h - k;
-        r2->DirTaiAnte = TDirTaiere::dtORIZ;
-    } else {
-        r1->X = N->X;
-        r1->Y = N->Y - h - k;
-        r1->DirTaiAnte = TDirTaiere::dtORIZ;
-        r2->X = N->X - w - k;
-        r2->Y = h;
-        r2->DirTaiAnte = TDirTaiere::dtVERT;
-    }
-    const int L = N->NivelImbricare;
-    if (N->DirTaiAnte == ADir) {
-        r1->NivelImbricare = L;
-        r2->NivelImbricare = L + 1;
-    } else {
-        r1->NivelImbricare = L + 1;
-        r2->NivelImbricare = L + 2;
-    }
+    r1->X = r.X1;
+    r1->Y = r.Y1;
+    r1->DirTaiAnte = r.Dir1;
+    r1->NivelImbricare = r.Nivel1;
+    r2->X = r.X2;
+    r2->Y = r.Y2;
+    r2->DirTaiAnte = r.Dir2;
+    r2->NivelImbricare = r.Nivel2;
     N->X_Anterior = APiesa.X;
     N->Y_Anterior = APiesa.Y;
 }

@@ -159,6 +159,24 @@ protected:
     void AfiseazaMesajOdata(const QString& AText);
     void StergeIndicatorii();
 
+    // The two remainders of a pane of w x h placed in the origin corner of a
+    // node of NX x NY at stage L (produced by a cut in ADirAnte) with the
+    // first cut ACut and kerf k.
+    struct TResturi {
+        int X1, Y1, X2, Y2;
+        TDirTaiere Dir1, Dir2;
+        int Nivel1, Nivel2;
+    };
+    static TResturi Resturi(int NX, int NY, int L, TDirTaiere ADirAnte, TDirTaiere ACut, int w, int h, int k);
+    // The stage limit M (0 or less: none) for a placement of w x h in a node
+    // of NX x NY at stage L; AVertical: the first cut is vertical.
+    static bool NivelPermisPentru(int M, int L, int NX, int NY, bool AVertical, int w, int h);
+    // The fit test: each side filled exactly or leaving at least ALatMin.
+    static bool IncapeIn(int NX, int NY, int ALatMin, int w, int h)
+    {
+        return (NX - ALatMin >= w || NX == w) && (NY - ALatMin >= h || NY == h);
+    }
+
     struct TContextRulare {
         int AruncaXsauY = 0;
         int AruncaXsiY = 0;
@@ -205,10 +223,7 @@ private:
     bool ConditieImbunatatire(bool AEsteCoala, std::int64_t AArie) const;
     template <typename Intrare>
     void IaDreptunghi(Intrare& AIntrare, bool AEsteCoala, int ACodRest, const QString& ACodCoala);
-    bool Incape(int w, int h, const TPasImp* N) const
-    {
-        return (N->X - FCtx.LatMinTaiere >= w || N->X == w) && (N->Y - FCtx.LatMinTaiere >= h || N->Y == h);
-    }
+    bool Incape(int w, int h, const TPasImp* N) const { return IncapeIn(N->X, N->Y, FCtx.LatMinTaiere, w, h); }
     bool NivelPermis(const TPasImp* N, int ATip, int w, int h) const;
     bool UrmatoareaPiesa(TPasImp* N, int m);
     void Plaseaza(TPasImp* N, TDeOptimizat& APiesa, bool ARotit, TDirTaiere ADir, int w, int h);

@@ -6,11 +6,26 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vitralo::test {
+
+// Pieces of the given sizes, in this order.
+inline ArrayOfTDeOptimizat PieseDin(const std::vector<std::pair<int, int>>& APiese)
+{
+    ArrayOfTDeOptimizat piese;
+    for (auto [x, y] : APiese) {
+        TDeOptimizat p;
+        p.X = x;
+        p.Y = y;
+        piese.push_back(p);
+    }
+    return piese;
+}
 
 // Exposes the search on one rectangle.
 class MotorDeTest : public TOptiGeam {
@@ -35,13 +50,7 @@ public:
     // Pieces (in this order) and settings for searches on one rectangle.
     void Pregateste(const TSetariProfile& ASetari, const std::vector<std::pair<int, int>>& APiese)
     {
-        DeOpti.clear();
-        for (auto [x, y] : APiese) {
-            TDeOptimizat p;
-            p.X = x;
-            p.Y = y;
-            DeOpti.push_back(p);
-        }
+        DeOpti = PieseDin(APiese);
         CitesteSetari(ASetari);
         RecalculeazaLatMin();
     }
@@ -145,6 +154,41 @@ inline TRest Rest(int X, int Y, int ACod, int AVechime, int ANrBuc = 1)
     r.Vechime = AVechime;
     r.NrBuc = ANrBuc;
     return r;
+}
+
+// Checks the geometry of a cut tree and returns the number of panes in it;
+// after a sweep, leaves that are offcuts carry -1 and the others 0.
+inline int VerificaArbore(const TPasTaiere* n, int kerf, const TSetariProfile& s, bool dupaMarcare)
+{
+    if (n == nullptr)
+        return 0;
+    if (!n->Geam) {
+        EXPECT_EQ(n->Rest1, nullptr);
+        if (dupaMarcare) {
+            const bool capat = n->X > 0 && n->Y > 0 && !EsteRestPierdere(s.AruncaXsauY, s.AruncaXsiY, n->X, n->Y);
+            EXPECT_EQ(n->CodRest, capat ? -1 : 0) << n->X << "x" << n->Y;
+        }
+        return 0;
+    }
+    const int w = n->XGeam();
+    const int h = n->YGeam();
+    EXPECT_TRUE(w == n->X || n->X - s.LatMinTaiere >= w);
+    EXPECT_TRUE(h == n->Y || n->Y - s.LatMinTaiere >= h);
+    EXPECT_NE(n->Rest1, nullptr);
+    EXPECT_NE(n->Rest2, nullptr);
+    if (n->PrimaTaiere == TDirTaiere::dtVERT) {
+        EXPECT_EQ(n->Rest1->X, n->X - w - kerf);
+        EXPECT_EQ(n->Rest1->Y, n->Y);
+        EXPECT_EQ(n->Rest2->X, w);
+        EXPECT_EQ(n->Rest2->Y, n->Y - h - kerf);
+    } else {
+        EXPECT_EQ(n->Rest1->X, n->X);
+        EXPECT_EQ(n->Rest1->Y, n->Y - h - kerf);
+        EXPECT_EQ(n->Rest2->X, n->X - w - kerf);
+        EXPECT_EQ(n->Rest2->Y, h);
+    }
+    return 1 + VerificaArbore(n->Rest1.get(), kerf, s, dupaMarcare) +
+           VerificaArbore(n->Rest2.get(), kerf, s, dupaMarcare);
 }
 
 } // namespace vitralo::test

@@ -81,40 +81,6 @@ const std::vector<std::pair<int, int>> PieseMagazin = {
     {450, 380},  {1000, 950}, {600, 1300}, {820, 510}, {1100, 300}, {500, 500},
 };
 
-// Checks the geometry of a cut tree and returns the number of panes in it.
-int VerificaArbore(const TPasTaiere* n, int kerf, const TSetariProfile& s, bool dupaMarcare)
-{
-    if (n == nullptr)
-        return 0;
-    if (!n->Geam) {
-        EXPECT_EQ(n->Rest1, nullptr);
-        if (dupaMarcare) {
-            const bool capat = n->X > 0 && n->Y > 0 && !EsteRestPierdere(s.AruncaXsauY, s.AruncaXsiY, n->X, n->Y);
-            EXPECT_EQ(n->CodRest, capat ? -1 : 0) << n->X << "x" << n->Y;
-        }
-        return 0;
-    }
-    const int w = n->XGeam();
-    const int h = n->YGeam();
-    EXPECT_TRUE(w == n->X || n->X - s.LatMinTaiere >= w);
-    EXPECT_TRUE(h == n->Y || n->Y - s.LatMinTaiere >= h);
-    EXPECT_NE(n->Rest1, nullptr);
-    EXPECT_NE(n->Rest2, nullptr);
-    if (n->PrimaTaiere == TDirTaiere::dtVERT) {
-        EXPECT_EQ(n->Rest1->X, n->X - w - kerf);
-        EXPECT_EQ(n->Rest1->Y, n->Y);
-        EXPECT_EQ(n->Rest2->X, w);
-        EXPECT_EQ(n->Rest2->Y, n->Y - h - kerf);
-    } else {
-        EXPECT_EQ(n->Rest1->X, n->X);
-        EXPECT_EQ(n->Rest1->Y, n->Y - h - kerf);
-        EXPECT_EQ(n->Rest2->X, n->X - w - kerf);
-        EXPECT_EQ(n->Rest2->Y, h);
-    }
-    return 1 + VerificaArbore(n->Rest1.get(), kerf, s, dupaMarcare) +
-           VerificaArbore(n->Rest2.get(), kerf, s, dupaMarcare);
-}
-
 struct Magazin {
     TOptiGeamBaza baza;
     MotorRulare motor;

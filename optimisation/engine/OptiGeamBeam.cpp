@@ -1,0 +1,564 @@
+#include "optimisation/engine/OptiGeamBeam.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace vitralo {
+
+namespace {
+
+using Ceas = std::chrono::steady_clock;
+
+// Beam order: open and placed area, placed area, offcut area, largest
+// offcut, fewer offcuts, older state.
+bool MaiBunInFascicul(const TStare& a, const TStare& b)
+{
+    const std::int64_t sa = a.Scor.SupUtil + a.Scor.Deschis;
+    const std::int64_t sb = b.Scor.SupUtil + b.Scor.Deschis;
+    if (sa != sb)
+        return sa > sb;
+    if (a.Scor.SupUtil != b.Scor.SupUtil)
+        return a.Scor.SupUtil > b.Scor.SupUtil;
+    if (a.Scor.SupCap != b.Scor.SupCap)
+        return a.Scor.SupCap > b.Scor.SupCap;
+    if (a.Scor.SupMaxCap != b.Scor.SupMaxCap)
+        return a.Scor.SupMaxCap > b.Scor.SupMaxCap;
+    if (a.Scor.NrCap != b.Scor.NrCap)
+        return a.Scor.NrCap < b.Scor.NrCap;
+    return a.Serial < b.Serial;
+}
+
+// Between two states with the same key.
+bool MaiBunAceeasiStare(const TStare& a, const TStare& b)
+{
+    if (a.Scor.SupCap != b.Scor.SupCap)
+        return a.Scor.SupCap > b.Scor.SupCap;
+    if (a.Scor.SupMaxCap != b.Scor.SupMaxCap)
+        return a.Scor.SupMaxCap > b.Scor.SupMaxCap;
+    if (a.Scor.SupMax2Cap != b.Scor.SupMax2Cap)
+        return a.Scor.SupMax2Cap > b.Scor.SupMax2Cap;
+    if (a.Scor.NrCap != b.Scor.NrCap)
+        return a.Scor.NrCap < b.Scor.NrCap;
+    if (a.Scor.Pierdut != b.Scor.Pierdut)
+        return a.Scor.Pierdut < b.Scor.Pierdut;
+    return a.Serial < b.Serial;
+}
+
+// Between complete layouts.
+bool MaiBunaImpachetare(const TScor& a, std::int64_t serialA, const TScor& b, std::int64_t serialB)
+{
+    if (a.SupUtil != b.SupUtil)
+        return a.SupUtil > b.SupUtil;
+    if (a.SupMaxCap != b.SupMaxCap)
+        return a.SupMaxCap > b.SupMaxCap;
+    if (a.SupMax2Cap != b.SupMax2Cap)
+        return a.SupMax2Cap > b.SupMax2Cap;
+    if (a.SupCap != b.SupCap)
+        return a.SupCap > b.SupCap;
+    if (a.NrCap != b.NrCap)
+        return a.NrCap < b.NrCap;
+    return serialA < serialB;
+}
+
+inline void Amesteca(std::uint64_t& h, std::uint64_t v)
+{
+    h = (h ^ v) * 0x100000001b3ULL;
+}
+
+inline std::uint64_t Cuvant(int v)
+{
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
+}
+
+} // namespace
+
+std::uint64_t TOptiGeamBeam::CheieStare(const TStare& AStare)
+{
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    Amesteca(h, Cuvant(AStare.NrStiva));
+    for (std::uint64_t w : AStare.Folosite)
+        Amesteca(h, w);
+    for (int i = 0; i < AStare.NrStiva; ++i) {
+        const TDreptDeschis& d = AStare.Stiva[std::size_t(i)];
+        Amesteca(h, Cuvant(d.X));
+        Amesteca(h, Cuvant(d.Y));
+        Amesteca(h, Cuvant(2 * d.Nivel + (d.DirAnte == TDirTaiere::dtVERT ? 1 : 0)));
+    }
+    return h;
+}
+
+bool TOptiGeamBeam::EsteUtil(int X, int Y) const
+{
+    return X >= 1 && Y >= 1 && (!EsteRestPierdere(FSauY, FSiY, X, Y) || (X >= FLatMin && Y >= FLatMin));
+}
+
+void TOptiGeamBeam::CopiazaStare(TStare& ADest, const TStare& ASursa) const
+{
+    if (ADest.Stiva.size() < ASursa.Stiva.size())
+        ADest.Stiva.resize(ASursa.Stiva.size());
+    std::copy_n(ASursa.Stiva.begin(), ASursa.NrStiva, ADest.Stiva.begin());
+    ADest.Folosite.resize(std::size_t(FCuvinte));
+    std::copy_n(ASursa.Folosite.begin(), FCuvinte, ADest.Folosite.begin());
+    ADest.NrStiva = ASursa.NrStiva;
+    ADest.Scor = ASursa.Scor;
+    ADest.Decizie = ASursa.Decizie;
+    ADest.Serial = ASursa.Serial;
+}
+
+void TOptiGeamBeam::ReconstruiesteUtilizabile()
+{
+    FUtilizabile.resize(FClase.size());
+    for (std::size_t c = 0; c < FClase.size(); ++c) {
+        FUtilizabile[c].clear();
+        for (int i : FClase[c].Indici) {
+            if (DeOpti[std::size_t(i)].swMomentanExclus)
+                continue;
+            if (FAreRestrictie && (FRestrictie[std::size_t(i / 64)] & (1ULL << (i % 64))) == 0)
+                continue;
+            FUtilizabile[c].push_back(i);
+        }
+    }
+}
+
+bool TOptiGeamBeam::LimitaDepasita() const
+{
+    if (FBuget > 0)
+        return FStari - FStariLaPornire > FBuget;
+    return Ceas::now() - FPornireTrecere > std::chrono::milliseconds(FTimpMs);
+}
+
+void TOptiGeamBeam::ProceseazaMesajeBeam()
+{
+    if (!DoProcessesMessages)
+        return;
+    const auto acum = Ceas::now();
+    if (acum - FUltimeleMesaje >= std::chrono::milliseconds(500)) {
+        DoProcessesMessages();
+        FUltimeleMesaje = Ceas::now();
+    }
+}
+
+void TOptiGeamBeam::NouaGeneratie()
+{
+    if (FGeneratie == INT_MAX) {
+        for (TIntrareVazut& e : FTabel)
+            e.Gen = 0;
+        FGeneratie = 1;
+    } else {
+        ++FGeneratie;
+    }
+}
+
+int TOptiGeamBeam::CautaInTabel(std::uint64_t ACheie) const
+{
+    std::uint64_t i = ((ACheie & 0xffffffffULL) ^ (ACheie >> 32)) & FMasca;
+    for (;;) {
+        const TIntrareVazut& e = FTabel[i];
+        if (e.Gen != FGeneratie || e.Cheie == ACheie)
+            return int(i);
+        i = (i + 1) & FMasca;
+    }
+}
+
+void TOptiGeamBeam::IntroduceInTabel(std::uint64_t ACheie, int AIdx)
+{
+    TIntrareVazut& e = FTabel[std::size_t(CautaInTabel(ACheie))];
+    e.Cheie = ACheie;
+    e.Idx = AIdx;
+    e.Gen = FGeneratie;
+}
+
+int TOptiGeamBeam::AlocaSlot()
+{
+    const int slot = FLibere.back();
+    FLibere.pop_back();
+    return slot;
+}
+
+void TOptiGeamBeam::Poda(int W)
+{
+    auto inainte = [this](int a, int b) {
+        return MaiBunInFascicul(FStariPool[std::size_t(a)], FStariPool[std::size_t(b)]);
+    };
+    std::partial_sort(FCandidati.begin(), FCandidati.begin() + W, FCandidati.end(), inainte);
+    for (std::size_t i = std::size_t(W); i < FCandidati.size(); ++i)
+        FLibere.push_back(FCandidati[i]);
+    FCandidati.resize(std::size_t(W));
+    NouaGeneratie();
+    for (int slot : FCandidati)
+        IntroduceInTabel(CheieStare(FStariPool[std::size_t(slot)]), slot);
+}
+
+void TOptiGeamBeam::AdaugaCandidat(TStare& O)
+{
+    const std::uint64_t cheie = CheieStare(O);
+    TIntrareVazut& e = FTabel[std::size_t(CautaInTabel(cheie))];
+    if (e.Gen == FGeneratie) {
+        TStare& existenta = FStariPool[std::size_t(e.Idx)];
+        if (MaiBunAceeasiStare(O, existenta))
+            CopiazaStare(existenta, O);
+        return;
+    }
+    const int slot = AlocaSlot();
+    CopiazaStare(FStariPool[std::size_t(slot)], O);
+    FCandidati.push_back(slot);
+    e.Cheie = cheie;
+    e.Idx = slot;
+    e.Gen = FGeneratie;
+    if (FCandidati.size() > std::size_t(4 * FW))
+        Poda(FW);
+}
+
+void TOptiGeamBeam::Termina(const TStare& C)
+{
+    if (!FCelMaiBunRulare.Exista ||
+        MaiBunaImpachetare(C.Scor, C.Serial, FCelMaiBunRulare.Scor, FCelMaiBunRulare.Serial)) {
+        FCelMaiBunRulare.Exista = true;
+        FCelMaiBunRulare.Scor = C.Scor;
+        FCelMaiBunRulare.Serial = C.Serial;
+        FCelMaiBunRulare.Decizie = C.Decizie;
+    }
+    if (C.Scor.NrCap <= 1 && 100 * C.Scor.SupUtil > FArie * (100 - FPierdereMin))
+        FOprireTimpurie = true;
+}
+
+void TOptiGeamBeam::Comite()
+{
+    if (!FCelMaiBunRulare.Exista)
+        return;
+    if (!FCelMaiBunApel.Exista || MaiBunaImpachetare(FCelMaiBunRulare.Scor, FCelMaiBunRulare.Serial,
+                                                     FCelMaiBunApel.Scor, FCelMaiBunApel.Serial))
+        FCelMaiBunApel = FCelMaiBunRulare;
+}
+
+void TOptiGeamBeam::PregatesteRulare(int W)
+{
+    FW = W;
+    const std::size_t marimePool = std::size_t(5 * W + 8);
+    if (FStariPool.size() < marimePool)
+        FStariPool.resize(marimePool);
+    FLibere.clear();
+    FLibere.reserve(marimePool);
+    for (std::size_t i = marimePool; i-- > 0;)
+        FLibere.push_back(int(i));
+    FFascicul.clear();
+    FFascicul.reserve(std::size_t(4 * W + 4));
+    FCandidati.clear();
+    FCandidati.reserve(std::size_t(4 * W + 4));
+    std::size_t F = 8;
+    while (F < std::size_t(4 * W + 2))
+        F *= 2;
+    FTabel.assign(2 * F, TIntrareVazut{});
+    FMasca = 2 * F - 1;
+    FGeneratie = 1;
+    FCelMaiBunRulare = {};
+    const std::size_t marimeStiva = DeOpti.size() + 2;
+    if (FLucru.Stiva.size() < marimeStiva)
+        FLucru.Stiva.resize(marimeStiva);
+    FLucru.Folosite.assign(std::size_t(FCuvinte), 0);
+}
+
+bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
+{
+    PregatesteRulare(W);
+    const std::size_t marimeStiva = DeOpti.size() + 2;
+
+    {
+        const int slot = AlocaSlot();
+        TStare& radacina = FStariPool[std::size_t(slot)];
+        if (radacina.Stiva.size() < marimeStiva)
+            radacina.Stiva.resize(marimeStiva);
+        radacina.Stiva[0] = TDreptDeschis{FX, FY, 1, TDirTaiere::dtVERT, true, true};
+        radacina.NrStiva = 1;
+        radacina.Folosite.assign(std::size_t(FCuvinte), 0);
+        radacina.Scor = TScor{};
+        radacina.Scor.Deschis = FArie;
+        radacina.Decizie = -1;
+        radacina.Serial = ++FStari;
+        FFascicul.push_back(slot);
+    }
+
+    const int mMin = std::min(FSauY, FLatMin);
+    const bool radacinaVerticala = FEsteCoala && FDir == TDirPrimaTaietura::ptVertical;
+    while (!swStopOptiComplet) {
+        if (!FaraLimita) {
+            if (LimitaDepasita())
+                return false;
+            ProceseazaMesajeBeam();
+        }
+        FCandidati.clear();
+        NouaGeneratie();
+
+        for (int s : FFascicul) {
+            const TStare& S = FStariPool[std::size_t(s)];
+            const TDreptDeschis T = S.Stiva[std::size_t(S.NrStiva - 1)];
+            const std::int64_t arieT = std::int64_t(T.X) * T.Y;
+            const bool radacinaColii = T.Radacina && FEsteCoala;
+
+            // Placements: the first free piece of each size class.
+            int claseProductive = 0;
+            for (std::size_t c = 0; c < FClase.size() && claseProductive < 24; ++c) {
+                int piesa = -1;
+                for (int i : FUtilizabile[c])
+                    if ((S.Folosite[std::size_t(i / 64)] & (1ULL << (i % 64))) == 0) {
+                        piesa = i;
+                        break;
+                    }
+                if (piesa < 0)
+                    continue;
+                const TDeOptimizat& p = DeOpti[std::size_t(piesa)];
+                bool aProdus = false;
+                for (int k = 0; k < 4; ++k) {
+                    const bool intors = k >= 2;
+                    if (intors && (!FRotire || p.X == p.Y))
+                        continue;
+                    const TDirTaiere dir = k % 2 == 0 ? TDirTaiere::dtVERT : TDirTaiere::dtORIZ;
+                    const bool vertical = dir == TDirTaiere::dtVERT;
+                    const int w = intors ? p.Y : p.X;
+                    const int h = intors ? p.X : p.Y;
+                    if (!IncapeIn(T.X, T.Y, FLatMinTaiere, w, h))
+                        continue;
+                    if (vertical && T.X - w < mMin && !(T.Radacina && radacinaVerticala))
+                        continue;
+                    if (radacinaColii && ((FDir == TDirPrimaTaietura::ptOrizontal && vertical) ||
+                                          (FDir == TDirPrimaTaietura::ptVertical && !vertical)))
+                        continue;
+                    if (!NivelPermisPentru(FNivelImbricareMax, T.Nivel, T.X, T.Y, vertical, w, h))
+                        continue;
+
+                    CopiazaStare(FLucru, S);
+                    FLucru.NrStiva -= 1;
+                    FLucru.Folosite[std::size_t(piesa / 64)] |= 1ULL << (piesa % 64);
+                    FLucru.Scor.SupUtil += std::int64_t(p.X) * p.Y;
+                    const TResturi r = Resturi(T.X, T.Y, T.Nivel, T.DirAnte, dir, w, h, FKerf);
+                    const TDreptDeschis r1{r.X1, r.Y1, r.Nivel1, r.Dir1, false, EsteUtil(r.X1, r.Y1)};
+                    const TDreptDeschis r2{r.X2, r.Y2, r.Nivel2, r.Dir2, false, EsteUtil(r.X2, r.Y2)};
+                    FLucru.Stiva[std::size_t(FLucru.NrStiva++)] = r1;
+                    FLucru.Stiva[std::size_t(FLucru.NrStiva++)] = r2;
+                    if (T.Util)
+                        FLucru.Scor.Deschis -= arieT;
+                    if (r1.Util)
+                        FLucru.Scor.Deschis += std::int64_t(r1.X) * r1.Y;
+                    if (r2.Util)
+                        FLucru.Scor.Deschis += std::int64_t(r2.X) * r2.Y;
+                    FDecizii.push_back(TDecizie{S.Decizie, piesa, intors, dir});
+                    FLucru.Decizie = int(FDecizii.size()) - 1;
+                    FLucru.Serial = ++FStari;
+                    AdaugaCandidat(FLucru);
+                    aProdus = true;
+                }
+                if (aProdus)
+                    ++claseProductive;
+            }
+
+            // Closing: the top rectangle becomes a leaf.
+            CopiazaStare(FLucru, S);
+            FLucru.NrStiva -= 1;
+            if (T.X > 0 && T.Y > 0) {
+                if (T.Util)
+                    FLucru.Scor.Deschis -= arieT;
+                if (EsteRestPierdere(FSauY, FSiY, T.X, T.Y)) {
+                    FLucru.Scor.Pierdut += arieT;
+                } else {
+                    TScor& sc = FLucru.Scor;
+                    sc.NrCap += 1;
+                    sc.SupCap += arieT;
+                    if (arieT > sc.SupMaxCap) {
+                        sc.SupMax2Cap = sc.SupMaxCap;
+                        sc.SupMaxCap = arieT;
+                    } else {
+                        sc.SupMax2Cap = std::max(sc.SupMax2Cap, arieT);
+                    }
+                }
+            }
+            FDecizii.push_back(TDecizie{S.Decizie, -1, false, TDirTaiere::dtVERT});
+            FLucru.Decizie = int(FDecizii.size()) - 1;
+            FLucru.Serial = ++FStari;
+            if (FLucru.NrStiva == 0) {
+                Termina(FLucru);
+                if (FOprireTimpurie) {
+                    Comite();
+                    return true;
+                }
+            } else {
+                AdaugaCandidat(FLucru);
+            }
+        }
+
+        if (FCandidati.size() > std::size_t(W))
+            Poda(W);
+        for (int s : FFascicul)
+            FLibere.push_back(s);
+        FFascicul.swap(FCandidati);
+        if (FFascicul.empty()) {
+            Comite();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TOptiGeamBeam::Largeste()
+{
+    FPornireTrecere = Ceas::now();
+    FUltimeleMesaje = FPornireTrecere;
+    FStariLaPornire = FStari;
+    FOprireTimpurie = false;
+    for (int W = 1;; W *= 2) {
+        if (!RulareLatime(W, W == 1))
+            break;
+        NrIncerc = FStari;
+        if (FOprireTimpurie || W > 4095 || LimitaDepasita())
+            break;
+        if (OnStopCoala)
+            OnStopCoala();
+    }
+}
+
+bool TOptiGeamBeam::ArboreDinDecizii(int AUltima, TImp& AImp)
+{
+    std::vector<int> lant;
+    for (int d = AUltima; d >= 0; d = FDecizii[std::size_t(d)].Parinte)
+        lant.push_back(d);
+    TPasImp* radacina = FPool.Aloca();
+    radacina->X = FX;
+    radacina->Y = FY;
+    radacina->Poz = -1;
+    radacina->EsteCoala = FEsteCoala;
+    radacina->DirTaiAnte = TDirTaiere::dtVERT;
+    radacina->NivelImbricare = 1;
+    AImp.PasImp = radacina;
+    std::vector<TPasImp*> stiva{radacina};
+    auto nodNou = [this](int X, int Y, TDirTaiere ADir, int ANivel) {
+        TPasImp* n = FPool.Aloca();
+        n->X = X;
+        n->Y = Y;
+        n->DirTaiAnte = ADir;
+        n->NivelImbricare = ANivel;
+        return n;
+    };
+    for (auto it = lant.rbegin(); it != lant.rend(); ++it) {
+        if (stiva.empty())
+            return false;
+        const TDecizie& d = FDecizii[std::size_t(*it)];
+        TPasImp* n = stiva.back();
+        stiva.pop_back();
+        if (d.Piesa < 0)
+            continue;
+        const TDeOptimizat& p = DeOpti[std::size_t(d.Piesa)];
+        const int w = d.Rotit ? p.Y : p.X;
+        const int h = d.Rotit ? p.X : p.Y;
+        n->Poz = d.Piesa;
+        n->Rotit = d.Rotit;
+        n->PrimaTaiere = d.Taiere;
+        const TResturi r = Resturi(n->X, n->Y, n->NivelImbricare, n->DirTaiAnte, d.Taiere, w, h, FKerf);
+        n->Rest1 = nodNou(r.X1, r.Y1, r.Dir1, r.Nivel1);
+        n->Rest2 = nodNou(r.X2, r.Y2, r.Dir2, r.Nivel2);
+        stiva.push_back(n->Rest1);
+        stiva.push_back(n->Rest2);
+    }
+    return true;
+}
+
+bool TOptiGeamBeam::IncearcaImpachetareAlternativa(int X, int Y, bool EsteCoala, int PierdereMin, int TimpMs,
+                                                   const TSetariProfile& Setari)
+{
+    FX = X;
+    FY = Y;
+    FEsteCoala = EsteCoala;
+    FArie = std::int64_t(X) * Y;
+    FPierdereMin = PierdereMin;
+    FTimpMs = TimpMs;
+    FKerf = int(std::ceil(Setari.GrosimeDisc));
+    FLatMinTaiere = Setari.LatMinTaiere;
+    FSauY = Setari.AruncaXsauY;
+    FSiY = Setari.AruncaXsiY;
+    FRotire = Setari.Rotire;
+    FDir = Setari.DirPrimaTaietura;
+    FLatMin = 100000;
+    for (const TDeOptimizat& p : DeOpti)
+        FLatMin = std::min({FLatMin, p.X, p.Y});
+    FCuvinte = int((DeOpti.size() + 63) / 64);
+
+    FClase.clear();
+    for (std::size_t i = 0; i < DeOpti.size(); ++i) {
+        const TDeOptimizat& p = DeOpti[i];
+        auto clasa = std::find_if(FClase.begin(), FClase.end(),
+                                  [&](const TMarime& m) { return m.X == p.X && m.Y == p.Y; });
+        if (clasa == FClase.end()) {
+            FClase.push_back(TMarime{p.X, p.Y, std::int64_t(p.X) * p.Y, {}});
+            clasa = FClase.end() - 1;
+        }
+        clasa->Indici.push_back(int(i));
+    }
+    std::sort(FClase.begin(), FClase.end(), [](const TMarime& a, const TMarime& b) {
+        if (a.Arie != b.Arie)
+            return a.Arie > b.Arie;
+        if (a.X != b.X)
+            return a.X > b.X;
+        return a.Y > b.Y;
+    });
+    FAreRestrictie = false;
+    ReconstruiesteUtilizabile();
+
+    FreeTImp(Imp, FPool);
+    FBuget = std::int64_t(TimpMs) * GlobalStariPeMs;
+    FDecizii.clear();
+    FStari = 0;
+    FCelMaiBunApel = {};
+
+    Largeste();
+
+    if (FCelMaiBunApel.Exista && !swStopOptiComplet && FCelMaiBunApel.Scor.SupUtil > 0) {
+        const TScor& b = FCelMaiBunApel.Scor;
+        const std::int64_t pierdere = FArie - b.SupUtil - b.SupCap;
+        const bool aDouaTrecere =
+            EsteCoala ? (b.NrCap > 1 || 100 * pierdere > 7 * FArie || (b.NrCap == 1 && 100 * pierdere > 4 * FArie))
+                      : (FArie > 4000000 && (b.NrCap > 1 || 100 * pierdere > 7 * FArie));
+        if (aDouaTrecere) {
+            FRestrictie.assign(std::size_t(FCuvinte), 0);
+            for (int d = FCelMaiBunApel.Decizie; d >= 0; d = FDecizii[std::size_t(d)].Parinte) {
+                const int piesa = FDecizii[std::size_t(d)].Piesa;
+                if (piesa >= 0)
+                    FRestrictie[std::size_t(piesa / 64)] |= 1ULL << (piesa % 64);
+            }
+            FAreRestrictie = true;
+            ReconstruiesteUtilizabile();
+            Largeste();
+            FAreRestrictie = false;
+        }
+    }
+
+    NrIncerc = FStari;
+    const bool areBun = FCelMaiBunApel.Exista && FCelMaiBunApel.Scor.SupUtil >= 1;
+    if (!areBun && !swStopOptiComplet) {
+        NrStariTotal += FStari;
+        return false;
+    }
+    Imp.X = X;
+    Imp.Y = Y;
+    Imp.Coala = EsteCoala;
+    if (areBun) {
+        ArboreDinDecizii(FCelMaiBunApel.Decizie, Imp);
+        const TScor& b = FCelMaiBunApel.Scor;
+        SupUtil = b.SupUtil;
+        SupCap = b.SupCap;
+        SupMaxCap = b.SupMaxCap;
+        SupMax2Cap = b.SupMax2Cap;
+        NrCap = b.NrCap;
+        Pierd = FArie - SupUtil - SupCap;
+    } else {
+        Imp.PasImp = nullptr;
+        SupUtil = 0;
+        SupCap = 0;
+        SupMaxCap = 0;
+        SupMax2Cap = 0;
+        NrCap = 1000;
+        Pierd = FArie;
+    }
+    NrStariTotal += FStari;
+    return true;
+}
+
+} // namespace vitralo

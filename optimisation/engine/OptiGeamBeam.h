@@ -1,0 +1,160 @@
+#pragma once
+// The beam-search engine. It replaces the classic search on each stock
+// rectangle: partial guillotine layouts (states) grow one decision at a time
+// (place a piece in the top open rectangle, or close it), identical states
+// are merged through a hash table, and only the best W states of each step
+// survive, for W = 1, 2, 4, ... 4096 as long as the state budget
+// (GlobalStariPeMs x ms) or the clock allow. Its layouts obey the geometry,
+// fit, first-cut and stage rules of the classic search, so taking
+// rectangles, statistics and keeping the best are shared with TOptiGeam.
+//
+// Memory: states live in a pool whose arrays are reused from step to step
+// and from call to call; a step allocates nothing once the pool has grown.
+
+#include "optimisation/engine/OptiGeam.h"
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace vitralo {
+
+// An open rectangle still to be filled.
+struct TDreptDeschis {
+    int X = 0;
+    int Y = 0;
+    int Nivel = 1;
+    TDirTaiere DirAnte = TDirTaiere::dtVERT;
+    bool Radacina = false; // the stock rectangle itself
+    bool Util = false;     // can still take a piece
+};
+
+// A size class: pieces of equal X and Y, indices in DeOpti in list order.
+struct TMarime {
+    int X = 0;
+    int Y = 0;
+    std::int64_t Arie = 0;
+    std::vector<int> Indici;
+};
+
+// One decision: previous decision (-1: none), piece placed (-1: the
+// rectangle was closed), turned, direction of the first cut.
+struct TDecizie {
+    int Parinte = -1;
+    int Piesa = -1;
+    bool Rotit = false;
+    TDirTaiere Taiere = TDirTaiere::dtVERT;
+};
+
+// Score of a state.
+struct TScor {
+    std::int64_t SupUtil = 0;    // pane area
+    std::int64_t Pierdut = 0;    // closed waste area
+    std::int64_t SupCap = 0;     // closed offcut area
+    std::int64_t SupMaxCap = 0;  // largest closed offcut
+    std::int64_t SupMax2Cap = 0; // second largest
+    int NrCap = 0;               // closed offcuts
+    std::int64_t Deschis = 0;    // area of the open useful rectangles
+};
+
+// A partial layout: stack of open rectangles (entries 0 .. NrStiva - 1, the
+// last on top), bit set of used pieces, score, last decision, creation number.
+struct TStare {
+    std::vector<TDreptDeschis> Stiva;
+    std::vector<std::uint64_t> Folosite;
+    int NrStiva = 0;
+    TScor Scor;
+    int Decizie = -1;
+    std::int64_t Serial = 0;
+};
+
+// An entry of the table of seen states.
+struct TIntrareVazut {
+    std::uint64_t Cheie = 0;
+    int Idx = 0;
+    int Gen = 0;
+};
+
+class TOptiGeamBeam : public TOptiGeam {
+public:
+    // States generated since the window last read it; the engine only adds.
+    std::int64_t NrStariTotal = 0;
+
+    // The FNV-style key of a state (its stack and used pieces, not its score).
+    static std::uint64_t CheieStare(const TStare& AStare);
+
+protected:
+    bool IncearcaImpachetareAlternativa(int X, int Y, bool EsteCoala, int PierdereMin, int TimpMs,
+                                        const TSetariProfile& Setari) override;
+    // One beam run of width W; true when it completed (or stopped early on a
+    // good layout), false when cut short by the limit or a stop.
+    bool RulareLatime(int W, bool FaraLimita);
+
+    // Size classes of the call, in their sorted order, with their usable pieces.
+    std::vector<TMarime> FClase;
+    std::vector<std::vector<int>> FUtilizabile;
+
+    // The working parts of a call and of a width run (protected for tests).
+    struct TCelMaiBun {
+        bool Exista = false;
+        TScor Scor;
+        std::int64_t Serial = 0;
+        int Decizie = -1;
+    };
+
+    void ReconstruiesteUtilizabile();
+    void Largeste();
+    bool LimitaDepasita() const;
+    void ProceseazaMesajeBeam();
+    void AdaugaCandidat(TStare& O);
+    void Poda(int W);
+    void NouaGeneratie();
+    void IntroduceInTabel(std::uint64_t ACheie, int AIdx);
+    int CautaInTabel(std::uint64_t ACheie) const;
+    void Termina(const TStare& C);
+    void Comite();
+    bool ArboreDinDecizii(int AUltima, TImp& AImp);
+    bool EsteUtil(int X, int Y) const;
+    void CopiazaStare(TStare& ADest, const TStare& ASursa) const;
+    int AlocaSlot();
+    // Sets up the pool, the arrays and the table of a width run.
+    void PregatesteRulare(int W);
+
+    // Call context.
+    int FX = 0, FY = 0;
+    bool FEsteCoala = false;
+    std::int64_t FArie = 0;
+    int FPierdereMin = 0;
+    int FTimpMs = 0;
+    int FKerf = 0;
+    int FLatMinTaiere = 0;
+    int FSauY = 0, FSiY = 0;
+    bool FRotire = false;
+    TDirPrimaTaietura FDir = TDirPrimaTaietura::ptIndiferent;
+    int FLatMin = 100000;
+    int FCuvinte = 0;
+    std::int64_t FBuget = 0;
+    std::int64_t FStari = 0;      // states generated in the call (serials given)
+    std::int64_t FStariLaPornire = 0;
+    std::chrono::steady_clock::time_point FPornireTrecere{};
+    std::chrono::steady_clock::time_point FUltimeleMesaje{};
+    std::vector<TDecizie> FDecizii;
+    std::vector<std::uint64_t> FRestrictie;
+    TCelMaiBun FCelMaiBunApel;
+    TCelMaiBun FCelMaiBunRulare;
+    bool FOprireTimpurie = false;
+    bool FAreRestrictie = false;
+
+    // Width run.
+    int FW = 0;
+    std::vector<TStare> FStariPool;
+    std::vector<int> FLibere;
+    std::vector<int> FFascicul;
+    std::vector<int> FCandidati;
+    std::vector<TIntrareVazut> FTabel;
+    std::uint64_t FMasca = 0;
+    int FGeneratie = 1;
+    TStare FLucru; // the state under construction
+};
+
+} // namespace vitralo
