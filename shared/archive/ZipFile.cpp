@@ -64,6 +64,7 @@ struct TZipFile::Impl
     QString fileName;
     QString tempName; // write mode: the archive being built
     zipFile writer = nullptr;
+    bool failed = false; // an entry broke off: the archive is never put in place
     unzFile reader = nullptr;
     std::vector<TZipHeader> headers;
     std::vector<unz64_file_pos> positions;
@@ -100,6 +101,7 @@ struct TZipFile::Impl
     void Reset()
     {
         mode = TZipMode::zmClosed;
+        failed = false;
         fileName.clear();
         tempName.clear();
         headers.clear();
@@ -165,7 +167,13 @@ void TZipFile::Close()
         d->writer = nullptr;
         const QString tempName = d->tempName;
         const QString fileName = d->fileName;
+        const bool failed = d->failed;
         d->Reset();
+        if (failed) {
+            // The file already at that name stays as it was.
+            QFile::remove(tempName);
+            return;
+        }
         std::error_code error;
         if (status == ZIP_OK)
             std::filesystem::rename(NativePath(tempName).toStdString(), NativePath(fileName).toStdString(), error);
@@ -207,6 +215,23 @@ std::uint32_t TZipFile::DosStampOf(const QDateTime& value)
 }
 
 namespace {
+
+// Marks the archive as broken unless the entry was written whole.
+class FailureGuard
+{
+public:
+    explicit FailureGuard(bool& failed) : failed_(failed) {}
+    ~FailureGuard()
+    {
+        if (!done_)
+            failed_ = true;
+    }
+    void Done() { done_ = true; }
+
+private:
+    bool& failed_;
+    bool done_ = false;
+};
 
 // Writes one entry from a sequence of chunks; the source calls the writer once per chunk.
 void WriteEntry(zipFile writer, const QString& name, std::uint32_t dosDateTime, std::uint64_t size,
@@ -252,6 +277,7 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
         throw EZipException(QStringLiteral("Cannot open file ") + fileName + QStringLiteral(". ") + file.errorString());
     const std::uint32_t stamp = DosStampOf(QFileInfo(fileName).lastModified());
     TZipHeader header{};
+    FailureGuard guard(d->failed);
     WriteEntry(d->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
                [&](const std::function<void(const char*, std::size_t)>& write) {
                    std::vector<char> buffer(65536);
@@ -265,6 +291,7 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
                    }
                },
                header);
+    guard.Done();
     d->headers.push_back(std::move(header));
     d->positions.push_back({});
 }
@@ -274,11 +301,13 @@ void TZipFile::AddBytes(const QByteArray& data, const QString& archiveFileName, 
     RequireWriting();
     RequireValidPathChars(archiveFileName);
     TZipHeader header{};
+    FailureGuard guard(d->failed);
     WriteEntry(d->writer, archiveFileName, dosDateTime, static_cast<std::uint64_t>(data.size()),
                [&](const std::function<void(const char*, std::size_t)>& write) {
                    write(data.constData(), static_cast<std::size_t>(data.size()));
                },
                header);
+    guard.Done();
     d->headers.push_back(std::move(header));
     d->positions.push_back({});
 }

@@ -297,6 +297,24 @@ TEST_F(PXZipFileTest, CheckFindsDamageAndWrongCrc)
     EXPECT_EQ(ReadFile(Path("good/a.bin")), content);
 }
 
+TEST_F(PXZipFileTest, AnEntryThatBreaksOffLeavesTheOldArchiveInPlace)
+{
+    QFile unreadable("/proc/self/mem"); // opens, but reading from its start fails
+    if (!unreadable.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "needs /proc";
+    const QString zipName = MakeZip("keep.zip", {{"old.txt", "old"}});
+    const QByteArray before = ReadFile(zipName);
+    {
+        TZipFile zip;
+        zip.Open(zipName, TZipMode::zmWrite);
+        zip.AddBytes("new", "new.txt", 0x52645000u);
+        EXPECT_THROW(zip.Add("/proc/self/mem", "mem"), EZipException); // reading fails midway
+        zip.Close();
+    }
+    EXPECT_EQ(ReadFile(zipName), before);
+    EXPECT_EQ(FilesBelow(dir.path()), (QStringList{"keep.zip"}));
+}
+
 TEST_F(PXZipFileTest, ModeAndPathErrorsCarryTheirTexts)
 {
     const QString zipName = MakeZip("m.zip", {{"a.txt", "a"}});
