@@ -2,6 +2,7 @@
 
 #include "optimisation/export/ExportHandlers.h"
 #include "platform/ini/FileErrors.h"
+#include "platform/ui/UserPrompt.h"
 #include "shared/product/DataFolders.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ QStringList FormateDebitareCNC()
 }
 
 void GenereazaComandaUtilaj(const TGeamOpti& AGeam, const QString& AFormat, const TSetariGauri& AGauri,
-                            QString& AFisiere, const TAfisareMesajCNC& AAfisare)
+                            QString& AFisiere)
 {
     AFisiere.clear();
     if (AGeam.Opti.empty())
@@ -67,7 +68,7 @@ void GenereazaComandaUtilaj(const TGeamOpti& AGeam, const QString& AFormat, cons
         EroareCreare(folder, QStringLiteral("The folder cannot be created."));
     if (!format)
         return;
-    format->handler(TContextComanda{AGeam, AGauri, folder, AFisiere, AAfisare});
+    format->handler(TContextComanda{AGeam, AGauri, folder, AFisiere});
 }
 
 QString NumeFisierOptimizare(const TGeamOpti& AGeam)
@@ -102,10 +103,9 @@ void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevi
 
 // Shared by the handlers
 
-void TContextComanda::AfiseazaMesajCNC(const QString& AText) const
+void AfiseazaMesajCNC(const QString& AText)
 {
-    if (Afisare)
-        Afisare(AText);
+    ShowMessage(AText);
 }
 
 QString TContextComanda::Cale(const QString& ANume) const

@@ -24,9 +24,8 @@ struct TCerc {
 };
 using TArrayOfTCerc = std::vector<TCerc>;
 
-// Shows a message of the export; the caller decides how (a message box in the
-// program). Writing goes on after it.
-using TAfisareMesajCNC = std::function<void(const QString&)>;
+// Shows a message of the export in a plain message box; writing goes on after it.
+void AfiseazaMesajCNC(const QString& AText);
 
 // The process-wide Bavelloni program number, 1 to 9999; the settings window
 // sets it before an export and reads it back after.
@@ -37,7 +36,7 @@ extern int NrProgramBavelloni;
 // where the format says so. An empty result writes nothing and creates no
 // folder; an unknown format name writes nothing. File errors reach the caller.
 void GenereazaComandaUtilaj(const TGeamOpti& AGeam, const QString& AFormat, const TSetariGauri& AGauri,
-                            QString& AFisiere, const TAfisareMesajCNC& AAfisare = {});
+                            QString& AFisiere);
 
 // The names of the formats, in the order they are looked up.
 QStringList FormateDebitareCNC();

@@ -4,6 +4,7 @@
 // GenereazaComandaUtilaj.
 
 #include "optimisation/export/ComandaNumerica.h"
+#include "optimisation/export/CutLines.h"
 #include "shared/utils/FileUtils.h"
 
 #include <QByteArray>
@@ -17,9 +18,7 @@ struct TContextComanda {
     TSetariGauri Gauri;
     QString Folder;  // ends with '/'
     QString& Fisiere;
-    const TAfisareMesajCNC& Afisare;
 
-    void AfiseazaMesajCNC(const QString& AText) const;
     // Checks the name and gives the full path inside the folder.
     QString Cale(const QString& ANume) const;
 };
@@ -33,6 +32,11 @@ void HandlerTuromas(const TContextComanda& AContext);
 void HandlerBavelloniCUT(const TContextComanda& AContext);
 void HandlerDXFPerGeam(const TContextComanda& AContext);
 void HandlerDXFComasat(const TContextComanda& AContext);
+
+// Bavelloni: a cut that ends on another cut stops 1 mm short of it. An end of
+// a vertical cut is tested against the horizontal cuts, any other end against
+// the vertical ones; the tests read the lines as they were before any move.
+void OpresteInainteDeIntersectii(TArrayOfTLinie& ALinii);
 
 // Writes a whole text file through ScrieFisierComanda.
 void ScrieText(const QString& AFisier, const QString& AText);

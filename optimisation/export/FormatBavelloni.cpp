@@ -43,13 +43,15 @@ void Retrage(int& capat, int celalalt)
         --capat;
 }
 
-void OpresteInainteDeIntersectii(TArrayOfTLinie& linii)
+}  // namespace
+
+void OpresteInainteDeIntersectii(TArrayOfTLinie& ALinii)
 {
-    const TArrayOfTLinie copie = linii;
-    for (size_t j = 0; j < linii.size(); ++j) {
+    const TArrayOfTLinie copie = ALinii;
+    for (size_t j = 0; j < ALinii.size(); ++j) {
         const TLinie& original = copie[j];
         const bool verticala = original.DirTaiere == TDirTaiere::dtVERT;
-        TLinie& l = linii[j];
+        TLinie& l = ALinii[j];
         if (PeOAltaTaietura(copie, j, original.X1, original.Y1)) {
             if (verticala)
                 Retrage(l.Y1, original.Y2);
@@ -66,6 +68,8 @@ void OpresteInainteDeIntersectii(TArrayOfTLinie& linii)
 }
 
 // Keeps a coordinate 2 mm inside the sheet.
+namespace {
+
 int Margine(int v, int latura)
 {
     if (v < 2)

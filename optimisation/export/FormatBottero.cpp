@@ -15,7 +15,7 @@ QString Hex(long long v)
 
 class ScriereBottero {
 public:
-    ScriereBottero(const TContextComanda& context, QString& linie) : context_(context), linie_(linie) {}
+    explicit ScriereBottero(QString& linie) : linie_(linie) {}
 
     void Nod(const TPasTaiere* nod, char etapa)
     {
@@ -31,7 +31,7 @@ public:
             case 'Z': Vertical(n, w, h, 'Z', 'W'); return;
             case 'W': Token('W', n.Y); Vertical(n, w, h, 'Q', 'R'); return;
             case 'Q': Vertical(n, w, h, 'Q', 'R'); return;
-            default: context_.AfiseazaMesajCNC(CapatDeDomeniu); return;
+            default: AfiseazaMesajCNC(CapatDeDomeniu); return;
             }
         }
         switch (etapa) {
@@ -75,10 +75,9 @@ private:
         Token('R', h);
         Nod(n.Rest1.get(), 'R');
         if (AreGeamuri(n.Rest2.get()))
-            context_.AfiseazaMesajCNC(CapatDeDomeniu);
+            AfiseazaMesajCNC(CapatDeDomeniu);
     }
 
-    const TContextComanda& context_;
     QString& linie_;
 };
 
@@ -93,7 +92,7 @@ void HandlerBottero(const TContextComanda& AContext)
         const TOptimizat& coala = geam.Opti[i];
         text += QStringLiteral("[P1H") + Hex(static_cast<long long>(i) + 1) + QLatin1Char('R')
                 + Hex(static_cast<long long>(coala.X) * 10) + QLatin1Char('R') + Hex(static_cast<long long>(coala.Y) * 10);
-        ScriereBottero(AContext, text).Nod(coala.PasTaiere.get(), 'X');
+        ScriereBottero(text).Nod(coala.PasTaiere.get(), 'X');
         text += QStringLiteral("]\r\n");
     }
     text += QStringLiteral("[P0H0]\r\n");

@@ -16,7 +16,6 @@ const QString CapatDeDomeniu = QStringLiteral("Capat de domeniu!");
 
 class ScriereElco {
 public:
-    explicit ScriereElco(const TContextComanda& context) : context_(context) {}
 
     void Linie(const QString& text)
     {
@@ -108,11 +107,10 @@ public:
         if (!mesaj && ((!rest1 && AreGeamuri(n.Rest1.get())) || (!rest2 && AreGeamuri(n.Rest2.get()))))
             mesaj = true;
         if (mesaj)
-            context_.AfiseazaMesajCNC(CapatDeDomeniu);
+            AfiseazaMesajCNC(CapatDeDomeniu);
     }
 
 private:
-    const TContextComanda& context_;
     QStringList linii_;
     char ultimaSfarsit_ = 0;  // letter of the end line written last, 0 after any other line
 };
@@ -132,7 +130,7 @@ void HandlerELCO(const TContextComanda& AContext)
         const TOptimizat& coala = geam.Opti[i];
         const QString nume = numar + QLatin1Char('-') + QString::number(i);
         const QString cale = AContext.Cale(nume + QStringLiteral(".PLC"));
-        ScriereElco scriere(AContext);
+        ScriereElco scriere;
         scriere.Linie(QLatin1Char('L') + QString::number(coala.X) + QStringLiteral(".00"));
         scriere.Linie(QLatin1Char('H') + QString::number(coala.Y) + QStringLiteral(".00"));
         scriere.Linie(QStringLiteral("N01"));

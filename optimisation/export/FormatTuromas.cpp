@@ -11,7 +11,7 @@ const QString Litere = QStringLiteral("XYZVWQRSTU");
 
 class ScriereTuromas {
 public:
-    ScriereTuromas(const TContextComanda& context, QString& text) : context_(context), text_(text) {}
+    explicit ScriereTuromas(QString& text) : text_(text) {}
 
     void Nod(const TPasTaiere* nod, int d)
     {
@@ -44,7 +44,7 @@ private:
     void Pas(int d, int v, const TDeOptimizat* geam)
     {
         if (d > Litere.size()) {
-            context_.AfiseazaMesajCNC(QStringLiteral("Capat de domeniu pentru CNC Turomas!"));
+            AfiseazaMesajCNC(QStringLiteral("Capat de domeniu pentru CNC Turomas!"));
             return;
         }
         text_ += Litere[d - 1] + QString::number(static_cast<long long>(v) * 10) + QStringLiteral(".000");
@@ -83,7 +83,6 @@ private:
         }
     }
 
-    const TContextComanda& context_;
     QString& text_;
 };
 
@@ -103,7 +102,7 @@ void HandlerTuromas(const TContextComanda& AContext)
         text += QLatin1Char('L') + QString::number(static_cast<long long>(coala.X) * 10) + QStringLiteral("\r\n");
         text += QStringLiteral("MATERIAL:") + geam.Cod + QStringLiteral("\r\n");
         text += QStringLiteral("x0.000\r\ny0.000\r\n");
-        ScriereTuromas(AContext, text).Nod(coala.PasTaiere.get(), 1);
+        ScriereTuromas(text).Nod(coala.PasTaiere.get(), 1);
         text += QStringLiteral("\x03\r\n\r\n\r\n\r\n");
     }
     ScrieText(cale, text);

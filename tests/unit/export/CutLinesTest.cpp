@@ -1,5 +1,6 @@
 #include "ExportPlans.h"
 #include "optimisation/export/CutLines.h"
+#include "optimisation/export/ExportHandlers.h"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,34 @@ TEST(CutLines, OrderedLinesOfASheet)
     LiniiTaiereOrdonate(plan.Opti[0], linii, false);
     EXPECT_EQ(Text(linii), "(0,700)-(1000,700)O (500,700)-(500,2250)V (1000,2250)-(1000,0)V (2200,0)-(2200,2250)V "
                            "(2200,1000)-(3210,1000)O (1000,1500)-(0,1500)O ");
+}
+
+TEST(CutLines, BavelloniCutsStopShortOfTheCutTheyRunInto)
+{
+    struct Caz {
+        const char* nume;
+        TArrayOfTLinie intrare;
+        TArrayOfTLinie asteptat;
+    };
+    const Caz cazuri[] = {
+        {"vertical starting on a horizontal", {L(2, 400, 998, 400, O), L(300, 400, 300, 998, V)},
+         {L(2, 400, 998, 400, O), L(300, 401, 300, 998, V)}},
+        {"horizontal cut from its end", {L(998, 400, 2, 400, O), L(300, 998, 300, 400, V)},
+         {L(998, 400, 2, 400, O), L(300, 998, 300, 401, V)}},
+        {"horizontal ending on a vertical", {L(500, 2, 500, 998, V), L(2, 700, 500, 700, O)},
+         {L(500, 2, 500, 998, V), L(2, 700, 499, 700, O)}},
+        {"a corner: both ends move, each against the other as it was",
+         {L(2, 700, 500, 700, O), L(500, 700, 500, 998, V)}, {L(2, 700, 499, 700, O), L(500, 701, 500, 998, V)}},
+        {"an end on the far end of the other cut counts", {L(2, 700, 500, 700, O), L(2, 2, 2, 700, V)},
+         {L(3, 700, 500, 700, O), L(2, 2, 2, 699, V)}},
+        {"a crossing is no end", {L(2, 500, 998, 500, O), L(300, 2, 300, 998, V)},
+         {L(2, 500, 998, 500, O), L(300, 2, 300, 998, V)}},
+        {"a point does not move", {L(2, 500, 998, 500, O), L(300, 500, 300, 500, V)},
+         {L(2, 500, 998, 500, O), L(300, 500, 300, 500, V)}},
+    };
+    for (const Caz& c : cazuri) {
+        TArrayOfTLinie linii = c.intrare;
+        OpresteInainteDeIntersectii(linii);
+        EXPECT_EQ(Text(linii), Text(c.asteptat)) << c.nume;
+    }
 }

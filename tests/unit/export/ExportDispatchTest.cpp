@@ -1,5 +1,6 @@
 #include "ExportPlans.h"
 #include "shared/product/DataFolders.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,12 @@ QStringList Scrise()
 
 QStringList Mesaje(const TGeamOpti& geam, const char* format)
 {
-    QStringList mesaje;
+    ScriptedUserPrompt prompt;
+    for (int i = 0; i < 20; ++i)
+        prompt.Answer(TMsgResult::OK);
     QString fisiere;
-    GenereazaComandaUtilaj(geam, QString::fromLatin1(format), {}, fisiere, [&](const QString& m) { mesaje << m; });
-    return mesaje;
+    GenereazaComandaUtilaj(geam, QString::fromLatin1(format), {}, fisiere);
+    return prompt.Messages();
 }
 
 class ExportDispatch : public ::testing::Test {

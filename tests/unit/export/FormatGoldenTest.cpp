@@ -3,6 +3,7 @@
 #include "ExportPlans.h"
 #include "shared/product/DataFolders.h"
 #include "support/ExportGolden.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,9 +64,11 @@ TEST_P(FormatGolden, WritesTheReferenceFiles)
     geam.Setari.SlefuireLowE = caz.lowE;
     NrProgramBavelloni = caz.programBavelloni;
     QString fisiere;
-    QStringList mesaje;
-    GenereazaComandaUtilaj(geam, QString::fromLatin1(caz.format), caz.gauri, fisiere,
-                           [&](const QString& m) { mesaje << m; });
+    ScriptedUserPrompt prompt;
+    for (int i = 0; i < 20; ++i)
+        prompt.Answer(TMsgResult::OK);
+    GenereazaComandaUtilaj(geam, QString::fromLatin1(caz.format), caz.gauri, fisiere);
+    const QStringList mesaje = prompt.Messages();
 
     const QString dir = QStringLiteral("export/") + QLatin1String(caz.caz) + QLatin1Char('/');
     QStringList scrise = QDir(FolderComenzi()).entryList(QDir::Files, QDir::Name);
