@@ -1,7 +1,11 @@
+#include "converter/Lentrix.h"
+
 #include <QCoreApplication>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    return 0;
+    QTextStream console(stdout);
+    return vitralo::RunLentrix(application.arguments().mid(1), console);
 }

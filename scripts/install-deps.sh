@@ -20,6 +20,8 @@ packages=(
   xvfb xauth x11-utils imagemagick
   # independent reader that audits the DXF files the program writes
   python3-ezdxf
+  # independent reader that checks the dBase tables the converter writes
+  python3-dbfread
   # a metric-compatible "Arial" for the drawings, and PDF-to-image for looking at printed plans
   fonts-liberation2 poppler-utils
 )
