@@ -700,6 +700,29 @@ int TDataSet::SearchSorted(const QVariantList& keys, bool exact) const
     return static_cast<int>(it - FView.begin());
 }
 
+bool TDataSet::FindKey(const QVariantList& keyValues)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (FSortKeys.empty())
+        throw EDatabaseError(Prefixed(QStringLiteral("No index currently active")));
+    const int row = SearchSorted(keyValues, true);
+    if (row < 0)
+        return false;
+    MoveToRow(row);
+    return true;
+}
+
+void TDataSet::FindNearest(const QVariantList& keyValues)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (FSortKeys.empty())
+        throw EDatabaseError(Prefixed(QStringLiteral("No index currently active")));
+    const int row = SearchSorted(keyValues, false);
+    MoveToRow(row < 0 ? static_cast<int>(FView.size()) - 1 : row);
+}
+
 void TDataSet::EnableControls()
 {
     if (FDisableCount == 0)

@@ -150,6 +150,14 @@ public:
     virtual bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = 0);
     QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields);
 
+    // Exact search on the current sort order (IndexFieldNames, or the index an
+    // engine selects) with values for its first fields: a binary search.
+    // Found: the first matching record becomes current. Not found: the cursor
+    // stays. Raises "No index currently active" without a sort order.
+    bool FindKey(const QVariantList& keyValues);
+    // Goes to the first record not below the values (the last when all are below).
+    void FindNearest(const QVariantList& keyValues);
+
     // Applies the filter and order again, staying on the current record when it remains visible.
     virtual void Refresh();
 

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSetError.h"
 #include "platform/numerics/FloatText.h"
+#include "platform/numerics/ProgramFormat.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,13 @@ QDateTime ParseDateTimeText(const QString& text)
     for (const char* pattern : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
                                 "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         const QDateTime parsed = QDateTime::fromString(trimmed, QLatin1String(pattern));
+        if (parsed.isValid())
+            return parsed;
+    }
+    // The user's short date, as date editors and grids write it.
+    const QString shortDate = ProgramFormat().ShortDateFormat;
+    for (const QString& pattern : {shortDate + QStringLiteral(" HH:mm:ss"), shortDate + QStringLiteral(" HH:mm"), shortDate}) {
+        const QDateTime parsed = QDateTime::fromString(trimmed, pattern);
         if (parsed.isValid())
             return parsed;
     }

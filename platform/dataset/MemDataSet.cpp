@@ -55,6 +55,7 @@ void TMemDataSet::EmptyDataSet()
     Cancel();
     ClearStoredRecords();
     FUniqueKeys.clear();
+    FAutoIncKnown.clear();
     FChangeCount = 0;
     Notify(TDataEvent::DataSetChange);
 }
@@ -75,6 +76,7 @@ void TMemDataSet::InternalOpen()
     for (TRecordValues& record : records)
         AppendStoredRecord(std::move(record));
     FUniqueKeys.clear();
+    FAutoIncKnown.clear();
 }
 
 void TMemDataSet::InternalClose()
@@ -85,7 +87,11 @@ void TMemDataSet::InternalClose()
 
 void TMemDataSet::LoadPacket(const QByteArray& data)
 {
-    TDataPacket packet = ReadDataPacket(data);
+    UsePacket(ReadDataPacket(data));
+}
+
+void TMemDataSet::UsePacket(TDataPacket packet)
+{
     FieldDefs() = packet.Fields;
     FIndexDefs = std::move(packet.Indexes);
     if (!FIndexName.isEmpty() && !FindIndexDef(FIndexName))
@@ -96,8 +102,9 @@ void TMemDataSet::LoadPacket(const QByteArray& data)
 
 void TMemDataSet::LoadFromBytes(const QByteArray& data)
 {
+    TDataPacket packet = ReadDataPacket(data); // a damaged packet leaves the table as it was
     Close();
-    LoadPacket(data);
+    UsePacket(std::move(packet));
     Open();
 }
 
@@ -244,15 +251,22 @@ QHash<QString, int>& TMemDataSet::UniqueKeys(size_t index)
 void TMemDataSet::InternalPost(bool inserting, TRecordValues& values, const TRecordValues& oldValues)
 {
     for (int f = 0; f < FieldDefs().Count(); ++f) {
-        if (FieldDefs()[f].DataType != ftAutoInc || values[static_cast<size_t>(f)].isValid())
+        if (FieldDefs()[f].DataType != ftAutoInc)
             continue;
-        int next = 1;
-        for (int i = 0; i < StoredRecordCount(); ++i) {
-            const QVariant& existing = StoredRecord(i)[static_cast<size_t>(f)];
-            if (existing.isValid())
-                next = std::max(next, existing.toInt() + 1);
+        QVariant& value = values[static_cast<size_t>(f)];
+        int& highest = FAutoIncHighest[f];
+        if (!FAutoIncKnown.contains(f)) {
+            highest = 0;
+            for (int i = 0; i < StoredRecordCount(); ++i) {
+                const QVariant& existing = StoredRecord(i)[static_cast<size_t>(f)];
+                if (existing.isValid())
+                    highest = std::max(highest, existing.toInt());
+            }
+            FAutoIncKnown.insert(f);
         }
-        values[static_cast<size_t>(f)] = next;
+        if (!value.isValid())
+            value = highest + 1;
+        highest = std::max(highest, value.toInt());
     }
     std::vector<std::pair<size_t, QString>> added, removed;
     for (size_t i = 0; i < FIndexDefs.size(); ++i) {
@@ -291,29 +305,6 @@ void TMemDataSet::InternalDelete(const TRecordValues& values)
     }
     if (FLogChanges)
         ++FChangeCount;
-}
-
-bool TMemDataSet::FindKey(const QVariantList& keyValues)
-{
-    CheckActive();
-    CheckBrowseMode();
-    if (ActiveSortKeys().empty())
-        throw EDatabaseError(QStringLiteral("No index currently active"));
-    const int row = SearchSorted(keyValues, true);
-    if (row < 0)
-        return false;
-    MoveToRow(row);
-    return true;
-}
-
-void TMemDataSet::FindNearest(const QVariantList& keyValues)
-{
-    CheckActive();
-    CheckBrowseMode();
-    if (ActiveSortKeys().empty())
-        throw EDatabaseError(QStringLiteral("No index currently active"));
-    const int row = SearchSorted(keyValues, false);
-    MoveToRow(row < 0 ? RecordCount() - 1 : row);
 }
 
 } // namespace vitralo

@@ -5,12 +5,15 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
 #include <vector>
 
 namespace vitralo {
+
+struct TDataPacket;
 
 // The in-memory table: records kept in the dataset itself, loaded from and
 // saved to client-dataset files (ClientDataSetFormat.h), with named indexes
@@ -46,14 +49,6 @@ public:
     void SetIndexName(const QString& name);
     void SetIndexFieldNames(const QString& fieldNames) override;
 
-    // Exact search on the current sort order (IndexName or IndexFieldNames)
-    // with values for its first fields; a binary search. Found: the first
-    // matching record becomes current. Not found: the cursor stays.
-    // Raises when no order is active.
-    bool FindKey(const QVariantList& keyValues);
-    // Goes to the first record not below the values (the last when all are below).
-    void FindNearest(const QVariantList& keyValues);
-
     // Change log: while LogChanges is on, every post and delete counts as a
     // change until MergeChangeLog accepts them.
     bool LogChanges() const { return FLogChanges; }
@@ -73,6 +68,7 @@ private:
     QString UniqueKey(const TIndexDef& index, const TRecordValues& values) const;
     QHash<QString, int>& UniqueKeys(size_t index);
     void LoadPacket(const QByteArray& data);
+    void UsePacket(TDataPacket packet);
     const TIndexDef* FindIndexDef(const QString& name) const;
 
     QString FFileName;
@@ -85,6 +81,9 @@ private:
     std::optional<std::vector<TRecordValues>> FPending;
     // Per index: key -> records holding it, for unique indexes; built on demand.
     std::vector<std::optional<QHash<QString, int>>> FUniqueKeys;
+    // Per autoinc field: the highest number given, once known.
+    QHash<int, int> FAutoIncHighest;
+    QSet<int> FAutoIncKnown;
 };
 
 } // namespace vitralo

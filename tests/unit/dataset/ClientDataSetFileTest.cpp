@@ -146,6 +146,10 @@ TEST(ClientDataSetFile, DamagedDataGivesAClearError)
     file.close();
     EXPECT_THROW(dataSet.LoadFromFile(file.fileName()), EDatabaseError);
     EXPECT_FALSE(dataSet.Active());
+    table->First();
+    EXPECT_THROW(table->LoadFromBytes(good.left(good.size() - 1)), EDatabaseError);
+    EXPECT_TRUE(table->Active()); // a damaged packet leaves the table as it was
+    EXPECT_EQ(table->RecordCount(), 2);
     try {
         dataSet.LoadFromFile(dir.filePath("missing.cds"));
         ADD_FAILURE();

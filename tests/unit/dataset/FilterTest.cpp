@@ -1,5 +1,6 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/FilterExpression.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "support/DataSetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,17 @@ TEST(Filter, ErrorsNameTheProblemAndKeepThePreviousFilter)
     EXPECT_THROW(table->SetFiltered(true), EDatabaseError);
     EXPECT_FALSE(table->Filtered());
     EXPECT_EQ(table->RecordCount(), 5);
+}
+
+TEST(Filter, DatesMayAlsoBeWrittenInTheShortDateFormat)
+{
+    const QString saved = ProgramFormat().ShortDateFormat;
+    ProgramFormat().ShortDateFormat = "dd.MM.yyyy";
+    auto table = MakeTable(rows);
+    table->SetFiltered(true);
+    table->SetFilter("((Data >= '02.01.2024') and (Data < '03.01.2024'))");
+    EXPECT_EQ(Column(*table, "Cod"), QStringList({"A", "B"}));
+    ProgramFormat().ShortDateFormat = saved;
 }
 
 TEST(Filter, PostedRecordsFollowTheFilter)

@@ -122,4 +122,10 @@ TEST(MemDataSet, AutoIncFieldsNumberNewRecords)
         table.Post();
     }
     EXPECT_EQ(Column(table, "ID"), QStringList({"1", "2", "3"}));
+    table.Append();
+    table.FieldByName("ID").SetAsInteger(10); // a number given is kept and counted
+    table.Post();
+    table.Append();
+    table.Post();
+    EXPECT_EQ(Column(table, "ID"), QStringList({"1", "2", "3", "10", "11"}));
 }
