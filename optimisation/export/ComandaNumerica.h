@@ -3,6 +3,7 @@
 #include "optimisation/model/GeamOpti.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -44,9 +45,8 @@ QStringList FormateDebitareCNC();
 // NrOpti followed by as much of the code as keeps the name at 8 characters.
 QString NumeFisierOptimizare(const TGeamOpti& AGeam);
 
-// Deletes the file, creates it anew and runs the writer on it. A name that
-// would leave its folder or that a file name cannot hold is refused as a file
-// that cannot be created.
+// Deletes the file, creates it anew and runs the writer on it; a writer that
+// fails leaves no half-written program behind.
 void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevice&)>& AScriere);
 
 // Refuses, as a failed file creation, a file name taken from data that would
