@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/numerics/Exception.h"
+
+namespace vitralo {
+
+// A workbook that cannot be read: missing, damaged or too large.
+class EWorkbookError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace vitralo

@@ -1,0 +1,190 @@
+#include "shared/exchange/XlsxExport.h"
+
+#include "platform/dataset/DataSet.h"
+#include "platform/numerics/Exception.h"
+#include "platform/numerics/FloatText.h"
+#include "shared/exchange/Sheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace vitralo {
+
+namespace {
+
+constexpr int A4Paper = 9;
+constexpr double PageMargin = 0.4;
+constexpr double WidthFactor = 1.1;
+constexpr double MaxColumnWidth = 255;
+constexpr int MaxCellText = 32767;
+
+enum class TExportCell { Number, Date, Base64, Text, DisplayText };
+
+TExportCell ExportCellOf(TFieldType type)
+{
+    switch (type) {
+    case ftInteger:
+    case ftFloat:
+    case ftBCD: return TExportCell::Number;
+    case ftDate:
+    case ftDateTime:
+    case ftTimeStamp: return TExportCell::Date;
+    case ftBlob: return TExportCell::Base64;
+    case ftMemo:
+    case ftWideMemo: return TExportCell::Text;
+    default: return TExportCell::DisplayText;
+    }
+}
+
+int LongestLine(const QString& text)
+{
+    int longest = 0;
+    for (const QStringView line : QStringView(text).split(u'\n'))
+        longest = std::max(longest, static_cast<int>(line.trimmed().size()));
+    return longest;
+}
+
+void Check(lxw_error error, int row, int col)
+{
+    if (error != LXW_NO_ERROR)
+        throw Exception(QStringLiteral("Cell %1%2: %3")
+                            .arg(ExcelColumnLetters(col + 1))
+                            .arg(row + 1)
+                            .arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+// The workbook, closed (and so written) exactly once.
+class TWorkbook {
+public:
+    explicit TWorkbook(const QString& fileName)
+        : book_(workbook_new(QFile::encodeName(fileName).constData()))
+    {
+        if (!book_)
+            throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+    }
+    ~TWorkbook()
+    {
+        if (book_)
+            workbook_close(book_);
+    }
+    TWorkbook(const TWorkbook&) = delete;
+    TWorkbook& operator=(const TWorkbook&) = delete;
+
+    lxw_workbook* get() const { return book_; }
+    void Close(const QString& fileName)
+    {
+        const lxw_error error = workbook_close(std::exchange(book_, nullptr));
+        if (error != LXW_NO_ERROR)
+            throw Exception(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+    }
+
+private:
+    lxw_workbook* book_;
+};
+
+} // namespace
+
+QString MimeBase64(const QByteArray& bytes)
+{
+    const QByteArray base64 = bytes.toBase64();
+    QString text;
+    text.reserve(base64.size() + base64.size() / 76 * 2);
+    for (qsizetype at = 0; at < base64.size(); at += 76) {
+        if (at > 0)
+            text += QStringLiteral("\r\n");
+        text += QString::fromLatin1(base64.mid(at, 76));
+    }
+    return text;
+}
+
+void WriteDataSetToExcel(TDataSet& dataSet, const QString& fileName, const QStringList& fieldNames)
+{
+    std::vector<TField*> fields;
+    for (const QString& name : fieldNames)
+        fields.push_back(&dataSet.FieldByName(name));
+
+    const QFileInfo target(fileName);
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, temporary.errorString()));
+    temporary.close();
+
+    TWorkbook book(temporary.fileName());
+    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), nullptr);
+    lxw_format* dateFormat = workbook_add_format(book.get());
+    format_set_num_format(dateFormat, "DD/MM/YYYY");
+    worksheet_set_paper(sheet, A4Paper);
+    worksheet_set_margins(sheet, PageMargin, PageMargin, PageMargin, PageMargin);
+    // The library's setters take no header or footer margin of 0; its sheet
+    // record holds them as plain fields.
+    sheet->margin_header = 0;
+    sheet->margin_footer = 0;
+
+    std::vector<int> widths(fields.size(), 0);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QString name = fields[i]->FieldName();
+        Check(worksheet_write_string(sheet, 0, lxw_col_t(i), name.toUtf8().constData(), nullptr), 0, int(i));
+        widths[i] = static_cast<int>(name.size());
+    }
+
+    lxw_row_t row = 1;
+    dataSet.First();
+    while (!dataSet.Eof()) {
+        if (row >= lxw_row_t(TSheet::MaxRows))
+            throw Exception(QStringLiteral("More than %1 rows").arg(TSheet::MaxRows));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const TField& field = *fields[i];
+            const lxw_col_t col = lxw_col_t(i);
+            const TExportCell kind = ExportCellOf(field.DataType());
+            QString text;
+            switch (kind) {
+            case TExportCell::Number:
+                if (!field.IsNull()) {
+                    Check(worksheet_write_number(sheet, row, col, field.AsFloat(), nullptr), int(row), int(i));
+                    text = FloatToStr(field.AsFloat());
+                }
+                break;
+            case TExportCell::Date:
+                if (!field.IsNull()) {
+                    Check(worksheet_write_number(sheet, row, col, field.AsDateTime(), dateFormat), int(row), int(i));
+                    text = QStringLiteral("DD/MM/YYYY");
+                }
+                break;
+            case TExportCell::Base64: text = MimeBase64(field.AsBytes()); break;
+            case TExportCell::Text:
+            case TExportCell::DisplayText: text = kind == TExportCell::Text ? field.AsString() : field.DisplayText(); break;
+            }
+            if (kind != TExportCell::Number && kind != TExportCell::Date && !text.isEmpty()) {
+                if (text.size() > MaxCellText)
+                    Check(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, int(row), int(i));
+                Check(worksheet_write_string(sheet, row, col, text.toUtf8().constData(), nullptr), int(row), int(i));
+            }
+            if (field.DataType() != ftMemo)
+                widths[i] = std::max(widths[i], LongestLine(text));
+        }
+        ++row;
+        dataSet.Next();
+    }
+
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const double width = std::min(MaxColumnWidth, widths[i] * WidthFactor);
+        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), width, nullptr);
+    }
+    book.Close(temporary.fileName());
+
+    // rename() replaces an existing file in one step.
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
+        throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+    temporary.setAutoRemove(false);
+}
+
+} // namespace vitralo

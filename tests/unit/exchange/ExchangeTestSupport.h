@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/dataset/MemDataSet.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace vitralo::test {
+
+// One unpacked part of a zip file ("xl/worksheets/sheet1.xml"); empty when absent.
+QByteArray ZipPart(const QString& zipFileName, const QString& part);
+
+// A table of every exported cell kind, named "cdsArticole": Cod (label "Cod articol"),
+// Nr, Pret, Bcd, Valoare (currency), Mic (smallint), Data (date-time), Zi (date),
+// Nota (memo), Poza (blob), Activ; one full record and one of Nulls.
+std::unique_ptr<TMemDataSet> MakeArticles();
+
+// The bytes in the blob of MakeArticles.
+QByteArray ArticlePicture();
+
+} // namespace vitralo::test
