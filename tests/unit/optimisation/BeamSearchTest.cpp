@@ -151,18 +151,34 @@ TEST_F(RataStari, NothingFitsWidensToTheLastWidthAndFallsBack)
     EXPECT_EQ(b.NrStariTotal, 13 * 2); // root and its closing per width
 }
 
-TEST_F(RataStari, StateBudgetEndsTheWidening)
+TEST_F(RataStari, StateCounterAgainstTheBudget)
 {
+    // An offcut under 4 m2: no second pass, so every width is of the first.
     std::vector<std::pair<int, int>> piese;
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < 10; ++i)
         piese.push_back({150 + 41 * i, 120 + 29 * i});
-    BeamDeTest mic, mare;
-    mic.Piese(piese);
-    mare.Piese(piese);
-    ASSERT_TRUE(mic.Cauta(3000, 2000, true, 0, 50, SetariBeam()));
-    ASSERT_TRUE(mare.Cauta(3000, 2000, true, 0, 5000, SetariBeam()));
-    EXPECT_LT(mic.NrStariTotal, mare.NrStariTotal);
-    EXPECT_GE(mare.SupUtil, mic.SupUtil);
+    std::vector<std::int64_t> dupaLatime; // states generated when each width completed
+    {
+        BeamDeTest b;
+        b.OnStopCoala = [&] { dupaLatime.push_back(b.NrIncerc); };
+        b.Piese(piese);
+        ASSERT_TRUE(b.Cauta(1500, 1000, false, 0, 1000000, SetariBeam()));
+        ASSERT_GE(dupaLatime.size(), 3u);
+    }
+    struct Caz {
+        std::int64_t buget;
+        std::size_t latimiIncheiate; // widths followed by another
+    };
+    const std::int64_t s1 = dupaLatime[0], s2 = dupaLatime[1];
+    for (const Caz& c : {Caz{s1 - 1, 0}, Caz{s1, 1}, Caz{s2 - 1, 1}, Caz{s2, 2}}) {
+        BeamDeTest b;
+        std::size_t opriri = 0;
+        b.OnStopCoala = [&] { ++opriri; };
+        b.Piese(piese);
+        ASSERT_TRUE(b.Cauta(1500, 1000, false, 0, int(c.buget), SetariBeam()));
+        EXPECT_EQ(opriri, c.latimiIncheiate) << "budget " << c.buget;
+        EXPECT_GT(b.NrStariTotal, c.buget); // the width cut short still counts
+    }
 }
 
 TEST_F(RataStari, EarlyStopOnASheetButNotOnAnOffcut)
