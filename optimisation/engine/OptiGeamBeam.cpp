@@ -187,7 +187,7 @@ void TOptiGeamBeam::Poda(int W)
     FCandidati.resize(std::size_t(W));
     NouaGeneratie();
     for (int slot : FCandidati)
-        IntroduceInTabel(CheieStare(FStariPool[std::size_t(slot)]), slot);
+        IntroduceInTabel(FCheiPool[std::size_t(slot)], slot);
 }
 
 void TOptiGeamBeam::AdaugaCandidat(TStare& O)
@@ -202,6 +202,7 @@ void TOptiGeamBeam::AdaugaCandidat(TStare& O)
     }
     const int slot = AlocaSlot();
     CopiazaStare(FStariPool[std::size_t(slot)], O);
+    FCheiPool[std::size_t(slot)] = cheie;
     FCandidati.push_back(slot);
     e.Cheie = cheie;
     e.Idx = slot;
@@ -236,8 +237,10 @@ void TOptiGeamBeam::PregatesteRulare(int W)
 {
     FW = W;
     const std::size_t marimePool = std::size_t(5 * W + 8);
-    if (FStariPool.size() < marimePool)
+    if (FStariPool.size() < marimePool) {
         FStariPool.resize(marimePool);
+        FCheiPool.resize(marimePool);
+    }
     FLibere.clear();
     FLibere.reserve(marimePool);
     for (std::size_t i = marimePool; i-- > 0;)

@@ -148,6 +148,7 @@ protected:
     // Width run.
     int FW = 0;
     std::vector<TStare> FStariPool;
+    std::vector<std::uint64_t> FCheiPool; // the key of each pooled state, kept for pruning
     std::vector<int> FLibere;
     std::vector<int> FFascicul;
     std::vector<int> FCandidati;
