@@ -6,6 +6,8 @@
 
 #include "optimisation/engine/OptiGeamBeam.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace vitralo::test {
@@ -242,6 +244,17 @@ TEST_F(RataStari, BeamEngineRunsEndToEndAndIsDeterministic)
     };
     const std::string prima = ruleaza();
     EXPECT_EQ(prima, ruleaza());
+    // The same on every machine: pinned in a reference file (written once when missing).
+    const QString cale = QStringLiteral(VITRALO_TEST_DATA_DIR "/optimisation/beam-effort1.txt");
+    QFile f(cale);
+    if (!f.exists()) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(prima.c_str());
+        f.close();
+        GTEST_SKIP() << "reference written: " << cale.toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), prima);
 }
 
 TEST_F(RataStari, BothEnginesKeepTheBetterResult)
