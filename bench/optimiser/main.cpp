@@ -18,8 +18,10 @@
 #include "bench/optimiser/AllocationCounter.h"
 #include "bench/optimiser/BenchInstance.h"
 #include "optimisation/engine/OptiGeamBeam.h"
+#include "optimisation/stream/OptimizareStream.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 
 #include <chrono>
@@ -148,6 +150,12 @@ void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
     const double msBeam = std::chrono::duration<double, std::milli>(sfarsit - mijloc).count();
     const std::uint64_t alocari = bench::AlocariPanaAcum() - alocariInainte;
 
+    // The plan as stored, dated 0: comparable across runs and machines.
+    baza.ListaGeamuri[0].DataOpti = 0;
+    QByteArray inregistrare;
+    WriteOptimizare(inregistrare, baza.ListaGeamuri[0]);
+    const QByteArray amprenta = QCryptographicHash::hash(inregistrare, QCryptographicHash::Sha256).toHex();
+
     const TGeamOpti& g = baza.ListaGeamuri[0];
     int plasate = 0;
     for (const TOptimizat& opt : g.Opti)
@@ -161,14 +169,14 @@ void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
                 "\"unused_pct\":%.2f,\"waste_pct\":%.4f,\"offcut_pct\":%.4f,\"offcuts\":%d,\"cuts\":%d,\"cut_length\":%d,"
                 "\"layouts\":%lld,\"wall_ms\":%.1f,\"layouts_per_ms\":%.1f,\"states\":%lld,\"states_per_ms\":%.1f,"
                 "\"allocations\":%llu,\"allocations_per_layout\":%.5f,\"engine\":\"%s\",\"effort\":%d,"
-                "\"time_ms\":%d,\"rate\":%d,\"state_rate\":%d}\n",
+                "\"time_ms\":%d,\"rate\":%d,\"state_rate\":%d,\"stream_sha256\":\"%s\"}\n",
                 Json(nume).c_str(), g.ListaInit.size(), g.vNrColiIn, static_cast<long long>(limita),
                 g.ListaInit.size() - std::size_t(plasate), neacoperit, g.vPierdere, g.vCapeti, g.vNrCapetiOut, g.vNrTai,
                 g.vLungTai, static_cast<long long>(incercari), ms, msClasic > 0 ? incercari / msClasic : 0.0,
                 static_cast<long long>(stari), msBeam > 0 ? stari / msBeam : 0.0,
                 static_cast<unsigned long long>(alocari),
                 incercari + stari > 0 ? double(alocari) / double(incercari + stari) : 0.0, o.motor.c_str(), o.efort,
-                o.timp, o.rata, o.rataStari);
+                o.timp, o.rata, o.rataStari, amprenta.constData());
     std::fflush(stdout);
 }
 
