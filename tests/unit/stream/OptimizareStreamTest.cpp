@@ -22,7 +22,7 @@ TEST(OptimizareStream, WritesTheCurrentVersionByteForByte)
     QByteArray scris;
     WriteOptimizare(scris, plan);
 
-    EXPECT_EQ(scris, Construieste(SpecExemplu(9)));
+    EXPECT_EQ(scris, Construieste(DescExemplu(9)));
     // The version text, then the origin as an int.
     EXPECT_EQ(scris.left(21).toHex(' '),
               QByteArray("0d 00 00 00 4f 70 74 69 6d 69 7a 61 72 65 20 30 39 01 00 00 00"));
@@ -49,7 +49,7 @@ TEST(OptimizareStream, WriterListsNoChildrenOfALeaf)
     plan.Opti[1].PasTaiere->Rest1 = std::make_unique<TPasTaiere>();
     QByteArray scris;
     WriteOptimizare(scris, plan);
-    EXPECT_EQ(scris, Construieste(SpecExemplu(9)));
+    EXPECT_EQ(scris, Construieste(DescExemplu(9)));
 }
 
 TEST(OptimizareStream, WriterRefusesASheetWithoutTree)
@@ -115,7 +115,7 @@ TEST(OptimizareStream, ReadsEveryVersionWithTheDefaultsOfWhatItLacks)
     for (int nr = 1; nr <= 9; ++nr) {
         SCOPED_TRACE(nr);
         TGeamOpti citit = TintaDiferita();
-        ASSERT_TRUE(ReadOptimizare(Construieste(SpecExemplu(nr)), citit));
+        ASSERT_TRUE(ReadOptimizare(Construieste(DescExemplu(nr)), citit));
 
         EXPECT_EQ(citit.SursaGeam, nr >= 7 ? TSursaGeam::sgTermopan : TSursaGeam::sgStraturi);
         EXPECT_EQ(citit.Setari.GrosimeDisc, nr >= 2 ? 3.5 : 0.0);
@@ -153,7 +153,7 @@ TEST(OptimizareStream, OriginByteOfVersions07And08)
     for (int nr : {7, 8})
         for (auto [octet, sursa] : {std::pair{0, TSursaGeam::sgStraturi}, std::pair{1, TSursaGeam::sgTermopan},
                                     std::pair{5, TSursaGeam::sgTermopan}}) {
-            InregistrareSpec r = SpecExemplu(nr);
+            InregistrareDesc r = DescExemplu(nr);
             r.SursaGeam = octet;
             TGeamOpti citit;
             ASSERT_TRUE(ReadOptimizare(Construieste(r), citit));
@@ -190,7 +190,7 @@ TEST(OptimizareStream, UnknownVersionIsRefusedBeforeAnythingChanges)
                                       QByteArray("optimizare 09"), QByteArray("OPTIMIZARE 01"),
                                       QByteArray("Optimizare 9"), QByteArray("Optimizare 09 ")}) {
         SCOPED_TRACE(versiune.toStdString());
-        InregistrareSpec r = SpecExemplu(9);
+        InregistrareDesc r = DescExemplu(9);
         r.Versiune = versiune;
         TGeamOpti tinta = TintaDiferita();
         const QByteArray inainte = Instantaneu(tinta);
@@ -217,7 +217,7 @@ void ExpectRefuzatSiNeschimbat(const QByteArray& inregistrare)
 TEST(OptimizareStream, EveryTruncatedRecordIsRefused)
 {
     for (int nr : {1, 4, 9}) {
-        const QByteArray intreg = Construieste(SpecExemplu(nr));
+        const QByteArray intreg = Construieste(DescExemplu(nr));
         for (qsizetype n = 1; n < intreg.size(); ++n) {
             SCOPED_TRACE(testing::Message() << "version " << nr << ", " << n << " bytes");
             ExpectRefuzatSiNeschimbat(intreg.left(n));
@@ -227,39 +227,39 @@ TEST(OptimizareStream, EveryTruncatedRecordIsRefused)
 
 TEST(OptimizareStream, DamagedRecordsAreRefusedAndTheTargetStaysUnchanged)
 {
-    using Stricare = std::function<void(InregistrareSpec&)>;
-    auto nod = [](InregistrareSpec& r, int i) -> NodSpec& { return r.Coli[0].Noduri[size_t(i)]; };
+    using Stricare = std::function<void(InregistrareDesc&)>;
+    auto nod = [](InregistrareDesc& r, int i) -> NodDesc& { return r.Coli[0].Noduri[size_t(i)]; };
     const std::vector<std::pair<const char*, Stricare>> cazuri = {
-        {"sheet count past the end", [](InregistrareSpec& r) { r.NrColi = 1000000; }},
-        {"negative sheet count", [](InregistrareSpec& r) { r.NrColi = -1; }},
-        {"node count past the end", [](InregistrareSpec& r) { r.Coli[0].NrNoduri = 1 << 30; }},
-        {"negative node count", [](InregistrareSpec& r) { r.Coli[0].NrNoduri = -2; }},
-        {"no root", [](InregistrareSpec& r) {
+        {"sheet count past the end", [](InregistrareDesc& r) { r.NrColi = 1000000; }},
+        {"negative sheet count", [](InregistrareDesc& r) { r.NrColi = -1; }},
+        {"node count past the end", [](InregistrareDesc& r) { r.Coli[0].NrNoduri = 1 << 30; }},
+        {"negative node count", [](InregistrareDesc& r) { r.Coli[0].NrNoduri = -2; }},
+        {"no root", [](InregistrareDesc& r) {
              r.Coli[1].Noduri.clear();
          }},
-        {"link back to the root", [&](InregistrareSpec& r) { nod(r, 2).Rest2 = 0; }},
-        {"link to itself", [&](InregistrareSpec& r) { nod(r, 2).Rest1 = 2; }},
-        {"link to a node already linked", [&](InregistrareSpec& r) { nod(r, 2).Rest1 = 1; }},
-        {"both links to one node", [&](InregistrareSpec& r) { nod(r, 0).Rest2 = 1; }},
-        {"link past the last node", [&](InregistrareSpec& r) { nod(r, 2).Rest2 = 5; }},
-        {"link below -1", [&](InregistrareSpec& r) { nod(r, 2).Rest2 = -2; }},
-        {"node that no link names", [&](InregistrareSpec& r) { nod(r, 0).Rest2 = -1; }},
-        {"leaf with a child", [&](InregistrareSpec& r) {
+        {"link back to the root", [&](InregistrareDesc& r) { nod(r, 2).Rest2 = 0; }},
+        {"link to itself", [&](InregistrareDesc& r) { nod(r, 2).Rest1 = 2; }},
+        {"link to a node already linked", [&](InregistrareDesc& r) { nod(r, 2).Rest1 = 1; }},
+        {"both links to one node", [&](InregistrareDesc& r) { nod(r, 0).Rest2 = 1; }},
+        {"link past the last node", [&](InregistrareDesc& r) { nod(r, 2).Rest2 = 5; }},
+        {"link below -1", [&](InregistrareDesc& r) { nod(r, 2).Rest2 = -2; }},
+        {"node that no link names", [&](InregistrareDesc& r) { nod(r, 0).Rest2 = -1; }},
+        {"leaf with a child", [&](InregistrareDesc& r) {
              nod(r, 2).Rest1 = -1;
              nod(r, 1).Rest1 = 3;
          }},
-        {"origin 3", [](InregistrareSpec& r) { r.SursaGeam = 3; }},
-        {"origin -1", [](InregistrareSpec& r) { r.SursaGeam = -1; }},
-        {"origin 256", [](InregistrareSpec& r) { r.SursaGeam = 256; }},
-        {"first cut 3", [](InregistrareSpec& r) { r.DirPrimaTaietura = 3; }},
-        {"cut direction 2", [&](InregistrareSpec& r) { nod(r, 0).PrimaTaiere = 2; }},
-        {"turn flag 2", [&](InregistrareSpec& r) { nod(r, 2).Rotit = 2; }},
-        {"rotation flag 7", [](InregistrareSpec& r) { r.Rotire = 7; }},
-        {"sheet flag 2", [](InregistrareSpec& r) { r.Coli[1].Coala = 2; }},
+        {"origin 3", [](InregistrareDesc& r) { r.SursaGeam = 3; }},
+        {"origin -1", [](InregistrareDesc& r) { r.SursaGeam = -1; }},
+        {"origin 256", [](InregistrareDesc& r) { r.SursaGeam = 256; }},
+        {"first cut 3", [](InregistrareDesc& r) { r.DirPrimaTaietura = 3; }},
+        {"cut direction 2", [&](InregistrareDesc& r) { nod(r, 0).PrimaTaiere = 2; }},
+        {"turn flag 2", [&](InregistrareDesc& r) { nod(r, 2).Rotit = 2; }},
+        {"rotation flag 7", [](InregistrareDesc& r) { r.Rotire = 7; }},
+        {"sheet flag 2", [](InregistrareDesc& r) { r.Coli[1].Coala = 2; }},
     };
     for (const auto& [nume, strica] : cazuri) {
         SCOPED_TRACE(nume);
-        InregistrareSpec r = SpecExemplu(9);
+        InregistrareDesc r = DescExemplu(9);
         strica(r);
         ExpectRefuzatSiNeschimbat(Construieste(r));
     }
@@ -267,7 +267,7 @@ TEST(OptimizareStream, DamagedRecordsAreRefusedAndTheTargetStaysUnchanged)
     // Text lengths past the end or negative (the code's count follows the
     // version text and the origin).
     for (std::int32_t lungime : {1 << 30, -5}) {
-        QByteArray b = Construieste(SpecExemplu(9));
+        QByteArray b = Construieste(DescExemplu(9));
         b.replace(21, 4, Octeti().I(lungime).bytes);
         ExpectRefuzatSiNeschimbat(b);
     }
@@ -276,11 +276,11 @@ TEST(OptimizareStream, DamagedRecordsAreRefusedAndTheTargetStaysUnchanged)
 // A chain of panes, each in the Rest1 of the one before, ending in a leaf.
 QByteArray Lant(int noduri)
 {
-    InregistrareSpec r = SpecExemplu(9);
-    ColaSpec c = r.Coli[1];
+    InregistrareDesc r = DescExemplu(9);
+    ColaDesc c = r.Coli[1];
     c.Noduri.clear();
     for (int i = 0; i < noduri; ++i) {
-        PanouSpec p;
+        PanouDesc p;
         p.X = p.Y = 1;
         c.Noduri.push_back(i + 1 < noduri ? CuPanou(10, 10, p, i + 1, -1, i) : Frunza(10, 10, 0, i));
     }

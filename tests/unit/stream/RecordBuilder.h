@@ -44,16 +44,16 @@ public:
     QByteArray bytes;
 };
 
-struct PanouSpec {
+struct PanouDesc {
     int X = 0, Y = 0, NrCrt = 0, CodCicluProd = 0;
     std::uint8_t Fata = 0;
     QByteArray NumeCom, Descriere, Descriere2, DenTermopan, FormaNereg, NrComanda;
     QByteArray CodBare, CodDist1, CodDist2, CodGeam1, CodGeam2, CodGeam3, ObsOchi;
 };
 
-struct NodSpec {
+struct NodDesc {
     int X = 0, Y = 0, CodRest = 0;
-    std::optional<PanouSpec> Geam;
+    std::optional<PanouDesc> Geam;
     std::uint8_t PanouPrezent = 0xFF; // 0xFF: derived from Geam
     std::uint8_t Rotit = 0;
     std::uint8_t PrimaTaiere = 0;
@@ -61,9 +61,9 @@ struct NodSpec {
     int NrPas = 0;
 };
 
-inline NodSpec Frunza(int x, int y, int codRest = 0, int nrPas = 0)
+inline NodDesc Frunza(int x, int y, int codRest = 0, int nrPas = 0)
 {
-    NodSpec n;
+    NodDesc n;
     n.X = x;
     n.Y = y;
     n.CodRest = codRest;
@@ -71,24 +71,24 @@ inline NodSpec Frunza(int x, int y, int codRest = 0, int nrPas = 0)
     return n;
 }
 
-inline NodSpec CuPanou(int x, int y, const PanouSpec& p, int rest1, int rest2, int nrPas)
+inline NodDesc CuPanou(int x, int y, const PanouDesc& p, int rest1, int rest2, int nrPas)
 {
-    NodSpec n = Frunza(x, y, 0, nrPas);
+    NodDesc n = Frunza(x, y, 0, nrPas);
     n.Geam = p;
     n.Rest1 = rest1;
     n.Rest2 = rest2;
     return n;
 }
 
-struct ColaSpec {
+struct ColaDesc {
     int X = 0, Y = 0, CodRest = 0;
     std::uint8_t Coala = 1;
     QByteArray CodCoala;
-    std::vector<NodSpec> Noduri;
+    std::vector<NodDesc> Noduri;
     std::optional<int> NrNoduri; // overrides the node count written
 };
 
-struct InregistrareSpec {
+struct InregistrareDesc {
     QByteArray Versiune = "Optimizare 09";
     int Nr = 9; // decides which fields are written
     std::int32_t SursaGeam = 0; // int in 09, byte in 07 and 08
@@ -98,14 +98,14 @@ struct InregistrareSpec {
     double GrosimeDisc = 0;
     std::uint8_t Rotire = 0;
     std::int32_t DirPrimaTaietura = 0;
-    std::vector<ColaSpec> Coli;
+    std::vector<ColaDesc> Coli;
     std::optional<int> NrColi; // overrides the sheet count written
     double vPierdere = 0, vCapeti = 0;
     int vNrCapetiIn = 0, vNrCapetiOut = 0, vNrColiIn = 0, vMetoda = 0, vNrTai = 0, vLungTai = 0, NrOpti = 0;
     double DataOpti = 0;
 };
 
-inline void ScriePanou(Octeti& o, const PanouSpec& p, int nr)
+inline void ScriePanou(Octeti& o, const PanouDesc& p, int nr)
 {
     o.I(p.X).I(p.Y).T(p.NumeCom).T(p.Descriere).T(p.Descriere2).I(p.NrCrt);
     if (nr >= 4)
@@ -116,7 +116,7 @@ inline void ScriePanou(Octeti& o, const PanouSpec& p, int nr)
         o.T(p.CodBare).T(p.CodDist1).T(p.CodDist2).T(p.CodGeam1).T(p.CodGeam2).T(p.CodGeam3).T(p.ObsOchi);
 }
 
-inline QByteArray Construieste(const InregistrareSpec& r)
+inline QByteArray Construieste(const InregistrareDesc& r)
 {
     Octeti o;
     const int nr = r.Nr;
@@ -133,12 +133,12 @@ inline QByteArray Construieste(const InregistrareSpec& r)
     if (nr >= 3)
         o.I(r.DirPrimaTaietura);
     o.I(r.NrColi.value_or(static_cast<int>(r.Coli.size())));
-    for (const ColaSpec& c : r.Coli) {
+    for (const ColaDesc& c : r.Coli) {
         o.I(c.X).I(c.Y).I(c.CodRest).B(c.Coala);
         if (nr >= 8)
             o.T(c.CodCoala);
         o.I(c.NrNoduri.value_or(static_cast<int>(c.Noduri.size())));
-        for (const NodSpec& n : c.Noduri) {
+        for (const NodDesc& n : c.Noduri) {
             o.I(n.X).I(n.Y).I(n.CodRest);
             o.B(n.PanouPrezent != 0xFF ? n.PanouPrezent : (n.Geam ? 1 : 0));
             if (n.Geam)

@@ -41,9 +41,9 @@ TDeOptimizat PanouB()
     return p;
 }
 
-PanouSpec SpecPanou(const TDeOptimizat& p)
+PanouDesc DescriePanou(const TDeOptimizat& p)
 {
-    PanouSpec s;
+    PanouDesc s;
     s.X = p.X;
     s.Y = p.Y;
     s.NrCrt = p.NrCrt;
@@ -132,9 +132,9 @@ TGeamOpti PlanExemplu()
     return g;
 }
 
-InregistrareSpec SpecExemplu(int nr)
+InregistrareDesc DescExemplu(int nr)
 {
-    InregistrareSpec r;
+    InregistrareDesc r;
     r.Versiune = VersiuneText(nr);
     r.Nr = nr;
     r.SursaGeam = 1;
@@ -150,19 +150,19 @@ InregistrareSpec SpecExemplu(int nr)
     r.Rotire = 1;
     r.DirPrimaTaietura = 2;
 
-    ColaSpec c0;
+    ColaDesc c0;
     c0.X = 3210;
     c0.Y = 2250;
     c0.Coala = 1;
     c0.CodCoala = "C3210";
-    NodSpec n0 = CuPanou(3210, 2250, SpecPanou(PanouA()), 1, 2, 0);
+    NodDesc n0 = CuPanou(3210, 2250, DescriePanou(PanouA()), 1, 2, 0);
     n0.PrimaTaiere = 1;
-    NodSpec n2 = CuPanou(1200, 1447, SpecPanou(PanouB()), 3, 4, 2);
+    NodDesc n2 = CuPanou(1200, 1447, DescriePanou(PanouB()), 3, 4, 2);
     n2.Rotit = 1;
-    const NodSpec n1 = Frunza(2007, 2250, -1, 1), n3 = Frunza(1200, 344, 0, 3), n4 = Frunza(0, 1100, 0, 4);
+    const NodDesc n1 = Frunza(2007, 2250, -1, 1), n3 = Frunza(1200, 344, 0, 3), n4 = Frunza(0, 1100, 0, 4);
     c0.Noduri = {n0, n1, n2, n3, n4};
 
-    ColaSpec c1;
+    ColaDesc c1;
     c1.X = 900;
     c1.Y = 600;
     c1.CodRest = 42;

@@ -1,5 +1,5 @@
 #pragma once
-// A small cutting plan in memory and the same plan as a record specification.
+// A small cutting plan in memory and the same plan as a record description.
 
 #include "RecordBuilder.h"
 
@@ -14,7 +14,7 @@ namespace vitralo::test {
 TGeamOpti PlanExemplu();
 // The record of PlanExemplu as version nr writes it (fields the version lacks
 // left out).
-InregistrareSpec SpecExemplu(int nr);
+InregistrareDesc DescExemplu(int nr);
 
 // A glass type unlike the example, with fields that no record stores.
 TGeamOpti TintaDiferita();
