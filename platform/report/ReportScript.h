@@ -1,0 +1,83 @@
+#pragma once
+// The script side of a report: one QJSEngine holding the template's script,
+// the parameters, the registered datasets (each a global object whose
+// properties are the fields of its current row, read when asked) and the
+// functions and objects other modules register.
+#include <QJSEngine>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace vitralo {
+
+class TDataSet;
+
+// Gives scripts the fields of the registered datasets.
+class TReportDataBridge : public QObject {
+    Q_OBJECT
+public:
+    QMap<QString, TDataSet*> dataSets;  // by the name the templates use
+    Q_INVOKABLE QVariant field(const QString& dataSet, const QString& field) const;
+    Q_INVOKABLE bool hasField(const QString& dataSet, const QString& field) const;
+};
+
+// Formatting helpers offered to every template.
+class TReportBuiltins : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QString FormatFloat(const QString& format, double value) const;
+    Q_INVOKABLE QString FormatDateTime(const QString& format, const QJSValue& value) const;
+};
+
+class TReportScript {
+public:
+    TReportScript();
+    ~TReportScript();
+    TReportScript(const TReportScript&) = delete;
+    TReportScript& operator=(const TReportScript&) = delete;
+
+    QJSEngine& engine() { return m_engine; }
+
+    // A dataset becomes the global object `name`; its fields are read from
+    // the dataset's current row at each access.
+    void SetDataSet(const QString& name, TDataSet* dataSet);
+    TDataSet* DataSet(const QString& name) const;
+    const QMap<QString, TDataSet*>& DataSets() const { return m_bridge.dataSets; }
+    // A global value (parameters, Page, TotalPages).
+    void SetValue(const QString& name, const QVariant& value);
+    void SetValue(const QString& name, const QJSValue& value) { m_engine.globalObject().setProperty(name, value); }
+    // The object becomes the global `name`; its invokable methods, signals
+    // and properties are reachable from scripts. The caller keeps ownership.
+    void RegisterObject(const QString& name, QObject* object);
+    // Every invokable method of the object becomes a global function of its
+    // own name. The caller keeps ownership.
+    void RegisterFunctions(QObject* object);
+
+    // Runs code; a script error raises EReportError with `where` and the
+    // error's text.
+    QJSValue Evaluate(const QString& code, const QString& where);
+    // Replaces every [expression] of the text by its value as text: numbers
+    // through `format` (FormatFloat) when given, dates through `dateFormat`.
+    QString Expand(const QString& text, const QString& format, const QString& dateFormat, const QString& where);
+    // The value as text as Expand shows it.
+    static QString ValueText(const QJSValue& value, const QString& format, const QString& dateFormat);
+
+private:
+    QJSEngine m_engine;
+    TReportDataBridge m_bridge;
+    TReportBuiltins m_builtins;
+    QJSValue m_makeProxy;
+    int m_registered = 0;
+};
+
+// The [expression] pieces of a text: for each, the offset of '[' and the
+// length up to and with ']'. Brackets inside the expression (arrays, quoted
+// texts) are skipped; a '[' without its ']' is plain text.
+struct TExpressionSpan {
+    int start = 0;
+    int length = 0;
+};
+std::vector<TExpressionSpan> FindExpressions(const QString& text);
+
+}  // namespace vitralo
