@@ -25,7 +25,7 @@ TEST(ReportExport, ThreePagesToPdfAndJpeg)
     const QString keep = qEnvironmentVariable("VITRALO_REPORT_OUT");
     const QString folder = keep.isEmpty() ? dir.path() : keep;
     const QString pdf = folder + QStringLiteral("/consum.pdf");
-    ExportReportPdf(prepared, pdf, {QStringLiteral("consum.pdf")});
+    ExportReportPdf(prepared, pdf, TPdfInfo{QStringLiteral("consum.pdf"), {}, {}});
     EXPECT_EQ(test::PdfPageCount(pdf), 3);
     EXPECT_EQ(test::PdfInfo(pdf, QStringLiteral("Title")), "consum.pdf");
     EXPECT_EQ(test::PdfInfo(pdf, QStringLiteral("Creator")), "Planexa");
