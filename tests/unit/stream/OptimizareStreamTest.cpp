@@ -5,6 +5,7 @@
 #include "StreamTestPlans.h"
 
 #include "optimisation/engine/OptiGeam.h"
+#include "optimisation/engine/OptiGeamBeam.h"
 #include "optimisation/stream/OptimizareStream.h"
 
 #include <QBuffer>
@@ -296,46 +297,55 @@ TEST(OptimizareStream, TreesDeeperThanAnyPlanAreRefused)
     ExpectRefuzatSiNeschimbat(Lant(10001));
 }
 
+// Both engines' results write, read back and write again to the same bytes.
 TEST(OptimizareStream, EngineResultsRoundTrip)
 {
-    GlobalIncercariPeMs = 2;
-    TOptiGeamBaza baza;
-    const std::vector<std::pair<int, int>> piese = {{1200, 800}, {1200, 800}, {900, 600}, {1500, 400},
-                                                    {700, 700},  {2000, 1100}, {450, 380}, {1000, 950}};
-    int nr = 0;
-    for (auto [x, y] : piese) {
-        ++nr;
-        TDeOptimizat* p = baza.AdaugaGeamLaListaInit("F4", "Float 4", "Comanda", "P" + QString::number(nr), nr, x, y,
-                                                     TSursaGeam::sgTermopan);
-        p->Fata = QChar('A' + nr % 3);
-    }
-    TGeamOpti& g = baza.ListaGeamuri[0];
-    g.Setari.AruncaXsauY = 200;
-    g.Setari.AruncaXsiY = 400;
-    g.Setari.GrosimeDisc = 3;
-    g.Setari.Rotire = true;
-    TCoala coala;
-    coala.X = 3210;
-    coala.Y = 2250;
-    coala.NrBuc = 10;
-    coala.CodCoala = "C3210";
-    TOptiGeam motor;
-    motor.OnGetListaColi = [&](const QString&, const QString&, TSursaGeam, TArrayOfTCoala& l) { l = {coala}; };
-    motor.Initializari(&baza, 0, nullptr, false);
-    motor.SetEfort(1);
-    motor.OptimizeazaGeamDupaIndex(0, 20, 10, 0, false);
-    GlobalIncercariPeMs = 0;
-    ASSERT_FALSE(g.Opti.empty());
+    const int incercari = GlobalIncercariPeMs;
+    const int stari = GlobalStariPeMs;
+    TOptiGeam clasic;
+    TOptiGeamBeam beam;
+    for (TOptiGeam* motor : {&clasic, static_cast<TOptiGeam*>(&beam)}) {
+        SCOPED_TRACE(motor == &clasic ? "classic" : "beam");
+        GlobalIncercariPeMs = 2;
+        GlobalStariPeMs = 2;
+        TOptiGeamBaza baza;
+        const std::vector<std::pair<int, int>> piese = {{1200, 800}, {1200, 800}, {900, 600}, {1500, 400},
+                                                        {700, 700},  {2000, 1100}, {450, 380}, {1000, 950}};
+        int nr = 0;
+        for (auto [x, y] : piese) {
+            ++nr;
+            TDeOptimizat* p = baza.AdaugaGeamLaListaInit("F4", "Float 4", "Comanda", "P" + QString::number(nr), nr,
+                                                         x, y, TSursaGeam::sgTermopan);
+            p->Fata = QChar('A' + nr % 3);
+        }
+        TGeamOpti& g = baza.ListaGeamuri[0];
+        g.Setari.AruncaXsauY = 200;
+        g.Setari.AruncaXsiY = 400;
+        g.Setari.GrosimeDisc = 3;
+        g.Setari.Rotire = true;
+        TCoala coala;
+        coala.X = 3210;
+        coala.Y = 2250;
+        coala.NrBuc = 10;
+        coala.CodCoala = "C3210";
+        motor->OnGetListaColi = [&](const QString&, const QString&, TSursaGeam, TArrayOfTCoala& l) { l = {coala}; };
+        motor->Initializari(&baza, 0, nullptr, false);
+        motor->SetEfort(1);
+        motor->OptimizeazaGeamDupaIndex(0, 20, 10, 0, false);
+        GlobalIncercariPeMs = incercari;
+        GlobalStariPeMs = stari;
+        ASSERT_FALSE(g.Opti.empty());
 
-    QByteArray scris;
-    WriteOptimizare(scris, g);
-    TGeamOpti citit;
-    ASSERT_TRUE(ReadOptimizare(scris, citit));
-    ExpectPlanuriEgale(citit, g);
-    EXPECT_EQ(citit.ListaInit.size(), piese.size());
-    QByteArray rescris;
-    WriteOptimizare(rescris, citit);
-    EXPECT_EQ(rescris, scris);
+        QByteArray scris;
+        WriteOptimizare(scris, g);
+        TGeamOpti citit;
+        ASSERT_TRUE(ReadOptimizare(scris, citit));
+        ExpectPlanuriEgale(citit, g);
+        EXPECT_EQ(citit.ListaInit.size(), piese.size());
+        QByteArray rescris;
+        WriteOptimizare(rescris, citit);
+        EXPECT_EQ(rescris, scris);
+    }
 }
 
 } // namespace
