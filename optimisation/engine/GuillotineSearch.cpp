@@ -19,8 +19,16 @@ void TOptiGeam::CitesteSetari(const TSetariProfile& ASetari)
     FCtx.DirPrimaTaietura = ASetari.DirPrimaTaietura;
 }
 
+void TOptiGeam::SincronizeazaPiesele()
+{
+    FPiese.resize(DeOpti.size());
+    for (std::size_t i = 0; i < DeOpti.size(); ++i)
+        FPiese[i] = TPiesaLucru{DeOpti[i].X, DeOpti[i].Y, DeOpti[i].swFolosit, DeOpti[i].swMomentanExclus};
+}
+
 void TOptiGeam::RecalculeazaLatMin()
 {
+    SincronizeazaPiesele();
     int s = 100000;
     for (const TDeOptimizat& p : DeOpti)
         s = std::min({s, p.X, p.Y});
@@ -86,7 +94,7 @@ void TOptiGeam::GolesteNod(TPasImp* N)
 
 bool TOptiGeam::UrmatoareaPiesa(TPasImp* N, int m)
 {
-    const int n = int(DeOpti.size());
+    const int n = int(FPiese.size());
     if (N->Poz == n - 1) {
         GolesteNod(N);
         return false;
@@ -94,8 +102,8 @@ bool TOptiGeam::UrmatoareaPiesa(TPasImp* N, int m)
     const bool rot = FCtx.Rotire;
     const std::int64_t arieAnterioara = std::int64_t(N->X_Anterior) * N->Y_Anterior;
     for (int i = N->Poz + 1; i < n; ++i) {
-        const TDeOptimizat& p = DeOpti[std::size_t(i)];
-        if (p.swFolosit || p.swMomentanExclus)
+        const TPiesaLucru& p = FPiese[std::size_t(i)];
+        if (p.Folosit || p.Exclus)
             continue;
         if ((p.X == N->X_Anterior && p.Y == N->Y_Anterior) ||
             (rot && p.X == N->Y_Anterior && p.Y == N->X_Anterior))
@@ -113,9 +121,9 @@ bool TOptiGeam::UrmatoareaPiesa(TPasImp* N, int m)
     return false;
 }
 
-void TOptiGeam::Plaseaza(TPasImp* N, TDeOptimizat& APiesa, bool ARotit, TDirTaiere ADir, int w, int h)
+void TOptiGeam::Plaseaza(TPasImp* N, int APiesa, bool ARotit, TDirTaiere ADir, int w, int h)
 {
-    APiesa.swFolosit = true;
+    SeteazaFolosit(APiesa, true);
     N->Rotit = ARotit;
     N->PrimaTaiere = ADir;
     const TResturi r = Resturi(N->X, N->Y, N->NivelImbricare, N->DirTaiAnte, ADir, w, h, FCtx.Kerf);
@@ -129,8 +137,8 @@ void TOptiGeam::Plaseaza(TPasImp* N, TDeOptimizat& APiesa, bool ARotit, TDirTaie
     r2->Y = r.Y2;
     r2->DirTaiAnte = r.Dir2;
     r2->NivelImbricare = r.Nivel2;
-    N->X_Anterior = APiesa.X;
-    N->Y_Anterior = APiesa.Y;
+    N->X_Anterior = FPiese[std::size_t(APiesa)].X;
+    N->Y_Anterior = FPiese[std::size_t(APiesa)].Y;
 }
 
 bool TOptiGeam::ExtindeNod(TPasImp* N)
@@ -142,13 +150,13 @@ bool TOptiGeam::ExtindeNod(TPasImp* N)
     const bool rot = FCtx.Rotire;
 
     if (N->Poz >= 0) {
-        DeOpti[std::size_t(N->Poz)].swFolosit = false;
+        SeteazaFolosit(N->Poz, false);
     } else {
         int gasit = -1;
         int tip = 0;
-        for (std::size_t i = 0; i < DeOpti.size(); ++i) {
-            const TDeOptimizat& p = DeOpti[i];
-            if (p.swFolosit || p.swMomentanExclus)
+        for (std::size_t i = 0; i < FPiese.size(); ++i) {
+            const TPiesaLucru& p = FPiese[i];
+            if (p.Folosit || p.Exclus)
                 continue;
             if (Incape(p.X, p.Y, N)) {
                 gasit = int(i);
@@ -182,14 +190,14 @@ bool TOptiGeam::ExtindeNod(TPasImp* N)
             }
         }
         avanseaza = true;
-        TDeOptimizat& p = DeOpti[std::size_t(N->Poz)];
+        const TPiesaLucru& p = FPiese[std::size_t(N->Poz)];
         const int tip = N->TipImp;
         const bool intors = tip >= 3;
         const int w = intors ? p.Y : p.X;
         const int h = intors ? p.X : p.Y;
         if (!NivelPermis(N, tip, w, h))
             continue;
-        if (p.swFolosit || p.swMomentanExclus)
+        if (p.Folosit || p.Exclus)
             continue;
         const bool patrat = p.X == p.Y;
         switch (tip) {
@@ -202,11 +210,11 @@ bool TOptiGeam::ExtindeNod(TPasImp* N)
                 continue;
             if (radacinaColii && dir == TDirPrimaTaietura::ptOrizontal)
                 continue;
-            Plaseaza(N, p, false, TDirTaiere::dtVERT, w, h);
+            Plaseaza(N, N->Poz, false, TDirTaiere::dtVERT, w, h);
             return true;
         case 2:
             if (Incape(w, h, N) && !(radacinaColii && dir == TDirPrimaTaietura::ptVertical)) {
-                Plaseaza(N, p, false, TDirTaiere::dtORIZ, w, h);
+                Plaseaza(N, N->Poz, false, TDirTaiere::dtORIZ, w, h);
                 return true;
             }
             continue;
@@ -219,11 +227,11 @@ bool TOptiGeam::ExtindeNod(TPasImp* N)
                 continue;
             if (radacinaColii && dir == TDirPrimaTaietura::ptOrizontal)
                 continue;
-            Plaseaza(N, p, true, TDirTaiere::dtVERT, w, h);
+            Plaseaza(N, N->Poz, true, TDirTaiere::dtVERT, w, h);
             return true;
         default:
             if (!patrat && Incape(w, h, N) && !(radacinaColii && dir == TDirPrimaTaietura::ptVertical)) {
-                Plaseaza(N, p, true, TDirTaiere::dtORIZ, w, h);
+                Plaseaza(N, N->Poz, true, TDirTaiere::dtORIZ, w, h);
                 return true;
             }
             continue;
@@ -262,11 +270,12 @@ struct TCifreImpachetare {
     int n = 0;
 };
 
-void Aduna(const TPasImp* N, const ArrayOfTDeOptimizat& APiese, int ASauY, int ASiY, TCifreImpachetare& AC)
+template <typename Piese>
+void Aduna(const TPasImp* N, const Piese& APiese, int ASauY, int ASiY, TCifreImpachetare& AC)
 {
     for (;;) {
         if (N->Poz >= 0) {
-            const TDeOptimizat& p = APiese[std::size_t(N->Poz)];
+            const auto& p = APiese[std::size_t(N->Poz)];
             AC.u += std::int64_t(p.X) * p.Y;
             Aduna(N->Rest1, APiese, ASauY, ASiY, AC);
             N = N->Rest2; // the second remainder in the loop: one frame less
@@ -354,7 +363,7 @@ TPasImp* TOptiGeam::CopiazaArbore(const TPasImp* ANod)
 void TOptiGeam::EvalueazaImpachetare()
 {
     TCifreImpachetare cifre;
-    Aduna(ImpTemp.PasImp, DeOpti, FCtx.AruncaXsauY, FCtx.AruncaXsiY, cifre);
+    Aduna(ImpTemp.PasImp, FPiese, FCtx.AruncaXsauY, FCtx.AruncaXsiY, cifre);
     const std::int64_t arie = std::int64_t(ImpTemp.X) * ImpTemp.Y;
     if (!EsteMaiBuna(cifre.u, cifre.n, cifre.c, cifre.m1, cifre.m2))
         return;
@@ -384,24 +393,6 @@ bool TOptiGeam::LimitaAtinsa()
 }
 
 namespace {
-void MarcheazaPiesele(const TPasImp* N, ArrayOfTDeOptimizat& APiese)
-{
-    while (N != nullptr && N->Poz >= 0) {
-        APiese[std::size_t(N->Poz)].swFolosit = true;
-        MarcheazaPiesele(N->Rest1, APiese);
-        N = N->Rest2;
-    }
-}
-
-void ReadmitePiesele(const TPasImp* N, ArrayOfTDeOptimizat& APiese)
-{
-    while (N != nullptr && N->Poz >= 0) {
-        APiese[std::size_t(N->Poz)].swMomentanExclus = false;
-        ReadmitePiesele(N->Rest1, APiese);
-        N = N->Rest2;
-    }
-}
-
 void CelMaiMareRest(TPasImp* N, int ASauY, TPasImp*& ACel, std::int64_t& AArie)
 {
     if (N == nullptr)
@@ -420,6 +411,24 @@ void CelMaiMareRest(TPasImp* N, int ASauY, TPasImp*& ACel, std::int64_t& AArie)
     CelMaiMareRest(N->Rest2, ASauY, ACel, AArie);
 }
 } // namespace
+
+void TOptiGeam::MarcheazaPiesele(const TPasImp* N)
+{
+    while (N != nullptr && N->Poz >= 0) {
+        SeteazaFolosit(N->Poz, true);
+        MarcheazaPiesele(N->Rest1);
+        N = N->Rest2;
+    }
+}
+
+void TOptiGeam::ReadmitePiesele(const TPasImp* N)
+{
+    while (N != nullptr && N->Poz >= 0) {
+        SeteazaExclus(N->Poz, false);
+        ReadmitePiesele(N->Rest1);
+        N = N->Rest2;
+    }
+}
 
 void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
 {
@@ -460,7 +469,7 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
         StergeIndicatorii();
         FreeTImp(ImpTemp, FPool);
         ImpTemp.PasImp = CopiazaArbore(Imp.PasImp);
-        MarcheazaPiesele(ImpTemp.PasImp, DeOpti);
+        MarcheazaPiesele(ImpTemp.PasImp);
         TPasImp* frunza = nullptr;
         std::int64_t arieFrunza = 0;
         CelMaiMareRest(ImpTemp.PasImp, FCtx.AruncaXsauY, frunza, arieFrunza);
@@ -484,11 +493,11 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
 
 void TOptiGeam::Imbunatateste()
 {
-    for (TDeOptimizat& p : DeOpti) {
-        p.swMomentanExclus = true;
-        p.swFolosit = false;
+    for (int i = 0; i < int(DeOpti.size()); ++i) {
+        SeteazaExclus(i, true);
+        SeteazaFolosit(i, false);
     }
-    ReadmitePiesele(Imp.PasImp, DeOpti);
+    ReadmitePiesele(Imp.PasImp);
     CautaPeDreptunghi(0, true);
 }
 
@@ -500,11 +509,10 @@ std::unique_ptr<TPasTaiere> TOptiGeam::ConvertesteArbore(const TPasImp* ANod)
     nod->X = ANod->X;
     nod->Y = ANod->Y;
     if (ANod->Poz >= 0) {
-        TDeOptimizat& piesa = DeOpti[std::size_t(ANod->Poz)];
-        nod->Geam = std::make_unique<TDeOptimizat>(piesa);
+        nod->Geam = std::make_unique<TDeOptimizat>(DeOpti[std::size_t(ANod->Poz)]);
         nod->Rotit = ANod->Rotit;
         nod->PrimaTaiere = ANod->PrimaTaiere;
-        piesa.swFolosit = true;
+        SeteazaFolosit(ANod->Poz, true);
         nod->Rest1 = ConvertesteArbore(ANod->Rest1);
         nod->Rest2 = ConvertesteArbore(ANod->Rest2);
     }

@@ -269,6 +269,10 @@ void TOptiGeam::StergeIndicatorii()
         p.swFolosit = false;
         p.swMomentanExclus = false;
     }
+    for (TPiesaLucru& p : FPiese) {
+        p.Folosit = false;
+        p.Exclus = false;
+    }
 }
 
 } // namespace vitralo

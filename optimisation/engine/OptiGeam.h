@@ -136,8 +136,22 @@ protected:
     // --- search on one stock rectangle ---
     // Reads the settings of a glass into the run context.
     void CitesteSetari(const TSetariProfile& ASetari);
-    // Smallest side over DeOpti (100000 when empty).
+    // Smallest side over DeOpti (100000 when empty); also refreshes the
+    // compact piece list the search reads. Call whenever DeOpti changes.
     void RecalculeazaLatMin();
+    // Rebuilds the compact piece list from DeOpti.
+    void SincronizeazaPiesele();
+    // The two piece flags, kept in DeOpti and in the compact list together.
+    void SeteazaFolosit(int i, bool v)
+    {
+        FPiese[std::size_t(i)].Folosit = v;
+        DeOpti[std::size_t(i)].swFolosit = v;
+    }
+    void SeteazaExclus(int i, bool v)
+    {
+        FPiese[std::size_t(i)].Exclus = v;
+        DeOpti[std::size_t(i)].swMomentanExclus = v;
+    }
     // Limits the next searches to ATimpMs milliseconds (and the layout budget
     // that follows from GlobalIncercariPeMs).
     void SeteazaTimpul(int ATimpMs);
@@ -213,6 +227,16 @@ protected:
     std::int64_t SupUtil = 0;
     int FNivelImbricareMax = 0;
 
+    // Sizes and flags of DeOpti packed for the hot loop of the search (a
+    // TDeOptimizat with its texts spans several cache lines).
+    struct TPiesaLucru {
+        int X = 0;
+        int Y = 0;
+        bool Folosit = false;
+        bool Exclus = false;
+    };
+    std::vector<TPiesaLucru> FPiese;
+
     TContextRulare FCtx;
     TPasImpPool FPool; // every working-tree node of this engine
 
@@ -226,7 +250,9 @@ private:
     bool Incape(int w, int h, const TPasImp* N) const { return IncapeIn(N->X, N->Y, FCtx.LatMinTaiere, w, h); }
     bool NivelPermis(const TPasImp* N, int ATip, int w, int h) const;
     bool UrmatoareaPiesa(TPasImp* N, int m);
-    void Plaseaza(TPasImp* N, TDeOptimizat& APiesa, bool ARotit, TDirTaiere ADir, int w, int h);
+    void Plaseaza(TPasImp* N, int APiesa, bool ARotit, TDirTaiere ADir, int w, int h);
+    void MarcheazaPiesele(const TPasImp* N);
+    void ReadmitePiesele(const TPasImp* N);
     void GolesteNod(TPasImp* N);
 };
 

@@ -281,6 +281,7 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
             if (it != AGeam.DeOptiInit.end())
                 AGeam.DeOptiInit.erase(it);
             DeOpti.erase(DeOpti.begin());
+            SincronizeazaPiesele(); // the minimum side stays as it was
         } else {
             IaDreptunghi(aleasa, true, 0, aleasa.CodCoala);
         }
