@@ -50,6 +50,9 @@ bool TableIndexExists(TSqlConnection& connection, const QString& table, const QS
         try {
             ListTableIndexes(connection, table, read);
         } catch (const ESqlError&) {
+            // Reconnecting would end an open transaction without a word.
+            if (connection.InTransaction())
+                throw;
             connection.Reconnect();
             ListTableIndexes(connection, table, read);
         }

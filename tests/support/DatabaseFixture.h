@@ -13,10 +13,13 @@ class DatabaseTest : public ::testing::TestWithParam<TServerKind> {
 protected:
     void SetUp() override
     {
-        FDatabase = std::make_unique<TTestDatabase>(GetParam());
+        FDatabase = std::make_unique<TTestDatabase>(GetParam(), OwnDatabase());
         VITRALO_OPEN_TEST_DATABASE(*FDatabase);
     }
     void TearDown() override { FDatabase.reset(); }
+
+    // A PostgreSQL database of its own rather than a schema of its own.
+    virtual bool OwnDatabase() const { return false; }
 
     TTestDatabase& Db() { return *FDatabase; }
     TSqlConnection& Conn() { return FDatabase->Connection(); }

@@ -70,7 +70,8 @@ bool ServerAddress(TServerKind kind, TServerAddress& address, std::string& skipR
     return false;
 }
 
-TTestDatabase::TTestDatabase(TServerKind kind) : FKind(kind)
+TTestDatabase::TTestDatabase(TServerKind kind, bool ownDatabase)
+    : FKind(kind), FOwnDatabase(ownDatabase && kind == TServerKind::PostgreSQL)
 {
     FFolderPath = FFolder.path();
     if (!ServerAddress(kind, FAddress, FSkipReason))
@@ -78,12 +79,12 @@ TTestDatabase::TTestDatabase(TServerKind kind) : FKind(kind)
     const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(12);
     if (kind == TServerKind::SQLite) {
         FName = FFolderPath + QStringLiteral("/test.sqlite");
-    } else if (kind == TServerKind::PostgreSQL) {
+    } else if (kind == TServerKind::PostgreSQL && !FOwnDatabase) {
         FName = QStringLiteral("t_") + unique; // the connection creates the schema
     } else {
         FName = QStringLiteral("t_") + unique;
         TSqlConnection admin;
-        admin.ProviderName = SqlProviderMySQL;
+        admin.ProviderName = ProviderOf(kind);
         admin.Server = FAddress.Host;
         admin.Port = FAddress.Port;
         admin.Username = FAddress.User;
@@ -102,7 +103,12 @@ TTestDatabase::~TTestDatabase()
         return;
     try {
         std::unique_ptr<TSqlConnection> admin = NewConnection();
-        if (FKind == TServerKind::PostgreSQL) {
+        if (FKind == TServerKind::PostgreSQL && FOwnDatabase) {
+            admin->Database = FAddress.Database;
+            admin->SpecificOptions.remove(QStringLiteral("Schema"));
+            admin->Connect();
+            admin->ExecSQL(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FName));
+        } else if (FKind == TServerKind::PostgreSQL) {
             admin->SpecificOptions.remove(QStringLiteral("Schema"));
             admin->Connect();
             admin->ExecSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(FName));
@@ -128,7 +134,10 @@ std::unique_ptr<TSqlConnection> TTestDatabase::NewConnection() const
     connection->Port = FAddress.Port;
     connection->Username = FAddress.User;
     connection->Password = FAddress.Password;
-    if (FKind == TServerKind::PostgreSQL) {
+    if (FKind == TServerKind::PostgreSQL && FOwnDatabase) {
+        connection->Database = FName;
+        connection->SpecificOptions.insert(QStringLiteral("Schema"), QStringLiteral("vitralo"));
+    } else if (FKind == TServerKind::PostgreSQL) {
         connection->Database = FAddress.Database;
         connection->SpecificOptions.insert(QStringLiteral("Schema"), FName);
     } else {

@@ -33,7 +33,9 @@ bool ServerAddress(TServerKind kind, TServerAddress& address, std::string& skipR
 // fresh schema on PostgreSQL, a fresh database on MariaDB. Dropped at the end.
 class TTestDatabase {
 public:
-    explicit TTestDatabase(TServerKind kind);
+    // On PostgreSQL, `ownDatabase` makes a database of its own (for code that
+    // uses the fixed schema "vitralo") in place of a schema of its own.
+    explicit TTestDatabase(TServerKind kind, bool ownDatabase = false);
     ~TTestDatabase();
 
     // False when the test must be skipped (SkipReason says why).
@@ -42,7 +44,7 @@ public:
 
     TServerKind Kind() const { return FKind; }
     QString Provider() const { return ProviderOf(FKind); }
-    // The SQLite file, the PostgreSQL schema or the MariaDB database.
+    // The SQLite file, the PostgreSQL schema (or database) or the MariaDB database.
     const QString& Name() const { return FName; }
     const TServerAddress& Address() const { return FAddress; }
     const QString& Folder() const { return FFolderPath; }
@@ -54,6 +56,7 @@ public:
 
 private:
     TServerKind FKind;
+    bool FOwnDatabase;
     bool FAvailable = false;
     std::string FSkipReason;
     TServerAddress FAddress;

@@ -1,0 +1,5 @@
+#include "support/DatabaseModuleTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(DataModuleTest, TServerKind::PostgreSQL);
+} // namespace vitralo::testing

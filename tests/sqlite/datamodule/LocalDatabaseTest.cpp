@@ -1,0 +1,187 @@
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
+#include "datamodel/sql/DateGeamSQL.h"
+#include "platform/ini/MemIniFile.h"
+#include "shared/product/DataFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using namespace vitralo;
+
+namespace {
+
+class LocalDatabase : public ::testing::Test {
+protected:
+    void SetUp() override { QDir(DataRoot5()).removeRecursively(); }
+    void TearDown() override
+    {
+        module.reset();
+        QDir(DataRoot5()).removeRecursively();
+    }
+    QString DatabaseFile() const { return DataDir5() + "vitralo.sqlite"; }
+    bool Connect()
+    {
+        module = std::make_unique<TDateGeamSQL>();
+        return module->Conecteaza();
+    }
+    std::unique_ptr<TSqlConnection> Open(const QString& path)
+    {
+        auto connection = std::make_unique<TSqlConnection>();
+        connection->ProviderName = SqlProviderSQLite;
+        connection->Database = path;
+        connection->Connect();
+        return connection;
+    }
+    void WriteServerType(const QString& serverType)
+    {
+        QDir().mkpath(DataRoot5());
+        TMemIniFile ini(DataRoot5() + "Local.INI");
+        ini.WriteString(LocalIniSection, "ServerType", serverType);
+        ini.UpdateFile();
+    }
+
+    std::unique_ptr<TDateGeamSQL> module;
+};
+
+TEST_F(LocalDatabase, WithoutLocalIniTheEmbeddedDatabaseIsMadeInTheDataFolder)
+{
+    ASSERT_FALSE(QDir(DataDir5()).exists());
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(QFile::exists(DatabaseFile()));
+    EXPECT_EQ(module->CaleBazaSQLite(), DatabaseFile());
+    EXPECT_EQ(module->Database(), DatabaseFile());
+    EXPECT_EQ(module->ucVL.TableNames().size(), 13);
+}
+
+TEST_F(LocalDatabase, AnyOtherServerTypeSelectsTheLocalFile)
+{
+    WriteServerType("SQL Server");
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(module->ucVL.ProviderName, "SQLite");
+    EXPECT_EQ(module->CaleBazaSQLite(), DatabaseFile());
+}
+
+TEST_F(LocalDatabase, RandomBytesAskForTheRepairAndAreLeftAloneWhenItCannotHelp)
+{
+    QDir().mkpath(DataDir5());
+    QByteArray noise(64 * 1024, '\0');
+    QRandomGenerator generator(7);
+    for (char& byte : noise)
+        byte = static_cast<char>(generator.bounded(256));
+    {
+        QFile file(DatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(noise);
+    }
+    ScriptedUserPrompt prompt;
+    prompt.Answer(TMsgResult::OK).Answer(TMsgResult::Cancel);
+    EXPECT_FALSE(Connect());
+    ASSERT_EQ(prompt.Messages().size(), 2);
+    EXPECT_TRUE(prompt.Messages()[0].startsWith("Eroare de conectare la datele locale.\r\nMesaj de eroare: "));
+    EXPECT_TRUE(prompt.Messages()[0].endsWith("\r\nÎncercăm să o corectăm?"));
+    EXPECT_EQ(prompt.Calls()[0].icon, TMsgIcon::Error);
+    EXPECT_EQ(prompt.Calls()[0].buttons, TMsgButtons::OKCancel);
+    EXPECT_TRUE(prompt.Messages()[1].endsWith("Eroare de conectare la SQLite:\"\".\"" + DatabaseFile()
+                                              + "\". Încercați din nou?"));
+    // nothing usable came out of the dump: the damaged file stays where it was
+    QFile file(DatabaseFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), noise);
+    EXPECT_FALSE(QFile::exists(DataDir5() + "old_vitralo.sqlite"));
+    EXPECT_EQ(module->Setari(), nullptr);
+}
+
+TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
+{
+    ASSERT_TRUE(Connect());
+    TSqlTransaction transaction(module->ucVL);
+    for (int i = 0; i < 400; ++i)
+        module->ucVL.ExecSQL("INSERT INTO StocGeam (Cod, Denumire) VALUES (?, ?)",
+                             {QString("C%1").arg(i), QString(60, QChar('x'))});
+    transaction.Commit();
+    const int page = module->ucVL.ExecScalar("SELECT rootpage FROM sqlite_master WHERE name = 'StocGeam_Cod'").toInt();
+    module.reset();
+    {
+        // the index pages of StocGeam become noise; the tables stay readable
+        QFile file(DatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(qint64(page - 1) * 4096 + 8);
+        file.write(QByteArray(2000, '\x5a'));
+    }
+    module = std::make_unique<TDateGeamSQL>();
+    ASSERT_TRUE(module->ReparaBazaSQLite());
+    EXPECT_TRUE(QFile::exists(DataDir5() + "old_vitralo.sqlite"));
+    EXPECT_FALSE(QFile::exists(DataDir5() + "new_vitralo.sqlite"));
+    EXPECT_FALSE(QFile::exists(DataDir5() + "repair.sh"));
+    std::unique_ptr<TSqlConnection> repaired = Open(DatabaseFile());
+    EXPECT_EQ(repaired->ExecScalar("PRAGMA quick_check").toString(), "ok");
+    EXPECT_EQ(repaired->ExecScalar("SELECT COUNT(*) FROM StocGeam").toInt(), 400);
+    // a sound file is never swapped
+    repaired.reset();
+    EXPECT_FALSE(module->ReparaBazaSQLite());
+}
+
+TEST_F(LocalDatabase, SnapshotIsAConsistentCopyInTheTemporaryFolder)
+{
+    ASSERT_TRUE(Connect());
+    module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"EUR", 4.97, 1});
+    module->ucVL.StartTransaction();
+    module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"USD", 4.5, 2});
+    const QString snapshot = module->SnapshotBazaSQLite();
+    module->ucVL.Rollback();
+    EXPECT_EQ(snapshot, QDir::temp().filePath("vitralo.sqlite"));
+    std::unique_ptr<TSqlConnection> copy = Open(snapshot);
+    EXPECT_EQ(copy->ExecScalar("SELECT COUNT(*) FROM Valuta").toInt(), 1); // the open transaction is not in it
+    EXPECT_EQ(copy->TableNames().size(), 13);
+    copy.reset();
+    QFile::remove(snapshot);
+}
+
+TEST_F(LocalDatabase, TableCacheIsReadAgainOnlyAfterTenMinutesAndANewDay)
+{
+    FakeClock clock;
+    ASSERT_TRUE(Connect());
+    EXPECT_TRUE(module->TabelaExista("comneexec"));
+    EXPECT_FALSE(module->TabelaExista(""));
+    module->ucVL.ExecSQL("CREATE TABLE Extra (A INTEGER)");
+    EXPECT_FALSE(module->TabelaExista("Extra"));
+    clock.Advance(599 * 1000);
+    EXPECT_FALSE(module->TabelaExista("Extra"));
+    clock.Advance(2 * 1000);
+    // ten minutes passed but it is still the same day (unless it is the first of a month)
+    EXPECT_EQ(module->TabelaExista("Extra"), QDate::currentDate().day() == 1);
+}
+
+TEST_F(LocalDatabase, AutoIncrementFixRebuildsOldKeysAndKeepsItsMarkerUntilItWorks)
+{
+    {
+        QDir().mkpath(DataDir5());
+        std::unique_ptr<TSqlConnection> old = Open(DatabaseFile());
+        old->ExecSQL("CREATE TABLE StocGeam (ID INTEGER PRIMARY KEY, Cod VARCHAR(30), X INTEGER)");
+        old->ExecSQL("INSERT INTO StocGeam (ID, Cod, X) VALUES (5, '4F', 100)");
+        // a view in the way makes the first rebuild fail
+        old->ExecSQL("CREATE VIEW StocGeam_temp AS SELECT 1 AS A");
+    }
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(module->Setari()->ReadValInt("BazaDate", "AutoIncFixSQLite", 0), 0);
+    EXPECT_EQ(module->Setari()->ReadValInt("BazaDate", "Versiune", -1), 4);
+    EXPECT_FALSE(module->ucVL.TableColumns("StocGeam")[0].AutoIncrement);
+    EXPECT_EQ(module->ucVL.TableColumns("ComNeexec")[0].FieldType, ftAutoInc); // rolled back with the rest
+    module->ucVL.ExecSQL("DROP VIEW StocGeam_temp");
+    module.reset();
+
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(module->Setari()->ReadValInt("BazaDate", "AutoIncFixSQLite", -1), 1);
+    const std::vector<TSqlColumnInfo> columns = module->ucVL.TableColumns("StocGeam");
+    EXPECT_TRUE(columns[0].AutoIncrement);
+    EXPECT_EQ(columns.size(), 12u);
+    EXPECT_EQ(module->ucVL.ExecScalar("SELECT Cod || X FROM StocGeam WHERE ID = 5").toString(), "4F100");
+    module->ucVL.ExecSQL("INSERT INTO StocGeam (Cod) VALUES (?)", {"6F"});
+    EXPECT_EQ(module->ucVL.ExecScalar("SELECT MAX(ID) FROM StocGeam").toInt(), 6);
+}
+
+} // namespace

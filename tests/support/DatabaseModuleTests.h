@@ -1,0 +1,223 @@
+#pragma once
+// Test bodies of the SQL data module and the schema upgrades, shared by the
+// sqlite, pg and mariadb test programs of the area "datamodule".
+
+#include "DatabaseFixture.h"
+#include "ScriptedUi.h"
+#include "datamodel/sql/DateGeamSQL.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/protect/DPAPI.h"
+#include "shared/product/DataFolders.h"
+
+#include <QDir>
+
+namespace vitralo::testing {
+
+class DataModuleTest : public DatabaseTest {
+protected:
+    bool OwnDatabase() const override { return true; }
+
+    void SetUp() override
+    {
+        QDir(DataRoot5()).removeRecursively();
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        QDir().mkpath(DataDir5());
+        WriteLocalIni();
+    }
+    void TearDown() override
+    {
+        module.reset();
+        DatabaseTest::TearDown();
+        QDir(DataRoot5()).removeRecursively();
+    }
+
+    // "Local.INI" and "Local.psw" for the test database (SQLite: none needed).
+    void WriteLocalIni()
+    {
+        if (IsSQLite())
+            return;
+        TMemIniFile ini(DataRoot5() + "Local.INI");
+        ini.WriteString(LocalIniSection, "ServerType", Db().Provider());
+        ini.WriteString(LocalIniSection, "DataBase", Db().Name());
+        ini.WriteString(LocalIniSection, "HostName", Db().Address().Host);
+        ini.WriteString(LocalIniSection, "UserName", Db().Address().User);
+        ini.WriteInteger(LocalIniSection, "PortNum", Db().Address().Port);
+        ini.UpdateFile();
+        TDPAPI::EncryptStringToFile(Db().Address().Password, DataRoot5() + "Local.psw");
+    }
+    // A connection of its own to the database the module uses.
+    std::unique_ptr<TSqlConnection> Direct()
+    {
+        std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
+        if (IsSQLite())
+            connection->Database = DataDir5() + "vitralo.sqlite";
+        connection->Connect();
+        return connection;
+    }
+    bool Connect()
+    {
+        module = std::make_unique<TDateGeamSQL>();
+        return module->Conecteaza();
+    }
+    int Marker(const char* name) { return module->Setari()->ReadValInt("BazaDate", name, -1); }
+
+    std::unique_ptr<TDateGeamSQL> module;
+};
+
+TEST_P(DataModuleTest, FreshDatabaseGetsTablesMarkersAndOpenQueries)
+{
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(module->ucVL.ProviderName, Db().Provider());
+    EXPECT_EQ(module->ucVL.TableNames().size(), 13);
+    EXPECT_EQ(Marker("Versiune"), 4);
+    EXPECT_EQ(Marker("AutoIncFixSQLite"), 1);
+    EXPECT_TRUE(module->uqComNeexec.Active());
+    EXPECT_TRUE(module->uqDimNeexec.Active());
+    EXPECT_EQ(module->SQL_NOW(), IsSQLite() ? "DATETIME()" : "NOW()");
+    if (IsPostgreSQL()) {
+        EXPECT_EQ(module->ucVL.ExecScalar("SELECT current_schema()").toString(), "vitralo");
+    }
+    EXPECT_EQ(module->CaleBazaSQLite().isEmpty(), !IsSQLite());
+    // the server's clock agrees with ours within a minute
+    EXPECT_NEAR(module->DataDePeServer(), Now(), 60.0 / 86400);
+}
+
+TEST_P(DataModuleTest, TheQueriesWriteWithTheSystemsColumnNames)
+{
+    ASSERT_TRUE(Connect());
+    TSqlQuery& orders = module->uqComNeexec;
+    orders.Append();
+    orders.FieldByName("Fisier").SetAsString("Comanda 1");
+    orders.FieldByName("DataCreare").SetValue(QDate(2025, 3, 4));
+    orders.Post();
+    EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 1);
+    EXPECT_EQ(orders.Fields(0).FieldName(), "ID");
+    EXPECT_EQ(orders.FieldByName("datacreare").FieldName(), "DataCreare");
+    module->uqMinData.SetSQL("SELECT MIN(DataCreare) AS D FROM ComNeexec");
+    module->uqMinData.Open();
+    EXPECT_EQ(module->uqMinData.FieldByName("D").Value().toDate(), QDate(2025, 3, 4));
+}
+
+TEST_P(DataModuleTest, PreviousVersionIsUpgradedWithItsDataKept)
+{
+    {
+        std::unique_ptr<TSqlConnection> direct = Direct();
+        const QString id = IsSQLite() ? "INTEGER PRIMARY KEY AUTOINCREMENT" : IsPostgreSQL() ? "BIGSERIAL" : "BIGINT AUTO_INCREMENT";
+        const QString utf8 = IsMySQL() ? " CHARACTER SET utf8" : "";
+        direct->ExecSQL(QString("CREATE TABLE DimExec (ID %1, IDCom BIGINT, CodGeam1 VARCHAR(20)%2, CodGeam2 "
+                                "VARCHAR(20)%2, CodGeam3 VARCHAR(20)%2, CodDist1 VARCHAR(20)%2, CodDist2 VARCHAR(20)%2%3)")
+                            .arg(id, utf8, IsSQLite() ? "" : ", PRIMARY KEY (ID)"));
+        for (int i = 1; i <= 3; ++i)
+            direct->ExecSQL("INSERT INTO DimExec (IDCom, CodGeam1, CodDist2) VALUES (?, ?, ?)",
+                            {i, QString("G%1-ăș").arg(i), "D"});
+        direct->ExecSQL("DELETE FROM DimExec WHERE ID = 3");
+    }
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Marker("Versiune"), 4);
+    for (const TSqlColumnInfo& column : module->ucVL.TableColumns("DimExec")) {
+        if (column.Name.startsWith("CodGeam", Qt::CaseInsensitive) || column.Name.startsWith("CodDist", Qt::CaseInsensitive)) {
+            EXPECT_EQ(column.Size, 30) << column.Name.toStdString();
+        }
+    }
+    QSqlQuery rows = module->ucVL.Execute("SELECT IDCom, CodGeam1, CodDist2 FROM DimExec ORDER BY ID");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(1).toString(), "G1-ăș");
+    EXPECT_EQ(rows.value(2).toString(), "D");
+    ASSERT_TRUE(rows.next());
+    EXPECT_FALSE(rows.next());
+    rows = QSqlQuery();
+    // the deleted highest key is not handed out again
+    module->ucVL.ExecSQL("INSERT INTO DimExec (IDCom) VALUES (?)", {9});
+    EXPECT_EQ(module->ucVL.ExecScalar("SELECT MAX(ID) FROM DimExec").toInt(), 4);
+}
+
+TEST_P(DataModuleTest, SettingsStoreReadsDefaultsWritesOnlyChangesAndDeletes)
+{
+    ASSERT_TRUE(Connect());
+    TSetariDateCDS& settings = *module->Setari();
+    int posts = 0;
+    module->uqSetari.AfterPost = [&](TDataSet&) { ++posts; };
+    EXPECT_EQ(settings.ReadValStr("Test", "Nume", "implicit"), "implicit");
+    settings.WriteValStr("Test", "Nume", "Vitralo ăîșț");
+    settings.WriteValStr("Test", "Nume", "Vitralo ăîșț");
+    settings.WriteValFloat("Test", "Cota", 1.0);
+    settings.WriteValFloat("Test", "Cota", 1.000000001);
+    settings.WriteValBool("Test", "Activ", false);
+    settings.WriteValBool("Test", "Activ", false);
+    EXPECT_EQ(posts, 3);
+    settings.WriteValFloat("Test", "Cota", 1.00000002);
+    settings.WriteValBool("Test", "Activ", true);
+    settings.WriteValInt("Test", "Numar", 7);
+    settings.WriteValBlob("Test", "Bytes", QByteArray("\x00\x01\xff", 3));
+    settings.WriteValAnsiStr("Test", "Ansi", "abc");
+    settings.WriteValInt("Alta", "Numar", 8);
+    EXPECT_EQ(posts, 9);
+
+    // what reached the server reads back through a fresh query
+    settings.ReimprospateazaDacaEstePeServer();
+    EXPECT_EQ(settings.ReadValStr("Test", "Nume", ""), "Vitralo ăîșț");
+    EXPECT_NEAR(settings.ReadValFloat("Test", "Cota", 0), 1.00000002, 1e-6);
+    EXPECT_TRUE(settings.ReadValBool("Test", "Activ", false));
+    EXPECT_EQ(settings.ReadValInt("Test", "Numar", 0), 7);
+    EXPECT_EQ(settings.ReadValBlobAsBytes("Test", "Bytes", {}), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(settings.ReadValAnsiStr("Test", "Ansi", {}), "abc");
+    // letter case of the key differs: found by the second search
+    EXPECT_EQ(settings.ReadValInt("TEST", "numar", 0), 7);
+
+    settings.DeleteVals("test", "");
+    settings.ReimprospateazaDacaEstePeServer();
+    EXPECT_EQ(settings.ReadValInt("Test", "Numar", 0), 0);
+    EXPECT_EQ(settings.ReadValInt("Alta", "Numar", 0), 8);
+    EXPECT_EQ(settings.ReadValInt("BazaDate", "Versiune", 0), 4);
+}
+
+TEST_P(DataModuleTest, LostServerConnectionIsAnsweredWithRetryOrCancel)
+{
+    if (IsSQLite())
+        GTEST_SKIP() << "a local file has no connection to lose";
+    ASSERT_TRUE(Connect());
+    auto killSession = [&] {
+        const qint64 id = module->ucVL
+                              .ExecScalar(IsPostgreSQL() ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()")
+                              .toLongLong();
+        std::unique_ptr<TSqlConnection> admin = Direct();
+        if (IsPostgreSQL())
+            admin->ExecSQL("SELECT pg_terminate_backend(?)", {id});
+        else
+            admin->ExecSQL("KILL " + QString::number(id));
+    };
+    ScriptedUserPrompt prompt;
+    prompt.Answer(TMsgResult::OK).Answer(TMsgResult::Cancel);
+    killSession();
+    module->uqStocGeam.Close();
+    module->uqStocGeam.Open(); // asked, reconnected, run again
+    EXPECT_EQ(prompt.Messages(), QStringList({"Eroare de comunicare cu server-ul!\r\nSe va încerca reconectarea."}));
+    if (IsPostgreSQL()) {
+        EXPECT_EQ(module->ucVL.ExecScalar("SELECT current_schema()").toString(), "vitralo");
+    }
+    killSession();
+    module->uqStocGeam.Close();
+    EXPECT_THROW(module->uqStocGeam.Open(), ESqlError);
+    EXPECT_EQ(prompt.Messages().size(), 2);
+}
+
+TEST_P(DataModuleTest, CancelledConnectionGivesFalse)
+{
+    if (IsSQLite())
+        GTEST_SKIP() << "the local file is covered by the repair tests";
+    TMemIniFile ini(DataRoot5() + "Local.INI");
+    ini.WriteInteger(LocalIniSection, "PortNum", 1); // nothing listens there
+    ini.UpdateFile();
+    ScriptedUserPrompt prompt;
+    prompt.Answer(TMsgResult::OK).Answer(TMsgResult::Cancel);
+    EXPECT_FALSE(Connect());
+    ASSERT_EQ(prompt.Messages().size(), 2);
+    EXPECT_TRUE(prompt.Messages()[1].endsWith(QString("\r\n\r\nEroare de conectare la %1:\"%2\".\"%3\". Încercați din nou?")
+                                                  .arg(Db().Provider(), Db().Address().Host, Db().Name())))
+        << prompt.Messages()[1].toStdString();
+    EXPECT_EQ(module->Setari(), nullptr);
+}
+
+} // namespace vitralo::testing
