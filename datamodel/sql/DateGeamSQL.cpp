@@ -16,9 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QLoggingCategory>
+
 #include <cmath>
 
 namespace vitralo {
+
+Q_LOGGING_CATEGORY(MonitorDateGeam, "Monitor_DateGeam")
 
 TDateGeamSQL* DateGeamSQL = nullptr;
 
@@ -68,6 +72,12 @@ bool TDateGeamSQL::Conecteaza()
     const QString user = ini.ReadString(LocalIniSection, QStringLiteral("UserName"), QString());
     int port = ini.ReadInteger(LocalIniSection, QStringLiteral("PortNum"), 0);
     const QString password = ParolaServer(DataRoot5());
+
+    ucVL.Monitor = nullptr;
+    if (ini.ReadBool(LocalIniSection, QStringLiteral("dbmonitor"), false)) {
+        // Statements go to the log category "Monitor_DateGeam".
+        ucVL.Monitor = [](const QString& sql) { qCDebug(MonitorDateGeam).noquote() << sql; };
+    }
 
     ucVL.Disconnect();
     ucVL.SpecificOptions.clear();

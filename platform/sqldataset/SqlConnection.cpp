@@ -211,6 +211,8 @@ QSqlQuery TSqlConnection::RunOnce(const QString& sql, const QVariantList& params
 {
     if (!Connected())
         throw ESqlError(QStringLiteral("Not connected"), {}, TSqlFailure::ConnectionLost);
+    if (Monitor)
+        Monitor(sql);
     QSqlQuery query(FDatabase);
     query.setForwardOnly(true);
     bool ok;

@@ -59,6 +59,9 @@ public:
     QString Password;
     QMap<QString, QString> SpecificOptions;
 
+    // Told every statement before it runs (the SQL monitor).
+    std::function<void(const QString& sql)> Monitor;
+
     // Asked when a statement finds the connection lost; true: reconnect.
     std::function<bool(const ESqlError&)> OnConnectionLost;
 

@@ -3,6 +3,8 @@
 // sqlite, pg and mariadb test programs of the area "sql".
 
 #include "DatabaseFixture.h"
+#include "platform/sqldataset/SqlQuery.h"
+#include "shared/sql/SqlColumnChange.h"
 #include "shared/sql/SqlIndexes.h"
 
 #include <QDate>
@@ -168,6 +170,51 @@ TEST_P(SqlConnectionTest, LostConnectionIsAnsweredWithRetryOrCancel)
     EXPECT_THROW(Conn().ExecSQL(QStringLiteral("INSERT INTO Sample (ID) VALUES (?)"), {2}), ESqlError);
     EXPECT_FALSE(Conn().InTransaction());
     EXPECT_EQ(Count("Sample"), 0);
+}
+
+TEST_P(SqlConnectionTest, ColumnChangesRunTheServersAlterForms)
+{
+    CreateSample();
+    Conn().ExecSQL("INSERT INTO Sample (ID, Nume) VALUES (?, ?)", {1, QStringLiteral("păstrat")});
+    QStringList statements;
+    Conn().Monitor = [&](const QString& sql) {
+        if (sql.startsWith("ALTER") || sql.startsWith("CREATE") || sql.startsWith("INSERT") || sql.startsWith("DROP"))
+            statements << sql;
+    };
+    TSqlQuery query(&Conn());
+    query.SetSQL("SELECT * FROM Sample WHERE 1=2");
+    query.Open();
+    const QString kind = Conn().ProviderName;
+    const TTableBuilder builder = [](const QString& table, const QString&, TSqlConnection& connection, int kind) {
+        if (kind != 2)
+            connection.ExecSQL("CREATE TABLE " + table + " (ID INTEGER NOT NULL, Nume VARCHAR(80), Zi DATE, Moment "
+                               "DATETIME, PRIMARY KEY (ID))");
+    };
+    // no change needed: nothing runs
+    EXPECT_FALSE(ModifyFieldOnlyToSQL(&query, kind, Conn(), "Sample", "Nume", ftWideString, true, 60, false, false, "",
+                                      builder, false, 2));
+    EXPECT_TRUE(ModifyFieldOnlyToSQL(&query, kind, Conn(), "Sample", "Nume", ftWideString, true, 80, true, true, "x",
+                                     builder, false, 2));
+    if (IsMySQL()) {
+        EXPECT_EQ(statements, QStringList({"ALTER TABLE Sample MODIFY Nume VARCHAR(80) CHARACTER SET utf8 NOT NULL "
+                                           "DEFAULT 'x'"}));
+    } else if (IsPostgreSQL()) {
+        EXPECT_EQ(statements, QStringList({"ALTER TABLE Sample ALTER COLUMN Nume TYPE VARCHAR(80)",
+                                           "ALTER TABLE Sample ALTER COLUMN Nume SET NOT NULL",
+                                           "ALTER TABLE Sample ALTER COLUMN Nume SET DEFAULT 'x'"}));
+    } else {
+        EXPECT_EQ(statements, QStringList({"DROP TABLE IF EXISTS Sample_temp",
+                                           "CREATE TABLE Sample_temp (ID INTEGER NOT NULL, Nume VARCHAR(80), Zi DATE, "
+                                           "Moment DATETIME, PRIMARY KEY (ID))",
+                                           "INSERT INTO Sample_temp (ID,Nume,Zi,Moment) SELECT ID,Nume,Zi,Moment FROM Sample",
+                                           "DROP TABLE Sample", "ALTER TABLE Sample_temp RENAME TO Sample"}));
+        EXPECT_TRUE(query.Active()); // reopened on the new structure
+        EXPECT_THROW(ModifyFieldOnlyToSQL(&query, kind, Conn(), "Sample", "Nume", ftWideString, true, 90, false, false,
+                                          "", nullptr, false, 2),
+                     EDatabaseError);
+    }
+    EXPECT_EQ(Conn().TableColumns("Sample")[1].Size, 80);
+    EXPECT_EQ(Conn().ExecScalar("SELECT Nume FROM Sample").toString(), QStringLiteral("păstrat"));
 }
 
 } // namespace vitralo::testing
