@@ -2,6 +2,7 @@
 
 #include "shared/data/DataSetUtils.h"
 #include "shared/data/KVClientDataSet.h"
+#include "shared/folder/FolderCache.h"
 #include "shared/utils/TextUtils.h"
 
 #include <QBuffer>
@@ -110,6 +111,54 @@ TSetariDateCDS::TSetariDateCDS(QIODevice& cdsStreamExtern, bool swIgnoraErori)
     FOwnedCds->SetIndexFieldNames(KeyFieldNames);
 }
 
+TSetariDateCDS::TSetariDateCDS(TFolderCache& Cache, const QString& FileName, bool swRecreate,
+                               bool swCreazaFisierDacaNuExista, TPXEngShowMessage APXEngShowMessage,
+                               TPXEngMessageDlgProc APXEngMessageDlgProc)
+    : FPXEngShowMessage(std::move(APXEngShowMessage)),
+      FPXEngMessageDlgProc(std::move(APXEngMessageDlgProc)),
+      FOwnedCds(std::make_unique<TKVClientDataSet>()),
+      FTipStocare(cdsstFolderCache),
+      FFisier(FileName),
+      FFolderCache(&Cache)
+{
+    Fcds = FOwnedCds.get();
+    if (Cache.FileExists2(FFisier)) {
+        try {
+            Cache.OpenTable(*FOwnedCds, FFisier, false);
+            FOwnedCds->Close();
+        } catch (const std::exception&) {
+            if (swRecreate) {
+                Cache.DeleteFile(QString(), FFisier);
+                ShowDialog(QStringLiteral("The \"%1\" file is damaged!\r\nThe file will be recreated and the data will be lost.")
+                               .arg(FFisier),
+                           TMsgIcon::Error);
+            } else {
+                ShowDialog(QStringLiteral("The \"%1\" file is damaged!").arg(FFisier), TMsgIcon::Error);
+            }
+        }
+    }
+    if (!Cache.FileExists2(FFisier)) {
+        CreeazaStructura();
+        if (swCreazaFisierDacaNuExista)
+            Cache.SaveTable(*FOwnedCds, QString(), FFisier);
+        FswInitializat = true;
+    }
+    if (!FOwnedCds->Active()) {
+        try {
+            Cache.OpenTable(*FOwnedCds, FFisier, false);
+            FswInitializat = true;
+        } catch (const std::exception&) {
+            // The damaged file is kept and no other file is touched: the store stays unusable.
+            if (!FOwnedCds->Active()) {
+                FswInitializat = false;
+                ShowDialog(QStringLiteral("The \"%1\" file is damaged!").arg(FFisier), TMsgIcon::Error);
+            }
+        }
+    }
+    FOwnedCds->SetLogChanges(false);
+    FOwnedCds->SetIndexFieldNames(KeyFieldNames);
+}
+
 TSetariDateCDS::~TSetariDateCDS()
 {
     if (FswInitializat && FSalvareAutomataLaDestroy && !FSalvareSetariBlocata && FTipStocare != cdsstSQLServer) {
@@ -157,7 +206,7 @@ void TSetariDateCDS::FcdsOpenIfNot()
             FStreamExt->seek(0);
             FOwnedCds->LoadFromBytes(FStreamExt->readAll());
             break;
-        case cdsstFolderCache: break;
+        case cdsstFolderCache: FFolderCache->ReOpenTable(*FOwnedCds, false); break;
         }
     }
     Fcds->SetIndexFieldNames(KeyFieldNames);
@@ -363,7 +412,7 @@ void TSetariDateCDS::SaveByKind()
             file->resize(bytes.size());
         break;
     }
-    case cdsstFolderCache: break;
+    case cdsstFolderCache: FFolderCache->SaveTable(*FOwnedCds, QString(), FFisier); break;
     }
 }
 

@@ -12,9 +12,10 @@
 
 namespace vitralo {
 
+class TFolderCache;
 class TKVClientDataSet;
 
-// Where the settings table lives. The folder-cache kind comes with the folder cache.
+// Where the settings table lives.
 enum TCDS_TipStocare { cdsstSQLServer, cdsstFile, cdsstStream, cdsstFolderCache };
 
 using TPXEngShowMessage = std::function<void(const QString&)>;
@@ -35,7 +36,10 @@ public:
                    TPXEngShowMessage APXEngShowMessage = {}, TPXEngMessageDlgProc APXEngMessageDlgProc = {});
     // Over the caller's stream, loaded from position 0 when not empty.
     TSetariDateCDS(QIODevice& cdsStreamExtern, bool swIgnoraErori);
-    // Saves the file and stream kinds when that is wanted and allowed.
+    // Over a table file of a folder cache (the name with its extension).
+    TSetariDateCDS(TFolderCache& Cache, const QString& FileName, bool swRecreate, bool swCreazaFisierDacaNuExista,
+                   TPXEngShowMessage APXEngShowMessage = {}, TPXEngMessageDlgProc APXEngMessageDlgProc = {});
+    // Saves the file, stream and folder-cache kinds when that is wanted and allowed.
     ~TSetariDateCDS();
     TSetariDateCDS(const TSetariDateCDS&) = delete;
     TSetariDateCDS& operator=(const TSetariDateCDS&) = delete;
@@ -97,6 +101,7 @@ private:
     TCDS_TipStocare FTipStocare = cdsstSQLServer;
     QString FFisier;
     QIODevice* FStreamExt = nullptr;
+    TFolderCache* FFolderCache = nullptr;
     bool FSalvareAutomataLaDestroy = true;
     bool FSalvareSetariBlocata = false;
 };

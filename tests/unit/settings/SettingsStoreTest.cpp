@@ -155,3 +155,53 @@ TEST(SettingsStream, UnreadableStreamRaisesUnlessErrorsAreIgnored)
 }
 
 } // namespace
+
+#include "shared/folder/FolderCache.h"
+
+namespace {
+
+class SettingsFolderCache : public SettingsFile {
+protected:
+    QString Folder() const { return folder.path() + "/"; }
+};
+
+TEST_F(SettingsFolderCache, TableIsCreatedInTheCacheAndReadBack)
+{
+    {
+        TFolderCache cache(Folder(), "set", Folder(), nullptr);
+        TSetariDateCDS settings(cache, "Setari.cds", false, true, {}, Recorder());
+        EXPECT_TRUE(settings.swInitializat());
+        EXPECT_TRUE(cache.FileExists2("Setari.cds"));
+        settings.WriteValStr("A", "B", "din cache");
+    } // saved through the cache when destroyed
+    TFolderCache cache(Folder(), "set", Folder(), nullptr);
+    TSetariDateCDS settings(cache, "Setari.cds", false, false);
+    EXPECT_EQ(settings.ReadValStr("A", "B", ""), "din cache");
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(SettingsFolderCache, DamagedTableIsKeptWithoutRecreateAndReplacedWithIt)
+{
+    QFile file(Folder() + "Setari.cds");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("broken");
+    file.close();
+    {
+        TFolderCache cache(Folder(), "set", Folder(), nullptr);
+        TSetariDateCDS settings(cache, "Setari.cds", false, true, {}, Recorder());
+        EXPECT_FALSE(settings.swInitializat());
+        ASSERT_FALSE(dialogs.empty());
+        EXPECT_EQ(dialogs[0].text, "The \"Setari.cds\" file is damaged!");
+        EXPECT_TRUE(QFile::exists(Folder() + "Setari.cds"));
+    }
+    dialogs.clear();
+    TFolderCache cache(Folder(), "set", Folder(), nullptr);
+    TSetariDateCDS settings(cache, "Setari.cds", true, true, {}, Recorder());
+    EXPECT_TRUE(settings.swInitializat());
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].text, "The \"Setari.cds\" file is damaged!\r\nThe file will be recreated and the data will be lost.");
+    settings.WriteValInt("A", "N", 5);
+    EXPECT_EQ(settings.ReadValInt("A", "N", 0), 5);
+}
+
+} // namespace
