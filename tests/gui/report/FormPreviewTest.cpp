@@ -1,0 +1,182 @@
+// The preview window offscreen with a three-page report: the page label and
+// navigation, zoom, the mail export, PDF naming, mail program, placement and
+// zoom kept between shows, Esc.
+#include "platform/ini/MemIniFile.h"
+#include "platform/report/preview/FormPreview.h"
+#include "support/ReportTestSupport.h"
+#include "support/ScriptedUi.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vitralo {
+namespace {
+
+class FormPreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_rows = test::ConsumptionRows(90);
+        m_root = m_dir.path() + QStringLiteral("/");
+        m_form = std::make_unique<TFormPreview>(m_root);
+        m_form->SetReport(test::ConsumptionReport(*m_rows)->Prepare(), QStringLiteral("/x/ConsumExemplu.fr3"));
+    }
+    QTemporaryDir m_dir;
+    QString m_root;
+    std::unique_ptr<TMemDataSet> m_rows;
+    std::unique_ptr<TFormPreview> m_form;
+};
+
+TEST_F(FormPreviewTest, PageLabelAndNavigation)
+{
+    TFormPreview& form = *m_form;
+    ASSERT_EQ(form.PageCount(), 3);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+    EXPECT_FALSE(form.FirstAction()->isEnabled());
+    EXPECT_FALSE(form.PriorAction()->isEnabled());
+    EXPECT_TRUE(form.NextAction()->isEnabled());
+    EXPECT_TRUE(form.LastAction()->isEnabled());
+    form.NextAction()->trigger();
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 2 / 3");
+    EXPECT_TRUE(form.PriorAction()->isEnabled() && form.NextAction()->isEnabled());
+    form.LastAction()->trigger();
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 3 / 3");
+    EXPECT_FALSE(form.NextAction()->isEnabled());
+    EXPECT_FALSE(form.LastAction()->isEnabled());
+    form.SetPageNo(9);
+    EXPECT_EQ(form.PageNo(), 3);
+    form.FirstAction()->trigger();
+    EXPECT_EQ(form.PageNo(), 1);
+}
+
+TEST_F(FormPreviewTest, ZoomFollowsTheSliderAndTheWheel)
+{
+    TFormPreview& form = *m_form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* view = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"))->widget();
+    form.ZoomSlider()->setValue(100);
+    const int width100 = view->width();
+    form.ZoomSlider()->setValue(150);
+    EXPECT_DOUBLE_EQ(form.Zoom(), 1.5);
+    EXPECT_NEAR(view->width() - 16, (width100 - 16) * 1.5, 2);
+    form.ZoomToPage();
+    const QSize area = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"))->viewport()->size();
+    EXPECT_LE(view->height(), area.height() + 1);
+    EXPECT_EQ(form.ZoomSlider()->value(), std::clamp(static_cast<int>(std::nearbyint(form.Zoom() * 100)), 50, 150));
+    form.SetZoom(1.0);
+    QWheelEvent wheel(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"))->viewport(), &wheel);
+    EXPECT_DOUBLE_EQ(form.Zoom(), 1.1);
+    EXPECT_EQ(form.ZoomSlider()->value(), 110);
+    form.hide();
+}
+
+TEST_F(FormPreviewTest, PagesForMailReplaceTheEarlierOnes)
+{
+    const QString folder = m_form->MailFolder();
+    QDir().mkpath(folder);
+    for (const char* old : {"Pg5.jpg", "Pg.pdf", "Altceva.jpg"}) {
+        QFile file(folder + old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QStringList jpegs = m_form->ExportPagesForMail(TMailExportKind::Jpeg);
+    EXPECT_EQ(jpegs, QStringList({folder + "Pg1.jpg", folder + "Pg2.jpg", folder + "Pg3.jpg"}));
+    EXPECT_FALSE(QFile::exists(folder + "Pg5.jpg"));
+    EXPECT_TRUE(QFile::exists(folder + "Altceva.jpg"));
+    EXPECT_TRUE(QFile::exists(folder + "Pg.pdf"));  // another kind is left alone
+    const QStringList pdf = m_form->ExportPagesForMail(TMailExportKind::Pdf);
+    EXPECT_EQ(pdf, QStringList({folder + "Pg.pdf"}));
+    EXPECT_EQ(test::PdfPageCount(folder + "Pg.pdf"), 3);
+    EXPECT_TRUE(QFile::exists(folder + "Pg1.jpg"));
+
+    // The default mail program gets the PDF attached.
+    ScriptedShell shell;
+    m_form->SendByMail();
+    ASSERT_EQ(shell.Calls().size(), 1u);
+    EXPECT_EQ(shell.Calls()[0].program, "xdg-email");
+    EXPECT_EQ(shell.Calls()[0].arguments, QStringList({"--attach", folder + "Pg.pdf"}));
+}
+
+TEST_F(FormPreviewTest, AFailedMailExportOpensNoMessage)
+{
+    // The mail folder's place is taken by a file: nothing can be written.
+    QFile blocker(m_form->MailFolder().chopped(1));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_TRUE(m_form->ExportPagesForMail(TMailExportKind::Jpeg).isEmpty());
+    ScriptedShell shell;
+    m_form->SendByMail();
+    EXPECT_TRUE(shell.Calls().empty());
+}
+
+TEST_F(FormPreviewTest, PdfFromTheButtonKeepsTheFolderAndTheNamingRule)
+{
+    const QString folder = m_dir.path() + QStringLiteral("/pdf");
+    QDir().mkpath(folder);
+    ScriptedUserPrompt prompt;
+    prompt.AnswerFile(folder + "/raport").AnswerFile(folder + "/X.PDF").CancelInput();
+    m_form->ExportPdfFromButton();
+    EXPECT_TRUE(QFile::exists(folder + "/raport.pdf"));
+    EXPECT_EQ(test::PdfPageCount(folder + "/raport.pdf"), 3);
+    EXPECT_EQ(test::PdfInfo(folder + "/raport.pdf", "Title"), folder + "/raport.pdf");
+    EXPECT_EQ(TMemIniFile(m_form->PreviewIniName()).ReadString("Setari", "CalePDF", ""), folder);
+    m_form->ExportPdfFromButton();
+    EXPECT_TRUE(QFile::exists(folder + "/X.PDF"));
+    EXPECT_FALSE(QFile::exists(folder + "/X.PDF.pdf"));
+    ASSERT_EQ(prompt.Calls().size(), 2u);
+    EXPECT_EQ(prompt.Calls()[1].folder, folder);  // the second dialog opens where the first saved
+    EXPECT_EQ(prompt.Calls()[1].initial.toString(), "File.pdf");
+    m_form->ExportPdfFromButton();  // cancelled: nothing more
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(FormPreviewTest, PlacementAndZoomAreKeptBetweenShows)
+{
+    TFormPreview& form = *m_form;
+    ASSERT_FALSE(QFile::exists(form.PreviewIniName()));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);  // first show on a new installation
+    EXPECT_EQ(form.ZoomSlider()->value(), 100);
+    form.ZoomSlider()->setValue(120);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.PageCount(), 0);  // hiding clears the pages
+    EXPECT_EQ(TMemIniFile(form.ZoomIniName()).ReadInteger("Setari", "TrackBar1", 0), 120);
+    const TMemIniFile placement(form.PreviewIniName());
+    EXPECT_EQ(placement.ReadInteger("FormPreview", "FormPreviewWindowState", -1), 2);
+    EXPECT_TRUE(placement.ValueExists("FormPreview", "FormPreviewWidth"));
+
+    TFormPreview again(m_root);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.ZoomSlider()->value(), 120);
+    EXPECT_DOUBLE_EQ(again.Zoom(), 1.2);
+    again.hide();
+}
+
+TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)
+{
+    ScriptedShell shell;
+    QTest::keyClick(m_form.get(), Qt::Key_F1);
+    if (!QFile::exists(QCoreApplication::applicationDirPath() + "/help/index.html")) {
+        EXPECT_TRUE(shell.Calls().empty());
+    } else {
+        ASSERT_EQ(shell.Calls().size(), 1u);
+        EXPECT_TRUE(shell.Calls()[0].program.endsWith("#context-10155"));
+    }
+}
+
+}  // namespace
+}  // namespace vitralo
