@@ -4,6 +4,7 @@
 
 #include "DatabaseFixture.h"
 #include "platform/sqldataset/SqlQuery.h"
+#include "shared/data/DataSetUtils.h"
 
 namespace vitralo::testing {
 
@@ -132,6 +133,23 @@ TEST_P(SqlQueryTest, KeyViolationsAreRecognisedAndOtherFailuresPassUnchanged)
     }
     query->Cancel();
     EXPECT_EQ(Count(), 2);
+}
+
+TEST_P(SqlQueryTest, ThePostingRoutineSaysKeyViolationForEveryServer)
+{
+    query->Open();
+    query->Append();
+    query->FieldByName("Cod").SetAsString("6F");
+    try {
+        PostWithKeyViolationText(*query);
+        FAIL() << "duplicate accepted";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(ExceptionMessage(error), "Key violation.");
+    }
+    query->FieldByName("Cod").SetAsString("7F");
+    PostWithKeyViolationText(*query);
+    EXPECT_EQ(query->State(), dsBrowse);
+    EXPECT_EQ(Count("Cod = '7F'"), 1);
 }
 
 TEST_P(SqlQueryTest, CachedUpdatesAreAppliedAllOrNothing)
