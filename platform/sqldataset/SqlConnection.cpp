@@ -189,7 +189,12 @@ ESqlError TSqlConnection::MakeError(const QSqlError& error, const QString& conte
         else if (IsMySqlConnectionCode(code))
             failure = TSqlFailure::ConnectionLost;
     }
-    if (failure == TSqlFailure::Other && !IsSQLite() && PingFails())
+    // A code from the server itself means the server is there; only a failure
+    // without one (or a client-side one) is checked by asking the server. The
+    // check must not run on a live session: a PostgreSQL transaction that
+    // failed refuses every statement, the check included.
+    const bool serverAnswered = IsPostgreSQL() ? !code.isEmpty() : IsMySQL() && code.toInt() > 0 && code.toInt() < 2000;
+    if (failure == TSqlFailure::Other && !IsSQLite() && !serverAnswered && PingFails())
         failure = TSqlFailure::ConnectionLost;
     QString message = error.databaseText().trimmed();
     if (message.isEmpty())

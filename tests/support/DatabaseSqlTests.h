@@ -81,6 +81,30 @@ TEST_P(SqlConnectionTest, KeyViolationIsRecognisedAndOtherFailuresAreNot)
     }
 }
 
+TEST_P(SqlConnectionTest, FailureInsideATransactionIsNotTakenForALostConnection)
+{
+    CreateSample();
+    Conn().ExecSQL(QStringLiteral("CREATE TABLE Strict (Cod VARCHAR(5) NOT NULL)"));
+    int asked = 0;
+    Conn().OnConnectionLost = [&](const ESqlError&) { return ++asked, true; };
+    TSqlTransaction transaction(Conn());
+    Conn().ExecSQL(QStringLiteral("INSERT INTO Sample (ID) VALUES (?)"), {1});
+    try {
+        Conn().ExecSQL(QStringLiteral("INSERT INTO Strict (Cod) VALUES (?)"), {QVariant()});
+        FAIL() << "null accepted";
+    } catch (const ESqlError& error) {
+        EXPECT_EQ(error.Failure(), TSqlFailure::Other) << error.what();
+    }
+    try {
+        Conn().ExecSQL(QStringLiteral("SELEC nonsense"));
+        FAIL() << "nonsense accepted";
+    } catch (const ESqlError& error) {
+        EXPECT_EQ(error.Failure(), TSqlFailure::Other) << error.what();
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(Conn().InTransaction());
+}
+
 TEST_P(SqlConnectionTest, NestedLevelsAreSavepointsAndRollBackAlone)
 {
     CreateSample();
