@@ -395,12 +395,20 @@ void TDataSet::Edit()
 
 void TDataSet::Insert()
 {
+    BeginInsert(false);
+}
+
+void TDataSet::Append()
+{
+    BeginInsert(true);
+}
+
+void TDataSet::BeginInsert(bool append)
+{
     CheckActive();
     CheckBrowseMode();
     if (FReadOnly)
         throw EDatabaseError(Prefixed(QStringLiteral("Cannot modify a read-only dataset")));
-    const bool append = FAppending;
-    FAppending = false;
     Fire(BeforeInsert);
     Fire(BeforeScroll);
     FEditBuffer.assign(static_cast<size_t>(FFieldDefs.Count()), QVariant());
@@ -412,17 +420,6 @@ void TDataSet::Insert()
     FModified = false;
     Fire(AfterInsert);
     Fire(AfterScroll);
-}
-
-void TDataSet::Append()
-{
-    FAppending = true;
-    try {
-        Insert();
-    } catch (...) {
-        FAppending = false;
-        throw;
-    }
 }
 
 void TDataSet::Post()

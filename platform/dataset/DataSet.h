@@ -214,6 +214,7 @@ private:
     };
 
     void Fire(const TDataSetNotifyEvent& event) { if (event) event(*this); }
+    void BeginInsert(bool append);
     void BindFields();
     void BuildView(const TStoredRecord* keep);
     bool PassesFilter(const TRecordValues& values) const;

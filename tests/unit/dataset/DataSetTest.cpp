@@ -121,6 +121,15 @@ TEST(DataSet, EditInsertAppendPostCancelDelete)
 
     table->First();
     table->Edit();
+    table->FieldByName("Nume").SetAsString("posted by the append");
+    table->Append(); // posts the edit, then still appends at the end
+    table->FieldByName("Cod").SetAsString("Z");
+    table->Post();
+    EXPECT_EQ(Column(*table, "Cod"), QStringList({"A", "X", "B", "C", "Z"}));
+    table->Delete();
+
+    table->First();
+    table->Edit();
     table->FieldByName("Cod").SetAsString("Q");
     table->Cancel();
     EXPECT_EQ(table->FieldByName("Cod").AsString(), "A");
@@ -138,7 +147,7 @@ TEST(DataSet, EditInsertAppendPostCancelDelete)
     table->Last();
     table->Delete();
     EXPECT_EQ(table->FieldByName("Cod").AsString(), "B");
-    EXPECT_EQ(table->ChangeCount(), 4);
+    EXPECT_EQ(table->ChangeCount(), 7);
 
     TMemDataSet empty;
     empty.FieldDefs().Add("X", ftInteger);
