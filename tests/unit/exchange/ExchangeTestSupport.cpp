@@ -63,3 +63,44 @@ std::unique_ptr<TMemDataSet> MakeArticles()
 }
 
 } // namespace vitralo::test
+
+#include "platform/numerics/DateTime.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace vitralo::test {
+
+void WriteWorkbook(const QString& fileName, const QList<QVariantList>& rows)
+{
+    lxw_workbook* book = workbook_new(QFile::encodeName(fileName).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd/mm/yyyy");
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QVariant& value = rows[r][c];
+            const auto row = lxw_row_t(r);
+            const auto col = lxw_col_t(c);
+            switch (value.typeId()) {
+            case QMetaType::UnknownType: break;
+            case QMetaType::QString: worksheet_write_string(sheet, row, col, value.toString().toUtf8().constData(), nullptr); break;
+            case QMetaType::Bool: worksheet_write_boolean(sheet, row, col, value.toBool(), nullptr); break;
+            case QMetaType::QDate:
+                worksheet_write_number(sheet, row, col, QDate(1899, 12, 30).daysTo(value.toDate()), date);
+                break;
+            case QMetaType::QDateTime: {
+                const QDateTime moment = value.toDateTime();
+                worksheet_write_number(sheet, row, col,
+                                       QDate(1899, 12, 30).daysTo(moment.date()) + moment.time().msecsSinceStartOfDay() / 86400000.0,
+                                       date);
+                break;
+            }
+            default: worksheet_write_number(sheet, row, col, value.toDouble(), nullptr); break;
+            }
+        }
+    workbook_close(book);
+}
+
+} // namespace vitralo::test

@@ -21,3 +21,14 @@ std::unique_ptr<TMemDataSet> MakeArticles();
 QByteArray ArticlePicture();
 
 } // namespace vitralo::test
+
+#include <QVariantList>
+
+namespace vitralo::test {
+
+// Writes a workbook of one sheet: texts as texts, numbers as numbers, QDate
+// and QDateTime as date cells ("dd/mm/yyyy"), bool as Booleans; an invalid
+// QVariant leaves the cell empty.
+void WriteWorkbook(const QString& fileName, const QList<QVariantList>& rows);
+
+} // namespace vitralo::test
