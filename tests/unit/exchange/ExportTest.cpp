@@ -234,4 +234,10 @@ TEST_F(ExportTest, AConverterThatCannotStartIsReportedAndTheDataSetIsRestored)
     EXPECT_EQ(afterScroll, 1);
     EXPECT_FALSE(table->ControlsDisabled());
     EXPECT_TRUE(table->AfterScroll);
+
+    prompt.AnswerFile(Path("lipsa/b.xlsx"));
+    choosers.Export({.ticked = QStringList{"Nr"}});
+    EXPECT_THROW(ExportDataSetToExcel(*table), Exception) << "a workbook that cannot be created";
+    EXPECT_EQ(afterScroll, 2);
+    EXPECT_FALSE(table->ControlsDisabled());
 }

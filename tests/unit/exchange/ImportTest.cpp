@@ -273,3 +273,38 @@ TEST(SplitFieldNames, DropsOnlyAnEmptyLastPiece)
     EXPECT_EQ(SplitFieldNames(""), QStringList{});
     EXPECT_EQ(SplitFieldNames(";"), QStringList{""});
 }
+
+namespace {
+
+// A dataset that is no client dataset: searched by locating, in its own order.
+class TPlainDataSet : public TDataSet {
+public:
+    TPlainDataSet() : TDataSet("qryPlain")
+    {
+        FieldDefs().Add("Cod", ftWideString, 10);
+        FieldDefs().Add("Nume", ftWideString, 20);
+    }
+
+protected:
+    void InternalOpen() override {}
+};
+
+} // namespace
+
+TEST_F(ImportTest, OtherDataSetsAreSearchedByLocating)
+{
+    TPlainDataSet table;
+    table.Open();
+    for (const char* code : {"A", "B", "A"}) {
+        table.Append();
+        table.FieldByName("Cod").SetValue(code);
+        table.FieldByName("Nume").SetValue("vechi");
+        table.Post();
+    }
+    const QString file = Workbook({{"Cod", "Nume"}, {"A", "nou"}, {"C", "c"}});
+    EXPECT_EQ(Import(table, file, KeyedOn("Cod")), 2);
+    EXPECT_EQ(table.IndexFieldNames(), "");
+    EXPECT_EQ(Column(table, "Cod"), (QStringList{"A", "B", "A", "C"}));
+    EXPECT_EQ(Column(table, "Nume"), (QStringList{"nou", "vechi", "vechi", "c"}))
+        << "only the located record and its neighbours with the same key are updated";
+}
