@@ -51,6 +51,10 @@ protected:
     {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         painter->save();
+        // The style leaves its own clip behind; the owner paints over the whole title.
+        painter->setClipRect(rect);
+        painter->setOpacity(1.0);
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         FGrid.TitleDrawn(*painter, rect, logicalIndex);
         painter->restore();
     }
