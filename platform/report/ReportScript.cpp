@@ -6,6 +6,7 @@
 #include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/FloatText.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ScriptWatchdog.h"
 
 #include <QDateTime>
 #include <QMetaMethod>
@@ -50,7 +51,7 @@ QString TReportBuiltins::FormatDateTime(const QString& format, const QJSValue& v
     return {};
 }
 
-TReportScript::TReportScript()
+TReportScript::TReportScript() : m_watchdog(std::make_unique<TScriptWatchdog>(m_engine))
 {
     m_engine.installExtensions(QJSEngine::ConsoleExtension);
     QJSEngine::setObjectOwnership(&m_bridge, QJSEngine::CppOwnership);
@@ -115,9 +116,21 @@ void TReportScript::RegisterFunctions(QObject* object)
                                         .arg(name, holder)));
 }
 
+void TReportScript::SetTimeLimit(std::chrono::milliseconds limit)
+{
+    m_watchdog->SetLimit(limit);
+}
+
 QJSValue TReportScript::Evaluate(const QString& code, const QString& where)
 {
+    m_watchdog->Start();
     QJSValue result = m_engine.evaluate(code);
+    if (m_watchdog->Finish()) {
+        m_engine.catchError();
+        throw EReportError(QStringLiteral("%1: scriptul a rulat mai mult de %2 secunde si a fost oprit.")
+                               .arg(where)
+                               .arg(m_watchdog->Limit().count() / 1000.0));
+    }
     if (result.isError())
         throw EReportError(QStringLiteral("%1: %2").arg(where, result.toString()));
     if (m_engine.hasError()) {

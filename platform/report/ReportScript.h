@@ -9,9 +9,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
+#include <memory>
+
 namespace vitralo {
 
 class TDataSet;
+class TScriptWatchdog;
 
 // Gives scripts the fields of the registered datasets.
 class TReportDataBridge : public QObject {
@@ -55,12 +59,13 @@ public:
     void RegisterFunctions(QObject* object);
 
     // Runs code; a script error raises EReportError with `where` and the
-    // error's text.
+    // error's text, and so does code that runs longer than the limit.
     QJSValue Evaluate(const QString& code, const QString& where);
     // Replaces every [expression] of the text by its value as text: numbers
     // through `format` (FormatFloat) when given, dates through `dateFormat`.
     QString Expand(const QString& text, const QString& format, const QString& dateFormat, const QString& where);
     // The value as text as Expand shows it.
+    void SetTimeLimit(std::chrono::milliseconds limit);
     static QString ValueText(const QJSValue& value, const QString& format, const QString& dateFormat);
 
 private:
@@ -69,6 +74,7 @@ private:
     TReportBuiltins m_builtins;
     QJSValue m_makeProxy;
     int m_registered = 0;
+    std::unique_ptr<TScriptWatchdog> m_watchdog;
 };
 
 // The [expression] pieces of a text: for each, the offset of '[' and the

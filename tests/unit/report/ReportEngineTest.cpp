@@ -250,6 +250,28 @@ TEST_F(ReportEngine, ErrorsNameTheTemplateAndTheObject)
     EXPECT_THROW(unbound->Prepare(), EReportError);
 }
 
+TEST_F(ReportEngine, AScriptThatNeverEndsIsStopped)
+{
+    auto table = MakeReportTable("T", {"N"}, {"1"});
+    auto report = WithTemplate(R"(<report><page>
+      <masterData dataset="T" height="5" onBeforePrint="while (true) {}"><text name="N" width="10" height="5">[T.N]</text></masterData>
+    </page></report>)", "/x/Bucla.fr3");
+    report->RegisterDataSet("T", table.get());
+    report->Script().SetTimeLimit(std::chrono::milliseconds(200));
+    try {
+        report->Prepare();
+        FAIL() << "no error";
+    } catch (const EReportError& error) {
+        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Raportul \"Bucla\", evenimentul benzii")));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("a fost oprit"))) << error.Message().toStdString();
+    }
+    // The engine runs the next report normally.
+    report->SetTemplate(ParseReportTemplate(R"(<report><page>
+      <masterData dataset="T" height="5"><text name="N" width="10" height="5">[T.N]</text></masterData>
+    </page></report>)", "Bun.fr3"));
+    EXPECT_EQ(PageTexts(report->Prepare().pages[0]), QStringList{"1"});
+}
+
 }  // namespace
 }  // namespace vitralo
 
