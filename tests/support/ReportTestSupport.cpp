@@ -72,7 +72,7 @@ std::unique_ptr<TMemDataSet> ConsumptionRows(int rows)
     QStringList lines;
     for (int i = 0; i < rows; ++i)
         lines << QStringLiteral("%1|M%2|Material %2|%3|buc").arg(101 + i * 3 / rows).arg(i).arg(0.5 + i);
-    return MakeReportTable(QStringLiteral("Consum"), {"Fisier", "Cod_Mag", "Denumire", "Cantitate:f", "UM"}, lines);
+    return MakeReportTable(QStringLiteral("Consum"), {"FisierCom", "Cod_Mag", "Denumire", "Cantitate:f", "UM"}, lines);
 }
 
 std::unique_ptr<TReport> ConsumptionReport(TDataSet& consum)
