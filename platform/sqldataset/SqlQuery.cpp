@@ -396,6 +396,35 @@ void TSqlQuery::ReadAgain()
     Open();
 }
 
+void TSqlQuery::Refresh()
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (!FPending.empty()) {
+        TDataSet::Refresh();
+        return;
+    }
+    QVariantList key;
+    QStringList keyNames;
+    if (!IsEmpty()) {
+        for (int index : KeyIndexes()) {
+            key << Fields(index).Value();
+            keyNames << Fields(index).FieldName();
+        }
+    }
+    DisableControls();
+    try {
+        Close();
+        Open();
+        if (!key.isEmpty())
+            Locate(keyNames.join(QLatin1Char(';')), key.size() == 1 ? key.first() : QVariant(key));
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+}
+
 void TSqlQuery::ApplyUpdates()
 {
     CheckBrowseMode();

@@ -54,6 +54,11 @@ public:
     // Forgets the waiting changes and reads the rows again.
     void CancelUpdates();
 
+    // Reads the rows again from the server and stays on the record with the
+    // same key when it is still there. With changes waiting: only sorts and
+    // filters again.
+    void Refresh() override;
+
     // Runs the text as a statement; returns the rows it touched.
     int ExecSQL();
 

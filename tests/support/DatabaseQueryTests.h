@@ -135,6 +135,20 @@ TEST_P(SqlQueryTest, KeyViolationsAreRecognisedAndOtherFailuresPassUnchanged)
     EXPECT_EQ(Count(), 2);
 }
 
+TEST_P(SqlQueryTest, RefreshReadsTheServerAgainAndStaysOnTheRecord)
+{
+    query->SetIndexFieldNames("Cod");
+    query->Open();
+    ASSERT_TRUE(query->Locate("Cod", "6F"));
+    Conn().ExecSQL("UPDATE Stoc SET X = ? WHERE Cod = ?", {2500, "6F"});
+    Conn().ExecSQL("INSERT INTO Stoc (Cod) VALUES (?)", {"5F"});
+    query->Refresh();
+    EXPECT_EQ(query->RecordCount(), 3);
+    EXPECT_EQ(query->FieldByName("Cod").AsString(), "6F");
+    EXPECT_EQ(query->FieldByName("X").AsInteger(), 2500);
+    EXPECT_EQ(query->RecNo(), 3);
+}
+
 TEST_P(SqlQueryTest, ThePostingRoutineSaysKeyViolationForEveryServer)
 {
     query->Open();
