@@ -99,9 +99,9 @@ private:
         m_column = 0;
         m_rowHeight = 0;
         if (m_out.pages.size() == 1 && m_page.reportTitle)
-            place(*m_page.reportTitle, nullptr, m_page.marginLeft, printableWidth());
+            placeFixed(*m_page.reportTitle);
         if (m_page.pageHeader)
-            place(*m_page.pageHeader, nullptr, m_page.marginLeft, printableWidth());
+            placeFixed(*m_page.pageHeader);
         m_columnTop = m_y;
         m_empty = true;
     }
@@ -111,7 +111,18 @@ private:
         if (!m_page.pageFooter)
             return;
         m_y = bottomLimit();
-        place(*m_page.pageFooter, nullptr, m_page.marginLeft, printableWidth());
+        placeFixed(*m_page.pageFooter);
+    }
+
+    // Title, page header and footer: their place is fixed; a hidden one
+    // leaves its place empty.
+    void placeFixed(const TBandDef& band)
+    {
+        QStringList hidden;
+        if (beforePrint(band, hidden))
+            place(band, nullptr, m_page.marginLeft, hidden);
+        else
+            m_y += band.height;
     }
 
     void newPage()
@@ -132,7 +143,8 @@ private:
     // A band across the whole printable width.
     bool outputFull(const TBandDef& band, TDataSet* dataSet)
     {
-        if (!beforePrint(band))
+        QStringList hidden;
+        if (!beforePrint(band, hidden))
             return false;
         closeRow();
         if (m_page.flow == TColumnFlow::Down && m_column > 0) {
@@ -141,7 +153,7 @@ private:
         }
         if (m_y + band.height > bottomLimit() + 1e-9 && !m_empty)
             newPage();
-        place(band, dataSet, m_page.marginLeft, printableWidth());
+        place(band, dataSet, m_page.marginLeft, hidden);
         m_empty = false;
         return true;
     }
@@ -151,7 +163,8 @@ private:
     {
         if (m_page.columns <= 1)
             return outputFull(band, dataSet);
-        if (!beforePrint(band))
+        QStringList hidden;
+        if (!beforePrint(band, hidden))
             return false;
         const double width = columnWidth();
         auto x = [&] { return m_page.marginLeft + m_column * (width + m_page.columnGap); };
@@ -159,7 +172,7 @@ private:
             if (m_column == 0 && m_y + band.height > bottomLimit() + 1e-9 && !m_empty)
                 newPage();
             const double y = m_y;
-            place(band, dataSet, x(), width);
+            place(band, dataSet, x(), hidden);
             m_y = y;
             m_rowHeight = std::max(m_rowHeight, band.height);
             if (++m_column == m_page.columns)
@@ -171,17 +184,16 @@ private:
                 else
                     m_y = m_columnTop;
             }
-            place(band, dataSet, x(), width);
+            place(band, dataSet, x(), hidden);
         }
         m_empty = false;
         return true;
     }
 
-    // Runs the band's event; false when it hid the band. Object visibility
-    // the event sets is kept for the next placement.
-    bool beforePrint(const TBandDef& band)
+    // Runs the band's event; false when it hid the band. The objects the
+    // event hid go to `hidden`.
+    bool beforePrint(const TBandDef& band, QStringList& hidden)
     {
-        m_hidden.clear();
         if (band.onBeforePrint.trimmed().isEmpty())
             return true;
         QJSEngine& engine = m_script.engine();
@@ -199,17 +211,16 @@ private:
         m_script.Evaluate(band.onBeforePrint, where(QStringLiteral("evenimentul benzii \"%1\"").arg(band.name)));
         for (const auto& object : band.objects)
             if (!objects.property(object.name).property(QStringLiteral("Visible")).toBool())
-                m_hidden.append(object.name);
+                hidden.append(object.name);
         return self.property(QStringLiteral("Visible")).toBool();
     }
 
-    void place(const TBandDef& band, TDataSet* dataSet, double left, double width)
+    void place(const TBandDef& band, TDataSet* dataSet, double left, const QStringList& hidden = {})
     {
-        Q_UNUSED(width);
         m_aggregates.Publish(band, m_script);
         const double top = m_y;
         for (const auto& object : band.objects) {
-            if (m_hidden.contains(object.name))
+            if (hidden.contains(object.name))
                 continue;
             const QString at = where(QStringLiteral("obiectul \"%1\"").arg(object.name));
             if (!object.visible.trimmed().isEmpty() && !m_script.Evaluate(object.visible, at).toBool())
@@ -256,7 +267,6 @@ private:
             }
             m_out.pages.back().items.push_back(std::move(item));
         }
-        m_hidden.clear();
         m_y = top + band.height;
     }
 
@@ -368,7 +378,6 @@ private:
     double m_rowHeight = 0;
     int m_column = 0;
     bool m_empty = true;
-    QStringList m_hidden;
 };
 
 bool UsesTotalPages(const TReportTemplate& t)
@@ -435,6 +444,11 @@ std::shared_ptr<const TReportObjectType> TReport::ObjectType(const QString& type
 TPreparedReport TReport::Prepare()
 {
     const TReportTemplate& t = Template();
+    // Parameters of an earlier report do not linger.
+    for (const QString& name : std::as_const(m_publishedParameters))
+        if (!m_parameters.contains(name))
+            m_script.engine().globalObject().deleteProperty(name);
+    m_publishedParameters = m_parameters.keys();
     QJSValue params = m_script.engine().newObject();
     for (auto it = m_parameters.begin(); it != m_parameters.end(); ++it) {
         m_script.SetValue(it.key(), it.value());

@@ -57,6 +57,7 @@ private:
     std::unique_ptr<TReportAggregates> m_aggregates;
     TReportScript m_script;
     QMap<QString, QVariant> m_parameters;
+    QStringList m_publishedParameters;
     QMap<QString, std::shared_ptr<const TReportObjectType>> m_types;
 };
 

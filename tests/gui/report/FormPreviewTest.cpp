@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,20 @@ TEST_F(FormPreviewTest, PlacementAndZoomAreKeptBetweenShows)
     EXPECT_EQ(again.ZoomSlider()->value(), 120);
     EXPECT_DOUBLE_EQ(again.Zoom(), 1.2);
     again.hide();
+}
+
+TEST_F(FormPreviewTest, EditOpensTheTemplateInTheDesktopsEditor)
+{
+    ScriptedShell shell;
+    auto* edit = m_form->findChild<QToolButton*>(QStringLiteral("tbEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isEnabled());
+    edit->click();
+    ASSERT_EQ(shell.Calls().size(), 1u);
+    EXPECT_EQ(shell.Calls()[0].kind, ScriptedShell::Kind::OpenDocument);
+    EXPECT_EQ(shell.Calls()[0].program, "/x/ConsumExemplu.fr3");
+    m_form->SetReport({});
+    EXPECT_FALSE(edit->isEnabled());
 }
 
 TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)

@@ -63,6 +63,9 @@ TEST_F(ReportEngine, ExpressionsParametersAndFormats)
     EXPECT_EQ(b[0]->text, "1,06 6,00 1.234,3");  // the format takes every number of the text
     EXPECT_EQ(FindItem(prepared.pages[0], "C")->text, "X neaplicat 2");
     EXPECT_EQ(FindItems(prepared.pages[0], "D").size(), 1u);
+    // Cleared parameters are gone from the next report.
+    report.ClearParameters();
+    EXPECT_THROW(report.Prepare(), EReportError);
     // Objects sit in their band in millimetres below the page margin.
     EXPECT_DOUBLE_EQ(a[0]->rect.top(), 10);
     EXPECT_DOUBLE_EQ(a[1]->rect.top(), 15);
@@ -105,6 +108,24 @@ TEST_F(ReportEngine, LabelsFillColumnsAcrossWithTheEmptyLabelsFirst)
     EXPECT_EQ(second[0]->text, "Poz 22");
     EXPECT_DOUBLE_EQ(second[0]->rect.top(), 3);
     EXPECT_EQ(FindItems(prepared.pages[1], "Cod")[0]->text, "00012345000022");
+}
+
+TEST_F(ReportEngine, ObjectsHiddenByTheEventStayHiddenOverAPageBreak)
+{
+    QStringList rows;
+    for (int i = 0; i < 4; ++i)
+        rows << QStringLiteral("|%1").arg(i);
+    rows << "X|";
+    auto table = MakeReportTable("E", {"Gol", "N"}, rows);
+    auto report = WithTemplate(R"(<report><page height="60" top="0" bottom="0" left="0" right="0" width="100" columns="2">
+      <pageHeader height="10" onBeforePrint="Band.Objects.Antet.Visible = Page > 1;"><text name="Antet" width="50" height="5">Pag. [Page]</text></pageHeader>
+      <masterData dataset="E" height="25" onBeforePrint="Band.Objects.N.Visible = E.Gol !== 'X';">
+        <text name="N" width="10" height="5">eticheta [E.N]</text></masterData></page></report>)");
+    report->RegisterDataSet("E", table.get());
+    const auto prepared = report->Prepare();
+    ASSERT_EQ(prepared.pages.size(), 2u);
+    EXPECT_EQ(PageTexts(prepared.pages[0]), QStringList({"eticheta 0", "eticheta 1", "eticheta 2", "eticheta 3"}));
+    EXPECT_EQ(PageTexts(prepared.pages[1]), QStringList({"Pag. 2"}));  // the fifth place is empty
 }
 
 TEST_F(ReportEngine, ColumnsDownFillTheFirstColumnFirst)

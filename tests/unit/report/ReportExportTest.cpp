@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,31 @@ TEST(ReportExport, ThreePagesToPdfAndJpeg)
         QImage image(jpegs[i]);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(794, 1123));  // A4 at 96 dpi
+    }
+}
+
+TEST(ReportExport, PrintsEveryPageOrTheChosenRange)
+{
+    auto rows = test::ConsumptionRows(90);
+    const TPreparedReport prepared = test::ConsumptionReport(*rows)->Prepare();
+    QTemporaryDir dir;
+    struct Case {
+        int from, to, pages;
+        const char* firstPage;
+    };
+    const Case cases[] = {{0, 0, 3, "Pag. 1 / 3"}, {2, 3, 2, "Pag. 2 / 3"}, {3, 9, 1, "Pag. 3 / 3"}};
+    for (const auto& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("print%1.pdf").arg(c.from));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        if (c.from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(c.from, c.to);
+        }
+        PrintReport(prepared, printer);
+        EXPECT_EQ(test::PdfPageCount(file), c.pages) << c.from;
+        EXPECT_TRUE(test::PdfText(file).split(u'\f').value(0).contains(QString::fromLatin1(c.firstPage))) << c.from;
     }
 }
 
