@@ -77,6 +77,9 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
     BuildFilterRow();
     FDBGrid = new TKVDBGrid(this);
     FDBGrid->setObjectName(QStringLiteral("DBGrid"));
+    // The inner grid is named after the panel: its layout keys follow the panel's name.
+    connect(this, &QObject::objectNameChanged, this,
+            [this](const QString& name) { FDBGrid->setObjectName(name + QStringLiteral("DBGrid")); });
     FDBGrid->AlwaysShowSelection = true;
     FDBGrid->SetReadOnly(true);
     FDBGrid->OnResetFilterPositions = [this] { HideFilterEditors(); };
