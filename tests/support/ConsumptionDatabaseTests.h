@@ -2,12 +2,12 @@
 // Test bodies of the consumption calculation, shared by the sqlite and pg
 // test programs of the area "consumption".
 
+#include "ConsumptionTestSupport.h"
 #include "DatabaseFixture.h"
 #include "ScriptedUi.h"
 #include "datamodel/cds/DateGeamCDS.h"
 #include "datamodel/consumption/Consum.h"
 #include "datamodel/messages/MessageTree.h"
-#include "datamodel/schema/SchemaCreation.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/product/CodeTexts.h"
@@ -34,9 +34,7 @@ protected:
         if (IsSkipped() || HasFailure())
             return;
         SetDecimalSeparator(u'.');
-        CreateMissingTables(Conn(), [this](const QString& name) {
-            return Conn().TableNames().contains(name, Qt::CaseInsensitive);
-        });
+        CreateSchema(Conn());
         // G4 glass by the square metre with 10 % loss, in EUR, with a sealant
         // by the perimeter; D16 a spacer that only consumes corner pieces.
         Article("G4", "Geam 4", "Geam", "mp", "S", 10, 10, "EUR", "gPerPer(SIL,5)");
