@@ -2,6 +2,7 @@
 
 #include "platform/report/Report.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -17,6 +18,10 @@ std::unique_ptr<TMemDataSet> MakeReportTable(const QString& name, const QStringL
             table->FieldDefs().Add(field.chopped(2), ftInteger);
         else if (field.endsWith(QStringLiteral(":f")))
             table->FieldDefs().Add(field.chopped(2), ftFloat);
+        else if (field.endsWith(QStringLiteral(":d")))
+            table->FieldDefs().Add(field.chopped(2), ftDate);
+        else if (field.endsWith(QStringLiteral(":t")))
+            table->FieldDefs().Add(field.chopped(2), ftDateTime);
         else
             table->FieldDefs().Add(field, ftWideString, 100);
     }
@@ -25,8 +30,13 @@ std::unique_ptr<TMemDataSet> MakeReportTable(const QString& name, const QStringL
         const QStringList values = row.split(QLatin1Char('|'));
         table->Append();
         for (int i = 0; i < values.size() && i < table->FieldCount(); ++i)
-            if (!values[i].isEmpty())
-                table->Fields(i).SetAsString(values[i]);
+            if (!values[i].isEmpty()) {
+                const TFieldType type = table->Fields(i).DataType();
+                if (type == ftDate || type == ftDateTime)  // ISO texts, whatever the program's date format
+                    table->Fields(i).SetValue(QDateTime::fromString(values[i], Qt::ISODate));
+                else
+                    table->Fields(i).SetAsString(values[i]);
+            }
         table->Post();
     }
     table->First();

@@ -14,7 +14,8 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace vitralo::test {
 
 // An open table named `name` with string fields, or integer ones written
-// "Name:i", float ones "Name:f"; rows are "a|b|c" (an empty piece is Null).
+// "Name:i", float ones "Name:f", dates "Name:d", date-times "Name:t" (values
+// as ISO texts); rows are "a|b|c" (an empty piece is Null).
 std::unique_ptr<TMemDataSet> MakeReportTable(const QString& name, const QStringList& fields, const QStringList& rows);
 
 // The texts of a page's text items, top to bottom then left to right.

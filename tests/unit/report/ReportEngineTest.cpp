@@ -72,6 +72,24 @@ TEST_F(ReportEngine, ExpressionsParametersAndFormats)
     EXPECT_EQ(table->RecNo(), 1);  // the dataset is put back on its row
 }
 
+TEST_F(ReportEngine, DatesThroughTheirFormat)
+{
+    auto table = MakeReportTable("T", {"D:d", "DT:t"}, {"2026-12-12|2024-02-29T14:05:00", "|"});
+    auto report = WithTemplate(R"(<report><page><masterData dataset="T" height="5">
+      <text name="A" width="50" height="5" dateFormat="dd.mm.yyyy">[T.D]|[T.DT]</text>
+      <text name="B" left="50" width="50" height="5">[FormatDateTime("yyyy-mm-dd hh:nn", T.DT)]</text>
+    </masterData></page></report>)");
+    report->RegisterDataSet("T", table.get());
+    const auto prepared = report->Prepare();
+    const auto a = FindItems(prepared.pages[0], "A");
+    const auto b = FindItems(prepared.pages[0], "B");
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0]->text, "12.12.2026|29.02.2024");
+    EXPECT_EQ(b[0]->text, "2024-02-29 14:05");
+    EXPECT_EQ(a[1]->text, "|");  // Null dates show nothing
+    EXPECT_EQ(b[1]->text, "");
+}
+
 TEST_F(ReportEngine, LabelsFillColumnsAcrossWithTheEmptyLabelsFirst)
 {
     QStringList rows;
