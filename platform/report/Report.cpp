@@ -223,7 +223,7 @@ private:
             if (hidden.contains(object.name))
                 continue;
             const QString at = where(QStringLiteral("obiectul \"%1\"").arg(object.name));
-            if (!object.visible.trimmed().isEmpty() && !m_script.Evaluate(object.visible, at).toBool())
+            if (!object.visible.trimmed().isEmpty() && !m_script.EvaluateExpression(object.visible, at).toBool())
                 continue;
             TReportItem item;
             item.kind = object.kind;
@@ -298,7 +298,7 @@ private:
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
             std::vector<QJSValue> current;
             for (const auto* group : groups)
-                current.push_back(m_script.Evaluate(group->condition,
+                current.push_back(m_script.EvaluateExpression(group->condition,
                                                     where(QStringLiteral("conditia grupului \"%1\"").arg(group->condition))));
             size_t changed = groups.size();
             for (size_t level = 0; level < groups.size(); ++level)

@@ -166,7 +166,7 @@ void TReportAggregates::Accumulate(TReportScript& script)
             ++aggregate.count;
             continue;
         }
-        const QJSValue value = script.Evaluate(aggregate.argument,
+        const QJSValue value = script.EvaluateExpression(aggregate.argument,
                                                QStringLiteral("%1(%2)").arg(aggregate.function, aggregate.argument));
         if (value.isNull() || value.isUndefined())
             continue;

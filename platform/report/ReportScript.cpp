@@ -140,6 +140,32 @@ QJSValue TReportScript::Evaluate(const QString& code, const QString& where)
     return result;
 }
 
+QJSValue TReportScript::EvaluateExpression(const QString& code, const QString& where)
+{
+    auto found = m_compiled.constFind(code);
+    if (found == m_compiled.constEnd()) {
+        const QJSValue function = m_engine.evaluate(QStringLiteral("(function () { return (%1\n); })").arg(code));
+        if (m_engine.hasError())
+            m_engine.catchError();
+        if (function.isError() || !function.isCallable())
+            return Evaluate(code, where);  // not a lone expression: run it as written, with its own error
+        found = m_compiled.insert(code, function);
+    }
+    m_watchdog->Start();
+    QJSValue result = found->call();
+    if (m_watchdog->Finish()) {
+        m_engine.catchError();
+        throw EReportError(QStringLiteral("%1: scriptul a rulat mai mult de %2 secunde si a fost oprit.")
+                               .arg(where)
+                               .arg(m_watchdog->Limit().count() / 1000.0));
+    }
+    if (result.isError())
+        throw EReportError(QStringLiteral("%1: %2").arg(where, result.toString()));
+    if (m_engine.hasError())
+        throw EReportError(QStringLiteral("%1: %2").arg(where, m_engine.catchError().toString()));
+    return result;
+}
+
 QString TReportScript::ValueText(const QJSValue& value, const QString& format, const QString& dateFormat)
 {
     if (value.isUndefined() || value.isNull())
@@ -169,7 +195,8 @@ QString TReportScript::Expand(const QString& text, const QString& format, const 
     for (const auto& span : spans) {
         result += QStringView(text).mid(done, span.start - done);
         const QString code = text.mid(span.start + 1, span.length - 2);
-        result += ValueText(Evaluate(code, QStringLiteral("%1, expresia [%2]").arg(where, code)), format, dateFormat);
+        result += ValueText(EvaluateExpression(code, QStringLiteral("%1, expresia [%2]").arg(where, code)), format,
+                            dateFormat);
         done = span.start + span.length;
     }
     result += QStringView(text).mid(done);

@@ -4,6 +4,7 @@
 // properties are the fields of its current row, read when asked) and the
 // functions and objects other modules register.
 #include <QJSEngine>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -61,6 +62,8 @@ public:
     // Runs code; a script error raises EReportError with `where` and the
     // error's text, and so does code that runs longer than the limit.
     QJSValue Evaluate(const QString& code, const QString& where);
+    // The same for one expression, compiled once and kept for the next rows.
+    QJSValue EvaluateExpression(const QString& code, const QString& where);
     // Replaces every [expression] of the text by its value as text: numbers
     // through `format` (FormatFloat) when given, dates through `dateFormat`.
     QString Expand(const QString& text, const QString& format, const QString& dateFormat, const QString& where);
@@ -74,6 +77,7 @@ private:
     TReportBuiltins m_builtins;
     QJSValue m_makeProxy;
     int m_registered = 0;
+    QHash<QString, QJSValue> m_compiled;  // expression -> function returning it
     std::unique_ptr<TScriptWatchdog> m_watchdog;
 };
 
