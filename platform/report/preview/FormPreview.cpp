@@ -325,12 +325,6 @@ void TFormPreview::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F1:
         ShowHelpContext(kHelpContext);
         return;
-    case Qt::Key_PageDown:
-        SetPageNo(m_pageNo + 1);
-        return;
-    case Qt::Key_PageUp:
-        SetPageNo(m_pageNo - 1);
-        return;
     default:
         QDialog::keyPressEvent(event);
     }
