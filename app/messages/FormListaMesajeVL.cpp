@@ -64,6 +64,7 @@ void TFormListaMesajeVL::FillView()
 {
     FTreeView->clear();
     AddItems(nullptr, FTreeView, FLines.TopNodes());
+    FTreeView->expandAll();
 }
 
 bool TFormListaMesajeVL::event(QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "datamodel/consumption/Legaturi.h"
 #include "datamodel/messages/MessageFormat.h"
+#include "datamodel/sql/DateGeamSQL.h"
 #include "platform/sqldataset/SqlConnection.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "platform/ui/UserPrompt.h"
@@ -301,6 +302,16 @@ void ImportaTermopaneDinPlanexa(TSqlQuery& uqTermopane, TSqlQuery& uqUmpluturi)
                    QString::fromUtf8("Preluați-le cu „Importă din Planexa” în fereastra Editare Straturi; codurile "
                                      "termopanelor fără straturi trebuie adăugate acolo manual.");
     MessageDlg(summary, TMsgIcon::Information, TMsgButtons::OK);
+}
+
+void ImportaUmpluturiDinPlanexa(TDateGeamSQL& module)
+{
+    ImportaUmpluturiDinPlanexa(module.uqUmpluturi);
+}
+
+void ImportaTermopaneDinPlanexa(TDateGeamSQL& module)
+{
+    ImportaTermopaneDinPlanexa(module.uqTermopane, module.uqUmpluturi);
 }
 
 } // namespace vitralo

@@ -2,6 +2,7 @@
 
 namespace vitralo {
 
+class TDateGeamSQL;
 class TSqlQuery;
 
 // Takes Planexa's fillings and other articles ("Umpluturi.cds") into the
@@ -15,5 +16,9 @@ void ImportaUmpluturiDinPlanexa(TSqlQuery& uqUmpluturi);
 // ("TipuriUmplutura.cds", with "Umpluturi.cds" from the same folder) into the
 // types query's table, their layers as three glass and two spacer codes.
 void ImportaTermopaneDinPlanexa(TSqlQuery& uqTermopane, TSqlQuery& uqUmpluturi);
+
+// Both on the data module's queries.
+void ImportaUmpluturiDinPlanexa(TDateGeamSQL& module);
+void ImportaTermopaneDinPlanexa(TDateGeamSQL& module);
 
 } // namespace vitralo

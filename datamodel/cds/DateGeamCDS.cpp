@@ -4,11 +4,7 @@
 
 namespace vitralo {
 
-namespace {
-
-TDateGeamCDS* Installed = nullptr;
-
-} // namespace
+TDateGeamCDS* DateGeamCDS = nullptr;
 
 void DefineConsumFields(TFieldDefs& defs)
 {
@@ -46,18 +42,6 @@ TDateGeamCDS::TDateGeamCDS()
     DefineConsumFields(cdsConsum.FieldDefs());
     cdsConsum.CreateDataSet();
     cdsConsum.SetLogChanges(false);
-}
-
-TDateGeamCDS* DateGeamCDS()
-{
-    return Installed;
-}
-
-TDateGeamCDS* SetDateGeamCDS(TDateGeamCDS* module)
-{
-    TDateGeamCDS* previous = Installed;
-    Installed = module;
-    return previous;
 }
 
 } // namespace vitralo

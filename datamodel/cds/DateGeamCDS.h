@@ -23,9 +23,7 @@ public:
 // Defines the 24 consumption fields, in their order, on a closed dataset.
 void DefineConsumFields(TFieldDefs& defs);
 
-// The process-wide module the main window creates; nullptr before and after.
-TDateGeamCDS* DateGeamCDS();
-// Installs the module (nullptr: none) and returns the previous one.
-TDateGeamCDS* SetDateGeamCDS(TDateGeamCDS* module);
+// The program's client-dataset module, set by the main window.
+extern TDateGeamCDS* DateGeamCDS;
 
 } // namespace vitralo

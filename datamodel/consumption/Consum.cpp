@@ -1,6 +1,8 @@
 #include "datamodel/consumption/Consum.h"
 
+#include "datamodel/cds/DateGeamCDS.h"
 #include "datamodel/messages/MessageFormat.h"
+#include "datamodel/sql/DateGeamSQL.h"
 #include "datamodel/messages/MessageTree.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/numerics/FloatText.h"
@@ -62,6 +64,22 @@ TConsum::TConsum(TConsumData data, IMessageWindow& messages)
 {
     FData.uqUmpluturi.SetFiltered(false);
     FData.uqUmpluturi.Open();
+}
+
+namespace {
+
+TConsumData ProgramData()
+{
+    if (!DateGeamSQL || !DateGeamCDS)
+        throw std::logic_error("consumption: the data modules are not created");
+    return {DateGeamSQL->uqTemp, DateGeamSQL->uqUmpluturi, DateGeamSQL->uqValuta, DateGeamCDS->cdsConsum};
+}
+
+} // namespace
+
+TConsum::TConsum()
+    : TConsum(ProgramData(), FormListaMesajeVL())
+{
 }
 
 TConsum::~TConsum()

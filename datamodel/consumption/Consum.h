@@ -28,6 +28,8 @@ class TConsum {
 public:
     // Opens the article dataset, unfiltered; the destructor closes it.
     TConsum(TConsumData data, IMessageWindow& messages);
+    // Over the program's data modules and message window.
+    TConsum();
     ~TConsum();
     TConsum(const TConsum&) = delete;
     TConsum& operator=(const TConsum&) = delete;

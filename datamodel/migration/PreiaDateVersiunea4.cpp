@@ -1,5 +1,6 @@
 #include "datamodel/migration/PreiaDateVersiunea4.h"
 
+#include "datamodel/sql/DateGeamSQL.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/sqldataset/SqlConnection.h"
 #include "platform/sqldataset/SqlQuery.h"
@@ -137,6 +138,11 @@ QStringList FilesOf(const QString& folder, const QString& mask)
 void MigrateFiles(TMigration& migration, const QString& dataRoot4);
 
 } // namespace
+
+void PreiaDateVersiunea4(TDateGeamSQL& module)
+{
+    PreiaDateVersiunea4(module.ucVL, DataRoot4());
+}
 
 void PreiaDateVersiunea4(TSqlConnection& connection)
 {

@@ -6,6 +6,7 @@
 
 namespace vitralo {
 
+class TDateGeamSQL;
 class TSqlConnection;
 
 // Identifier of the first executed order taken over from the previous
@@ -21,6 +22,8 @@ inline constexpr int64_t PrimulIdComandaExecutataV4 = 9223372036854775707LL;
 // migrate. Panes take new keys (those of separate files overlap) and carry
 // their order's key. The files are only read.
 void PreiaDateVersiunea4(TSqlConnection& connection);
+// On the data module's connection; the form its migration hook takes.
+void PreiaDateVersiunea4(TDateGeamSQL& module);
 // The same from the given previous data root (ending with '/').
 void PreiaDateVersiunea4(TSqlConnection& connection, const QString& dataRoot4);
 
