@@ -3,7 +3,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/ini/MemIniFile.h"
 
-#include <QDir>
 
 #include <algorithm>
 

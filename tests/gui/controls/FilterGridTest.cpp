@@ -263,6 +263,66 @@ TEST_F(FilterGridTest, RecordLimitAndDuplicates)
     EXPECT_TRUE(query->Eof() || query->RecNo() == query->RecordCount());
 }
 
+TEST_F(FilterGridTest, ReopeningKeepsTypedValuesAndClosingClearsThem)
+{
+    QTest::keyClicks(grid->LowerEditor(0), "12");
+    QTest::mouseClick(grid->ConditionButton(3), Qt::LeftButton);
+    QTest::keyClick(grid->LowerEditor(0), Qt::Key_Return);
+    ASSERT_EQ(Codes(), QStringList({"12"}));
+    grid->Open(); // already open: nothing is cleared or applied again
+    EXPECT_EQ(Edit(grid->LowerEditor(0))->text(), "12");
+    EXPECT_EQ(grid->ConditionButton(3)->text(), "terminadu-se cu");
+    EXPECT_EQ(Codes(), QStringList({"12"}));
+    grid->Close();
+    grid->Open();
+    EXPECT_EQ(Edit(grid->LowerEditor(0))->text(), "");
+    EXPECT_EQ(grid->ConditionButton(3)->text(), "avand inclus");
+    EXPECT_EQ(Codes().size(), 5);
+}
+
+TEST_F(FilterGridTest, TheClickEndingAColumnDragDoesNotSort)
+{
+    grid->DBGrid()->horizontalHeader()->moveSection(0, 2);
+    grid->GridTitleClick(4, false);
+    EXPECT_EQ(grid->IndexFieldNames(), "");
+    Settle();
+    grid->GridTitleClick(4, false);
+    EXPECT_EQ(grid->IndexFieldNames(), "Grosime");
+}
+
+TEST_F(FilterGridTest, EventsGetBothTextsAndMayLeaveFilteringToTheForm)
+{
+    QString local, withParams;
+    QVariantList params;
+    int after = 0;
+    grid->InainteDeFiltrare = [&](TDBGridFilter&, const QString& f, const QString& fp, const QVariantList& p,
+                                  bool& filterHere) {
+        local = f;
+        withParams = fp;
+        params = p;
+        filterHere = false;
+    };
+    grid->DupaFiltrare = [&](TDBGridFilter&, const QString&, const QString&, const QVariantList&) { ++after; };
+    QTest::keyClicks(grid->LowerEditor(3), "Ab");
+    QTest::keyClick(grid->LowerEditor(3), Qt::Key_Return);
+    EXPECT_EQ(local, "(LOWER(Denumire) LIKE N'%ab%')");
+    EXPECT_EQ(withParams, "(LOWER(Denumire) LIKE :1000)");
+    EXPECT_EQ(params, QVariantList({1000, "%ab%"}));
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(Codes().size(), 5);
+    EXPECT_FALSE(query->Filtered());
+}
+
+TEST_F(FilterGridTest, ExtraFilterJoinsTheEditorsFilter)
+{
+    QTest::keyClicks(grid->LowerEditor(3), "float");
+    QTest::keyClick(grid->LowerEditor(3), Qt::Key_Return);
+    grid->SetFiltruSuplimentar("Cod > 1");
+    EXPECT_EQ(query->Filter(), "((LOWER(Denumire) LIKE '%float%')) and (Cod > 1)");
+    EXPECT_EQ(Codes(), QStringList({"3"}));
+    EXPECT_EQ(grid->EditFiltruAvansat()->text(), query->Filter());
+}
+
 TEST_F(FilterGridTest, Screenshot)
 {
     QPixmap marker(10, 10);
