@@ -167,4 +167,18 @@ TEST_P(CatalogueTest, AFailureOnTheThirdRowLeavesTheTablesAsTheyWere)
     EXPECT_EQ(FTermopane.State(), dsBrowse);
 }
 
+TEST_P(CatalogueTest, CodesDifferingInLetterCaseMatchOnlyOnMySQL)
+{
+    const QString file = File("Umpluturi.cds", "field COD_MAG WideString 30\nfield DENUMIRE WideString 70\nrow g4 | nou\n");
+    FPrompt.AnswerFile(file).Answer(TMsgResult::Yes).Answer(TMsgResult::OK);
+    ImportaUmpluturiDinPlanexa(FUmpluturi);
+    if (IsMySQL()) {
+        EXPECT_EQ(Rows("SELECT Cod_Mag, Denumire FROM umpluturi"), QStringList{"g4|nou"});
+        EXPECT_EQ(FPrompt.Messages()[1], QString::fromUtf8("Import încheiat: 0 straturi adăugate, 1 actualizate."));
+    } else {
+        EXPECT_EQ(Rows("SELECT Cod_Mag, Denumire FROM umpluturi ORDER BY Denumire"), (QStringList{"g4|nou", "G4|vechi"}));
+        EXPECT_EQ(FPrompt.Messages()[1], QString::fromUtf8("Import încheiat: 1 straturi adăugate, 0 actualizate."));
+    }
+}
+
 } // namespace vitralo::testing

@@ -1,0 +1,5 @@
+#include "support/MigrationDatabaseTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(MigrationTest, TServerKind::MySQL);
+} // namespace vitralo::testing
