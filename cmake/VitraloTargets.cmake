@@ -1,3 +1,17 @@
+# Headers nearly every file includes, compiled once per target: Qt's headers
+# dominate the build time otherwise.
+set(VITRALO_PCH_HEADERS
+  <QtCore/QByteArray> <QtCore/QDateTime> <QtCore/QList> <QtCore/QObject>
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant>
+  <algorithm> <cstdint> <functional> <map> <memory> <optional> <stdexcept>
+  <string> <vector>)
+
+function(vitralo_precompile_headers target)
+  if(VITRALO_PCH)
+    target_precompile_headers(${target} PRIVATE ${VITRALO_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
+
 # One static library per source folder. Sources are found by globbing, so a
 # module adds files without touching the build; a program's main.cpp stays out.
 function(vitralo_add_library name)
@@ -16,6 +30,7 @@ function(vitralo_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vitralo_precompile_headers(${name})
 endfunction()
 
 function(vitralo_add_program name)

@@ -9,7 +9,7 @@ bash "$root/scripts/install-deps.sh"
 build="${VITRALO_TEST_BUILD:-$root/build-test}"
 jobs=$(nproc)
 cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DVITRALO_SANITIZE=ON -DVITRALO_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
