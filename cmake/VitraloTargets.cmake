@@ -31,6 +31,22 @@ function(vitralo_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   vitralo_precompile_headers(${name})
+  vitralo_refresh_moc_on_new_files(${name} "${sources}")
+endfunction()
+
+# The moc step of a target only watches the headers it already knew, so a
+# class added to the glob in an existing build tree would never be moc'ed.
+# When the globbed file list changes, drop the step's stamp so it runs again.
+function(vitralo_refresh_moc_on_new_files target sources)
+  string(SHA1 digest "${sources}")
+  set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.sha1)
+  if(EXISTS ${list_file})
+    file(READ ${list_file} previous)
+    if(NOT previous STREQUAL digest)
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
+  endif()
+  file(WRITE ${list_file} ${digest})
 endfunction()
 
 function(vitralo_add_program name)
