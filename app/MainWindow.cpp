@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "datamodel/sql/DateGeamSQL.h"
 #include "shared/product/DataFolders.h"
 #include "shared/product/ProgramVersion.h"
 
@@ -30,6 +31,16 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
     resize(902, 657);
     NumeProgram = QStringLiteral("Vitralo");
     CreateReportsFolder();
+
+    FDateGeamSQL = std::make_unique<TDateGeamSQL>();
+    DateGeamSQL = FDateGeamSQL.get();
+    FConnected = FDateGeamSQL->Conecteaza();
+}
+
+TFormMain::~TFormMain()
+{
+    if (DateGeamSQL == FDateGeamSQL.get())
+        DateGeamSQL = nullptr;
 }
 
 }  // namespace vitralo

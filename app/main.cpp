@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     } catch (const std::exception& error) {
         return FailStart(error.what());
     }
+    if (!mainWindow->Connected())
+        return 0;
     // The same text as the caption, so that the platform appends nothing to it.
     application.setApplicationDisplayName(mainWindow->windowTitle());
     mainWindow->show();

@@ -10,7 +10,7 @@ program=$(realpath "$2")
 shots=$(realpath -m "$3")
 
 if [ "${VITRALO_SMOKE_INSIDE:-}" != 1 ]; then
-  for tool in xvfb-run xwininfo import convert; do
+  for tool in xvfb-run xwininfo import convert sqlite3; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
   done
   mkdir -p "$shots"
@@ -82,6 +82,9 @@ case "$mode" in
   main)
     [ "$width" = 902 ] && [ "$height" = 657 ] || { echo "main window is ${width}x${height}, not 902x657"; exit 1; }
     [ -d "$XDG_DATA_HOME/Korvant/Vitralo5/Date/Rapoarte" ] || { echo "report folder not created"; exit 1; }
+    database="$XDG_DATA_HOME/Korvant/Vitralo5/Date/vitralo.sqlite"
+    tables=$(sqlite3 "$database" "SELECT count(*) FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'")
+    [ "$tables" -ge 13 ] || { echo "the embedded database holds $tables tables, not 13"; exit 1; }
     ;;
   error)
     grep -q "data folder cannot be determined" "$work/stderr" || { echo "no data root error on stderr"; cat "$work/stderr"; exit 1; }
