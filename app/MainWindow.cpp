@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "datamodel/migration/PreiaDateVersiunea4.h"
 #include "datamodel/sql/DateGeamSQL.h"
 #include "shared/product/DataFolders.h"
 #include "shared/product/ProgramVersion.h"
@@ -34,6 +35,8 @@ TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 
     FDateGeamSQL = std::make_unique<TDateGeamSQL>();
     DateGeamSQL = FDateGeamSQL.get();
+    // A new database takes over the previous version's data, once.
+    FDateGeamSQL->MigreazaDateVechi = [](TDateGeamSQL& module) { PreiaDateVersiunea4(module); };
     FConnected = FDateGeamSQL->Conecteaza();
 }
 
