@@ -12,7 +12,7 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries the system calls
-  zlib1g-dev libjpeg-dev libssl-dev libicu-dev libcurl4-openssl-dev libzip-dev libminizip-dev zip unzip
+  zlib1g-dev libjpeg-dev libssl-dev libicu-dev libcurl4-openssl-dev libminizip-dev zip unzip
   libxlsxwriter-dev libfreexl-dev libzint-dev libsqlite3-dev sqlite3
   # database servers the tests start on 127.0.0.1
   postgresql-15 mariadb-server mariadb-client
