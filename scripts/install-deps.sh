@@ -16,8 +16,8 @@ packages=(
   libxlsxwriter-dev libfreexl-dev libzint-dev libsqlite3-dev sqlite3
   # database servers the tests start on 127.0.0.1
   postgresql-15 mariadb-server mariadb-client
-  # headless screenshots of the real windows
-  xvfb xauth x11-utils imagemagick
+  # headless screenshots of the real windows, with a window manager to draw the caption
+  xvfb xauth x11-utils imagemagick openbox
   # independent reader that audits the DXF files the program writes
   python3-ezdxf
   # independent reader that checks the dBase tables the converter writes

@@ -26,6 +26,13 @@ work=$VITRALO_SMOKE_WORK
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A window manager draws the title bar, so the screenshot shows the caption.
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 1 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
 # A killed program reports no leaks; a half-started one should not either.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
@@ -47,7 +54,10 @@ esac
 cd "$work"
 "$program" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
-stop() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+stop() {
+  kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
+  kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true
+}
 trap stop EXIT
 
 window=""
@@ -65,8 +75,11 @@ fi
 echo "window: $window"
 
 # Screenshot once the window is painted: its centre is no longer the black root.
-geometry=$(grep -oE '[0-9]+x[0-9]+\+[0-9]+\+[0-9]+' <<<"$window" | head -n 1)
-read -r width height left top < <(tr 'x+' '  ' <<<"$geometry")
+# xwininfo gives the size and the offset in the parent, then the absolute place.
+size=$(grep -oE '[0-9]+x[0-9]+[+-][0-9]+[+-][0-9]+' <<<"$window" | head -n 1)
+place=$(grep -oE '[+-][0-9]+[+-][0-9]+$' <<<"$window")
+read -r width height < <(grep -oE '^[0-9]+x[0-9]+' <<<"$size" | tr 'x' ' ')
+read -r left top < <(tr '+' ' ' <<<"$place")
 centre="+$((left + width / 2))+$((top + height / 2))"
 painted=""
 for _ in $(seq 1 50); do
