@@ -45,7 +45,7 @@ bool LocateKey(TSqlQuery& query, const QString& keyField, const QString& key)
 {
     const bool mysql = query.Connection() && query.Connection()->IsMySQL();
     const QString cut = CutToColumn(query.FieldByName(keyField), key);
-    return query.Locate(keyField, cut, mysql ? loCaseInsensitive : 0);
+    return query.Locate(keyField, cut, mysql ? TLocateOptions{loCaseInsensitive} : TLocateOptions{0});
 }
 
 double FloatOrZero(const TDataSet& source, const QString& name)
