@@ -54,33 +54,26 @@ bool IsRealFolder(const QString& path)
     return ::lstat(Native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QByteArray ReadExisting(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(fileName, file.errorString());
-    return file.readAll();
-}
-
-// One attempt: open the file's replacement (and read what an append keeps).
-// Failures here are the ones the retry loop repeats.
+// One attempt: an append opens the existing file itself, so that lines
+// another instance appends meanwhile are kept; a new text goes to a
+// replacement. Failures here are the ones the retry loop repeats.
 struct TOpenedText {
-    std::unique_ptr<QSaveFile> file;
-    QByteArray kept;
+    std::unique_ptr<QFile> appended;
+    std::unique_ptr<QSaveFile> replaced;
 };
 
-TOpenedText OpenForText(const QString& fileName, bool append, int sizeCap)
+TOpenedText OpenForText(const QString& fileName, bool append)
 {
     TOpenedText opened;
     if (append && QFileInfo::exists(fileName)) {
-        const QFileInfo info(fileName);
-        // A log past its cap starts again empty.
-        if (!(sizeCap > 0 && info.size() > sizeCap))
-            opened.kept = ReadExisting(fileName);
+        opened.appended = std::make_unique<QFile>(fileName);
+        if (!opened.appended->open(QIODevice::WriteOnly | QIODevice::Append))
+            throw EFOpenError(fileName, opened.appended->errorString());
+        return opened;
     }
-    opened.file = std::make_unique<QSaveFile>(fileName);
-    if (!opened.file->open(QIODevice::WriteOnly))
-        throw EFCreateError(fileName, opened.file->errorString());
+    opened.replaced = std::make_unique<QSaveFile>(fileName);
+    if (!opened.replaced->open(QIODevice::WriteOnly))
+        throw EFCreateError(fileName, opened.replaced->errorString());
     return opened;
 }
 
@@ -182,7 +175,7 @@ void WriteTextFileRetry(const QString& text, const QString& fileName, bool appen
     TOpenedText opened;
     for (int attempt = 0;; ++attempt) {
         try {
-            opened = OpenForText(fileName, append, sizeCap);
+            opened = OpenForText(fileName, append);
             break;
         } catch (const EFileStreamError&) {
             if (attempt >= kTextFileAttempts - 1)
@@ -190,12 +183,19 @@ void WriteTextFileRetry(const QString& text, const QString& fileName, bool appen
             CurrentClock().Sleep(kTextFilePauseMs);
         }
     }
-    QSaveFile& file = *opened.file;
-    if (file.write(opened.kept) != opened.kept.size())
-        throw EFCreateError(fileName, file.errorString());
+    if (opened.replaced) {
+        WriteAnsiText(text, *opened.replaced);
+        if (!opened.replaced->commit())
+            throw EFCreateError(fileName, opened.replaced->errorString());
+        return;
+    }
+    QFile& file = *opened.appended;
+    // A log past its cap starts again empty.
+    if (sizeCap > 0 && file.size() > sizeCap && !file.resize(0))
+        throw EFOpenError(fileName, file.errorString());
     WriteAnsiText(text, file);
-    if (!file.commit())
-        throw EFCreateError(fileName, file.errorString());
+    if (!file.flush())
+        throw Exception(QStringLiteral("Stream write error"));
 }
 
 QString ReadStreamText(QIODevice& device)

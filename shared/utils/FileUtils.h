@@ -44,9 +44,11 @@ void WriteAnsiText(const QString& text, QIODevice& device);
 
 // Writes the text as ANSI: replacing the file, or appended to it. With
 // append and a size cap above 0, a file larger than the cap starts again
-// empty. The file is written whole through a temporary that replaces it.
-// Opening is tried four times, one second apart; the fourth failure raises
-// EFCreateError (or EFOpenError for an existing file that cannot be read).
+// empty. An append writes at the end of the file in place, so that what
+// other instances append meanwhile stays; a new text is written whole
+// through a temporary that replaces the file. Opening is tried four times,
+// one second apart; the fourth failure raises EFCreateError (EFOpenError
+// for an existing file that cannot be opened for appending).
 void WriteTextFileRetry(const QString& text, const QString& fileName, bool append, int sizeCap);
 
 // The rest of the device decoded as UTF-8; a byte-order mark stays (U+FEFF).

@@ -195,6 +195,24 @@ TEST_F(FileUtilsTest, WriteTextFileRetryReplacesTheFileWhole)
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(FileUtilsTest, WriteTextFileRetryAppendsInPlaceKeepingOtherWriters)
+{
+    Write("shared.log", "a\n");
+    QFile other(Path("shared.log"));  // another instance's log handle
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Append));
+    const ino_t before = Inode(Path("shared.log"));
+    WriteTextFileRetry("b\n", Path("shared.log"), true, 0);
+    ASSERT_EQ(other.write("c\n"), 2);
+    ASSERT_TRUE(other.flush());
+    EXPECT_EQ(Read("shared.log"), "a\nb\nc\n");
+    EXPECT_EQ(Inode(Path("shared.log")), before);
+
+    WriteTextFileRetry("d\n", Path("shared.log"), true, 4);  // past its cap: starts again
+    ASSERT_EQ(other.write("e\n"), 2);
+    ASSERT_TRUE(other.flush());
+    EXPECT_EQ(Read("shared.log"), "d\ne\n");
+}
+
 TEST_F(FileUtilsTest, WriteTextFileRetryTriesFourTimesOneSecondApart)
 {
     FakeClock clock;
