@@ -73,8 +73,9 @@ std::unique_ptr<TDeOptimizat> CitestePanoul(TStreamReader& R, TVersiuneOptimizar
 // Reads the nodes of one tree and links them. Only the shape the writer
 // produces is accepted: every link is -1 or a later node that no other link
 // names yet, every node but the root is linked before it is read, and a node
-// without a pane links nothing.
-std::unique_ptr<TPasTaiere> CitesteArborele(TStreamReader& R, TVersiuneOptimizare V)
+// without a pane links nothing. A copy of every pane is appended to
+// APanouri in node order, the order the panes were cut in.
+std::unique_ptr<TPasTaiere> CitesteArborele(TStreamReader& R, TVersiuneOptimizare V, ArrayOfTDeOptimizat& APanouri)
 {
     const int M = R.Count("noduri", optistream::MinOctetiNod);
     if (M == 0)
@@ -116,8 +117,11 @@ std::unique_ptr<TPasTaiere> CitesteArborele(TStreamReader& R, TVersiuneOptimizar
     }
 
     std::vector<TPasTaiere*> adrese(static_cast<size_t>(M));
-    for (int i = 0; i < M; ++i)
+    for (int i = 0; i < M; ++i) {
         adrese[static_cast<size_t>(i)] = noduri[static_cast<size_t>(i)].get();
+        if (adrese[static_cast<size_t>(i)]->Geam)
+            APanouri.push_back(*adrese[static_cast<size_t>(i)]->Geam);
+    }
     for (int i = 0; i < M; ++i) {
         const auto [rest1, rest2] = legaturi[static_cast<size_t>(i)];
         if (rest1 >= 0)
@@ -126,23 +130,6 @@ std::unique_ptr<TPasTaiere> CitesteArborele(TStreamReader& R, TVersiuneOptimizar
             adrese[static_cast<size_t>(i)]->Rest2 = std::move(noduri[static_cast<size_t>(rest2)]);
     }
     return std::move(noduri[0]);
-}
-
-// Appends a copy of every pane of the tree, in pre-order (node order).
-void AdaugaPanourile(const TPasTaiere* ARadacina, ArrayOfTDeOptimizat& ALista)
-{
-    std::vector<const TPasTaiere*> deVizitat{ARadacina};
-    while (!deVizitat.empty()) {
-        const TPasTaiere* n = deVizitat.back();
-        deVizitat.pop_back();
-        if (!n->Geam)
-            continue;
-        ALista.push_back(*n->Geam);
-        if (n->Rest2)
-            deVizitat.push_back(n->Rest2.get());
-        if (n->Rest1)
-            deVizitat.push_back(n->Rest1.get());
-    }
 }
 
 } // namespace
@@ -185,8 +172,7 @@ bool ReadOptimizare(const QByteArray& AData, TGeamOpti& Geam)
         o.Coala = R.Bool("Coala");
         if (V.AreCodCoala())
             o.CodCoala = R.Text();
-        o.PasTaiere = CitesteArborele(R, V);
-        AdaugaPanourile(o.PasTaiere.get(), c.ListaInit);
+        o.PasTaiere = CitesteArborele(R, V, c.ListaInit);
     }
 
     c.vPierdere = R.Double();

@@ -184,6 +184,27 @@ TEST(OptimizareStream, OneNodeTreeIsOneLeafWithoutLinks)
     EXPECT_TRUE(scris.endsWith(coada));
 }
 
+TEST(OptimizareStream, PlacedPanesFollowTheNodeNumbers)
+{
+    // Node numbers that are not the pre-order: the root's Rest2 comes before
+    // its Rest1. The placed panes still follow the numbers.
+    InregistrareDesc r = DescExemplu(9);
+    ColaDesc c = r.Coli[1];
+    PanouDesc a, b, d;
+    a.NrCrt = 1;
+    b.NrCrt = 2;
+    d.NrCrt = 3;
+    c.Noduri = {CuPanou(900, 600, a, 2, 1, 0), CuPanou(900, 300, b, -1, -1, 1), CuPanou(600, 300, d, -1, -1, 2)};
+    r.Coli = {c};
+    TGeamOpti citit;
+    ASSERT_TRUE(ReadOptimizare(Construieste(r), citit));
+    std::vector<int> ordine;
+    for (const TDeOptimizat& p : citit.ListaInit)
+        ordine.push_back(p.NrCrt);
+    EXPECT_EQ(ordine, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(citit.Opti[0].PasTaiere->Rest1->Geam->NrCrt, 3);
+}
+
 TEST(OptimizareStream, UnknownVersionIsRefusedBeforeAnythingChanges)
 {
     const QString mesaj = QStringLiteral("Versiune de optimizare neconoscuta!");
