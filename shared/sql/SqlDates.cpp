@@ -7,10 +7,12 @@ namespace vitralo {
 
 QVariant DateToSqlVariant(bool quoted, TDateTime value)
 {
-    const QDateTime dateTime = DateTimeToQDateTime(value);
-    if (dateTime.date().year() <= 1900)
+    // Date and time are taken apart, not as a local QDateTime: a time that the
+    // clock skips when summer time starts would come out shifted by an hour.
+    const QDate date = DateTimeToQDate(value);
+    if (date.year() <= 1900)
         return {};
-    const QString text = dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString text = date.toString(QStringLiteral("yyyy-MM-dd ")) + DateTimeToQTime(value).toString(QStringLiteral("hh:mm:ss"));
     return quoted ? QStringLiteral("'%1'").arg(text) : text;
 }
 
@@ -45,7 +47,10 @@ QVariant SqlTextToDate(const QString& text)
     // A server's broken date text reads as no date rather than failing the read.
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTimeToDateTime(QDateTime(date, time));
+    // Built from its parts: a local QDateTime would move a time in the hour
+    // that summer time skips.
+    const TDateTime day = QDateToDateTime(date);
+    return day >= 0 ? day + QTimeToDateTime(time) : day - QTimeToDateTime(time);
 }
 
 QString AndFilters(const QString& a, const QString& b)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using namespace vitralo;
 
 namespace {
@@ -41,6 +43,36 @@ TEST(SqlDates, ImpossibleDatesReadAsNull)
     EXPECT_FALSE(SqlTextToDate("2023-02-30 00:00:00").isValid());
     EXPECT_FALSE(SqlTextToDate("2023-13-01").isValid());
     EXPECT_FALSE(SqlTextToDate("2023-01-01 25:00:00").isValid());
+}
+
+// Sets the time zone of the process for one test.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone) : FOld(qgetenv("TZ")), FHad(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope()
+    {
+        if (FHad)
+            qputenv("TZ", FOld);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray FOld;
+    bool FHad;
+};
+
+TEST(SqlDates, TheHourSummerTimeSkipsIsWrittenAndReadUnchanged)
+{
+    const TimeZoneScope zone("Europe/Bucharest"); // clocks go from 03:00 to 04:00 on 31 March 2024
+    const TDateTime skipped = QDateToDateTime(QDate(2024, 3, 31)) + QTimeToDateTime(QTime(3, 30, 0));
+    EXPECT_EQ(SqlDateLiteral(true, skipped), "'2024-03-31 03:30:00'");
+    EXPECT_DOUBLE_EQ(SqlTextToDate("2024-03-31 03:30:00").toDouble(), skipped);
 }
 
 TEST(AndFilters, JoinsOnlyWhenBothAreGiven)
