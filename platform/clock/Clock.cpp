@@ -1,15 +1,11 @@
 #include "platform/clock/Clock.h"
 
+#include "platform/service/ReplaceableService.h"
+
 #include <chrono>
 #include <thread>
 
 namespace vitralo {
-
-namespace {
-
-IClock* installed = nullptr;
-
-}  // namespace
 
 void TSystemClock::Sleep(int milliseconds)
 {
@@ -23,17 +19,20 @@ int64_t TSystemClock::NowMs() const
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace {
+
+TReplaceableService<IClock, TSystemClock> clockService;
+
+}  // namespace
+
 IClock& CurrentClock()
 {
-    static TSystemClock system;
-    return installed != nullptr ? *installed : system;
+    return clockService.Current();
 }
 
 IClock* SetCurrentClock(IClock* clock)
 {
-    IClock* previous = installed;
-    installed = clock;
-    return previous;
+    return clockService.Install(clock);
 }
 
 }  // namespace vitralo

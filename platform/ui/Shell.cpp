@@ -1,5 +1,7 @@
 #include "platform/ui/Shell.h"
 
+#include "platform/service/ReplaceableService.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -48,21 +50,18 @@ public:
     }
 };
 
-IShell* installed = nullptr;
+TReplaceableService<IShell, TQtShell> shellService;
 
 }  // namespace
 
 IShell& Shell()
 {
-    static TQtShell qtShell;
-    return installed != nullptr ? *installed : qtShell;
+    return shellService.Current();
 }
 
 IShell* SetShell(IShell* shell)
 {
-    IShell* previous = installed;
-    installed = shell;
-    return previous;
+    return shellService.Install(shell);
 }
 
 }  // namespace vitralo

@@ -1,5 +1,6 @@
 #include "platform/ui/UserPrompt.h"
 
+#include "platform/service/ReplaceableService.h"
 #include "platform/ui/DialogFilter.h"
 
 #include <QApplication>
@@ -135,21 +136,18 @@ public:
     }
 };
 
-IUserPrompt* installed = nullptr;
+TReplaceableService<IUserPrompt, TQtUserPrompt> promptService;
 
 }  // namespace
 
 IUserPrompt& UserPrompt()
 {
-    static TQtUserPrompt qtPrompt;
-    return installed != nullptr ? *installed : qtPrompt;
+    return promptService.Current();
 }
 
 IUserPrompt* SetUserPrompt(IUserPrompt* prompt)
 {
-    IUserPrompt* previous = installed;
-    installed = prompt;
-    return previous;
+    return promptService.Install(prompt);
 }
 
 void ShowMessage(const QString& text)

@@ -5,8 +5,7 @@
 #include "EngineTestSupport.h"
 
 #include "optimisation/engine/RunArithmetic.h"
-
-#include <QFile>
+#include "support/ExportGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -374,17 +373,8 @@ TEST_F(RataFixa, TwoRunsGiveIdenticalTreesAndStatistics)
     };
     const std::string prima = ruleaza();
     EXPECT_EQ(prima, ruleaza());
-    // The same on every machine: pinned in a reference file (written once when missing).
-    const QString cale = QStringLiteral(VITRALO_TEST_DATA_DIR "/optimisation/end-to-end-effort2.txt");
-    QFile f(cale);
-    if (!f.exists()) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(prima.c_str());
-        f.close();
-        GTEST_SKIP() << "reference written: " << cale.toStdString();
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toStdString(), prima);
+    // The same on every machine: pinned in a reference file.
+    test::ExpectMatchesGolden(QStringLiteral("optimisation/end-to-end-effort2.txt"), QByteArray::fromStdString(prima));
 }
 
 TEST_F(RataFixa, OffcutReuseLevel)
