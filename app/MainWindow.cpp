@@ -19,12 +19,9 @@ void CreateReportsFolder()
         throw std::runtime_error("The data folder cannot be created: " + ReportsDir5().toStdString());
 }
 
-}  // namespace
+} // namespace
 
-QString TitluProgram()
-{
-    return QStringLiteral("Vitralo ") + ProgramVersionText() + QStringLiteral(" free");
-}
+QString TitluProgram() { return QStringLiteral("Vitralo ") + ProgramVersionText() + QStringLiteral(" free"); }
 
 TFormMain::TFormMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -46,4 +43,4 @@ TFormMain::~TFormMain()
         DateGeamSQL = nullptr;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -30,4 +30,4 @@ private:
     bool FConnected = false;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -17,7 +17,7 @@ int FailStart(const char* reason)
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -44,13 +44,24 @@ void CheckColumn(const TDbfColumn& column)
             throw Exception(QStringLiteral("Invalid dBase field name '%1'").arg(column.Name));
     bool valid = false;
     switch (column.Type) {
-    case 'C': valid = column.Length >= 1 && column.Length <= 254 && column.Decimals == 0; break;
-    case 'N': valid = column.Length >= 1 && column.Length <= 19 && column.Decimals >= 0
-                  && (column.Decimals == 0 || column.Decimals <= column.Length - 2); break;
-    case 'D': valid = column.Length == 8 && column.Decimals == 0; break;
-    case 'L': valid = column.Length == 1 && column.Decimals == 0; break;
-    case 'M': valid = column.Length == 10 && column.Decimals == 0; break;
-    default: break;
+    case 'C':
+        valid = column.Length >= 1 && column.Length <= 254 && column.Decimals == 0;
+        break;
+    case 'N':
+        valid = column.Length >= 1 && column.Length <= 19 && column.Decimals >= 0 &&
+            (column.Decimals == 0 || column.Decimals <= column.Length - 2);
+        break;
+    case 'D':
+        valid = column.Length == 8 && column.Decimals == 0;
+        break;
+    case 'L':
+        valid = column.Length == 1 && column.Decimals == 0;
+        break;
+    case 'M':
+        valid = column.Length == 10 && column.Decimals == 0;
+        break;
+    default:
+        break;
     }
     if (!valid)
         throw Exception(ColumnError(column, QStringLiteral("invalid dBase field type or size")));
@@ -103,7 +114,8 @@ bool TDbfTable::HasMemo() const
 void TDbfTable::AppendRecord(const std::vector<QVariant>& values)
 {
     if (values.size() != columns_.size())
-        throw Exception(QStringLiteral("dBase record with %1 values for %2 fields").arg(values.size()).arg(columns_.size()));
+        throw Exception(
+            QStringLiteral("dBase record with %1 values for %2 fields").arg(values.size()).arg(columns_.size()));
     QByteArray record(1, ' '); // not deleted
     for (size_t i = 0; i < columns_.size(); ++i)
         record += ColumnBytes(columns_[i], values[i]);
@@ -125,8 +137,8 @@ QByteArray TDbfTable::ColumnBytes(const TDbfColumn& column, const QVariant& valu
         if (empty)
             return QByteArray(column.Length, ' ');
         QByteArray text;
-        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int
-            || value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
+        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int ||
+            value.typeId() == QMetaType::UInt || value.typeId() == QMetaType::ULongLong) {
             text = QByteArray::number(value.toLongLong());
             if (column.Decimals > 0)
                 text += '.' + QByteArray(column.Decimals, '0');
@@ -138,14 +150,16 @@ QByteArray TDbfTable::ColumnBytes(const TDbfColumn& column, const QVariant& valu
             text = QByteArray::number(number, 'f', column.Decimals);
         }
         if (text.size() > column.Length)
-            throw Exception(ColumnError(column, QStringLiteral("value %1 does not fit %2 characters")
-                                                     .arg(QString::fromLatin1(text)).arg(column.Length)));
+            throw Exception(ColumnError(column,
+                QStringLiteral("value %1 does not fit %2 characters")
+                    .arg(QString::fromLatin1(text))
+                    .arg(column.Length)));
         return RightAligned(text, column.Length);
     }
     case 'D': {
-        const QDate date = empty ? QDate()
-                           : value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
-                                                                     : value.toDate();
+        const QDate date = empty                     ? QDate()
+            : value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
+                                                     : value.toDate();
         if (!date.isValid())
             return QByteArray(column.Length, ' ');
         if (date.year() < 0 || date.year() > 9999)
@@ -157,7 +171,8 @@ QByteArray TDbfTable::ColumnBytes(const TDbfColumn& column, const QVariant& valu
     case 'M': {
         if (empty)
             return QByteArray(column.Length, ' ');
-        const QByteArray memo = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : ToAnsi(value.toString());
+        const QByteArray memo =
+            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : ToAnsi(value.toString());
         if (memo.isEmpty())
             return QByteArray(column.Length, ' ');
         // A dBase III memo ends at its first 0x1A: such bytes cannot be kept.

@@ -11,10 +11,10 @@ namespace vitralo {
 
 // One column of a dBase III table.
 struct TDbfColumn {
-    QString Name;      // at most 10 ASCII characters
-    char Type = 'C';   // C text, N number, D date, L logical, M memo
-    int Length = 0;    // bytes in the record
-    int Decimals = 0;  // of N columns
+    QString Name; // at most 10 ASCII characters
+    char Type = 'C'; // C text, N number, D date, L logical, M memo
+    int Length = 0; // bytes in the record
+    int Decimals = 0; // of N columns
 };
 
 // A dBase III table built in memory and written whole: the .dbf file and,

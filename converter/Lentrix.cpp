@@ -22,10 +22,7 @@ namespace {
 
 constexpr int DbfMaxTextLength = 254;
 
-int TextLength(int size)
-{
-    return size <= 0 || size > DbfMaxTextLength ? DbfMaxTextLength : size;
-}
+int TextLength(int size) { return size <= 0 || size > DbfMaxTextLength ? DbfMaxTextLength : size; }
 
 QVariant DbfValue(const TField& field)
 {
@@ -64,25 +61,37 @@ TDbfColumn DbfColumnFor(const TField& field, const QString& name)
 {
     switch (field.DataType()) {
     case ftString:
-    case ftWideString: return {name, 'C', TextLength(field.Size()), 0};
-    case ftTime: return {name, 'C', 8, 0};
-    case ftSmallint: return {name, 'N', 6, 0};
-    case ftWord: return {name, 'N', 5, 0};
+    case ftWideString:
+        return {name, 'C', TextLength(field.Size()), 0};
+    case ftTime:
+        return {name, 'C', 8, 0};
+    case ftSmallint:
+        return {name, 'N', 6, 0};
+    case ftWord:
+        return {name, 'N', 5, 0};
     case ftInteger:
-    case ftAutoInc: return {name, 'N', 11, 0};
-    case ftLargeint: return {name, 'N', 19, 0};
+    case ftAutoInc:
+        return {name, 'N', 11, 0};
+    case ftLargeint:
+        return {name, 'N', 19, 0};
     case ftFloat:
-    case ftBCD: return {name, 'N', 19, 6};
-    case ftCurrency: return {name, 'N', 19, 4};
-    case ftBoolean: return {name, 'L', 1, 0};
+    case ftBCD:
+        return {name, 'N', 19, 6};
+    case ftCurrency:
+        return {name, 'N', 19, 4};
+    case ftBoolean:
+        return {name, 'L', 1, 0};
     case ftDate:
     case ftDateTime:
-    case ftTimeStamp: return {name, 'D', 8, 0};
+    case ftTimeStamp:
+        return {name, 'D', 8, 0};
     case ftMemo:
     case ftWideMemo:
     case ftBlob:
-    case ftBytes: return {name, 'M', 10, 0};
-    case ftUnknown: break;
+    case ftBytes:
+        return {name, 'M', 10, 0};
+    case ftUnknown:
+        break;
     }
     throw Exception(QStringLiteral("Field '%1' has a type that dBase cannot store").arg(field.FieldName()));
 }

@@ -29,7 +29,7 @@ TDbfColumn DbfColumnFor(const TField& field, const QString& name);
 // A missing field or a value that cannot be stored raises; the table is then
 // not written.
 void ExportaCDSinDBF(const QStringList& fieldNames, TDataSet& dataSet, const QString& inputPath,
-                     const QDate& today = QDate::currentDate());
+    const QDate& today = QDate::currentDate());
 
 // The whole program: arguments without the program name. Converts, deletes the
 // input and returns 0; on failure writes one line "<error class>: <message>"

@@ -18,10 +18,7 @@ namespace vitralo::ambrelo {
 
 namespace {
 
-QString CuLF(QString text)
-{
-    return text.replace("\r\n", "\n");
-}
+QString CuLF(QString text) { return text.replace("\r\n", "\n"); }
 
 void SetBold(QLabel* label, bool bold)
 {
@@ -30,7 +27,7 @@ void SetBold(QLabel* label, bool bold)
     label->setFont(font);
 }
 
-}  // namespace
+} // namespace
 
 TFormMain::TFormMain(TUpdaterContext context, IUserPrompt& prompt, IShell& shell)
 {
@@ -39,8 +36,8 @@ TFormMain::TFormMain(TUpdaterContext context, IUserPrompt& prompt, IShell& shell
     FFlow = std::make_unique<TUpdaterFlow>(std::move(context), *this, prompt, shell);
 
     auto* steps = new QGridLayout;
-    const std::array<QString, 4> captions = {UpdaterTexts::Pas1, UpdaterTexts::Pas2, UpdaterTexts::Pas3,
-                                             UpdaterTexts::Pas4};
+    const std::array<QString, 4> captions = {
+        UpdaterTexts::Pas1, UpdaterTexts::Pas2, UpdaterTexts::Pas3, UpdaterTexts::Pas4};
     const QPixmap check = style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16);
     for (int i = 0; i < 4; ++i) {
         FlblPas[i] = new QLabel(captions[i], this);
@@ -183,9 +180,6 @@ void TFormMain::AduceInFata()
     activateWindow();
 }
 
-void TFormMain::Termina()
-{
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-}
+void TFormMain::Termina() { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); }
 
-}  // namespace vitralo::ambrelo
+} // namespace vitralo::ambrelo

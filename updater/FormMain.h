@@ -55,4 +55,4 @@ private:
     QLabel* FlblStatus = nullptr;
 };
 
-}  // namespace vitralo::ambrelo
+} // namespace vitralo::ambrelo

@@ -16,4 +16,4 @@ QString TextIstoric(const QByteArray& bytes)
     return FromAnsi(bytes);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -9,4 +9,4 @@ namespace vitralo {
 // otherwise the bytes are in the ANSI code page.
 QString TextIstoric(const QByteArray& bytes);
 
-}  // namespace vitralo
+} // namespace vitralo

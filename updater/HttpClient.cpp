@@ -41,7 +41,7 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user)
     auto* transfer = static_cast<TTransfer*>(user);
     const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
     if (line.startsWith("HTTP/"))
-        transfer->statusLine = line;  // the last one wins after a redirect
+        transfer->statusLine = line; // the last one wins after a redirect
     return size * count;
 }
 
@@ -65,12 +65,9 @@ struct TCurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
-}  // namespace
+} // namespace
 
-THttpClient::THttpClient(THttpTimeouts timeouts) : FTimeouts(timeouts)
-{
-    InitialiseCurlOnce();
-}
+THttpClient::THttpClient(THttpTimeouts timeouts) : FTimeouts(timeouts) { InitialiseCurlOnce(); }
 
 qint64 THttpClient::ContentLength(const QString& url)
 {
@@ -101,10 +98,7 @@ QByteArray THttpClient::Get(const QString& url, qint64 maxBytes)
     return body;
 }
 
-void THttpClient::Get(const QString& url, const TSink& sink)
-{
-    Perform(url, false, sink, nullptr);
-}
+void THttpClient::Get(const QString& url, const TSink& sink) { Perform(url, false, sink, nullptr); }
 
 void THttpClient::Perform(const QString& url, bool headOnly, const TSink& sink, qint64* contentLength)
 {
@@ -156,7 +150,8 @@ void THttpClient::Perform(const QString& url, bool headOnly, const TSink& sink, 
         throw EUpdateError(status.isEmpty() ? QString("HTTP error %1").arg(code) : status);
     }
     if (result != CURLE_OK) {
-        const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
+        const QString detail =
+            errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
         throw EUpdateError(detail);
     }
     if (contentLength) {
@@ -166,4 +161,4 @@ void THttpClient::Perform(const QString& url, bool headOnly, const TSink& sink, 
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

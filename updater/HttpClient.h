@@ -10,8 +10,8 @@ namespace vitralo {
 // Limits that keep a dead server or a stalled transfer from hanging the program.
 struct THttpTimeouts {
     long connectSeconds = 20;
-    long lowSpeedSeconds = 30;        // a transfer slower than
-    long lowSpeedBytesPerSecond = 1;  // this for that long fails
+    long lowSpeedSeconds = 30; // a transfer slower than
+    long lowSpeedBytesPerSecond = 1; // this for that long fails
 };
 
 // Blocking HTTP on libcurl. Any answer outside 2xx is an error: its body is never
@@ -49,4 +49,4 @@ private:
     bool FCancelled = false;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

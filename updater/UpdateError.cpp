@@ -9,4 +9,4 @@ QString ExceptionText(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -15,4 +15,4 @@ public:
 // The text of any exception, as the message memo shows it.
 QString ExceptionText(const std::exception& error);
 
-}  // namespace vitralo
+} // namespace vitralo

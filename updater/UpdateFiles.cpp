@@ -52,10 +52,10 @@ void GolesteFolder(const QString& folder)
 QString CaleInstalator(const QString& updatesFolder, const QString& fileName)
 {
     const bool unsafe = fileName.isEmpty() || fileName == "." || fileName == ".." || fileName.contains('/') ||
-                        fileName.contains('\\') || fileName.contains(':') || fileName.contains(QChar(0));
+        fileName.contains('\\') || fileName.contains(':') || fileName.contains(QChar(0));
     if (unsafe)
         throw EUpdateError(QString("The update names an unsafe installer file: \"%1\".").arg(fileName));
     return QDir(updatesFolder).filePath(fileName);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -18,7 +18,7 @@ public:
 
 private:
     uint16_t FSuma = 0;
-    bool FOctetImpar = false;  // the next byte is the high byte of a word
+    bool FOctetImpar = false; // the next byte is the high byte of a word
 };
 
 // Check sum of a whole file; throws EUpdateError when it cannot be read.
@@ -36,4 +36,4 @@ void GolesteFolder(const QString& folder);
 // or an empty name) is refused with EUpdateError.
 QString CaleInstalator(const QString& updatesFolder, const QString& fileName);
 
-}  // namespace vitralo
+} // namespace vitralo

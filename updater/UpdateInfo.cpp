@@ -36,4 +36,4 @@ QByteArray ScrieUpdateInfo(const TUpdateInfo& info)
     return cds.SaveToBytes();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -22,15 +22,9 @@ namespace {
 constexpr qint64 MaxDescriere = 1 << 20;
 constexpr qint64 MaxIstoric = 4 << 20;
 
-QString TitluUpdate()
-{
-    return "Update " + UpdaterTexts::Produs;
-}
+QString TitluUpdate() { return "Update " + UpdaterTexts::Produs; }
 
-int Kilo(qint64 bytes)
-{
-    return bytes > 0 ? static_cast<int>(std::min<qint64>(bytes / 1024, INT_MAX)) : 0;
-}
+int Kilo(qint64 bytes) { return bytes > 0 ? static_cast<int>(std::min<qint64>(bytes / 1024, INT_MAX)) : 0; }
 
 int32_t ReleaseInstalat(const QStringList& argumente)
 {
@@ -39,25 +33,18 @@ int32_t ReleaseInstalat(const QStringList& argumente)
     return ok ? release : INT32_MAX;
 }
 
-}  // namespace
+} // namespace
 
-TUpdaterFlow::TUpdaterFlow(TUpdaterContext context, IUpdaterWindow& window, IUserPrompt& prompt,
-                           IShell& shell)
+TUpdaterFlow::TUpdaterFlow(TUpdaterContext context, IUpdaterWindow& window, IUserPrompt& prompt, IShell& shell)
     : FContext(std::move(context)), FWindow(window), FPrompt(prompt), FShell(shell), FHttp(FContext.timeouts)
 {
     FswInFundal = FContext.argumente.value(1) == "-b";
     FHttp.SetProgress([this](qint64 received) { return Progres(received); });
 }
 
-QString TUpdaterFlow::FolderActualizari() const
-{
-    return QDir(FContext.dataRoot).filePath("Updates");
-}
+QString TUpdaterFlow::FolderActualizari() const { return QDir(FContext.dataRoot).filePath("Updates"); }
 
-void TUpdaterFlow::Reafiseaza()
-{
-    FWindow.Afiseaza(FEcran);
-}
+void TUpdaterFlow::Reafiseaza() { FWindow.Afiseaza(FEcran); }
 
 void TUpdaterFlow::Termina()
 {
@@ -281,9 +268,6 @@ void TUpdaterFlow::btnContinueClick()
     }
 }
 
-void TUpdaterFlow::btnCancelClick()
-{
-    Termina();
-}
+void TUpdaterFlow::btnCancelClick() { Termina(); }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -15,12 +15,12 @@ namespace vitralo {
 
 // What the flow needs from outside; tests hand in scripted parts.
 struct TUpdaterContext {
-    QStringList argumente;                  // the command line without the program
-    QString dataRoot;                       // "Updates.ini" and "Updates/" live here
-    QString folderProgram;                  // the installer starts there
+    QStringList argumente; // the command line without the program
+    QString dataRoot; // "Updates.ini" and "Updates/" live here
+    QString folderProgram; // the installer starts there
     THttpTimeouts timeouts;
-    std::function<bool()> vitraloRuleaza;   // a Vitralo of this user is running
-    std::function<void(int ms)> asteapta;   // pause before the "close Vitralo" message
+    std::function<bool()> vitraloRuleaza; // a Vitralo of this user is running
+    std::function<void(int ms)> asteapta; // pause before the "close Vitralo" message
 };
 
 // The four steps of the update program: check, offer, download, install.
@@ -36,9 +36,9 @@ public:
     const TUpdaterScreen& Ecran() const { return FEcran; }
     const QString& FisierLocal() const { return sFile; }
 
-    void VerificaActualizari();     // step 1, and step 2 when a newer release is offered
-    void DescarcaActualizarea();    // step 3
-    void InstaleazaActualizarea();  // step 4
+    void VerificaActualizari(); // step 1, and step 2 when a newer release is offered
+    void DescarcaActualizarea(); // step 3
+    void InstaleazaActualizarea(); // step 4
 
     void btnContinueClick();
     void btnCancelClick();
@@ -68,4 +68,4 @@ private:
     QString sFile;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

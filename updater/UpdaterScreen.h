@@ -8,18 +8,18 @@ namespace vitralo {
 
 // What the update window shows; the flow changes it, the window draws it.
 struct TUpdaterScreen {
-    int pasIngrosat = 0;                     // the step label in bold, 1..4 (0: none)
-    std::array<bool, 3> bifePas = {};        // check marks of steps 1-3
+    int pasIngrosat = 0; // the step label in bold, 1..4 (0: none)
+    std::array<bool, 3> bifePas = {}; // check marks of steps 1-3
     bool continuareVizibil = false;
     bool continuareFocalizat = false;
     bool mesajeVizibil = false;
-    QString mesaje;                          // CR LF line breaks, as the texts are written
+    QString mesaje; // CR LF line breaks, as the texts are written
     bool istoricVizibil = false;
     QString istoric;
     bool progresVizibil = false;
     QString progresFisier;
-    int progresMaxim = 0;                    // kilobytes
-    int progresPozitie = 0;                  // kilobytes
+    int progresMaxim = 0; // kilobytes
+    int progresPozitie = 0; // kilobytes
     bool stareVizibil = true;
     QString stare = "0 kb";
     QString titluAplicatie;
@@ -38,4 +38,4 @@ public:
     virtual void Termina() = 0;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -9,4 +9,4 @@ QString FormatS(const QString& pattern, const QString& value)
     return at < 0 ? result : result.replace(at, 2, value);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

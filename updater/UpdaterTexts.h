@@ -21,9 +21,9 @@ inline const QString Pas4 = "4) Instalarea actualizarii.";
 inline const QString Continuare = "Continuare >>";
 inline const QString Renuntare = "Renuntare";
 inline const QString TitluFereastra = "Actualizare Vitralo 5 Free";
-}  // namespace UpdaterTexts
+} // namespace UpdaterTexts
 
 // Fills the one "%s" of a message, as the original's Format did.
 QString FormatS(const QString& pattern, const QString& value);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -12,7 +12,7 @@ namespace {
 const QString Section = "Updates";
 }
 
-TUpdatesIni::TUpdatesIni(const QString& dataRoot) : FFileName(QDir(dataRoot).filePath("Updates.ini")) {}
+TUpdatesIni::TUpdatesIni(const QString& dataRoot) : FFileName(QDir(dataRoot).filePath("Updates.ini")) { }
 
 void TUpdatesIni::ScrieNrES()
 {
@@ -29,4 +29,4 @@ QString TUpdatesIni::AdresaUpdateInfo() const
     return address.isEmpty() ? UpdaterTexts::AdresaUpdateInfoImplicita : address;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

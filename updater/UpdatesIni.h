@@ -23,4 +23,4 @@ private:
     QString FFileName;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -21,8 +21,7 @@ void AddItems(QTreeWidgetItem* parent, QTreeWidget* view, const std::vector<std:
 
 } // namespace
 
-TFormListaMesajeVL::TFormListaMesajeVL(QWidget* parent)
-    : QDialog(parent)
+TFormListaMesajeVL::TFormListaMesajeVL(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormListaMesajeVL"));
     setWindowTitle(QStringLiteral("Mesaje"));

@@ -5,7 +5,7 @@
 #include <new>
 
 namespace {
-std::atomic<std::uint64_t> alocari{0};
+std::atomic<std::uint64_t> alocari {0};
 
 void* Aloca(std::size_t n)
 {
@@ -37,9 +37,6 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace vitralo::bench {
 
-std::uint64_t AlocariPanaAcum()
-{
-    return alocari.load(std::memory_order_relaxed);
-}
+std::uint64_t AlocariPanaAcum() { return alocari.load(std::memory_order_relaxed); }
 
 } // namespace vitralo::bench

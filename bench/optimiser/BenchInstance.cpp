@@ -94,8 +94,8 @@ void AdaugaInstanta(TOptiGeamBaza& ABaza, const Instanta& AInstanta, const TSeta
     for (const Dreptunghi& p : AInstanta.piese)
         for (int i = 0; i < p.bucati; ++i) {
             ++nr;
-            ABaza.AdaugaGeamLaListaInit(QStringLiteral("BENCH"), AInstanta.nume, AInstanta.nume,
-                                        QString::number(nr), nr, p.latime, p.inaltime, TSursaGeam::sgStraturi);
+            ABaza.AdaugaGeamLaListaInit(QStringLiteral("BENCH"), AInstanta.nume, AInstanta.nume, QString::number(nr),
+                nr, p.latime, p.inaltime, TSursaGeam::sgStraturi);
         }
     for (TGeamOpti& g : ABaza.ListaGeamuri)
         if (g.Cod == QStringLiteral("BENCH")) {

@@ -27,7 +27,7 @@ public:
     std::int64_t Cauta(int X, int Y, std::int64_t ABuget)
     {
         FreeTImp(Imp, FPool);
-        ImpTemp = TImp{X, Y, true, nullptr};
+        ImpTemp = TImp {X, Y, true, nullptr};
         Pierd = std::int64_t(X) * Y;
         NrCap = 1000;
         SupCap = SupUtil = 0;

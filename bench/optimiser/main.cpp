@@ -164,19 +164,20 @@ void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
     const std::int64_t stari = beam.NrStariTotal;
     // Area of the used stock not covered by panes, whatever the waste limits call an offcut.
     const double arieFolosita = g.SupTotalIntratMP() * 1000000.0;
-    const double neacoperit = arieFolosita > 0 ? 100.0 * (arieFolosita - double(inst.ArieTotalaPiese())) / arieFolosita : 0.0;
-    std::printf("{\"instance\":%s,\"items\":%zu,\"sheets\":%d,\"lower_bound\":%lld,\"unplaced\":%zu,"
-                "\"unused_pct\":%.2f,\"waste_pct\":%.4f,\"offcut_pct\":%.4f,\"offcuts\":%d,\"cuts\":%d,\"cut_length\":%d,"
-                "\"layouts\":%lld,\"wall_ms\":%.1f,\"layouts_per_ms\":%.1f,\"states\":%lld,\"states_per_ms\":%.1f,"
-                "\"allocations\":%llu,\"allocations_per_layout\":%.5f,\"engine\":\"%s\",\"effort\":%d,"
-                "\"time_ms\":%d,\"rate\":%d,\"state_rate\":%d,\"stream_sha256\":\"%s\"}\n",
-                Json(nume).c_str(), g.ListaInit.size(), g.vNrColiIn, static_cast<long long>(limita),
-                g.ListaInit.size() - std::size_t(plasate), neacoperit, g.vPierdere, g.vCapeti, g.vNrCapetiOut, g.vNrTai,
-                g.vLungTai, static_cast<long long>(incercari), ms, msClasic > 0 ? incercari / msClasic : 0.0,
-                static_cast<long long>(stari), msBeam > 0 ? stari / msBeam : 0.0,
-                static_cast<unsigned long long>(alocari),
-                incercari + stari > 0 ? double(alocari) / double(incercari + stari) : 0.0, o.motor.c_str(), o.efort,
-                o.timp, o.rata, o.rataStari, amprenta.constData());
+    const double neacoperit =
+        arieFolosita > 0 ? 100.0 * (arieFolosita - double(inst.ArieTotalaPiese())) / arieFolosita : 0.0;
+    std::printf(
+        "{\"instance\":%s,\"items\":%zu,\"sheets\":%d,\"lower_bound\":%lld,\"unplaced\":%zu,"
+        "\"unused_pct\":%.2f,\"waste_pct\":%.4f,\"offcut_pct\":%.4f,\"offcuts\":%d,\"cuts\":%d,\"cut_length\":%d,"
+        "\"layouts\":%lld,\"wall_ms\":%.1f,\"layouts_per_ms\":%.1f,\"states\":%lld,\"states_per_ms\":%.1f,"
+        "\"allocations\":%llu,\"allocations_per_layout\":%.5f,\"engine\":\"%s\",\"effort\":%d,"
+        "\"time_ms\":%d,\"rate\":%d,\"state_rate\":%d,\"stream_sha256\":\"%s\"}\n",
+        Json(nume).c_str(), g.ListaInit.size(), g.vNrColiIn, static_cast<long long>(limita),
+        g.ListaInit.size() - std::size_t(plasate), neacoperit, g.vPierdere, g.vCapeti, g.vNrCapetiOut, g.vNrTai,
+        g.vLungTai, static_cast<long long>(incercari), ms, msClasic > 0 ? incercari / msClasic : 0.0,
+        static_cast<long long>(stari), msBeam > 0 ? stari / msBeam : 0.0, static_cast<unsigned long long>(alocari),
+        incercari + stari > 0 ? double(alocari) / double(incercari + stari) : 0.0, o.motor.c_str(), o.efort, o.timp,
+        o.rata, o.rataStari, amprenta.constData());
     std::fflush(stdout);
 }
 

@@ -45,7 +45,7 @@ bool LocateKey(TSqlQuery& query, const QString& keyField, const QString& key)
 {
     const bool mysql = query.Connection() && query.Connection()->IsMySQL();
     const QString cut = CutToColumn(query.FieldByName(keyField), key);
-    return query.Locate(keyField, cut, mysql ? TLocateOptions{loCaseInsensitive} : TLocateOptions{0});
+    return query.Locate(keyField, cut, mysql ? TLocateOptions {loCaseInsensitive} : TLocateOptions {0});
 }
 
 double FloatOrZero(const TDataSet& source, const QString& name)
@@ -65,8 +65,7 @@ void PrepareTarget(TSqlQuery& query)
 
 // Runs one import in a transaction; a failure cancels the pending row, takes
 // the run back, reopens the target and passes on.
-template <typename Body>
-void InTransaction(TSqlQuery& target, Body body)
+template <typename Body> void InTransaction(TSqlQuery& target, Body body)
 {
     TSqlConnection& connection = *target.Connection();
     connection.StartTransaction();
@@ -128,9 +127,9 @@ void AddUnique(QStringList& list, const QString& text)
 
 void ImportaUmpluturiDinPlanexa(TSqlQuery& uqUmpluturi)
 {
-    const std::optional<QString> file = ChooseFile(
-        QString::fromUtf8("Alegeți fișierul Umpluturi.cds din folderul Date al containerului Planexa"),
-        QStringLiteral("Umpluturi.cds|Umpluturi.cds"));
+    const std::optional<QString> file =
+        ChooseFile(QString::fromUtf8("Alegeți fișierul Umpluturi.cds din folderul Date al containerului Planexa"),
+            QStringLiteral("Umpluturi.cds|Umpluturi.cds"));
     if (!file)
         return;
     if (!Confirmed(QString::fromUtf8("Straturile din Planexa vor fi adăugate în catalog, iar cele existente cu "
@@ -160,15 +159,17 @@ void ImportaUmpluturiDinPlanexa(TSqlQuery& uqUmpluturi)
         }
     });
     QString summary = FormatMessage(QString::fromUtf8("Import încheiat: %d straturi adăugate, %d actualizate."),
-                                    {QString::number(added), QString::number(updated)});
+        {QString::number(added), QString::number(updated)});
     if (formulasCut > 0)
-        summary += LineBreak + FormatMessage(QString::fromUtf8("La %d straturi au fost păstrate doar funcțiile pe "
-                                                               "care le cunoaște Vitralo."),
-                                             {QString::number(formulasCut)});
+        summary += LineBreak +
+            FormatMessage(QString::fromUtf8("La %d straturi au fost păstrate doar funcțiile pe "
+                                            "care le cunoaște Vitralo."),
+                {QString::number(formulasCut)});
     if (fixedSurcharges > 0)
-        summary += LineBreak + FormatMessage(QString::fromUtf8("Atenție: %d straturi au în Planexa un adaos fix la "
-                                                               "preț, pe care Vitralo nu îl folosește."),
-                                             {QString::number(fixedSurcharges)});
+        summary += LineBreak +
+            FormatMessage(QString::fromUtf8("Atenție: %d straturi au în Planexa un adaos fix la "
+                                            "preț, pe care Vitralo nu îl folosește."),
+                {QString::number(fixedSurcharges)});
     MessageDlg(summary, TMsgIcon::Information, TMsgButtons::OK);
 }
 
@@ -182,7 +183,7 @@ void ImportaTermopaneDinPlanexa(TSqlQuery& uqTermopane, TSqlQuery& uqUmpluturi)
     const QString fillingsFile = QFileInfo(*file).dir().filePath(QStringLiteral("Umpluturi.cds"));
     if (!QFileInfo(fillingsFile).isFile()) {
         MessageDlg(QString::fromUtf8("Nu s-a găsit fișierul Umpluturi.cds în același folder.\r\n") + choose + u'.',
-                   TMsgIcon::Error, TMsgButtons::OK);
+            TMsgIcon::Error, TMsgButtons::OK);
         return;
     }
     if (!Confirmed(QString::fromUtf8("Termopanele marcate „Export Vitralo” în Planexa vor fi adăugate în catalog, iar "
@@ -281,33 +282,31 @@ void ImportaTermopaneDinPlanexa(TSqlQuery& uqTermopane, TSqlQuery& uqUmpluturi)
         }
     });
     QString summary = FormatMessage(QString::fromUtf8("Import încheiat: %d termopane adăugate, %d actualizate."),
-                                    {QString::number(added), QString::number(updated)});
+        {QString::number(added), QString::number(updated)});
     if (notMarked > 0)
-        summary += LineBreak + FormatMessage(QString::fromUtf8("%d termopane fără marcajul „Export Vitralo” nu au "
-                                                               "fost preluate."),
-                                             {QString::number(notMarked)});
+        summary += LineBreak +
+            FormatMessage(QString::fromUtf8("%d termopane fără marcajul „Export Vitralo” nu au "
+                                            "fost preluate."),
+                {QString::number(notMarked)});
     if (!perPiece.isEmpty())
         summary += LineBreak + LineBreak +
-                   FormatMessage(QString::fromUtf8("Atenție: %d termopane au în Planexa preț pe bucată sau preț "
-                                                   "calculat prin script, iar Vitralo le va calcula prețul pe metru "
-                                                   "pătrat:"),
-                                 {QString::number(perPiece.size())}) +
-                   LineBreak + perPiece.join(QStringLiteral(", "));
+            FormatMessage(QString::fromUtf8("Atenție: %d termopane au în Planexa preț pe bucată sau preț "
+                                            "calculat prin script, iar Vitralo le va calcula prețul pe metru "
+                                            "pătrat:"),
+                {QString::number(perPiece.size())}) +
+            LineBreak + perPiece.join(QStringLiteral(", "));
     if (!missingCodes.isEmpty())
         summary += LineBreak + LineBreak +
-                   FormatMessage(QString::fromUtf8("Atenție: %d coduri folosite de termopane nu există în catalogul "
-                                                   "de straturi:"),
-                                 {QString::number(missingCodes.size())}) +
-                   LineBreak + missingCodes.join(QStringLiteral(", ")) + LineBreak +
-                   QString::fromUtf8("Preluați-le cu „Importă din Planexa” în fereastra Editare Straturi; codurile "
-                                     "termopanelor fără straturi trebuie adăugate acolo manual.");
+            FormatMessage(QString::fromUtf8("Atenție: %d coduri folosite de termopane nu există în catalogul "
+                                            "de straturi:"),
+                {QString::number(missingCodes.size())}) +
+            LineBreak + missingCodes.join(QStringLiteral(", ")) + LineBreak +
+            QString::fromUtf8("Preluați-le cu „Importă din Planexa” în fereastra Editare Straturi; codurile "
+                              "termopanelor fără straturi trebuie adăugate acolo manual.");
     MessageDlg(summary, TMsgIcon::Information, TMsgButtons::OK);
 }
 
-void ImportaUmpluturiDinPlanexa(TDateGeamSQL& module)
-{
-    ImportaUmpluturiDinPlanexa(module.uqUmpluturi);
-}
+void ImportaUmpluturiDinPlanexa(TDateGeamSQL& module) { ImportaUmpluturiDinPlanexa(module.uqUmpluturi); }
 
 void ImportaTermopaneDinPlanexa(TDateGeamSQL& module)
 {

@@ -14,10 +14,10 @@ public:
 
     // Order headers and panes of a Planexa export; their structure comes from
     // the files, named DataDir5 + "ComGeamOpti.cds" and "DimGeamOpti.cds".
-    TKVClientDataSet cdsComGeamOpti{QStringLiteral("cdsComGeamOpti")};
-    TKVClientDataSet cdsDimGeamOpti{QStringLiteral("cdsDimGeamOpti")};
+    TKVClientDataSet cdsComGeamOpti {QStringLiteral("cdsComGeamOpti")};
+    TKVClientDataSet cdsDimGeamOpti {QStringLiteral("cdsDimGeamOpti")};
     // Consumption rows: created empty and open, without a change log.
-    TKVClientDataSet cdsConsum{QStringLiteral("cdsConsum")};
+    TKVClientDataSet cdsConsum {QStringLiteral("cdsConsum")};
 };
 
 // Defines the 24 consumption fields, in their order, on a closed dataset.

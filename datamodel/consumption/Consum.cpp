@@ -2,8 +2,8 @@
 
 #include "datamodel/cds/DateGeamCDS.h"
 #include "datamodel/messages/MessageFormat.h"
-#include "datamodel/sql/DateGeamSQL.h"
 #include "datamodel/messages/MessageTree.h"
+#include "datamodel/sql/DateGeamSQL.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/numerics/FloatText.h"
 #include "platform/sqldataset/SqlQuery.h"
@@ -23,8 +23,7 @@ namespace vitralo {
 namespace {
 
 const std::array<QString, 5> CodeColumns = {QStringLiteral("CodGeam1"), QStringLiteral("CodGeam2"),
-                                            QStringLiteral("CodGeam3"), QStringLiteral("CodDist1"),
-                                            QStringLiteral("CodDist2")};
+    QStringLiteral("CodGeam3"), QStringLiteral("CodDist1"), QStringLiteral("CodDist2")};
 const QString Total = QStringLiteral("Total");
 const QString MesajCursZero = QStringLiteral("Valuta de referinta '%s' are cursul 0: preturile nu au fost convertite");
 
@@ -38,15 +37,9 @@ TCodes PaneCodesOf(const TDataSet& panes)
     return codes;
 }
 
-int32_t IntField(const TDataSet& panes, const char* name)
-{
-    return panes.FieldByName(QLatin1String(name)).AsInteger();
-}
+int32_t IntField(const TDataSet& panes, const char* name) { return panes.FieldByName(QLatin1String(name)).AsInteger(); }
 
-double PaneArea(const TDataSet& panes)
-{
-    return IntField(panes, "X") * IntField(panes, "Y") / 1000000.0;
-}
+double PaneArea(const TDataSet& panes) { return IntField(panes, "X") * IntField(panes, "Y") / 1000000.0; }
 
 // Open every pane of one order; the order's key is bound, never spliced.
 void OpenPanes(TSqlQuery& query, const QString& tableName, int64_t orderId)
@@ -77,23 +70,17 @@ TConsumData ProgramData()
 
 } // namespace
 
-TConsum::TConsum()
-    : TConsum(ProgramData(), FormListaMesajeVL())
-{
-}
+TConsum::TConsum() : TConsum(ProgramData(), FormListaMesajeVL()) { }
 
-TConsum::~TConsum()
-{
-    FData.uqUmpluturi.Close();
-}
+TConsum::~TConsum() { FData.uqUmpluturi.Close(); }
 
 void TConsum::CalculatieConsumPePozitie(const TArrayOfFisiere& fisiere, const QString& tableName)
 {
     Calculate(fisiere, tableName, TGrouping::Position, false);
 }
 
-void TConsum::CalculatieConsumPeComanda(const TArrayOfFisiere& fisiere, const QString& tableName,
-                                        bool cumulatPerComenzi)
+void TConsum::CalculatieConsumPeComanda(
+    const TArrayOfFisiere& fisiere, const QString& tableName, bool cumulatPerComenzi)
 {
     Calculate(fisiere, tableName, TGrouping::Order, cumulatPerComenzi);
 }
@@ -117,9 +104,15 @@ void TConsum::Calculate(const TArrayOfFisiere& fisiere, const QString& tableName
             continue;
         OpenPanes(panes, tableName, order.IDCom);
         switch (grouping) {
-        case TGrouping::Position: OrderPerPosition(order); break;
-        case TGrouping::Order: OrderTotal(order, cumulat); break;
-        case TGrouping::Combination: OrderPerCombination(order); break;
+        case TGrouping::Position:
+            OrderPerPosition(order);
+            break;
+        case TGrouping::Order:
+            OrderTotal(order, cumulat);
+            break;
+        case TGrouping::Combination:
+            OrderPerCombination(order);
+            break;
         }
     }
     ConvertesteValuta();
@@ -129,7 +122,7 @@ void TConsum::Calculate(const TArrayOfFisiere& fisiere, const QString& tableName
 }
 
 void TConsum::PaneCodes(const TFisiere&, const QString& orderName, const TProdus& product, const QString& typeName,
-                        const QString& detailedKey, const QString& productKey)
+    const QString& detailedKey, const QString& productKey)
 {
     const TDataSet& panes = FData.uqTemp;
     const TCodes codes = PaneCodesOf(panes);
@@ -157,8 +150,8 @@ void TConsum::OrderPerPosition(const TFisiere& order)
         product.Descriere = QString::number(width) + QLatin1Char('x') + QString::number(height);
         product.Cantitate = pieces;
         product.Suprafata = pieces * area;
-        PaneCodes(order, order.Fisier, product, panes.FieldByName(QStringLiteral("DenTermopan")).AsString(), label,
-                  label);
+        PaneCodes(
+            order, order.Fisier, product, panes.FieldByName(QStringLiteral("DenTermopan")).AsString(), label, label);
     }
 }
 
@@ -203,10 +196,10 @@ void TConsum::OrderPerCombination(const TFisiere& order)
         const QString number = QString::number(n + 1);
         const QString areaText = FormatFloat(QStringLiteral("0.00"), area);
         const QString productKey = Total + number + QLatin1Char('-') + areaText + MessageTable(52) + QLatin1Char('-') +
-                                   QString::number(pieces) + MessageTable(53);
+            QString::number(pieces) + MessageTable(53);
         const QString detailedKey = Total + number + QStringLiteral(" - ") + QString::number(pieces) +
-                                    QLatin1Char(' ') + MessageTable(51) + QStringLiteral(" - ") + areaText +
-                                    QLatin1Char(' ') + MessageTable(52);
+            QLatin1Char(' ') + MessageTable(51) + QStringLiteral(" - ") + areaText + QLatin1Char(' ') +
+            MessageTable(52);
         TProdus product;
         product.CodInternCom = order.CodIntern;
         product.Cod = Total;
@@ -216,14 +209,14 @@ void TConsum::OrderPerCombination(const TFisiere& order)
         for (int row : rows) {
             panes.SetRecNo(row);
             PaneCodes(order, order.Fisier, product, panes.FieldByName(QStringLiteral("DenTermopan")).AsString(),
-                      detailedKey, productKey);
+                detailedKey, productKey);
         }
     }
 }
 
 void TConsum::CalculeazaConsumArticol(const QString& code, const QString& orderName, const TProdus& product,
-                                      int32_t pieces, int32_t height, int32_t width, const QString& typeName,
-                                      const QString& detailedKey, const QString& productKey)
+    int32_t pieces, int32_t height, int32_t width, const QString& typeName, const QString& detailedKey,
+    const QString& productKey)
 {
     if (code.isEmpty())
         return;
@@ -232,7 +225,7 @@ void TConsum::CalculeazaConsumArticol(const QString& code, const QString& orderN
         FMessages.Tree().AddTop(FormatMessage(MessageTable(36), {code}));
         return;
     }
-    const TConsumptionKeys keys{orderName, productKey, detailedKey, typeName};
+    const TConsumptionKeys keys {orderName, productKey, detailedKey, typeName};
     if (articles.FieldByName(QStringLiteral("TIP_PROFIL")).AsString() != MessageTable(22)) {
         const double loss = articles.FieldByName(QStringLiteral("ProcentPIERDERE")).AsFloat();
         const double factor =
@@ -240,9 +233,9 @@ void TConsum::CalculeazaConsumArticol(const QString& code, const QString& orderN
         TConsumptionRow row;
         row.Valuta = articles.FieldByName(QStringLiteral("VALUTA")).AsString();
         row.PretCuTaxe = PriceWithTaxes(articles.FieldByName(QStringLiteral("PRET")).AsFloat(),
-                                        articles.FieldByName(QStringLiteral("ProcentRABAT")).AsFloat(),
-                                        articles.FieldByName(QStringLiteral("ProcentVAMA")).AsFloat(),
-                                        articles.FieldByName(QStringLiteral("ProcentALTETAXE")).AsFloat());
+            articles.FieldByName(QStringLiteral("ProcentRABAT")).AsFloat(),
+            articles.FieldByName(QStringLiteral("ProcentVAMA")).AsFloat(),
+            articles.FieldByName(QStringLiteral("ProcentALTETAXE")).AsFloat());
         row.ProcentPierdere = loss;
         row.Cantitate = pieces * factor;
         row.UM = articles.FieldByName(QStringLiteral("UM")).AsString();

@@ -43,8 +43,7 @@ public:
 
     // One material code of one pane.
     void CalculeazaConsumArticol(const QString& code, const QString& orderName, const TProdus& product, int32_t pieces,
-                                 int32_t height, int32_t width, const QString& typeName, const QString& detailedKey,
-                                 const QString& productKey);
+        int32_t height, int32_t width, const QString& typeName, const QString& detailedKey, const QString& productKey);
     // Prices of every consumption row in the reference currency.
     void ConvertesteValuta();
 
@@ -58,7 +57,7 @@ private:
     void OrderTotal(const TFisiere& order, bool cumulat);
     void OrderPerCombination(const TFisiere& order);
     void PaneCodes(const TFisiere& order, const QString& orderName, const TProdus& product, const QString& typeName,
-                   const QString& detailedKey, const QString& productKey);
+        const QString& detailedKey, const QString& productKey);
 
     TConsumData FData;
     IMessageWindow& FMessages;

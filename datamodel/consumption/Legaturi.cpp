@@ -15,7 +15,8 @@ namespace vitralo {
 namespace {
 
 // Texts of the cases the catalogue's formulas must not reach.
-const QString MesajFormulaCiclica = QStringLiteral("%s - Formula articolului %s il consuma din nou, nu se mai urmareste");
+const QString MesajFormulaCiclica =
+    QStringLiteral("%s - Formula articolului %s il consuma din nou, nu se mai urmareste");
 const QString MesajFormulaPreaAdanca =
     QStringLiteral("%s - Formulele de sub articolul %s au prea multe niveluri, nu se mai urmaresc");
 const QString MesajParametruZero = QStringLiteral("%s - Parametrul %s din %s nu poate fi 0 !");
@@ -23,10 +24,7 @@ const QString MesajParametruZero = QStringLiteral("%s - Parametrul %s din %s nu 
 template <TFormulaEvaluator::TQuantityKind Kind>
 bool QuantityFunction(TFormulaEvaluator& evaluator, const QStringList& arguments);
 
-bool Mg(TFormulaEvaluator&, const QStringList&)
-{
-    return true;
-}
+bool Mg(TFormulaEvaluator&, const QStringList&) { return true; }
 
 const QString& NameOf(TFormulaEvaluator::TQuantityKind kind);
 
@@ -125,12 +123,12 @@ QString KeepKnownFunctionLines(const QString& text, bool& changed)
 }
 
 void AddConsumptionRow(TDataSet& consum, const TConsumptionKeys& keys, const TConsumptionRow& row,
-                       const TProdus& product, double repeatFactor)
+    const TProdus& product, double repeatFactor)
 {
     const QString fisierCom = CutToField(consum, QStringLiteral("FisierCom"), keys.FisierCom);
     const QString produs = CutToField(consum, QStringLiteral("Produs"), keys.Produs);
     const QString codMag = CutToField(consum, QStringLiteral("COD_MAG"), row.CodMag);
-    if (consum.Locate(QStringLiteral("FisierCom;Produs;COD_MAG"), QVariantList{fisierCom, produs, codMag})) {
+    if (consum.Locate(QStringLiteral("FisierCom;Produs;COD_MAG"), QVariantList {fisierCom, produs, codMag})) {
         consum.Edit();
         TField& cantitate = consum.FieldByName(QStringLiteral("CANTITATE"));
         cantitate.SetAsFloat(cantitate.AsFloat() + row.Cantitate * repeatFactor);
@@ -163,18 +161,12 @@ void AddConsumptionRow(TDataSet& consum, const TConsumptionKeys& keys, const TCo
 }
 
 TFormulaEvaluator::TFormulaEvaluator(TDataSet& consum, TMessageTree& messages)
-    : FConsum(consum), FMessages(messages)
-{
-}
+    : FConsum(consum), FMessages(messages) { }
 
-void TFormulaEvaluator::AddMessage(const QString& text)
-{
-    FMessages.AddTop(text);
-}
+void TFormulaEvaluator::AddMessage(const QString& text) { FMessages.AddTop(text); }
 
 bool TFormulaEvaluator::EvaluateFormulaFor(const QString& formula, int32_t x, int32_t y, const TConsumptionKeys& keys,
-                                           TDataSet& articles, double multiplier, const QString& label,
-                                           const TProdus& product, const QString& articleCode)
+    TDataSet& articles, double multiplier, const QString& label, const TProdus& product, const QString& articleCode)
 {
     const double oldMultiplier = FMultiplier;
     const int32_t oldX = FX;
@@ -207,7 +199,7 @@ bool TFormulaEvaluator::EvaluateFormulaFor(const QString& formula, int32_t x, in
             self.FKeys = keys;
             self.FChain = chain;
         }
-    } restore{*this, oldMultiplier, oldX, oldY, oldArticles, oldKeys, oldChain};
+    } restore {*this, oldMultiplier, oldX, oldY, oldArticles, oldKeys, oldChain};
     return EvaluateFormula(formula, multiplier);
 }
 
@@ -219,7 +211,7 @@ bool TFormulaEvaluator::EvaluateFormula(const QString& formula, double multiplie
         double& target;
         double value;
         ~TRestore() { target = value; }
-    } restore{FMultiplier, oldMultiplier};
+    } restore {FMultiplier, oldMultiplier};
     for (const QString& line : SplitFormulaLines(formula)) {
         TParsedCall call;
         if (ParseFormulaCall(line, call))
@@ -322,21 +314,35 @@ bool TFormulaEvaluator::CallQuantityFunction(TQuantityKind kind, const QString& 
     if (const TField* category = articles.FindField(QStringLiteral("CategorieConsum")))
         row.Categorie = category->AsString();
     row.PretCuTaxe = PriceWithTaxes(articles.FieldByName(QStringLiteral("PRET")).AsFloat(),
-                                    articles.FieldByName(QStringLiteral("ProcentRABAT")).AsFloat(),
-                                    articles.FieldByName(QStringLiteral("ProcentVAMA")).AsFloat(),
-                                    articles.FieldByName(QStringLiteral("ProcentALTETAXE")).AsFloat());
+        articles.FieldByName(QStringLiteral("ProcentRABAT")).AsFloat(),
+        articles.FieldByName(QStringLiteral("ProcentVAMA")).AsFloat(),
+        articles.FieldByName(QStringLiteral("ProcentALTETAXE")).AsFloat());
     const QString formula = articles.FieldByName(QStringLiteral("Functii")).AsString();
 
     double quantity = 0;
     switch (kind) {
-    case TQuantityKind::BucPerArt: quantity = number; break;
-    case TQuantityKind::BucPerBuc: quantity = integer; break;
+    case TQuantityKind::BucPerArt:
+        quantity = number;
+        break;
+    case TQuantityKind::BucPerBuc:
+        quantity = integer;
+        break;
     // No caller gives these calls a length: it is 0, and so is the count.
-    case TQuantityKind::BucPerml: quantity = CeilDiv(integer, 0.0); break;
-    case TQuantityKind::BucPerMP: quantity = AreaTimes(FX, FY, number); break;
-    case TQuantityKind::gPerPer: quantity = PerimeterCount(FX, FY, number); break;
-    case TQuantityKind::KgPerPer: quantity = PerimeterTimes(FX, FY, number); break;
-    case TQuantityKind::mlPerPer: quantity = PerimeterWithLoss(FX, FY, integer, row.ProcentPierdere); break;
+    case TQuantityKind::BucPerml:
+        quantity = CeilDiv(integer, 0.0);
+        break;
+    case TQuantityKind::BucPerMP:
+        quantity = AreaTimes(FX, FY, number);
+        break;
+    case TQuantityKind::gPerPer:
+        quantity = PerimeterCount(FX, FY, number);
+        break;
+    case TQuantityKind::KgPerPer:
+        quantity = PerimeterTimes(FX, FY, number);
+        break;
+    case TQuantityKind::mlPerPer:
+        quantity = PerimeterWithLoss(FX, FY, integer, row.ProcentPierdere);
+        break;
     }
     row.Cantitate = quantity * FMultiplier;
     AddConsumptionRow(FConsum, FKeys, row, FProdus);
@@ -355,7 +361,7 @@ bool TFormulaEvaluator::CallQuantityFunction(TQuantityKind kind, const QString& 
     struct TPop {
         QStringList& chain;
         ~TPop() { chain.removeLast(); }
-    } pop{FChain};
+    } pop {FChain};
     EvaluateFormula(formula, row.Cantitate);
     return true;
 }

@@ -57,7 +57,7 @@ struct TConsumptionRow {
 // order name, product key and article code. Keys are cut to their columns
 // first, so that long keys still find their row.
 void AddConsumptionRow(TDataSet& consum, const TConsumptionKeys& keys, const TConsumptionRow& row,
-                       const TProdus& product, double repeatFactor = 1.0);
+    const TProdus& product, double repeatFactor = 1.0);
 
 // The interpreter of the consumption formulas kept by catalogue articles in
 // their column "Functii": one call per line, each adding a consumption row for
@@ -76,8 +76,8 @@ public:
     // (label and product stay). `articleCode`, when given, is the article whose
     // formula this is, so that a formula consuming it again is caught.
     bool EvaluateFormulaFor(const QString& formula, int32_t x, int32_t y, const TConsumptionKeys& keys,
-                            TDataSet& articles, double multiplier, const QString& label, const TProdus& product,
-                            const QString& articleCode = {});
+        TDataSet& articles, double multiplier, const QString& label, const TProdus& product,
+        const QString& articleCode = {});
     // Runs every line of the formula with the multiplier in the current context.
     bool EvaluateFormula(const QString& formula, double multiplier);
 

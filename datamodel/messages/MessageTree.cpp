@@ -56,7 +56,7 @@ void RemoveRepeatedChildren(std::vector<std::unique_ptr<TMessageNode>>& children
 class THeadlessMessageWindow : public IMessageWindow {
 public:
     TMessageTree& Tree() override { return FTree; }
-    void ShowWithoutWaiting() override {}
+    void ShowWithoutWaiting() override { }
 
 private:
     TMessageTree FTree;
@@ -89,10 +89,7 @@ TMessageNode& TMessageTree::AddChild(TMessageNode& parent, const QString& text)
     return *parent.Children.back();
 }
 
-int TMessageTree::Count() const
-{
-    return CountNodes(FTop);
-}
+int TMessageTree::Count() const { return CountNodes(FTop); }
 
 std::vector<QString> TMessageTree::Texts() const
 {
@@ -108,10 +105,7 @@ void TMessageTree::SortAndRemoveRepeats()
         RemoveRepeatedChildren(node->Children);
 }
 
-IMessageWindow& FormListaMesajeVL()
-{
-    return InstalledWindow ? *InstalledWindow : HeadlessWindow();
-}
+IMessageWindow& FormListaMesajeVL() { return InstalledWindow ? *InstalledWindow : HeadlessWindow(); }
 
 IMessageWindow* SetFormListaMesajeVL(IMessageWindow* window)
 {

@@ -30,10 +30,9 @@ struct TChildFile {
 
 class TMigration {
 public:
-    TMigration(TSqlConnection& connection) : FConnection(connection) {}
+    TMigration(TSqlConnection& connection) : FConnection(connection) { }
 
-    void PreiaFisierCDS(const QString& table, const QString& file, const QString& childFile,
-                        const QString& childTable)
+    void PreiaFisierCDS(const QString& table, const QString& file, const QString& childFile, const QString& childTable)
     {
         if (!QFileInfo::exists(file))
             return;
@@ -63,7 +62,7 @@ public:
 private:
     // Copies the rows of `source` (those of `orderName` when given) into `table`.
     void CopiazaInTabel(TDataSet& source, const QString& table, int64_t orderId,
-                        const std::optional<QString>& orderName, TChildFile* child)
+        const std::optional<QString>& orderName, TChildFile* child)
     {
         const bool openOrders = table.compare(QLatin1String("ComNeexec"), Qt::CaseInsensitive) == 0;
         const bool executedOrders = table.compare(QLatin1String("ComExec"), Qt::CaseInsensitive) == 0;
@@ -139,15 +138,9 @@ void MigrateFiles(TMigration& migration, const QString& dataRoot4);
 
 } // namespace
 
-void PreiaDateVersiunea4(TDateGeamSQL& module)
-{
-    PreiaDateVersiunea4(module.ucVL, DataRoot4());
-}
+void PreiaDateVersiunea4(TDateGeamSQL& module) { PreiaDateVersiunea4(module.ucVL, DataRoot4()); }
 
-void PreiaDateVersiunea4(TSqlConnection& connection)
-{
-    PreiaDateVersiunea4(connection, DataRoot4());
-}
+void PreiaDateVersiunea4(TSqlConnection& connection) { PreiaDateVersiunea4(connection, DataRoot4()); }
 
 void PreiaDateVersiunea4(TSqlConnection& connection, const QString& dataRoot4)
 {
@@ -174,8 +167,8 @@ void MigrateFiles(TMigration& migration, const QString& dataRoot4)
 {
     const QString dataDir = dataRoot4 + QStringLiteral("Date/");
     const auto cds = [&](const char* name) { return dataDir + QLatin1String(name) + QStringLiteral(".cds"); };
-    migration.PreiaFisierCDS(QStringLiteral("ComNeexec"), cds("ComNeexec"), cds("DimNeexec"),
-                             QStringLiteral("DimNeexec"));
+    migration.PreiaFisierCDS(
+        QStringLiteral("ComNeexec"), cds("ComNeexec"), cds("DimNeexec"), QStringLiteral("DimNeexec"));
     migration.PreiaFisierCDS(QStringLiteral("ComPreluate"), cds("ComPreluate"), {}, {});
     migration.PreiaFisierCDS(QStringLiteral("umpluturi"), cds("umpluturi"), {}, {});
     migration.PreiaFisierCDS(QStringLiteral("Termopane"), cds("Termopane"), {}, {});
@@ -187,7 +180,7 @@ void MigrateFiles(TMigration& migration, const QString& dataRoot4)
     const QString executed = dataRoot4 + QStringLiteral("ComExecutate");
     for (const QString& file : FilesOf(executed, QStringLiteral("ComExec_*.cds")))
         migration.PreiaFisierCDS(QStringLiteral("ComExec"), file,
-                                 executed + QStringLiteral("/DimExec_") + file.right(11), QStringLiteral("DimExec"));
+            executed + QStringLiteral("/DimExec_") + file.right(11), QStringLiteral("DimExec"));
 }
 
 } // namespace

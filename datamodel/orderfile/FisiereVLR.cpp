@@ -26,7 +26,7 @@ std::function<void(const QString&)>& MesajHook()
 // A cursor over the file's bytes that refuses to read past the end.
 class TVLRReader {
 public:
-    TVLRReader(const QByteArray& data, bool wide) : FData(data), FWide(wide) {}
+    TVLRReader(const QByteArray& data, bool wide) : FData(data), FWide(wide) { }
 
     qsizetype Left() const { return FData.size() - FPos; }
 
@@ -53,10 +53,12 @@ public:
     QString String(const char* item)
     {
         if (Left() < 4)
-            throw EFisierVLRDeteriorat(QStringLiteral("Order file is damaged: it ends before the %1.").arg(QLatin1String(item)));
+            throw EFisierVLRDeteriorat(
+                QStringLiteral("Order file is damaged: it ends before the %1.").arg(QLatin1String(item)));
         const qint32 count = qFromLittleEndian<qint32>(FData.constData() + FPos);
         if (count < 0)
-            throw EFisierVLRDeteriorat(QStringLiteral("Order file is damaged: the %1 has a negative length.").arg(QLatin1String(item)));
+            throw EFisierVLRDeteriorat(
+                QStringLiteral("Order file is damaged: the %1 has a negative length.").arg(QLatin1String(item)));
         std::optional<QString> text = TryString();
         if (!text)
             throw EFisierVLRDeteriorat(
@@ -87,10 +89,7 @@ private:
 
 } // namespace
 
-void SetMesajVLRHook(std::function<void(const QString&)> hook)
-{
-    MesajHook() = std::move(hook);
-}
+void SetMesajVLRHook(std::function<void(const QString&)> hook) { MesajHook() = std::move(hook); }
 
 void AfiseazaMesajVLR(const QString& text)
 {

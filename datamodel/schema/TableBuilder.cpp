@@ -14,8 +14,8 @@ QString CreateTableStatement(const TTableDescription& table, const QString& tabl
     for (size_t i = 0; i < table.Columns.size(); ++i) {
         const TColumnDescription& column = table.Columns[i];
         const QString type = column.FixedType.isEmpty()
-                                 ? SqlColumnType(serverKind, column.Type, column.VariableLength, column.Size)
-                                 : column.FixedType;
+            ? SqlColumnType(serverKind, column.Type, column.VariableLength, column.Size)
+            : column.FixedType;
         const bool last = i + 1 == table.Columns.size();
         lines << column.Name + QLatin1Char(' ') + type + (last && !lastHasComma ? QString() : column.Separator);
     }
@@ -23,18 +23,18 @@ QString CreateTableStatement(const TTableDescription& table, const QString& tabl
     if (autoIncrementKey) {
         // SQLite's INTEGER PRIMARY KEY AUTOINCREMENT is the key already.
         if (!sqlite)
-            lines << QStringLiteral(", CONSTRAINT ") + tableName + QStringLiteral("_pkey PRIMARY KEY (") + keyColumns
-                         + QLatin1Char(')');
+            lines << QStringLiteral(", CONSTRAINT ") + tableName + QStringLiteral("_pkey PRIMARY KEY (") + keyColumns +
+                    QLatin1Char(')');
     } else if (!table.Key.isEmpty()) {
-        lines << (sqlite ? QString() : QStringLiteral("CONSTRAINT ") + tableName + QStringLiteral("_pkey "))
-                     + QStringLiteral("PRIMARY KEY (") + keyColumns + QLatin1Char(')');
+        lines << (sqlite ? QString() : QStringLiteral("CONSTRAINT ") + tableName + QStringLiteral("_pkey ")) +
+                QStringLiteral("PRIMARY KEY (") + keyColumns + QLatin1Char(')');
     }
     lines << QStringLiteral(")");
     return lines.join(QLatin1Char('\n'));
 }
 
 void BuildTable(const TTableDescription& table, const QString& tableName, const QString& serverKind,
-                TSqlConnection& connection, int kind)
+    TSqlConnection& connection, int kind)
 {
     if (kind != tbkIndexOnly || table.AlwaysCreatesTable)
         connection.ExecSQL(CreateTableStatement(table, tableName, serverKind));

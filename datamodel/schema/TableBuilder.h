@@ -17,6 +17,6 @@ QString CreateTableStatement(const TTableDescription& table, const QString& tabl
 
 // Runs the builder of the described table on the connection.
 void BuildTable(const TTableDescription& table, const QString& tableName, const QString& serverKind,
-                TSqlConnection& connection, int kind);
+    TSqlConnection& connection, int kind);
 
 } // namespace vitralo

@@ -13,9 +13,9 @@ namespace vitralo {
 struct TColumnDescription {
     QString Name;
     TFieldType Type = ftUnknown;
-    int Size = 0;                // characters of texts, bytes of blobs
-    bool VariableLength = true;  // only MySQL reads it: VARCHAR or CHAR
-    QString FixedType;           // written as is on every server in place of the mapped type
+    int Size = 0; // characters of texts, bytes of blobs
+    bool VariableLength = true; // only MySQL reads it: VARCHAR or CHAR
+    QString FixedType; // written as is on every server in place of the mapped type
     QString Separator = QStringLiteral(","); // after the column line, when one follows
 };
 
@@ -24,8 +24,8 @@ struct TColumnDescription {
 struct TTableDescription {
     QString Name;
     std::vector<TColumnDescription> Columns;
-    QStringList Key;      // empty: no key
-    QString IndexColumn;  // empty: no index
+    QStringList Key; // empty: no key
+    QString IndexColumn; // empty: no index
     bool AlwaysCreatesTable = false; // kind 2 creates the table too (Setari)
 
     const TColumnDescription* FindColumn(const QString& name) const; // case ignored

@@ -30,10 +30,7 @@ namespace {
 
 constexpr int64_t TableCacheMs = 600 * 1000;
 
-QString ErrorText(const std::exception& error)
-{
-    return ExceptionMessage(error);
-}
+QString ErrorText(const std::exception& error) { return ExceptionMessage(error); }
 
 } // namespace
 
@@ -48,20 +45,14 @@ TDateGeamSQL::TDateGeamSQL()
     ucVL.AddColumnSpellings(spellings);
 }
 
-TDateGeamSQL::~TDateGeamSQL()
-{
-    FSetari.reset();
-}
+TDateGeamSQL::~TDateGeamSQL() { FSetari.reset(); }
 
 QString TDateGeamSQL::ParolaServer(const QString& rootPath)
 {
     return TDPAPI::DecryptStringFromFileCompat(rootPath + QStringLiteral("Local.psw"), ParolaServerXorKey);
 }
 
-QString TDateGeamSQL::HashParolaUser(const QString& password)
-{
-    return HashPasswordText(password);
-}
+QString TDateGeamSQL::HashParolaUser(const QString& password) { return HashPasswordText(password); }
 
 bool TDateGeamSQL::Conecteaza()
 {
@@ -118,8 +109,8 @@ bool TDateGeamSQL::Conecteaza()
             message = ErrorText(error);
         }
         if (!ucVL.Connected() && ucVL.IsSQLite()) {
-            const QString question = QStringLiteral("Eroare de conectare la datele locale.\r\nMesaj de eroare: ")
-                                     + message + QStringLiteral("\r\nÎncercăm să o corectăm?");
+            const QString question = QStringLiteral("Eroare de conectare la datele locale.\r\nMesaj de eroare: ") +
+                message + QStringLiteral("\r\nÎncercăm să o corectăm?");
             if (MessageDlg(question, TMsgIcon::Error, TMsgButtons::OKCancel) == TMsgResult::OK) {
                 ReparaBazaSQLite();
                 try {
@@ -130,10 +121,10 @@ bool TDateGeamSQL::Conecteaza()
             }
         }
         if (!ucVL.Connected()) {
-            const QString where = ucVL.ProviderName + QStringLiteral(":\"") + host + QStringLiteral("\".\"")
-                                  + FDatabase + QLatin1Char('"');
-            const QString question = message + QStringLiteral("\r\n\r\n")
-                                     + QStringLiteral("Eroare de conectare la %1. Încercați din nou?").arg(where);
+            const QString where = ucVL.ProviderName + QStringLiteral(":\"") + host + QStringLiteral("\".\"") +
+                FDatabase + QLatin1Char('"');
+            const QString question = message + QStringLiteral("\r\n\r\n") +
+                QStringLiteral("Eroare de conectare la %1. Încercați din nou?").arg(where);
             retry = MessageDlg(question, TMsgIcon::Error, TMsgButtons::OKCancel) == TMsgResult::OK;
         }
     } while (retry);
@@ -187,9 +178,9 @@ void TDateGeamSQL::PregatesteInterogari()
 
 void TDateGeamSQL::CloseAll()
 {
-    TSqlQuery* queries[] = {&uqComNeexec, &uqDimNeexec,  &uqTermopane, &uqComPreluate,    &uqUmpluturi, &uqDimExec,
-                            &uqComExec,   &uqOptimizari, &uqValuta,    &uqSetariOptiGeam, &uqStocGeam,  &uqSetari,
-                            &uqUtilizatori, &uqTemp,     &uqMinData,   &UniQuery1};
+    TSqlQuery* queries[] = {&uqComNeexec, &uqDimNeexec, &uqTermopane, &uqComPreluate, &uqUmpluturi, &uqDimExec,
+        &uqComExec, &uqOptimizari, &uqValuta, &uqSetariOptiGeam, &uqStocGeam, &uqSetari, &uqUtilizatori, &uqTemp,
+        &uqMinData, &UniQuery1};
     for (TSqlQuery* query : queries) {
         if (query->State() == dsEdit || query->State() == dsInsert)
             PostWithKeyViolationText(*query);
@@ -239,8 +230,8 @@ bool TDateGeamSQL::TabelaExista(const QString& name, bool force)
     } else if (!force && now > FNextLocalTimeRefreshTblNames) {
         FNextLocalTimeRefreshTblNames = now + TableCacheMs;
         const TDateTime server = DataDePeServer();
-        if (FLastRefreshTblNames == 0 || std::floor(server) > std::floor(FLastRefreshTblNames)
-            || DateTimeToQDate(server).day() == 1) {
+        if (FLastRefreshTblNames == 0 || std::floor(server) > std::floor(FLastRefreshTblNames) ||
+            DateTimeToQDate(server).day() == 1) {
             RefreshTableNames();
             FLastRefreshTblNames = server;
         }
@@ -275,8 +266,7 @@ bool TDateGeamSQL::ucVLConnectionLost(const ESqlError&)
         return true;
     }
     return MessageDlg(QStringLiteral("Eroare de comunicare cu server-ul!\r\nSe va încerca reconectarea."),
-                      TMsgIcon::Error, TMsgButtons::OKCancel)
-           == TMsgResult::OK;
+               TMsgIcon::Error, TMsgButtons::OKCancel) == TMsgResult::OK;
 }
 
 } // namespace vitralo

@@ -29,22 +29,22 @@ public:
     TDateGeamSQL& operator=(const TDateGeamSQL&) = delete;
 
     TSqlConnection ucVL;
-    TSqlQuery uqComNeexec{&ucVL, QStringLiteral("uqComNeexec")};
-    TSqlQuery uqDimNeexec{&ucVL, QStringLiteral("uqDimNeexec")};
-    TSqlQuery uqTermopane{&ucVL, QStringLiteral("uqTermopane")};
-    TSqlQuery uqComPreluate{&ucVL, QStringLiteral("uqComPreluate")};
-    TSqlQuery uqUmpluturi{&ucVL, QStringLiteral("uqUmpluturi")};
-    TSqlQuery uqDimExec{&ucVL, QStringLiteral("uqDimExec")};
-    TSqlQuery uqComExec{&ucVL, QStringLiteral("uqComExec")};
-    TSqlQuery uqOptimizari{&ucVL, QStringLiteral("uqOptimizari")};
-    TSqlQuery uqValuta{&ucVL, QStringLiteral("uqValuta")};
-    TSqlQuery uqSetariOptiGeam{&ucVL, QStringLiteral("uqSetariOptiGeam")};
-    TSqlQuery uqStocGeam{&ucVL, QStringLiteral("uqStocGeam")};
-    TSqlQuery uqSetari{&ucVL, QStringLiteral("uqSetari")};
-    TSqlQuery uqUtilizatori{&ucVL, QStringLiteral("uqUtilizatori")};
-    TSqlQuery uqTemp{&ucVL, QStringLiteral("uqTemp")};
-    TSqlQuery uqMinData{&ucVL, QStringLiteral("uqMinData")};
-    TSqlQuery UniQuery1{&ucVL, QStringLiteral("UniQuery1")};
+    TSqlQuery uqComNeexec {&ucVL, QStringLiteral("uqComNeexec")};
+    TSqlQuery uqDimNeexec {&ucVL, QStringLiteral("uqDimNeexec")};
+    TSqlQuery uqTermopane {&ucVL, QStringLiteral("uqTermopane")};
+    TSqlQuery uqComPreluate {&ucVL, QStringLiteral("uqComPreluate")};
+    TSqlQuery uqUmpluturi {&ucVL, QStringLiteral("uqUmpluturi")};
+    TSqlQuery uqDimExec {&ucVL, QStringLiteral("uqDimExec")};
+    TSqlQuery uqComExec {&ucVL, QStringLiteral("uqComExec")};
+    TSqlQuery uqOptimizari {&ucVL, QStringLiteral("uqOptimizari")};
+    TSqlQuery uqValuta {&ucVL, QStringLiteral("uqValuta")};
+    TSqlQuery uqSetariOptiGeam {&ucVL, QStringLiteral("uqSetariOptiGeam")};
+    TSqlQuery uqStocGeam {&ucVL, QStringLiteral("uqStocGeam")};
+    TSqlQuery uqSetari {&ucVL, QStringLiteral("uqSetari")};
+    TSqlQuery uqUtilizatori {&ucVL, QStringLiteral("uqUtilizatori")};
+    TSqlQuery uqTemp {&ucVL, QStringLiteral("uqTemp")};
+    TSqlQuery uqMinData {&ucVL, QStringLiteral("uqMinData")};
+    TSqlQuery UniQuery1 {&ucVL, QStringLiteral("UniQuery1")};
 
     // Reads "Local.INI" and "Local.psw", connects (asking to retry, and to
     // repair the local file), creates the missing tables, opens the settings
@@ -84,7 +84,8 @@ public:
     void CreeazaTabelUmpluturi(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
     void CreeazaTabelTermopane(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
     void CreeazaTabelValuta(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelSetariOptiGeam(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelSetariOptiGeam(
+        const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
     void CreeazaTabelStocGeam(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
     void CreeazaTabelOptimizari(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
     void CreeazaTabelComExec(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);

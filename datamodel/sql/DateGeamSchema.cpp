@@ -20,11 +20,10 @@ TTableBuilder BuilderOf(const QString& described)
 
 } // namespace
 
-#define VITRALO_TABLE_BUILDER(method, described)                                                              \
-    void TDateGeamSQL::method(const QString& table, const QString& serverKind, TSqlConnection& connection,   \
-                              int kind)                                                                       \
-    {                                                                                                         \
-        BuildTable(*FindTableDescription(QStringLiteral(described)), table, serverKind, connection, kind);    \
+#define VITRALO_TABLE_BUILDER(method, described)                                                                       \
+    void TDateGeamSQL::method(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind)   \
+    {                                                                                                                  \
+        BuildTable(*FindTableDescription(QStringLiteral(described)), table, serverKind, connection, kind);             \
     }
 
 VITRALO_TABLE_BUILDER(CreeazaTabelComNeexec, "ComNeexec")
@@ -45,21 +44,20 @@ VITRALO_TABLE_BUILDER(CreeazaTabelUtilizatori, "Utilizatori")
 
 bool TDateGeamSQL::CreeazaTabeleLipsa()
 {
-    const bool created =
-        CreateMissingTables(ucVL, [this](const QString& name) { return TabelaExista(name); });
+    const bool created = CreateMissingTables(ucVL, [this](const QString& name) { return TabelaExista(name); });
     // The cache would not know the new tables until its next refresh.
     FListaTabele.clear();
     return created;
 }
 
-void TDateGeamSQL::UpgradeColumns(const QString& table, const QStringList& columns, TFieldType type, int size,
-                                  bool notNull)
+void TDateGeamSQL::UpgradeColumns(
+    const QString& table, const QStringList& columns, TFieldType type, int size, bool notNull)
 {
     UniQuery1.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=2"));
     UniQuery1.Open();
     for (const QString& column : columns)
         ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ProviderName, ucVL, table, column, type, true, size, notNull, false,
-                             QString(), BuilderOf(table), false, 2);
+            QString(), BuilderOf(table), false, 2);
     UniQuery1.Close();
 }
 
@@ -73,7 +71,7 @@ void TDateGeamSQL::FixAutoIncrementSQLite()
         UniQuery1.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=2"));
         UniQuery1.Open();
         ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ProviderName, ucVL, table, QStringLiteral("ID"), ftAutoInc, false, 0,
-                             false, false, QString(), BuilderOf(table), false, 2);
+            false, false, QString(), BuilderOf(table), false, 2);
         UniQuery1.Close();
     }
     transaction.Commit();
@@ -83,7 +81,7 @@ void TDateGeamSQL::ActualizeazaStructuraBazei()
 {
     if (FSetari->ReadValInt(BazaDate, QStringLiteral("Versiune"), 0) < 4) {
         const QStringList codes = {QStringLiteral("CodGeam1"), QStringLiteral("CodGeam2"), QStringLiteral("CodGeam3"),
-                                   QStringLiteral("CodDist1"), QStringLiteral("CodDist2")};
+            QStringLiteral("CodDist1"), QStringLiteral("CodDist2")};
         UpgradeColumns(QStringLiteral("DimExec"), codes, ftWideString, 30, false);
         UpgradeColumns(QStringLiteral("DimNeexec"), codes, ftWideString, 30, false);
         UpgradeColumns(QStringLiteral("Termopane"), codes, ftWideString, 30, false);

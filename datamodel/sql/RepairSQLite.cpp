@@ -14,8 +14,8 @@ namespace vitralo {
 
 namespace {
 
-const QStringList JournalSuffixes = {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
-                                     QStringLiteral("-shm")};
+const QStringList JournalSuffixes = {
+    QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
 // The first value a statement gives on the file; invalid when the file cannot be read.
 QVariant ProbeValue(const QString& path, const QString& sql)

@@ -14,27 +14,26 @@ namespace vitralo {
 
 namespace {
 
-constexpr TColor culoareTaietura = 0xC0C0C0;  // kerf strips: silver
-constexpr int mesajRest = 25;                   // "Rest" in the message table
+constexpr TColor culoareTaietura = 0xC0C0C0; // kerf strips: silver
+constexpr int mesajRest = 25; // "Rest" in the message table
 
-int nearest(double v)
-{
-    return static_cast<int>(Round(v));
-}
+int nearest(double v) { return static_cast<int>(Round(v)); }
 
-QString numar(double v)
-{
-    return FloatToStr(v);
-}
+QString numar(double v) { return FloatToStr(v); }
 
 // One drawing of one sheet: the scale, the glass type's kerf and waste
 // limits, the canvas and the facade for turned texts.
 class DesenCoala {
 public:
     DesenCoala(const TGeamOpti& geam, Canvas& canvas, TVCLCanvasEml& facade, double k, const TSetariDesen& setari,
-               TTipAfisIdentificare tip)
-        : m_geam(geam), m_canvas(canvas), m_facade(facade), m_k(k), m_g(geam.Setari.GrosimeDisc),
-          m_setari(setari), m_tip(tip)
+        TTipAfisIdentificare tip)
+        : m_geam(geam),
+          m_canvas(canvas),
+          m_facade(facade),
+          m_k(k),
+          m_g(geam.Setari.GrosimeDisc),
+          m_setari(setari),
+          m_tip(tip)
     {
     }
 
@@ -69,8 +68,7 @@ private:
         return {x0 + (pw(n) + m_g) * m_k, y0};
     }
 
-    template <typename Visit>
-    void continua(const TPasTaiere& n, double x0, double y0, Visit&& visit)
+    template <typename Visit> void continua(const TPasTaiere& n, double x0, double y0, Visit&& visit)
     {
         if (n.Rest1) {
             const QPointF p = pozitieRest1(n, x0, y0);
@@ -91,7 +89,8 @@ private:
             continua(*n, x0, y0, [this](const TPasTaiere* r, double x, double y) { trecereResturi(r, x, y); });
             return;
         }
-        if (n->X <= 0 || n->Y <= 0 || !EsteRestPierdere(m_geam.Setari.AruncaXsauY, m_geam.Setari.AruncaXsiY, n->X, n->Y))
+        if (n->X <= 0 || n->Y <= 0 ||
+            !EsteRestPierdere(m_geam.Setari.AruncaXsauY, m_geam.Setari.AruncaXsiY, n->X, n->Y))
             return;
         const auto l = Ceil(x0) + 2;
         const auto r = Floor(x0 + n->X * m_k) - 1;
@@ -239,8 +238,8 @@ private:
         const double pwk = pw(*n) * m_k, phk = ph(*n) * m_k;
         const double cx = x0 + pwk / 2, cy = y0 - phk / 2;
         const QString latime = numar(pw(*n));
-        m_canvas.textOut(nearest(cx - m_canvas.textWidth(latime) / 2.0), nearest(y0 - m_canvas.textHeight(latime)),
-                         latime);
+        m_canvas.textOut(
+            nearest(cx - m_canvas.textWidth(latime) / 2.0), nearest(y0 - m_canvas.textHeight(latime)), latime);
         const QString inaltime = numar(ph(*n));
         const double h = m_canvas.textHeight(inaltime);
         if (m_setari.FFontDimRotit90)
@@ -318,11 +317,10 @@ TSetariDesen IncarcaFonturi(const TSetariDesen& setari, const Canvas& canvas, in
     return result;
 }
 
-}  // namespace
+} // namespace
 
 void Tipareste(const TOptiGeamBaza& ABaza, int IndiceCod, int IndiceCoala, TKVGraphicsGlobal* AKVGraphicsGlobal,
-               Canvas& Suprafata, int DPI, double Scara, TTipAfisIdentificare TipAfisIdentificare,
-               const TSetariDesen& ASetari)
+    Canvas& Suprafata, int DPI, double Scara, TTipAfisIdentificare TipAfisIdentificare, const TSetariDesen& ASetari)
 {
     if (IndiceCod < 0 || IndiceCod >= static_cast<int>(ABaza.ListaGeamuri.size()))
         throw ERangeError(QStringLiteral("Range check error"));
@@ -331,7 +329,7 @@ void Tipareste(const TOptiGeamBaza& ABaza, int IndiceCod, int IndiceCoala, TKVGr
         throw ERangeError(QStringLiteral("Range check error"));
     const TOptimizat& coala = geam.Opti[IndiceCoala];
 
-    TVCLCanvasEml facade(AKVGraphicsGlobal, &Suprafata, CanvasRect{}, DPI, false, TLibDrawType::ldtDefault);
+    TVCLCanvasEml facade(AKVGraphicsGlobal, &Suprafata, CanvasRect {}, DPI, false, TLibDrawType::ldtDefault);
     const TSetariDesen setari = IncarcaFonturi(ASetari, Suprafata, DPI);
     Suprafata.font().color = clBlack;
     Suprafata.setTextFlags(0);
@@ -341,4 +339,4 @@ void Tipareste(const TOptiGeamBaza& ABaza, int IndiceCod, int IndiceCoala, TKVGr
     facade.WriteToCanvas();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

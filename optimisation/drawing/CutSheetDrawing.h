@@ -17,9 +17,9 @@ class TOptiGeamBaza;
 struct TSetariDesen {
     bool swAfiseazaCoord = false;
     bool swAfiseazaDim = false;
-    CanvasFont FFontDim;   // "FontDim_Name" / "FontDim_Size": Arial, 8
-    CanvasFont FFontDesc;  // "FontDesc_Name" / "FontDesc_Size": Arial, 8
-    bool FFontDimRotit90 = false;  // "FFontDimRotit90"
+    CanvasFont FFontDim; // "FontDim_Name" / "FontDim_Size": Arial, 8
+    CanvasFont FFontDesc; // "FontDesc_Name" / "FontDesc_Size": Arial, 8
+    bool FFontDimRotit90 = false; // "FFontDimRotit90"
 };
 
 // Draws sheet IndiceCoala of glass type IndiceCod at DPI pixels per inch and
@@ -28,7 +28,7 @@ struct TSetariDesen {
 // is drawn. Font sizes are taken so that texts keep their points at DPI
 // whatever the canvas's own resolution.
 void Tipareste(const TOptiGeamBaza& ABaza, int IndiceCod, int IndiceCoala, TKVGraphicsGlobal* AKVGraphicsGlobal,
-               Canvas& Suprafata, int DPI, double Scara, TTipAfisIdentificare TipAfisIdentificare,
-               const TSetariDesen& ASetari = {});
+    Canvas& Suprafata, int DPI, double Scara, TTipAfisIdentificare TipAfisIdentificare,
+    const TSetariDesen& ASetari = {});
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -23,7 +23,7 @@ void TOptiGeam::SincronizeazaPiesele()
 {
     FPiese.resize(DeOpti.size());
     for (std::size_t i = 0; i < DeOpti.size(); ++i)
-        FPiese[i] = TPiesaLucru{DeOpti[i].X, DeOpti[i].Y, DeOpti[i].swFolosit, DeOpti[i].swMomentanExclus};
+        FPiese[i] = TPiesaLucru {DeOpti[i].X, DeOpti[i].Y, DeOpti[i].swFolosit, DeOpti[i].swMomentanExclus};
 }
 
 void TOptiGeam::RecalculeazaLatMin()
@@ -64,10 +64,9 @@ bool TOptiGeam::NivelPermis(const TPasImp* N, int ATip, int w, int h) const
     return NivelPermisPentru(FNivelImbricareMax, N->NivelImbricare, N->X, N->Y, ATip == 1 || ATip == 3, w, h);
 }
 
-TOptiGeam::TResturi TOptiGeam::Resturi(int NX, int NY, int L, TDirTaiere ADirAnte, TDirTaiere ACut, int w, int h,
-                                       int k)
+TOptiGeam::TResturi TOptiGeam::Resturi(int NX, int NY, int L, TDirTaiere ADirAnte, TDirTaiere ACut, int w, int h, int k)
 {
-    TResturi r{};
+    TResturi r {};
     if (ACut == TDirTaiere::dtVERT) {
         r = {NX - w - k, NY, w, NY - h - k, TDirTaiere::dtVERT, TDirTaiere::dtORIZ, 0, 0};
     } else {
@@ -105,8 +104,7 @@ bool TOptiGeam::UrmatoareaPiesa(TPasImp* N, int m)
         const TPiesaLucru& p = FPiese[std::size_t(i)];
         if (p.Folosit || p.Exclus)
             continue;
-        if ((p.X == N->X_Anterior && p.Y == N->Y_Anterior) ||
-            (rot && p.X == N->Y_Anterior && p.Y == N->X_Anterior))
+        if ((p.X == N->X_Anterior && p.Y == N->Y_Anterior) || (rot && p.X == N->Y_Anterior && p.Y == N->X_Anterior))
             continue;
         const std::int64_t arie = std::int64_t(p.X) * p.Y;
         if (N->X - p.X < m && N->Y - p.Y < m && arie < arieAnterioara)
@@ -270,8 +268,7 @@ struct TCifreImpachetare {
     int n = 0;
 };
 
-template <typename Piese>
-void Aduna(const TPasImp* N, const Piese& APiese, int ASauY, int ASiY, TCifreImpachetare& AC)
+template <typename Piese> void Aduna(const TPasImp* N, const Piese& APiese, int ASauY, int ASiY, TCifreImpachetare& AC)
 {
     for (;;) {
         if (N->Poz >= 0) {

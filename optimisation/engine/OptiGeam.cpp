@@ -12,10 +12,7 @@ int GlobalIncercariPeMs = 0;
 int GlobalStariPeMs = 0;
 
 namespace {
-bool MaiMicFaraMajuscule(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
+bool MaiMicFaraMajuscule(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
 } // namespace
 
 double ProcentCuDouaZecimale(std::int64_t v, std::int64_t t)
@@ -28,7 +25,7 @@ double ProcentCuDouaZecimale(std::int64_t v, std::int64_t t)
     return double(q) / 10000.0;
 }
 
-TOptiGeam::TOptiGeam() : FMesajeAratate(&MaiMicFaraMajuscule) {}
+TOptiGeam::TOptiGeam() : FMesajeAratate(&MaiMicFaraMajuscule) { }
 
 TOptiGeam::~TOptiGeam()
 {
@@ -42,18 +39,12 @@ TOptiGeam::~TOptiGeam()
             FreeTImp(r.Imp, FPool);
 }
 
-void TOptiGeam::SetEfort(int AValue)
-{
-    FEfort = std::clamp(AValue, 1, 8);
-}
+void TOptiGeam::SetEfort(int AValue) { FEfort = std::clamp(AValue, 1, 8); }
 
-bool TOptiGeam::IncearcaImpachetareAlternativa(int, int, bool, int, int, const TSetariProfile&)
-{
-    return false;
-}
+bool TOptiGeam::IncearcaImpachetareAlternativa(int, int, bool, int, int, const TSetariProfile&) { return false; }
 
 void TOptiGeam::Initializari(TOptiGeamBaza* AOptiGeamBaza, int ANivelImbricareMax,
-                             std::shared_ptr<IGenericProgressBar> AProgressBar, bool DeterminaTimpOptim)
+    std::shared_ptr<IGenericProgressBar> AProgressBar, bool DeterminaTimpOptim)
 {
     swDeterminaTimpOptim = DeterminaTimpOptim;
     FNivelImbricareMax = ANivelImbricareMax;
@@ -143,8 +134,8 @@ void TOptiGeam::CreazaDeOptiInit(TGeamOpti& Geam, int Metoda)
     Geam.DeOptiInit = std::move(lista);
 }
 
-void TOptiGeam::OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int MaxRefolosireResturi,
-                                         int NrAproxColi, bool swEstimareTimp)
+void TOptiGeam::OptimizeazaGeamDupaIndex(
+    int IndexGeam, int TimpPerCoala, int MaxRefolosireResturi, int NrAproxColi, bool swEstimareTimp)
 {
     FMesajeAratate.clear();
     if (OnBeforeOptiUnGeam)
@@ -163,10 +154,10 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int Ma
     };
 
     if (Baza == nullptr || IndexGeam < 0 || IndexGeam >= int(Baza->ListaGeamuri.size())) {
-        Incheiere incheiere{*this};
+        Incheiere incheiere {*this};
         return;
     }
-    Incheiere incheiere{*this};
+    Incheiere incheiere {*this};
     TGeamOpti& geam = Baza->ListaGeamuri[std::size_t(IndexGeam)];
 
     // ReseteazaRezultatGeam: a glass with a result keeps it and its figures.
@@ -201,8 +192,8 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int Ma
                 if (OnSetLblNrIncercCaption)
                     OnSetLblNrIncercCaption(QStringLiteral("0"));
                 if (OnSetLblNrIncerc1Caption)
-                    OnSetLblNrIncerc1Caption(QString(MessageTable(31)).replace(QLatin1String("%d"),
-                                                                                 QString::number(T)));
+                    OnSetLblNrIncerc1Caption(
+                        QString(MessageTable(31)).replace(QLatin1String("%d"), QString::number(T)));
                 FIndexGeamCurent = IndexGeam;
                 OptiUnGeam(NrAproxColi, geam, pierdereMin, T, MaxRefolosireResturi, swEstimareTimp);
                 faraColi = faraColi || FswNuMaiExistaColiInStoc;

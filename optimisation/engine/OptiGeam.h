@@ -46,17 +46,17 @@ using TListaSupCapeti = std::vector<std::int64_t>;
 
 // Statistics of a result list.
 struct TSuprafeteOpti {
-    std::int64_t SupUtil = 0;   // area covered by panes, mm2
+    std::int64_t SupUtil = 0; // area covered by panes, mm2
     std::int64_t SupCapeti = 0; // area of reusable offcuts produced
-    std::int64_t SupTotal = 0;  // area of the sheets and offcuts used
+    std::int64_t SupTotal = 0; // area of the sheets and offcuts used
     int NrCapetiIn = 0;
     int NrCapetiOut = 0;
     int NrColi = 0;
     int NrTai = 0;
     int LungTai = 0;
     TListaSupCapeti ListaSupCapeti; // largest first
-    double Pierdere = 0.0;          // percent
-    double Capeti = 0.0;            // percent
+    double Pierdere = 0.0; // percent
+    double Capeti = 0.0; // percent
 };
 
 using TProc = std::function<void()>;
@@ -99,13 +99,13 @@ public:
     bool swDeterminaTimpOptim = false; // timing mode: no offcuts, one standard sheet
     int testNr = 0;
     int testMedie = 0;
-    bool swStopOptiComplet = false;    // stop flag; set by the window to abort
-    std::int64_t NrIncerc = 0;         // layouts counted on the current rectangle
-    std::int64_t NrIncercTotal = 0;    // layouts evaluated since Initializari
+    bool swStopOptiComplet = false; // stop flag; set by the window to abort
+    std::int64_t NrIncerc = 0; // layouts counted on the current rectangle
+    std::int64_t NrIncercTotal = 0; // layouts evaluated since Initializari
 
     // Once per optimisation request, before any run.
     void Initializari(TOptiGeamBaza* AOptiGeamBaza, int ANivelImbricareMax,
-                      std::shared_ptr<IGenericProgressBar> AProgressBar, bool DeterminaTimpOptim);
+        std::shared_ptr<IGenericProgressBar> AProgressBar, bool DeterminaTimpOptim);
     // Snapshot of the stock of every glass type; later runs copy it instead of
     // calling the stock callbacks.
     void PreiaStocul();
@@ -113,23 +113,22 @@ public:
     static void CreazaDeOptiInit(TGeamOpti& Geam, int Metoda);
     // The driver: sweeps the variants of one glass type, TimpPerCoala ms per
     // stock rectangle.
-    void OptimizeazaGeamDupaIndex(int IndexGeam, int TimpPerCoala, int MaxRefolosireResturi,
-                                  int NrAproxColi, bool swEstimareTimp);
+    void OptimizeazaGeamDupaIndex(
+        int IndexGeam, int TimpPerCoala, int MaxRefolosireResturi, int NrAproxColi, bool swEstimareTimp);
 
     // Statistics of a result list.
-    static TSuprafeteOpti CalculeazaSuprafete(const TListaOptimizata& AOpti, int AruncaXsauY,
-                                              int AruncaXsiY);
+    static TSuprafeteOpti CalculeazaSuprafete(const TListaOptimizata& AOpti, int AruncaXsauY, int AruncaXsiY);
 
 protected:
     // Another packing method for one stock rectangle. True: it has filled Imp
     // and the best-layout figures, or it was stopped. False: the classic
     // search runs.
-    virtual bool IncearcaImpachetareAlternativa(int X, int Y, bool EsteCoala, int PierdereMin,
-                                                int TimpMs, const TSetariProfile& Setari);
+    virtual bool IncearcaImpachetareAlternativa(
+        int X, int Y, bool EsteCoala, int PierdereMin, int TimpMs, const TSetariProfile& Setari);
 
     // One run: cuts the pieces of AGeam on offcuts, then sheets, into Opti.
-    void OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin, int ATimpPerCoala,
-                    int AMaxRefolosireResturi, bool AEstimareTimp);
+    void OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin, int ATimpPerCoala, int AMaxRefolosireResturi,
+        bool AEstimareTimp);
     // Keeps the better of the run's Opti and the stored result of a glass.
     void PastreazaSolutiaMaiBuna(int AIndexGeam);
 
@@ -198,10 +197,10 @@ protected:
         int Kerf = 0;
         bool Rotire = false;
         TDirPrimaTaietura DirPrimaTaietura = TDirPrimaTaietura::ptIndiferent;
-        int LatMin = 100000;      // smallest side of the pieces left
-        std::int64_t Buget = 0;   // layouts per rectangle; 0 or less: the clock decides
-        std::chrono::milliseconds Limita{0};
-        std::chrono::steady_clock::time_point Start{};
+        int LatMin = 100000; // smallest side of the pieces left
+        std::int64_t Buget = 0; // layouts per rectangle; 0 or less: the clock decides
+        std::chrono::milliseconds Limita {0};
+        std::chrono::steady_clock::time_point Start {};
     };
 
     TOptiGeamBaza* Baza = nullptr;
@@ -242,8 +241,7 @@ protected:
 
 private:
     template <typename Intrare>
-    bool CautaPeIntrare(Intrare& AIntrare, bool AEsteCoala, int APierdereMin, int ATimpMs,
-                        int ANrAproxColi);
+    bool CautaPeIntrare(Intrare& AIntrare, bool AEsteCoala, int APierdereMin, int ATimpMs, int ANrAproxColi);
     bool ConditieImbunatatire(bool AEsteCoala, std::int64_t AArie) const;
     template <typename Intrare>
     void IaDreptunghi(Intrare& AIntrare, bool AEsteCoala, int ACodRest, const QString& ACodCoala);

@@ -61,15 +61,9 @@ bool MaiBunaImpachetare(const TScor& a, std::int64_t serialA, const TScor& b, st
     return serialA < serialB;
 }
 
-inline void Amesteca(std::uint64_t& h, std::uint64_t v)
-{
-    h = (h ^ v) * 0x100000001b3ULL;
-}
+inline void Amesteca(std::uint64_t& h, std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; }
 
-inline std::uint64_t Cuvant(int v)
-{
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(v));
-}
+inline std::uint64_t Cuvant(int v) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(v)); }
 
 } // namespace
 
@@ -228,8 +222,8 @@ void TOptiGeamBeam::Comite()
 {
     if (!FCelMaiBunRulare.Exista)
         return;
-    if (!FCelMaiBunApel.Exista || MaiBunaImpachetare(FCelMaiBunRulare.Scor, FCelMaiBunRulare.Serial,
-                                                     FCelMaiBunApel.Scor, FCelMaiBunApel.Serial))
+    if (!FCelMaiBunApel.Exista ||
+        MaiBunaImpachetare(FCelMaiBunRulare.Scor, FCelMaiBunRulare.Serial, FCelMaiBunApel.Scor, FCelMaiBunApel.Serial))
         FCelMaiBunApel = FCelMaiBunRulare;
 }
 
@@ -252,7 +246,7 @@ void TOptiGeamBeam::PregatesteRulare(int W)
     std::size_t F = 8;
     while (F < std::size_t(4 * W + 2))
         F *= 2;
-    FTabel.assign(2 * F, TIntrareVazut{});
+    FTabel.assign(2 * F, TIntrareVazut {});
     FMasca = 2 * F - 1;
     FGeneratie = 1;
     FCelMaiBunRulare = {};
@@ -272,10 +266,10 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
         TStare& radacina = FStariPool[std::size_t(slot)];
         if (radacina.Stiva.size() < marimeStiva)
             radacina.Stiva.resize(marimeStiva);
-        radacina.Stiva[0] = TDreptDeschis{FX, FY, 1, TDirTaiere::dtVERT, true, true};
+        radacina.Stiva[0] = TDreptDeschis {FX, FY, 1, TDirTaiere::dtVERT, true, true};
         radacina.NrStiva = 1;
         radacina.Folosite.assign(std::size_t(FCuvinte), 0);
-        radacina.Scor = TScor{};
+        radacina.Scor = TScor {};
         radacina.Scor.Deschis = FArie;
         radacina.Decizie = -1;
         radacina.Serial = ++FStari;
@@ -324,8 +318,9 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
                         continue;
                     if (vertical && T.X - w < mMin && !(T.Radacina && radacinaVerticala))
                         continue;
-                    if (radacinaColii && ((FDir == TDirPrimaTaietura::ptOrizontal && vertical) ||
-                                          (FDir == TDirPrimaTaietura::ptVertical && !vertical)))
+                    if (radacinaColii &&
+                        ((FDir == TDirPrimaTaietura::ptOrizontal && vertical) ||
+                            (FDir == TDirPrimaTaietura::ptVertical && !vertical)))
                         continue;
                     if (!NivelPermisPentru(FNivelImbricareMax, T.Nivel, T.X, T.Y, vertical, w, h))
                         continue;
@@ -335,8 +330,8 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
                     FLucru.Folosite[std::size_t(piesa / 64)] |= 1ULL << (piesa % 64);
                     FLucru.Scor.SupUtil += std::int64_t(p.X) * p.Y;
                     const TResturi r = Resturi(T.X, T.Y, T.Nivel, T.DirAnte, dir, w, h, FKerf);
-                    const TDreptDeschis r1{r.X1, r.Y1, r.Nivel1, r.Dir1, false, EsteUtil(r.X1, r.Y1)};
-                    const TDreptDeschis r2{r.X2, r.Y2, r.Nivel2, r.Dir2, false, EsteUtil(r.X2, r.Y2)};
+                    const TDreptDeschis r1 {r.X1, r.Y1, r.Nivel1, r.Dir1, false, EsteUtil(r.X1, r.Y1)};
+                    const TDreptDeschis r2 {r.X2, r.Y2, r.Nivel2, r.Dir2, false, EsteUtil(r.X2, r.Y2)};
                     FLucru.Stiva[std::size_t(FLucru.NrStiva++)] = r1;
                     FLucru.Stiva[std::size_t(FLucru.NrStiva++)] = r2;
                     if (T.Util)
@@ -345,7 +340,7 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
                         FLucru.Scor.Deschis += std::int64_t(r1.X) * r1.Y;
                     if (r2.Util)
                         FLucru.Scor.Deschis += std::int64_t(r2.X) * r2.Y;
-                    FDecizii.push_back(TDecizie{S.Decizie, piesa, intors, dir});
+                    FDecizii.push_back(TDecizie {S.Decizie, piesa, intors, dir});
                     FLucru.Decizie = int(FDecizii.size()) - 1;
                     FLucru.Serial = ++FStari;
                     AdaugaCandidat(FLucru);
@@ -375,7 +370,7 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
                     }
                 }
             }
-            FDecizii.push_back(TDecizie{S.Decizie, -1, false, TDirTaiere::dtVERT});
+            FDecizii.push_back(TDecizie {S.Decizie, -1, false, TDirTaiere::dtVERT});
             FLucru.Decizie = int(FDecizii.size()) - 1;
             FLucru.Serial = ++FStari;
             if (FLucru.NrStiva == 0) {
@@ -432,7 +427,7 @@ bool TOptiGeamBeam::ArboreDinDecizii(int AUltima, TImp& AImp)
     radacina->DirTaiAnte = TDirTaiere::dtVERT;
     radacina->NivelImbricare = 1;
     AImp.PasImp = radacina;
-    std::vector<TPasImp*> stiva{radacina};
+    std::vector<TPasImp*> stiva {radacina};
     auto nodNou = [this](int X, int Y, TDirTaiere ADir, int ANivel) {
         TPasImp* n = FPool.Aloca();
         n->X = X;
@@ -464,8 +459,8 @@ bool TOptiGeamBeam::ArboreDinDecizii(int AUltima, TImp& AImp)
     return true;
 }
 
-bool TOptiGeamBeam::IncearcaImpachetareAlternativa(int X, int Y, bool EsteCoala, int PierdereMin, int TimpMs,
-                                                   const TSetariProfile& Setari)
+bool TOptiGeamBeam::IncearcaImpachetareAlternativa(
+    int X, int Y, bool EsteCoala, int PierdereMin, int TimpMs, const TSetariProfile& Setari)
 {
     FX = X;
     FY = Y;
@@ -487,10 +482,10 @@ bool TOptiGeamBeam::IncearcaImpachetareAlternativa(int X, int Y, bool EsteCoala,
     FClase.clear();
     for (std::size_t i = 0; i < DeOpti.size(); ++i) {
         const TDeOptimizat& p = DeOpti[i];
-        auto clasa = std::find_if(FClase.begin(), FClase.end(),
-                                  [&](const TMarime& m) { return m.X == p.X && m.Y == p.Y; });
+        auto clasa =
+            std::find_if(FClase.begin(), FClase.end(), [&](const TMarime& m) { return m.X == p.X && m.Y == p.Y; });
         if (clasa == FClase.end()) {
-            FClase.push_back(TMarime{p.X, p.Y, std::int64_t(p.X) * p.Y, {}});
+            FClase.push_back(TMarime {p.X, p.Y, std::int64_t(p.X) * p.Y, {}});
             clasa = FClase.end() - 1;
         }
         clasa->Indici.push_back(int(i));
@@ -516,9 +511,9 @@ bool TOptiGeamBeam::IncearcaImpachetareAlternativa(int X, int Y, bool EsteCoala,
     if (FCelMaiBunApel.Exista && !swStopOptiComplet && FCelMaiBunApel.Scor.SupUtil > 0) {
         const TScor& b = FCelMaiBunApel.Scor;
         const std::int64_t pierdere = FArie - b.SupUtil - b.SupCap;
-        const bool aDouaTrecere =
-            EsteCoala ? (b.NrCap > 1 || 100 * pierdere > 7 * FArie || (b.NrCap == 1 && 100 * pierdere > 4 * FArie))
-                      : (FArie > 4000000 && (b.NrCap > 1 || 100 * pierdere > 7 * FArie));
+        const bool aDouaTrecere = EsteCoala
+            ? (b.NrCap > 1 || 100 * pierdere > 7 * FArie || (b.NrCap == 1 && 100 * pierdere > 4 * FArie))
+            : (FArie > 4000000 && (b.NrCap > 1 || 100 * pierdere > 7 * FArie));
         if (aDouaTrecere) {
             FRestrictie.assign(std::size_t(FCuvinte), 0);
             for (int d = FCelMaiBunApel.Decizie; d >= 0; d = FDecizii[std::size_t(d)].Parinte) {

@@ -26,7 +26,7 @@ struct TDreptDeschis {
     int Nivel = 1;
     TDirTaiere DirAnte = TDirTaiere::dtVERT;
     bool Radacina = false; // the stock rectangle itself
-    bool Util = false;     // can still take a piece
+    bool Util = false; // can still take a piece
 };
 
 // A size class: pieces of equal X and Y, indices in DeOpti in list order.
@@ -48,13 +48,13 @@ struct TDecizie {
 
 // Score of a state.
 struct TScor {
-    std::int64_t SupUtil = 0;    // pane area
-    std::int64_t Pierdut = 0;    // closed waste area
-    std::int64_t SupCap = 0;     // closed offcut area
-    std::int64_t SupMaxCap = 0;  // largest closed offcut
+    std::int64_t SupUtil = 0; // pane area
+    std::int64_t Pierdut = 0; // closed waste area
+    std::int64_t SupCap = 0; // closed offcut area
+    std::int64_t SupMaxCap = 0; // largest closed offcut
     std::int64_t SupMax2Cap = 0; // second largest
-    int NrCap = 0;               // closed offcuts
-    std::int64_t Deschis = 0;    // area of the open useful rectangles
+    int NrCap = 0; // closed offcuts
+    std::int64_t Deschis = 0; // area of the open useful rectangles
 };
 
 // A partial layout: stack of open rectangles (entries 0 .. NrStiva - 1, the
@@ -84,8 +84,8 @@ public:
     static std::uint64_t CheieStare(const TStare& AStare);
 
 protected:
-    bool IncearcaImpachetareAlternativa(int X, int Y, bool EsteCoala, int PierdereMin, int TimpMs,
-                                        const TSetariProfile& Setari) override;
+    bool IncearcaImpachetareAlternativa(
+        int X, int Y, bool EsteCoala, int PierdereMin, int TimpMs, const TSetariProfile& Setari) override;
     // One beam run of width W; true when it completed (or stopped early on a
     // good layout), false when cut short by the limit or a stop.
     bool RulareLatime(int W, bool FaraLimita);
@@ -134,10 +134,10 @@ protected:
     int FLatMin = 100000;
     int FCuvinte = 0;
     std::int64_t FBuget = 0;
-    std::int64_t FStari = 0;      // states generated in the call (serials given)
+    std::int64_t FStari = 0; // states generated in the call (serials given)
     std::int64_t FStariLaPornire = 0;
-    std::chrono::steady_clock::time_point FPornireTrecere{};
-    std::chrono::steady_clock::time_point FUltimeleMesaje{};
+    std::chrono::steady_clock::time_point FPornireTrecere {};
+    std::chrono::steady_clock::time_point FUltimeleMesaje {};
     std::vector<TDecizie> FDecizii;
     std::vector<std::uint64_t> FRestrictie;
     TCelMaiBun FCelMaiBunApel;

@@ -41,8 +41,8 @@ TSuprafeteOpti TOptiGeam::CalculeazaSuprafete(const TListaOptimizata& AOpti, int
                 const std::int64_t a = std::int64_t(nod.X) * nod.Y;
                 s.SupCapeti += a;
                 ++s.NrCapetiOut;
-                const auto poz = std::find_if(s.ListaSupCapeti.begin(), s.ListaSupCapeti.end(),
-                                              [a](std::int64_t v) { return v <= a; });
+                const auto poz = std::find_if(
+                    s.ListaSupCapeti.begin(), s.ListaSupCapeti.end(), [a](std::int64_t v) { return v <= a; });
                 s.ListaSupCapeti.insert(poz, a);
             }
         });

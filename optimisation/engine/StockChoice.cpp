@@ -4,8 +4,8 @@
 
 #include "optimisation/engine/OptiGeam.h"
 
-#include "shared/product/MessageTable.h"
 #include "optimisation/engine/RunArithmetic.h"
+#include "shared/product/MessageTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,7 @@ namespace vitralo {
 
 namespace {
 
-template <typename Lista>
-std::int64_t SumaBucati(const Lista& ALista)
+template <typename Lista> std::int64_t SumaBucati(const Lista& ALista)
 {
     std::int64_t total = 0;
     for (const auto& e : ALista)
@@ -26,8 +25,8 @@ std::int64_t SumaBucati(const Lista& ALista)
 bool AcelasiGeam(const TDeOptimizat& a, const TDeOptimizat& b)
 {
     return a.X == b.X && a.Y == b.Y && a.Descriere == b.Descriere && a.NumeCom == b.NumeCom &&
-           a.Descriere2 == b.Descriere2 && a.DenTermopan == b.DenTermopan && a.NrComanda == b.NrComanda &&
-           a.NrCrt == b.NrCrt && a.Fata == b.Fata;
+        a.Descriere2 == b.Descriere2 && a.DenTermopan == b.DenTermopan && a.NrComanda == b.NrComanda &&
+        a.NrCrt == b.NrCrt && a.Fata == b.Fata;
 }
 
 } // namespace
@@ -41,14 +40,13 @@ bool TOptiGeam::ConditieImbunatatire(bool AEsteCoala, std::int64_t AArie) const
 }
 
 template <typename Intrare>
-bool TOptiGeam::CautaPeIntrare(Intrare& AIntrare, bool AEsteCoala, int APierdereMin, int ATimpMs,
-                               int ANrAproxColi)
+bool TOptiGeam::CautaPeIntrare(Intrare& AIntrare, bool AEsteCoala, int APierdereMin, int ATimpMs, int ANrAproxColi)
 {
     const std::int64_t arie = std::int64_t(AIntrare.X) * AIntrare.Y;
     const int P = AEsteCoala ? APierdereMin : 0;
-    const int t = AEsteCoala ? TimpPentruColi(ATimpMs, ANrAproxColi > 15 &&
-                                                           FCtx.DirPrimaTaietura == TDirPrimaTaietura::ptIndiferent)
-                             : TimpPentruRest(ATimpMs, arie);
+    const int t = AEsteCoala
+        ? TimpPentruColi(ATimpMs, ANrAproxColi > 15 && FCtx.DirPrimaTaietura == TDirPrimaTaietura::ptIndiferent)
+        : TimpPentruRest(ATimpMs, arie);
     SeteazaTimpul(t);
 
     FreeTImp(ImpTemp, FPool);
@@ -102,14 +100,13 @@ void TOptiGeam::IaDreptunghi(Intrare& AIntrare, bool AEsteCoala, int ACodRest, c
     StergeIndicatorii();
     luat.PasTaiere = ConvertesteArbore(AIntrare.Imp.PasImp);
     Opti.push_back(std::move(luat));
-    DeOpti.erase(std::remove_if(DeOpti.begin(), DeOpti.end(),
-                                [](const TDeOptimizat& p) { return p.swFolosit; }),
-                 DeOpti.end());
+    DeOpti.erase(
+        std::remove_if(DeOpti.begin(), DeOpti.end(), [](const TDeOptimizat& p) { return p.swFolosit; }), DeOpti.end());
     RecalculeazaLatMin();
 }
 
 void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin, int ATimpPerCoala,
-                           int AMaxRefolosireResturi, bool AEstimareTimp)
+    int AMaxRefolosireResturi, bool AEstimareTimp)
 {
     FStopwatch.Start();
     FswNuMaiExistaColiInStoc = false;
@@ -161,7 +158,7 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
             if (R >= AMaxRefolosireResturi)
                 return r.SupUtil > 0;
             return thr > deschis(r) - r.Vechime / 400.0 && r.SupUtil > 0 && r.NrBuc != 0 &&
-                   double(r.SupCap) / double(r.SupUtil) <= r.Vechime / 200.0 + q;
+                double(r.SupCap) / double(r.SupUtil) <= r.Vechime / 200.0 + q;
         };
         while (!DeOpti.empty() && total > 0 && (total > prag || thr > ultim)) {
             if (swStopOptiComplet) {
@@ -265,8 +262,7 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
             const TCoala& cj = coli[j];
             const double folositB = double(cb.SupUtil) / arie(cb);
             const double folositJ = double(cj.SupUtil) / arie(cj);
-            if (folositJ > folositB ||
-                (folositJ == folositB && medieCapat(cj) / arie(cj) > medieCapat(cb) / arie(cb)))
+            if (folositJ > folositB || (folositJ == folositB && medieCapat(cj) / arie(cj) > medieCapat(cb) / arie(cb)))
                 b = j;
         }
         TCoala& aleasa = coli[b];
@@ -277,7 +273,7 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
                 AfiseazaMesajOdata(QString(MessageTable(55)).replace(QLatin1String("%s"), dim));
             }
             const auto it = std::find_if(AGeam.DeOptiInit.begin(), AGeam.DeOptiInit.end(),
-                                         [&](const TDeOptimizat& p) { return AcelasiGeam(p, piesa); });
+                [&](const TDeOptimizat& p) { return AcelasiGeam(p, piesa); });
             if (it != AGeam.DeOptiInit.end())
                 AGeam.DeOptiInit.erase(it);
             DeOpti.erase(DeOpti.begin());

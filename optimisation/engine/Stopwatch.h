@@ -40,7 +40,7 @@ public:
     }
 
 private:
-    Ceas::time_point FPornit{};
+    Ceas::time_point FPornit {};
     Ceas::duration FAcumulat = Ceas::duration::zero();
     bool FRuleaza = false;
 };

@@ -35,12 +35,9 @@ constexpr TFormatCNC Formate[] = {
     {"DXF comasat", HandlerDXFComasat},
 };
 
-[[noreturn]] void EroareCreare(const QString& AFisier, const QString& AMotiv)
-{
-    throw EFCreateError(AFisier, AMotiv);
-}
+[[noreturn]] void EroareCreare(const QString& AFisier, const QString& AMotiv) { throw EFCreateError(AFisier, AMotiv); }
 
-}  // namespace
+} // namespace
 
 QStringList FormateDebitareCNC()
 {
@@ -50,8 +47,8 @@ QStringList FormateDebitareCNC()
     return nume;
 }
 
-void GenereazaComandaUtilaj(const TGeamOpti& AGeam, const QString& AFormat, const TSetariGauri& AGauri,
-                            QString& AFisiere)
+void GenereazaComandaUtilaj(
+    const TGeamOpti& AGeam, const QString& AFormat, const TSetariGauri& AGauri, QString& AFisiere)
 {
     AFisiere.clear();
     if (AGeam.Opti.empty())
@@ -68,7 +65,7 @@ void GenereazaComandaUtilaj(const TGeamOpti& AGeam, const QString& AFormat, cons
         EroareCreare(folder, QStringLiteral("The folder cannot be created."));
     if (!format)
         return;
-    format->handler(TContextComanda{AGeam, AGauri, folder, AFisiere});
+    format->handler(TContextComanda {AGeam, AGauri, folder, AFisiere});
 }
 
 QString NumeFisierOptimizare(const TGeamOpti& AGeam)
@@ -103,10 +100,7 @@ void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevi
 
 // Shared by the handlers
 
-void AfiseazaMesajCNC(const QString& AText)
-{
-    ShowMessage(AText);
-}
+void AfiseazaMesajCNC(const QString& AText) { ShowMessage(AText); }
 
 QString TContextComanda::Cale(const QString& ANume) const
 {
@@ -122,13 +116,14 @@ void ScrieText(const QString& AFisier, const QString& AText)
 QString CuZerouri(int AValoare, int ADigits)
 {
     if (AValoare < 0)
-        return QLatin1Char('-') + QStringLiteral("%1").arg(-static_cast<long long>(AValoare), ADigits - 1, 10, QLatin1Char('0'));
+        return QLatin1Char('-') +
+            QStringLiteral("%1").arg(-static_cast<long long>(AValoare), ADigits - 1, 10, QLatin1Char('0'));
     return QStringLiteral("%1").arg(AValoare, ADigits, 10, QLatin1Char('0'));
 }
 
 bool AreGeamuri(const TPasTaiere* ANod)
 {
-    std::vector<const TPasTaiere*> stiva{ANod};
+    std::vector<const TPasTaiere*> stiva {ANod};
     while (!stiva.empty()) {
         const TPasTaiere* n = stiva.back();
         stiva.pop_back();
@@ -142,4 +137,4 @@ bool AreGeamuri(const TPasTaiere* ANod)
     return false;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

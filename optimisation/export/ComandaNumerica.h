@@ -14,8 +14,8 @@ namespace vitralo {
 
 // Corner holes of the DXF formats.
 struct TSetariGauri {
-    double DistGaura = 0;  // centre's distance from both edges of its pane corner, mm
-    double Raza = 0;       // hole radius, mm; no holes unless above 0
+    double DistGaura = 0; // centre's distance from both edges of its pane corner, mm
+    double Raza = 0; // hole radius, mm; no holes unless above 0
 };
 
 struct TCerc {
@@ -36,8 +36,8 @@ extern int NrProgramBavelloni;
 // the data root and returns the written paths in AFisiere, each after a CR LF
 // where the format says so. An empty result writes nothing and creates no
 // folder; an unknown format name writes nothing. File errors reach the caller.
-void GenereazaComandaUtilaj(const TGeamOpti& AGeam, const QString& AFormat, const TSetariGauri& AGauri,
-                            QString& AFisiere);
+void GenereazaComandaUtilaj(
+    const TGeamOpti& AGeam, const QString& AFormat, const TSetariGauri& AGauri, QString& AFisiere);
 
 // The names of the formats, in the order they are looked up.
 QStringList FormateDebitareCNC();
@@ -53,4 +53,4 @@ void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevi
 // leave its folder or hold characters file names cannot.
 void VerificaNumeFisier(const QString& AFolder, const QString& ANume);
 
-}  // namespace vitralo
+} // namespace vitralo

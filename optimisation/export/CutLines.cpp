@@ -5,15 +5,15 @@
 
 namespace vitralo {
 
-void ParcurgeNoduriCuGeam(const TPasTaiere* ARadacina,
-                          const std::function<void(const TPasTaiere& nod, int x, int y)>& AVizita)
+void ParcurgeNoduriCuGeam(
+    const TPasTaiere* ARadacina, const std::function<void(const TPasTaiere& nod, int x, int y)>& AVizita)
 {
     struct Pas {
         const TPasTaiere* nod;
         int x, y;
     };
     // An explicit stack: trees from a damaged stream may be deep.
-    std::vector<Pas> stiva{{ARadacina, 0, 0}};
+    std::vector<Pas> stiva {{ARadacina, 0, 0}};
     while (!stiva.empty()) {
         const Pas pas = stiva.back();
         stiva.pop_back();
@@ -48,7 +48,7 @@ void ExtrageLiniiTaiere(const TOptimizat& ACoala, TArrayOfTLinie& ALinii, bool A
     };
     auto adauga = [&](int x1, int y1, int x2, int y2, TDirTaiere dir) {
         ALinii.push_back({corecteaza(x1, ACoala.X), corecteaza(y1, ACoala.Y), corecteaza(x2, ACoala.X),
-                          corecteaza(y2, ACoala.Y), dir});
+            corecteaza(y2, ACoala.Y), dir});
     };
     ParcurgeNoduriCuGeam(ACoala.PasTaiere.get(), [&](const TPasTaiere& n, int x, int y) {
         const int w = n.XGeam();
@@ -154,4 +154,4 @@ void LiniiTaiereOrdonate(const TOptimizat& ACoala, TArrayOfTLinie& ALinii, bool 
     ALinii = OrdoneazaLiniiTaiere(lucru);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

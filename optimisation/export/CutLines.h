@@ -21,8 +21,8 @@ using TArrayOfTLinie = std::vector<TLinie>;
 
 // Visits every node that holds a pane, at its position on the sheet: the node
 // first, then its Rest2 subtree, then its Rest1 subtree.
-void ParcurgeNoduriCuGeam(const TPasTaiere* ARadacina,
-                          const std::function<void(const TPasTaiere& nod, int x, int y)>& AVizita);
+void ParcurgeNoduriCuGeam(
+    const TPasTaiere* ARadacina, const std::function<void(const TPasTaiere& nod, int x, int y)>& AVizita);
 
 // The cuts of one sheet in tree order; with APullIn every cut keeps 1 mm
 // inside the sheet edges.
@@ -39,4 +39,4 @@ TArrayOfTLinie OrdoneazaLiniiTaiere(const TArrayOfTLinie& ALinii, int AStartX = 
 // Extraction, merge and ordering in one call.
 void LiniiTaiereOrdonate(const TOptimizat& ACoala, TArrayOfTLinie& ALinii, bool APullIn);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -16,7 +16,7 @@ namespace vitralo {
 struct TContextComanda {
     const TGeamOpti& Geam;
     TSetariGauri Gauri;
-    QString Folder;  // ends with '/'
+    QString Folder; // ends with '/'
     QString& Fisiere;
 
     // Checks the name and gives the full path inside the folder.
@@ -47,4 +47,4 @@ QString CuZerouri(int AValoare, int ADigits);
 // True when the subtree holds a pane; such a branch left unwritten is reported.
 bool AreGeamuri(const TPasTaiere* ANod);
 
-}  // namespace vitralo
+} // namespace vitralo

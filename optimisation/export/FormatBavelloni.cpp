@@ -10,10 +10,7 @@ namespace vitralo {
 
 namespace {
 
-bool Intre(int v, int a, int b)
-{
-    return std::min(a, b) <= v && v <= std::max(a, b);
-}
+bool Intre(int v, int a, int b) { return std::min(a, b) <= v && v <= std::max(a, b); }
 
 // Whether the point lies on a cut it runs into: a vertical cut ends on a
 // horizontal one, any other cut on a vertical one.
@@ -43,7 +40,7 @@ void Retrage(int& capat, int celalalt)
         --capat;
 }
 
-}  // namespace
+} // namespace
 
 void OpresteInainteDeIntersectii(TArrayOfTLinie& ALinii)
 {
@@ -88,7 +85,7 @@ int Unghi(const TLinie& l)
     return l.Y1 < l.Y2 ? 90 : 270;
 }
 
-}  // namespace
+} // namespace
 
 void HandlerBavelloniCUT(const TContextComanda& AContext)
 {
@@ -115,10 +112,11 @@ void HandlerBavelloniCUT(const TContextComanda& AContext)
         OpresteInainteDeIntersectii(linii);
 
         text += QLatin1Char('%') + nr(program) + QStringLiteral("\r\n");
-        text += QStringLiteral("N1(") + baza + QLatin1Char('_') + CuZerouri(static_cast<int>(i) + 1, 3) + QStringLiteral(")\r\n");
-        text += QStringLiteral("N2E30000=") + nr(static_cast<long long>(coala.X) * 10) + QStringLiteral("E30001=")
-                + nr(coala.Y) + QStringLiteral("E30002=") + QStringLiteral("%1").arg(grosime, 4, 10, QLatin1Char('0'))
-                + QStringLiteral("\r\n");
+        text += QStringLiteral("N1(") + baza + QLatin1Char('_') + CuZerouri(static_cast<int>(i) + 1, 3) +
+            QStringLiteral(")\r\n");
+        text += QStringLiteral("N2E30000=") + nr(static_cast<long long>(coala.X) * 10) + QStringLiteral("E30001=") +
+            nr(coala.Y) + QStringLiteral("E30002=") + QStringLiteral("%1").arg(grosime, 4, 10, QLatin1Char('0')) +
+            QStringLiteral("\r\n");
         text += QStringLiteral("N3E30003=0001E30005=0000\r\n");
         text += QStringLiteral("N4E30004=0") + QString(12, QLatin1Char(' ')) + QStringLiteral("\r\n");
         text += QStringLiteral("N5(") + cod16.leftJustified(16, QLatin1Char(' ')) + QStringLiteral(")\r\n");
@@ -129,9 +127,9 @@ void HandlerBavelloniCUT(const TContextComanda& AContext)
         for (const TLinie& l : linii) {
             if (l.X1 == l.X2 && l.Y1 == l.Y2)
                 continue;
-            text += QStringLiteral("L6=") + nr(l.X1) + QStringLiteral("L7=") + nr(l.Y1) + QStringLiteral("L8=")
-                    + nr(Unghi(l)) + QStringLiteral("L13=") + nr(l.X2) + QStringLiteral("L14=") + nr(l.Y2)
-                    + QStringLiteral("G77H9030\r\n");
+            text += QStringLiteral("L6=") + nr(l.X1) + QStringLiteral("L7=") + nr(l.Y1) + QStringLiteral("L8=") +
+                nr(Unghi(l)) + QStringLiteral("L13=") + nr(l.X2) + QStringLiteral("L14=") + nr(l.Y2) +
+                QStringLiteral("G77H9030\r\n");
         }
         text += QStringLiteral("ED0\r\nG59XYC\r\nN12\r\n");
     }
@@ -140,4 +138,4 @@ void HandlerBavelloniCUT(const TContextComanda& AContext)
     AContext.Fisiere += cale;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -8,14 +8,11 @@ namespace {
 
 const QString CapatDeDomeniu = QStringLiteral("Capat de domeniu!");
 
-QString Hex(long long v)
-{
-    return QString::number(v, 16).toUpper();
-}
+QString Hex(long long v) { return QString::number(v, 16).toUpper(); }
 
 class ScriereBottero {
 public:
-    explicit ScriereBottero(QString& linie) : linie_(linie) {}
+    explicit ScriereBottero(QString& linie) : linie_(linie) { }
 
     void Nod(const TPasTaiere* nod, char etapa)
     {
@@ -26,21 +23,50 @@ public:
         const int h = n.YGeam();
         if (n.PrimaTaiere == TDirTaiere::dtVERT) {
             switch (etapa) {
-            case 'X': Vertical(n, w, h, 'X', 'Y'); return;
-            case 'Y': Token('Y', n.Y); Vertical(n, w, h, 'Z', 'W'); return;
-            case 'Z': Vertical(n, w, h, 'Z', 'W'); return;
-            case 'W': Token('W', n.Y); Vertical(n, w, h, 'Q', 'R'); return;
-            case 'Q': Vertical(n, w, h, 'Q', 'R'); return;
-            default: AfiseazaMesajCNC(CapatDeDomeniu); return;
+            case 'X':
+                Vertical(n, w, h, 'X', 'Y');
+                return;
+            case 'Y':
+                Token('Y', n.Y);
+                Vertical(n, w, h, 'Z', 'W');
+                return;
+            case 'Z':
+                Vertical(n, w, h, 'Z', 'W');
+                return;
+            case 'W':
+                Token('W', n.Y);
+                Vertical(n, w, h, 'Q', 'R');
+                return;
+            case 'Q':
+                Vertical(n, w, h, 'Q', 'R');
+                return;
+            default:
+                AfiseazaMesajCNC(CapatDeDomeniu);
+                return;
             }
         }
         switch (etapa) {
-        case 'X': Token('X', n.X); Orizontal(n, w, h, 'Y', 'Z'); return;
-        case 'Y': Orizontal(n, w, h, 'Y', 'Z'); return;
-        case 'Z': Token('Z', n.X); Orizontal(n, w, h, 'W', 'Q'); return;
-        case 'W': Orizontal(n, w, h, 'W', 'Q'); return;
-        case 'Q': Token('Q', n.X); Ultima(n, h); return;
-        default: Ultima(n, h); return;
+        case 'X':
+            Token('X', n.X);
+            Orizontal(n, w, h, 'Y', 'Z');
+            return;
+        case 'Y':
+            Orizontal(n, w, h, 'Y', 'Z');
+            return;
+        case 'Z':
+            Token('Z', n.X);
+            Orizontal(n, w, h, 'W', 'Q');
+            return;
+        case 'W':
+            Orizontal(n, w, h, 'W', 'Q');
+            return;
+        case 'Q':
+            Token('Q', n.X);
+            Ultima(n, h);
+            return;
+        default:
+            Ultima(n, h);
+            return;
         }
     }
 
@@ -81,7 +107,7 @@ private:
     QString& linie_;
 };
 
-}  // namespace
+} // namespace
 
 void HandlerBottero(const TContextComanda& AContext)
 {
@@ -90,8 +116,8 @@ void HandlerBottero(const TContextComanda& AContext)
     QString text;
     for (size_t i = 0; i < geam.Opti.size(); ++i) {
         const TOptimizat& coala = geam.Opti[i];
-        text += QStringLiteral("[P1H") + Hex(static_cast<long long>(i) + 1) + QLatin1Char('R')
-                + Hex(static_cast<long long>(coala.X) * 10) + QLatin1Char('R') + Hex(static_cast<long long>(coala.Y) * 10);
+        text += QStringLiteral("[P1H") + Hex(static_cast<long long>(i) + 1) + QLatin1Char('R') +
+            Hex(static_cast<long long>(coala.X) * 10) + QLatin1Char('R') + Hex(static_cast<long long>(coala.Y) * 10);
         ScriereBottero(text).Nod(coala.PasTaiere.get(), 'X');
         text += QStringLiteral("]\r\n");
     }
@@ -100,4 +126,4 @@ void HandlerBottero(const TContextComanda& AContext)
     AContext.Fisiere += cale;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

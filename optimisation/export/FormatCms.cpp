@@ -19,11 +19,11 @@ void HandlerCMS(const TContextComanda& AContext)
         for (const TLinie& l : linii) {
             const QString unghi = l.DirTaiere == TDirTaiere::dtVERT ? QStringLiteral("90") : QStringLiteral("0");
             text += n(a) + QStringLiteral(" M93\r\n");
-            text += n(a + 10) + QStringLiteral(" X") + QString::number(l.X1) + QStringLiteral(" Y") + QString::number(l.Y1)
-                    + QStringLiteral(" C") + unghi + QStringLiteral(" G0\r\n");
+            text += n(a + 10) + QStringLiteral(" X") + QString::number(l.X1) + QStringLiteral(" Y") +
+                QString::number(l.Y1) + QStringLiteral(" C") + unghi + QStringLiteral(" G0\r\n");
             text += n(a + 20) + QStringLiteral(" M92\r\n");
-            text += n(a + 30) + QStringLiteral(" X") + QString::number(l.X2) + QStringLiteral(" Y") + QString::number(l.Y2)
-                    + QStringLiteral(" G1\r\n");
+            text += n(a + 30) + QStringLiteral(" X") + QString::number(l.X2) + QStringLiteral(" Y") +
+                QString::number(l.Y2) + QStringLiteral(" G1\r\n");
             a += 40;
         }
         text += n(a) + QStringLiteral(" M93\r\n");
@@ -34,4 +34,4 @@ void HandlerCMS(const TContextComanda& AContext)
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -28,8 +28,8 @@ TArrayOfTCerc GauriColturi(const TOptimizat& coala, const TSetariGauri& gauri)
     return cercuri;
 }
 
-void ScrieDXFCoala(const QString& cale, const TOptimizat& coala, const TArrayOfTLinie& linii,
-                   const TArrayOfTCerc& cercuri)
+void ScrieDXFCoala(
+    const QString& cale, const TOptimizat& coala, const TArrayOfTLinie& linii, const TArrayOfTCerc& cercuri)
 {
     TPXDXF dxf;
     const double X = coala.X;
@@ -63,16 +63,10 @@ void ScrieDXFColi(const TContextComanda& context, bool comasat)
     }
 }
 
-}  // namespace
+} // namespace
 
-void HandlerDXFPerGeam(const TContextComanda& AContext)
-{
-    ScrieDXFColi(AContext, false);
-}
+void HandlerDXFPerGeam(const TContextComanda& AContext) { ScrieDXFColi(AContext, false); }
 
-void HandlerDXFComasat(const TContextComanda& AContext)
-{
-    ScrieDXFColi(AContext, true);
-}
+void HandlerDXFComasat(const TContextComanda& AContext) { ScrieDXFColi(AContext, true); }
 
-}  // namespace vitralo
+} // namespace vitralo

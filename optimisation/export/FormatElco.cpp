@@ -7,7 +7,6 @@
 
 #include <QFile>
 
-
 namespace vitralo {
 
 namespace {
@@ -16,7 +15,6 @@ const QString CapatDeDomeniu = QStringLiteral("Capat de domeniu!");
 
 class ScriereElco {
 public:
-
     void Linie(const QString& text)
     {
         linii_ << text;
@@ -112,10 +110,10 @@ public:
 
 private:
     QStringList linii_;
-    char ultimaSfarsit_ = 0;  // letter of the end line written last, 0 after any other line
+    char ultimaSfarsit_ = 0; // letter of the end line written last, 0 after any other line
 };
 
-}  // namespace
+} // namespace
 
 void HandlerELCO(const TContextComanda& AContext)
 {
@@ -143,4 +141,4 @@ void HandlerELCO(const TContextComanda& AContext)
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

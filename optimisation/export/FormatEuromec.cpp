@@ -11,26 +11,28 @@ struct TProgramEuromec {
     const char* prefix;
     const char* avans;
     const char* sfarsitTaiere;
-    int deplasareX;  // the edge-deletion tool sits this far from the cutting head
+    int deplasareX; // the edge-deletion tool sits this far from the cutting head
     bool margini;
 };
 
-constexpr TProgramEuromec Taiere{"LA", "F50", "M81", 0, false};
-constexpr TProgramEuromec StergereMargini{"LE", "F20", "M84", 115, true};
+constexpr TProgramEuromec Taiere {"LA", "F50", "M81", 0, false};
+constexpr TProgramEuromec StergereMargini {"LE", "F20", "M84", 115, true};
 
 QString Program(const TProgramEuromec& p, int indice, const TOptimizat& coala, const TArrayOfTLinie& linii)
 {
     const long long b = p.deplasareX;
     auto nr = [](long long v) { return QString::number(v); };
-    QString text = QStringLiteral("/$PG=") + QLatin1String(p.prefix) + CuZerouri(indice + 1, 3) + QStringLiteral("\r\n");
-    text += QStringLiteral("/$N1\r\n/X") + nr(coala.X) + QStringLiteral("\r\n/Y") + nr(coala.Y) + QStringLiteral("\r\n");
+    QString text =
+        QStringLiteral("/$PG=") + QLatin1String(p.prefix) + CuZerouri(indice + 1, 3) + QStringLiteral("\r\n");
+    text +=
+        QStringLiteral("/$N1\r\n/X") + nr(coala.X) + QStringLiteral("\r\n/Y") + nr(coala.Y) + QStringLiteral("\r\n");
     text += QStringLiteral("N1 ") + QLatin1String(p.avans) + QStringLiteral("\r\n");
     long long n = 2;
     for (const TLinie& l : linii) {
-        text += QLatin1Char('N') + nr(n) + QStringLiteral(" X") + nr(l.X1 - b) + QStringLiteral(" Y") + nr(l.Y1)
-                + QStringLiteral(" M80\r\n");
-        text += QLatin1Char('N') + nr(n + 1) + QStringLiteral(" X") + nr(l.X2 - b) + QStringLiteral(" Y") + nr(l.Y2)
-                + QLatin1Char(' ') + QLatin1String(p.sfarsitTaiere) + QStringLiteral("\r\n");
+        text += QLatin1Char('N') + nr(n) + QStringLiteral(" X") + nr(l.X1 - b) + QStringLiteral(" Y") + nr(l.Y1) +
+            QStringLiteral(" M80\r\n");
+        text += QLatin1Char('N') + nr(n + 1) + QStringLiteral(" X") + nr(l.X2 - b) + QStringLiteral(" Y") + nr(l.Y2) +
+            QLatin1Char(' ') + QLatin1String(p.sfarsitTaiere) + QStringLiteral("\r\n");
         n += 2;
     }
     if (p.margini) {
@@ -39,8 +41,8 @@ QString Program(const TProgramEuromec& p, int indice, const TOptimizat& coala, c
         const struct {
             long long x, y;
             const char* cod;
-        } blocuri[] = {{1 - b, 0, "M80"}, {X - 1 - b, 0, "M84"}, {1 - b, Y, "M80"},     {X - 1 - b, Y, "M84"},
-                       {X - b, 1, "M80"}, {X - b, Y - 1, "M84"}, {-b, 1, "M80"},        {-b, Y - 1, "M84"}};
+        } blocuri[] = {{1 - b, 0, "M80"}, {X - 1 - b, 0, "M84"}, {1 - b, Y, "M80"}, {X - 1 - b, Y, "M84"},
+            {X - b, 1, "M80"}, {X - b, Y - 1, "M84"}, {-b, 1, "M80"}, {-b, Y - 1, "M84"}};
         for (const auto& bloc : blocuri) {
             text += QStringLiteral("N%1 X%2 Y%3 %4\r\n").arg(nr(n), nr(bloc.x), nr(bloc.y), QLatin1String(bloc.cod));
             ++n;
@@ -51,7 +53,7 @@ QString Program(const TProgramEuromec& p, int indice, const TOptimizat& coala, c
     return text;
 }
 
-}  // namespace
+} // namespace
 
 void HandlerEuromec(const TContextComanda& AContext)
 {
@@ -69,4 +71,4 @@ void HandlerEuromec(const TContextComanda& AContext)
     AContext.Fisiere += QStringLiteral("\r\n") + cale;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -39,7 +39,7 @@ void UnesteMach3(TArrayOfTLinie& linii, bool verticale)
     }
 }
 
-}  // namespace
+} // namespace
 
 void HandlerMach3(const TContextComanda& AContext)
 {
@@ -72,4 +72,4 @@ void HandlerMach3(const TContextComanda& AContext)
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

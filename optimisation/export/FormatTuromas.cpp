@@ -11,7 +11,7 @@ const QString Litere = QStringLiteral("XYZVWQRSTU");
 
 class ScriereTuromas {
 public:
-    explicit ScriereTuromas(QString& text) : text_(text) {}
+    explicit ScriereTuromas(QString& text) : text_(text) { }
 
     void Nod(const TPasTaiere* nod, int d)
     {
@@ -53,9 +53,9 @@ private:
             if (!geam->Fata.isNull())
                 crtFata += geam->Fata;
             auto camp = [](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
-            text_ += QLatin1Char('*') + camp(QString(12, QLatin1Char(' '))) + QLatin1Char(',')
-                     + camp(geam->NumeCom.left(12)) + QLatin1Char(',') + camp(geam->NrComanda.left(12))
-                     + QLatin1Char(',') + camp(crtFata.left(16)) + QLatin1Char(',') + camp(geam->Descriere.left(12));
+            text_ += QLatin1Char('*') + camp(QString(12, QLatin1Char(' '))) + QLatin1Char(',') +
+                camp(geam->NumeCom.left(12)) + QLatin1Char(',') + camp(geam->NrComanda.left(12)) + QLatin1Char(',') +
+                camp(crtFata.left(16)) + QLatin1Char(',') + camp(geam->Descriere.left(12));
         }
         text_ += QStringLiteral("\r\n");
     }
@@ -86,7 +86,7 @@ private:
     QString& text_;
 };
 
-}  // namespace
+} // namespace
 
 void HandlerTuromas(const TContextComanda& AContext)
 {
@@ -109,4 +109,4 @@ void HandlerTuromas(const TContextComanda& AContext)
     AContext.Fisiere += cale;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

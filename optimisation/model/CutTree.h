@@ -45,9 +45,9 @@ using PPasTaiere = TPasTaiere*;
 struct TOptimizat {
     int X = 0;
     int Y = 0;
-    int CodRest = 0;      // stock code of the offcut, for offcuts
-    bool Coala = false;   // true: a stock sheet; false: a stock offcut
-    QString CodCoala;     // stock code of the sheet
+    int CodRest = 0; // stock code of the offcut, for offcuts
+    bool Coala = false; // true: a stock sheet; false: a stock offcut
+    QString CodCoala; // stock code of the sheet
     std::unique_ptr<TPasTaiere> PasTaiere; // root of the cut tree
 };
 // Used sheets and offcuts in cutting order.
@@ -58,8 +58,7 @@ void FreeTOptimizat(TOptimizat& AOpti);
 
 // Calls AVisit on every node of the tree under ARoot in pre-order (node,
 // Rest1 subtree, Rest2 subtree). Null roots are skipped.
-template <typename Node, typename Visit>
-void PentruFiecareNod(Node* ARoot, Visit&& AVisit)
+template <typename Node, typename Visit> void PentruFiecareNod(Node* ARoot, Visit&& AVisit)
 {
     if (ARoot == nullptr)
         return;

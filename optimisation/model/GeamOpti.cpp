@@ -2,8 +2,8 @@
 
 namespace vitralo {
 
-PDeOptimizat TGeamOpti::AdaugaGeamLaListaInit(const QString& ANumeCom, const QString& ADescriere,
-                                              int ANrCrt, int X, int Y)
+PDeOptimizat TGeamOpti::AdaugaGeamLaListaInit(
+    const QString& ANumeCom, const QString& ADescriere, int ANrCrt, int X, int Y)
 {
     TDeOptimizat piesa;
     piesa.NumeCom = ANumeCom;

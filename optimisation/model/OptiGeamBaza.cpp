@@ -2,10 +2,7 @@
 
 namespace vitralo {
 
-void FreeTOptimizat(TOptimizat& AOpti)
-{
-    AOpti.PasTaiere.reset();
-}
+void FreeTOptimizat(TOptimizat& AOpti) { AOpti.PasTaiere.reset(); }
 
 void TOptiGeamBaza::FreeListaGeamuri()
 {
@@ -35,9 +32,8 @@ void TOptiGeamBaza::FreeListaGeamuriOpti(int Pozitie)
     geam.vNrColiIn = 0;
 }
 
-PDeOptimizat TOptiGeamBaza::AdaugaGeamLaListaInit(const QString& Cod, const QString& Den,
-                                                  const QString& NumeCom, const QString& Descriere,
-                                                  int ANrCrt, int X, int Y, TSursaGeam ASursaGeam)
+PDeOptimizat TOptiGeamBaza::AdaugaGeamLaListaInit(const QString& Cod, const QString& Den, const QString& NumeCom,
+    const QString& Descriere, int ANrCrt, int X, int Y, TSursaGeam ASursaGeam)
 {
     TGeamOpti* gasit = nullptr;
     for (TGeamOpti& geam : ListaGeamuri) {

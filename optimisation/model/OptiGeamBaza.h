@@ -27,8 +27,7 @@ public:
     // Finds the glass type with exactly this code, or appends one with this
     // name and origin (an existing one keeps its own), and appends the piece.
     PDeOptimizat AdaugaGeamLaListaInit(const QString& Cod, const QString& Den, const QString& NumeCom,
-                                       const QString& Descriere, int ANrCrt, int X, int Y,
-                                       TSursaGeam ASursaGeam);
+        const QString& Descriere, int ANrCrt, int X, int Y, TSursaGeam ASursaGeam);
 };
 
 // True when a free rectangle of X x Y is waste: a side below AruncaXsauY, or

@@ -21,16 +21,16 @@ namespace vitralo {
 struct TPasImp {
     int X = 0;
     int Y = 0;
-    int Poz = -1;           // index of the placed piece in the optimiser's list; negative: free leaf
+    int Poz = -1; // index of the placed piece in the optimiser's list; negative: free leaf
     bool Rotit = false;
     TDirTaiere PrimaTaiere = TDirTaiere::dtORIZ;
     TPasImp* Rest1 = nullptr;
     TPasImp* Rest2 = nullptr;
-    int TipImp = 0;         // placement variant being tried
+    int TipImp = 0; // placement variant being tried
     bool EsteCoala = false; // true only on the root of a sheet
     TDirTaiere DirTaiAnte = TDirTaiere::dtVERT; // direction of the cut that produced the node
     int NivelImbricare = 1; // cut stage, 1 at the root
-    int X_Anterior = 0;     // stored size of the piece most recently placed in the node
+    int X_Anterior = 0; // stored size of the piece most recently placed in the node
     int Y_Anterior = 0;
 };
 using PPasImp = TPasImp*;
@@ -48,11 +48,11 @@ struct TImp {
 struct TCoala {
     int X = 0;
     int Y = 0;
-    int NrBuc = 0;            // pieces in stock
+    int NrBuc = 0; // pieces in stock
     QString CodCoala;
     std::int64_t SupUtil = 0; // used area of its layout
-    std::int64_t SupCap = 0;  // offcut area of its layout
-    int NrCap = 0;            // offcut count of its layout
+    std::int64_t SupCap = 0; // offcut area of its layout
+    int NrCap = 0; // offcut count of its layout
     TImp Imp;
 };
 using TArrayOfTCoala = std::vector<TCoala>;
@@ -62,7 +62,7 @@ struct TRest {
     int X = 0;
     int Y = 0;
     int CodRest = 0;
-    int Vechime = 0;          // age
+    int Vechime = 0; // age
     int NrBuc = 0;
     std::int64_t SupUtil = 0;
     std::int64_t SupCap = 0;
@@ -87,7 +87,7 @@ public:
             Creste();
         TPasImp* nod = FLiber;
         FLiber = nod->Rest1;
-        *nod = TPasImp{};
+        *nod = TPasImp {};
         ++FFolosite;
         return nod;
     }

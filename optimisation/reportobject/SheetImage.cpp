@@ -19,8 +19,8 @@ namespace {
 
 const QString kTypeName = QStringLiteral("Vitralo Sheet");
 
-const QStringList kLayouts = {"taiNumeComDesc1Desc2", "taiNrCrtFata", "taiNumeComDesc1NrCrtFata",
-                              "taiNumeCom_Desc1_Desc2_NrCrtFata"};
+const QStringList kLayouts = {
+    "taiNumeComDesc1Desc2", "taiNrCrtFata", "taiNumeComDesc1NrCrtFata", "taiNumeCom_Desc1_Desc2_NrCrtFata"};
 
 double NumberProperty(const QMap<QString, QString>& properties, const QString& name, double fallback)
 {
@@ -28,7 +28,7 @@ double NumberProperty(const QMap<QString, QString>& properties, const QString& n
     if (text.isEmpty())
         return fallback;
     bool ok = false;
-    const double value = text.toDouble(&ok);  // stored with '.' whatever the program's separator
+    const double value = text.toDouble(&ok); // stored with '.' whatever the program's separator
     if (!ok || !std::isfinite(value))
         throw EReportError(QStringLiteral("Obiectul \"%1\": %2=\"%3\" nu este un numar.").arg(kTypeName, name, text));
     return value;
@@ -77,7 +77,7 @@ void DrawPlaceholder(QPainter& painter, const QRect& r)
     painter.drawLine(r.left(), r.bottom() + 1, r.right() + 1, r.top());
 }
 
-}  // namespace
+} // namespace
 
 TSheetImageValues TSheetImageValues::FromProperties(const QMap<QString, QString>& properties)
 {
@@ -140,28 +140,25 @@ TfrxVL_SheetImage::TfrxVL_SheetImage(const TOptiGeamBaza& baza, std::function<TS
 {
 }
 
-QString TfrxVL_SheetImage::Description() const
-{
-    return kTypeName;
-}
+QString TfrxVL_SheetImage::Description() const { return kTypeName; }
 
-QMap<QString, QString> TfrxVL_SheetImage::Prepare(const TReportObjectDef& object, TDataSet* dataSet,
-                                                  const QSizeF& frameMm) const
+QMap<QString, QString> TfrxVL_SheetImage::Prepare(
+    const TReportObjectDef& object, TDataSet* dataSet, const QSizeF& frameMm) const
 {
     TSheetImageValues v = TSheetImageValues::FromProperties(object.properties);
     v.Int_Field_IndiceCod = IndexOf(dataSet, QStringLiteral("IndiceCod"));
     v.Int_Field_IndiceCoala = IndexOf(dataSet, QStringLiteral("IndiceCoala"));
     if (const TOptimizat* sheet = SheetAt(m_baza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala))
         v.Int_ScaleToPrintImg = SheetPrintScale(v.ImageScale, frameMm.width() * kReportUnitsPerMm,
-                                                frameMm.height() * kReportUnitsPerMm, sheet->X, sheet->Y);
+            frameMm.height() * kReportUnitsPerMm, sheet->X, sheet->Y);
     return v.ToProperties();
 }
 
-void TfrxVL_SheetImage::Draw(QPainter& painter, const QRectF& frame, double dpi, const QMap<QString, QString>& properties,
-                             bool design) const
+void TfrxVL_SheetImage::Draw(
+    QPainter& painter, const QRectF& frame, double dpi, const QMap<QString, QString>& properties, bool design) const
 {
     const QRect pixels(static_cast<int>(TruncTolerant(frame.left())), static_cast<int>(TruncTolerant(frame.top())),
-                       static_cast<int>(TruncTolerant(frame.width())), static_cast<int>(TruncTolerant(frame.height())));
+        static_cast<int>(TruncTolerant(frame.width())), static_cast<int>(TruncTolerant(frame.height())));
     if (design) {
         DrawPlaceholder(painter, pixels);
         return;
@@ -176,21 +173,22 @@ void TfrxVL_SheetImage::Draw(QPainter& painter, const QRectF& frame, double dpi,
     {
         Canvas canvas(picture, d);
         Tipareste(m_baza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala, nullptr, canvas, d, v.Int_ScaleToPrintImg,
-                  v.TipAfisIdentif, m_setari ? m_setari() : TSetariDesen{});
+            v.TipAfisIdentif, m_setari ? m_setari() : TSetariDesen {});
     }
     picture.setBoundingRect(QRect(0, 0, pixels.width(), pixels.height()));
     const QRect target(static_cast<int>(std::nearbyint(frame.left())), static_cast<int>(std::nearbyint(frame.top())),
-                       static_cast<int>(std::nearbyint(frame.right())) - static_cast<int>(std::nearbyint(frame.left())),
-                       static_cast<int>(std::nearbyint(frame.bottom())) - static_cast<int>(std::nearbyint(frame.top())));
+        static_cast<int>(std::nearbyint(frame.right())) - static_cast<int>(std::nearbyint(frame.left())),
+        static_cast<int>(std::nearbyint(frame.bottom())) - static_cast<int>(std::nearbyint(frame.top())));
     painter.save();
     painter.setClipRect(target);
     painter.translate(target.topLeft());
-    painter.scale(static_cast<double>(target.width()) / pixels.width(), static_cast<double>(target.height()) / pixels.height());
+    painter.scale(
+        static_cast<double>(target.width()) / pixels.width(), static_cast<double>(target.height()) / pixels.height());
     // Playing a picture stretches it by the device's resolution over the
     // picture's own; the drawing is already in device pixels.
     if (const QPaintDevice* device = painter.device(); device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
         painter.scale(static_cast<double>(picture.logicalDpiX()) / device->logicalDpiX(),
-                      static_cast<double>(picture.logicalDpiY()) / device->logicalDpiY());
+            static_cast<double>(picture.logicalDpiY()) / device->logicalDpiY());
     picture.play(&painter);
     painter.restore();
 }
@@ -200,4 +198,4 @@ void RegisterVitraloSheet(TReport& report, const TOptiGeamBaza& baza, std::funct
     report.RegisterObjectType(kTypeName, std::make_shared<TfrxVL_SheetImage>(baza, std::move(setari)));
 }
 
-}  // namespace vitralo
+} // namespace vitralo

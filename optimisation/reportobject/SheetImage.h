@@ -21,12 +21,12 @@ inline constexpr double kReportUnitsPerMm = 3.77953;
 // The stored values of one output of the object.
 struct TSheetImageValues {
     double ImageScale = 0.08;
-    double ImageLineWidth = 0.1;  // stored with the template, not used for drawing
+    double ImageLineWidth = 0.1; // stored with the template, not used for drawing
     TTipAfisIdentificare TipAfisIdentif = TTipAfisIdentificare::taiNumeComDesc1Desc2;
     double Int_ScaleToPrintImg = 0;
     int Int_Field_IndiceCod = 0;
     int Int_Field_IndiceCoala = 0;
-    QString Int_AdrKVGraphicsGlobal;  // kept as read, never turned into an object
+    QString Int_AdrKVGraphicsGlobal; // kept as read, never turned into an object
 
     // From the stored attributes; a value that is not a number, or a layout
     // that is not one of the four, raises EReportError naming the attribute.
@@ -49,9 +49,10 @@ public:
     explicit TfrxVL_SheetImage(const TOptiGeamBaza& baza, std::function<TSetariDesen()> setari = {});
 
     QString Description() const override;
-    QMap<QString, QString> Prepare(const TReportObjectDef& object, TDataSet* dataSet, const QSizeF& frameMm) const override;
+    QMap<QString, QString> Prepare(
+        const TReportObjectDef& object, TDataSet* dataSet, const QSizeF& frameMm) const override;
     void Draw(QPainter& painter, const QRectF& frame, double dpi, const QMap<QString, QString>& properties,
-              bool design) const override;
+        bool design) const override;
 
 private:
     const TOptiGeamBaza& m_baza;
@@ -61,4 +62,4 @@ private:
 // Makes the object known to the report under the type name "Vitralo Sheet".
 void RegisterVitraloSheet(TReport& report, const TOptiGeamBaza& baza, std::function<TSetariDesen()> setari = {});
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -12,8 +12,8 @@ struct TFontDesen {
 };
 
 struct TFonturiDesen {
-    TFontDesen FontDim;          // dimensions and cut coordinates
-    TFontDesen FontDesc;         // pane labels
+    TFontDesen FontDim; // dimensions and cut coordinates
+    TFontDesen FontDesc; // pane labels
     bool FontDimRotit90 = false; // height dimensions and X coordinates of cuts turned by 90 degrees
 };
 

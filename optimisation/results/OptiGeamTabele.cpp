@@ -9,11 +9,11 @@ namespace vitralo {
 namespace {
 
 // Indices of the message table.
-constexpr int MesajRest = 25;      // "Rest"
-constexpr int MesajCoala = 26;     // "Coala"
-constexpr int MesajNrCoala = 27;   // "Nr. coala: "
-constexpr int MesajNrRest = 28;    // "Nr. rest: "
-constexpr int MesajCodRest = 29;   // "Cod rest: "
+constexpr int MesajRest = 25; // "Rest"
+constexpr int MesajCoala = 26; // "Coala"
+constexpr int MesajNrCoala = 27; // "Nr. coala: "
+constexpr int MesajNrRest = 28; // "Nr. rest: "
+constexpr int MesajCodRest = 29; // "Cod rest: "
 
 void DefinesteTermopane(TFieldDefs& f)
 {
@@ -44,10 +44,7 @@ void Creeaza(TKVClientDataSet& ds, void (*ADefineste)(TFieldDefs&))
 }
 
 // The face letter as text; the letter 0 of records that store none is no letter.
-QString TextFata(QChar AFata)
-{
-    return AFata.isNull() ? QString() : QString(AFata);
-}
+QString TextFata(QChar AFata) { return AFata.isNull() ? QString() : QString(AFata); }
 
 void Seteaza(TDataSet& ds, const char* ACamp, const QVariant& AValoare)
 {
@@ -55,8 +52,7 @@ void Seteaza(TDataSet& ds, const char* ACamp, const QVariant& AValoare)
 }
 
 // Calls AVisit on every leaf of the tree, in pre-order; a leaf ends its branch.
-template <typename Visit>
-void PentruFiecareFrunza(const TPasTaiere* ARadacina, Visit&& AVisit)
+template <typename Visit> void PentruFiecareFrunza(const TPasTaiere* ARadacina, Visit&& AVisit)
 {
     std::vector<const TPasTaiere*> deVizitat;
     if (ARadacina)
@@ -78,11 +74,11 @@ void PentruFiecareFrunza(const TPasTaiere* ARadacina, Visit&& AVisit)
 } // namespace
 
 TOptiGeamTabele::TOptiGeamTabele(TOptiGeamBaza& ABaza)
-    : FBaza(ABaza)
-    , FcdsOptiGeam(QStringLiteral("cdsOptiGeam"))
-    , FcdsListaTermopane(QStringLiteral("cdsListaTermopane"))
-    , FcdsListaGeamuri(QStringLiteral("cdsListaGeamuri"))
-    , FcdsListaCapeti(QStringLiteral("cdsListaCapeti"))
+    : FBaza(ABaza),
+      FcdsOptiGeam(QStringLiteral("cdsOptiGeam")),
+      FcdsListaTermopane(QStringLiteral("cdsListaTermopane")),
+      FcdsListaGeamuri(QStringLiteral("cdsListaGeamuri")),
+      FcdsListaCapeti(QStringLiteral("cdsListaCapeti"))
 {
     Creeaza(FcdsOptiGeam, [](TFieldDefs& f) {
         f.Add("Cod", ftWideString, 20);
@@ -245,10 +241,7 @@ void TOptiGeamTabele::CreazaTabelToateOptimizarile(bool bAfiseazaCoord, bool bAf
     FcdsListaCapeti.MergeChangeLog();
 }
 
-QString TOptiGeamTabele::ListaNumereOpti() const
-{
-    return FListaNumereOpti.join(QLatin1Char(','));
-}
+QString TOptiGeamTabele::ListaNumereOpti() const { return FListaNumereOpti.join(QLatin1Char(',')); }
 
 void TOptiGeamTabele::IncarcaFonturi(int ACanvasPixelsPerInch, int DPI)
 {

@@ -24,13 +24,14 @@ TVersiuneOptimizare CitesteVersiunea(TStreamReader& R, const QByteArray& AData)
 {
     static constexpr char Prefix[] = "Optimizare 0";
     constexpr int Lungime = 13;
-    const bool potrivit = AData.size() >= 4 + Lungime && qFromLittleEndian<std::int32_t>(AData.constData()) == Lungime
-        && AData.mid(4, Lungime - 1) == QByteArray(Prefix) && AData.at(4 + Lungime - 1) >= '1'
-        && AData.at(4 + Lungime - 1) <= '9';
+    const bool potrivit = AData.size() >= 4 + Lungime &&
+        qFromLittleEndian<std::int32_t>(AData.constData()) == Lungime &&
+        AData.mid(4, Lungime - 1) == QByteArray(Prefix) && AData.at(4 + Lungime - 1) >= '1' &&
+        AData.at(4 + Lungime - 1) <= '9';
     if (!potrivit)
         throw EOptimizareDeteriorata(MessageTable(IndexMesajVersiuneNecunoscuta));
     R.Text();
-    return TVersiuneOptimizare{AData.at(4 + Lungime - 1) - '0'};
+    return TVersiuneOptimizare {AData.at(4 + Lungime - 1) - '0'};
 }
 
 template <typename Enum>

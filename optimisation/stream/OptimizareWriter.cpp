@@ -14,7 +14,7 @@ using optistream::TStreamWriter;
 void ListeazaNodurile(TPasTaiere* Nod, std::vector<TPasTaiere*>& Lista)
 {
     // An explicit stack keeps deep trees off the call stack.
-    std::vector<TPasTaiere*> deVizitat{Nod};
+    std::vector<TPasTaiere*> deVizitat {Nod};
     while (!deVizitat.empty()) {
         TPasTaiere* n = deVizitat.back();
         deVizitat.pop_back();

@@ -23,10 +23,7 @@ void TStreamWriter::Double(double AValue)
     FOut.append(buffer, 8);
 }
 
-void TStreamWriter::Byte(std::uint8_t AValue)
-{
-    FOut.append(static_cast<char>(AValue));
-}
+void TStreamWriter::Byte(std::uint8_t AValue) { FOut.append(static_cast<char>(AValue)); }
 
 void TStreamWriter::Text(const QString& AValue)
 {
@@ -50,20 +47,11 @@ const char* TStreamReader::Take(qsizetype ASize)
     return at;
 }
 
-std::int32_t TStreamReader::Int()
-{
-    return qFromLittleEndian<std::int32_t>(Take(4));
-}
+std::int32_t TStreamReader::Int() { return qFromLittleEndian<std::int32_t>(Take(4)); }
 
-double TStreamReader::Double()
-{
-    return std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(Take(8)));
-}
+double TStreamReader::Double() { return std::bit_cast<double>(qFromLittleEndian<std::uint64_t>(Take(8))); }
 
-std::uint8_t TStreamReader::Byte()
-{
-    return static_cast<std::uint8_t>(*Take(1));
-}
+std::uint8_t TStreamReader::Byte() { return static_cast<std::uint8_t>(*Take(1)); }
 
 bool TStreamReader::Bool(const char* AWhat)
 {

@@ -13,7 +13,7 @@ namespace vitralo::optistream {
 // Appends the primitives to a byte array.
 class TStreamWriter {
 public:
-    explicit TStreamWriter(QByteArray& AOut) : FOut(AOut) {}
+    explicit TStreamWriter(QByteArray& AOut) : FOut(AOut) { }
 
     void Int(std::int32_t AValue);
     void Double(double AValue);
@@ -29,7 +29,7 @@ private:
 // bytes left; anything past the end raises the damaged-record error.
 class TStreamReader {
 public:
-    explicit TStreamReader(const QByteArray& AData) : FData(AData) {}
+    explicit TStreamReader(const QByteArray& AData) : FData(AData) { }
 
     std::int32_t Int();
     double Double();

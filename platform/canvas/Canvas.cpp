@@ -18,19 +18,32 @@ QPainter::CompositionMode compositionOf(TPenMode mode)
 {
     using M = QPainter::CompositionMode;
     switch (mode) {
-    case TPenMode::pmNot: return M::RasterOp_NotDestination;
-    case TPenMode::pmNotCopy: return M::RasterOp_NotSource;
-    case TPenMode::pmMergePenNot: return M::RasterOp_SourceOrNotDestination;
-    case TPenMode::pmMaskPenNot: return M::RasterOp_SourceAndNotDestination;
-    case TPenMode::pmMergeNotPen: return M::RasterOp_NotSourceOrDestination;
-    case TPenMode::pmMaskNotPen: return M::RasterOp_NotSourceAndDestination;
-    case TPenMode::pmMerge: return M::RasterOp_SourceOrDestination;
-    case TPenMode::pmNotMerge: return M::RasterOp_NotSourceAndNotDestination;
-    case TPenMode::pmMask: return M::RasterOp_SourceAndDestination;
-    case TPenMode::pmNotMask: return M::RasterOp_NotSourceOrNotDestination;
-    case TPenMode::pmXor: return M::RasterOp_SourceXorDestination;
-    case TPenMode::pmNotXor: return M::RasterOp_NotSourceXorDestination;
-    default: return M::CompositionMode_SourceOver;
+    case TPenMode::pmNot:
+        return M::RasterOp_NotDestination;
+    case TPenMode::pmNotCopy:
+        return M::RasterOp_NotSource;
+    case TPenMode::pmMergePenNot:
+        return M::RasterOp_SourceOrNotDestination;
+    case TPenMode::pmMaskPenNot:
+        return M::RasterOp_SourceAndNotDestination;
+    case TPenMode::pmMergeNotPen:
+        return M::RasterOp_NotSourceOrDestination;
+    case TPenMode::pmMaskNotPen:
+        return M::RasterOp_NotSourceAndDestination;
+    case TPenMode::pmMerge:
+        return M::RasterOp_SourceOrDestination;
+    case TPenMode::pmNotMerge:
+        return M::RasterOp_NotSourceAndNotDestination;
+    case TPenMode::pmMask:
+        return M::RasterOp_SourceAndDestination;
+    case TPenMode::pmNotMask:
+        return M::RasterOp_NotSourceOrNotDestination;
+    case TPenMode::pmXor:
+        return M::RasterOp_SourceXorDestination;
+    case TPenMode::pmNotXor:
+        return M::RasterOp_NotSourceXorDestination;
+    default:
+        return M::CompositionMode_SourceOver;
     }
 }
 
@@ -38,20 +51,22 @@ QPainter::CompositionMode compositionOf(TPenMode mode)
 QList<qreal> dashPattern(TPenStyle style)
 {
     switch (style) {
-    case TPenStyle::psDash: return {18, 6};
-    case TPenStyle::psDot: return {3, 3};
-    case TPenStyle::psDashDot: return {9, 6, 3, 6};
-    case TPenStyle::psDashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
+    case TPenStyle::psDash:
+        return {18, 6};
+    case TPenStyle::psDot:
+        return {3, 3};
+    case TPenStyle::psDashDot:
+        return {9, 6, 3, 6};
+    case TPenStyle::psDashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
     }
 }
 
-double angleOf(double cx, double cy, int x, int y)
-{
-    return std::atan2(-(y - cy), x - cx) * 180.0 / std::numbers::pi;
-}
+double angleOf(double cx, double cy, int x, int y) { return std::atan2(-(y - cy), x - cx) * 180.0 / std::numbers::pi; }
 
-}  // namespace
+} // namespace
 
 QBrush toQBrush(const CanvasBrush& brush)
 {
@@ -59,14 +74,22 @@ QBrush toQBrush(const CanvasBrush& brush)
         return QBrush(brush.bitmap);
     const QColor color = toQColor(brush.color);
     switch (brush.style) {
-    case TBrushStyle::bsClear: return Qt::NoBrush;
-    case TBrushStyle::bsHorizontal: return QBrush(color, Qt::HorPattern);
-    case TBrushStyle::bsVertical: return QBrush(color, Qt::VerPattern);
-    case TBrushStyle::bsFDiagonal: return QBrush(color, Qt::FDiagPattern);
-    case TBrushStyle::bsBDiagonal: return QBrush(color, Qt::BDiagPattern);
-    case TBrushStyle::bsCross: return QBrush(color, Qt::CrossPattern);
-    case TBrushStyle::bsDiagCross: return QBrush(color, Qt::DiagCrossPattern);
-    case TBrushStyle::bsSolid: break;
+    case TBrushStyle::bsClear:
+        return Qt::NoBrush;
+    case TBrushStyle::bsHorizontal:
+        return QBrush(color, Qt::HorPattern);
+    case TBrushStyle::bsVertical:
+        return QBrush(color, Qt::VerPattern);
+    case TBrushStyle::bsFDiagonal:
+        return QBrush(color, Qt::FDiagPattern);
+    case TBrushStyle::bsBDiagonal:
+        return QBrush(color, Qt::BDiagPattern);
+    case TBrushStyle::bsCross:
+        return QBrush(color, Qt::CrossPattern);
+    case TBrushStyle::bsDiagCross:
+        return QBrush(color, Qt::DiagCrossPattern);
+    case TBrushStyle::bsSolid:
+        break;
     }
     return QBrush(color);
 }
@@ -102,10 +125,7 @@ void Canvas::begin()
     m_painter->setBrushOrigin(0, 0);
 }
 
-QPaintDevice* Canvas::device() const
-{
-    return m_painter->device();
-}
+QPaintDevice* Canvas::device() const { return m_painter->device(); }
 
 bool Canvas::isPicture() const
 {
@@ -119,9 +139,8 @@ bool Canvas::applyPenMode()
         return false;
     QPainter::CompositionMode mode = compositionOf(m_pen.mode);
     const QPaintEngine* engine = m_painter->paintEngine();
-    if (mode != QPainter::CompositionMode_SourceOver
-        && !(engine && engine->hasFeature(QPaintEngine::RasterOpModes)))
-        mode = QPainter::CompositionMode_SourceOver;  // printers and files only copy
+    if (mode != QPainter::CompositionMode_SourceOver && !(engine && engine->hasFeature(QPaintEngine::RasterOpModes)))
+        mode = QPainter::CompositionMode_SourceOver; // printers and files only copy
     m_painter->setCompositionMode(mode);
     m_painter->setRenderHint(QPainter::Antialiasing, m_antialiased);
     return true;
@@ -180,10 +199,7 @@ bool Canvas::prepare(Shape what)
     return true;
 }
 
-void Canvas::moveTo(int x, int y)
-{
-    m_penPos = QPoint(x, y);
-}
+void Canvas::moveTo(int x, int y) { m_penPos = QPoint(x, y); }
 
 void Canvas::lineTo(int x, int y)
 {
@@ -226,7 +242,7 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
     if (outlined && x2 > x1 && y2 > y1) {
         m_painter->setBrush(Qt::NoBrush);
         if (x2 - x1 == 1)
-            m_painter->drawLine(QPoint(x1, y1), QPoint(x1, y2));  // a flat-ended line leaves its end out
+            m_painter->drawLine(QPoint(x1, y1), QPoint(x1, y2)); // a flat-ended line leaves its end out
         else if (y2 - y1 == 1)
             m_painter->drawLine(QPoint(x1, y1), QPoint(x2, y1));
         else
@@ -312,15 +328,9 @@ QFont Canvas::qfont() const
     return f;
 }
 
-int Canvas::textWidth(const QString& text)
-{
-    return QFontMetrics(qfont(), device()).horizontalAdvance(text);
-}
+int Canvas::textWidth(const QString& text) { return QFontMetrics(qfont(), device()).horizontalAdvance(text); }
 
-int Canvas::textHeight(const QString& /*text*/)
-{
-    return QFontMetrics(qfont(), device()).height();
-}
+int Canvas::textHeight(const QString& /*text*/) { return QFontMetrics(qfont(), device()).height(); }
 
 void Canvas::drawText(QPointF topLeft, const QString& text, int width, int height, int ascent)
 {
@@ -350,7 +360,7 @@ QPoint alignedTopLeft(unsigned align, int x, int y, int width, int height, int a
     return {x, y};
 }
 
-}  // namespace
+} // namespace
 
 void Canvas::textOut(int x, int y, const QString& text)
 {
@@ -369,8 +379,7 @@ void Canvas::textRect(const CanvasRect& r, int x, int y, const QString& text)
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
     m_painter->save();
-    m_painter->setClipRect(QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height())),
-                           Qt::IntersectClip);
+    m_painter->setClipRect(QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height())), Qt::IntersectClip);
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (m_brush.style != TBrushStyle::bsClear && !r.isEmpty())
         m_painter->fillRect(QRect(r.left, r.top, r.width(), r.height()), toQColor(m_brush.color));
@@ -438,4 +447,4 @@ void Canvas::draw(int x, int y, const QImage& image)
     m_painter->drawImage(QPoint(x, y), image);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -32,7 +32,7 @@ public:
 
     QPainter& painter() { return *m_painter; }
     QPaintDevice* device() const;
-    bool isPicture() const;  // the metafile target
+    bool isPicture() const; // the metafile target
     int pixelsPerInchX() const { return m_ppiX; }
     int pixelsPerInchY() const { return m_ppiY; }
 
@@ -82,9 +82,9 @@ public:
     void textOutTurned(int x, int y, const QString& text, int escapement);
     int textWidth(const QString& text);
     int textHeight(const QString& text);
-    QFont qfont() const;  // the font in pixels of this canvas
+    QFont qfont() const; // the font in pixels of this canvas
 
-    TColor pixel(int x, int y) const;  // clInvalid off an image
+    TColor pixel(int x, int y) const; // clInvalid off an image
     void setPixel(int x, int y, TColor color);
 
     void draw(int x, int y, const QImage& image);
@@ -92,8 +92,8 @@ public:
 private:
     enum class Shape { Outline, Fill };
     void begin();
-    bool prepare(Shape what);          // false: nothing to draw
-    bool applyPenMode();               // false: the mode draws nothing
+    bool prepare(Shape what); // false: nothing to draw
+    bool applyPenMode(); // false: the mode draws nothing
     void applyPen();
     void applyBrush();
     void drawText(QPointF topLeft, const QString& text, int width, int height, int ascent);
@@ -116,4 +116,4 @@ private:
 // The brush a canvas brush paints with (pattern, hatch, solid or none).
 QBrush toQBrush(const CanvasBrush& brush);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -15,17 +15,24 @@ TColor systemColor(int index)
     const QPalette palette = QGuiApplication::palette();
     auto rgb = [](const QColor& c) { return fromQRgb(c.rgb()); };
     switch (index) {
-    case 5: return rgb(palette.color(QPalette::Base));             // window
-    case 8: return rgb(palette.color(QPalette::Text));             // window text
-    case 15: return rgb(palette.color(QPalette::Button));          // button face
-    case 18: return rgb(palette.color(QPalette::ButtonText));      // button text
-    case 13: return rgb(palette.color(QPalette::Highlight));       // highlight
-    case 14: return rgb(palette.color(QPalette::HighlightedText)); // highlight text
-    default: return clBlack;
+    case 5:
+        return rgb(palette.color(QPalette::Base)); // window
+    case 8:
+        return rgb(palette.color(QPalette::Text)); // window text
+    case 15:
+        return rgb(palette.color(QPalette::Button)); // button face
+    case 18:
+        return rgb(palette.color(QPalette::ButtonText)); // button text
+    case 13:
+        return rgb(palette.color(QPalette::Highlight)); // highlight
+    case 14:
+        return rgb(palette.color(QPalette::HighlightedText)); // highlight text
+    default:
+        return clBlack;
     }
 }
 
-}  // namespace
+} // namespace
 
 TColor colorToRgb(TColor color)
 {
@@ -40,10 +47,7 @@ QColor toQColor(TColor color)
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-TColor fromQRgb(QRgb rgb)
-{
-    return static_cast<TColor>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
-}
+TColor fromQRgb(QRgb rgb) { return static_cast<TColor>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16)); }
 
 int mulDiv(int number, int numerator, int denominator)
 {
@@ -58,4 +62,4 @@ int mulDiv(int number, int numerator, int denominator)
     return static_cast<int>(quotient);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -21,7 +21,7 @@ inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clSilver = 0xC0C0C0;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clNone = 0x1FFFFFFF;
-inline constexpr TColor clInvalid = -1;  // what a pixel read gives off the surface
+inline constexpr TColor clInvalid = -1; // what a pixel read gives off the surface
 
 // A system colour value turned into its RGB value; plain colours pass unchanged.
 TColor colorToRgb(TColor color);
@@ -34,8 +34,22 @@ int mulDiv(int number, int numerator, int denominator);
 
 enum class TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 enum class TPenMode {
-    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-    pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+    pmBlack,
+    pmWhite,
+    pmNop,
+    pmNot,
+    pmCopy,
+    pmNotCopy,
+    pmMergePenNot,
+    pmMaskPenNot,
+    pmMergeNotPen,
+    pmMaskNotPen,
+    pmMerge,
+    pmNotMerge,
+    pmMask,
+    pmNotMask,
+    pmXor,
+    pmNotXor
 };
 enum class TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
 
@@ -53,12 +67,12 @@ struct CanvasPen {
 struct CanvasBrush {
     TColor color = clWhite;
     TBrushStyle style = TBrushStyle::bsSolid;
-    QImage bitmap;  // a pattern brush when not null; it replaces the style
+    QImage bitmap; // a pattern brush when not null; it replaces the style
 };
 
 struct CanvasFont {
     QString name = QStringLiteral("Arial");
-    int size = 8;  // points; turned into pixels by the canvas's own pixels per inch
+    int size = 8; // points; turned into pixels by the canvas's own pixels per inch
     TFontStyles style = 0;
     TColor color = clBlack;
     bool operator==(const CanvasFont&) const = default;
@@ -80,4 +94,4 @@ inline constexpr unsigned TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24;
 inline constexpr int ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 inline constexpr int cmSrcCopy = 0x00CC0020;
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -23,16 +23,10 @@ namespace {
 
 TReplaceableService<IClock, TSystemClock> clockService;
 
-}  // namespace
+} // namespace
 
-IClock& CurrentClock()
-{
-    return clockService.Current();
-}
+IClock& CurrentClock() { return clockService.Current(); }
 
-IClock* SetCurrentClock(IClock* clock)
-{
-    return clockService.Install(clock);
-}
+IClock* SetCurrentClock(IClock* clock) { return clockService.Install(clock); }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -29,4 +29,4 @@ IClock& CurrentClock();
 // was current before. The caller keeps ownership.
 IClock* SetCurrentClock(IClock* clock);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -19,4 +19,4 @@ QString FromAnsi(const QByteArray& bytes);
 // The byte of one UTF-16 unit, '?' when unmappable.
 char ToAnsiChar(QChar character);
 
-}  // namespace vitralo
+} // namespace vitralo

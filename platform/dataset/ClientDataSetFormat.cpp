@@ -22,11 +22,26 @@ struct TypeCode {
     TFieldType Type;
     quint8 Code;
 };
-constexpr std::array<TypeCode, 19> typeCodes{{
-    {ftString, 1},   {ftWideString, 2}, {ftSmallint, 3}, {ftInteger, 4}, {ftWord, 5},
-    {ftLargeint, 6}, {ftAutoInc, 7},    {ftBoolean, 8},  {ftFloat, 9},   {ftCurrency, 10},
-    {ftBCD, 11},     {ftDate, 12},      {ftTime, 13},    {ftDateTime, 14}, {ftTimeStamp, 15},
-    {ftMemo, 16},    {ftWideMemo, 17},  {ftBlob, 18},    {ftBytes, 19},
+constexpr std::array<TypeCode, 19> typeCodes {{
+    {ftString, 1},
+    {ftWideString, 2},
+    {ftSmallint, 3},
+    {ftInteger, 4},
+    {ftWord, 5},
+    {ftLargeint, 6},
+    {ftAutoInc, 7},
+    {ftBoolean, 8},
+    {ftFloat, 9},
+    {ftCurrency, 10},
+    {ftBCD, 11},
+    {ftDate, 12},
+    {ftTime, 13},
+    {ftDateTime, 14},
+    {ftTimeStamp, 15},
+    {ftMemo, 16},
+    {ftWideMemo, 17},
+    {ftBlob, 18},
+    {ftBytes, 19},
 }};
 
 quint8 CodeOf(TFieldType type)
@@ -68,7 +83,7 @@ private:
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& data, qsizetype end) : FData(data), FEnd(end) {}
+    explicit Reader(const QByteArray& data, qsizetype end) : FData(data), FEnd(end) { }
 
     [[noreturn]] void Fail(const QString& what) const
     {
@@ -117,10 +132,16 @@ private:
 void WriteValue(Writer& out, TFieldType type, const QVariant& value)
 {
     switch (type) {
-    case ftString: case ftWideString: case ftMemo: case ftWideMemo:
+    case ftString:
+    case ftWideString:
+    case ftMemo:
+    case ftWideMemo:
         out.Text(value.toString());
         break;
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
         out.Number<qint32>(value.toInt());
         break;
     case ftLargeint:
@@ -129,7 +150,9 @@ void WriteValue(Writer& out, TFieldType type, const QVariant& value)
     case ftBoolean:
         out.Number<quint8>(value.toBool() ? 1 : 0);
         break;
-    case ftFloat: case ftCurrency: case ftBCD: {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: {
         const double number = value.toDouble();
         quint64 bits;
         std::memcpy(&bits, &number, sizeof bits);
@@ -142,13 +165,15 @@ void WriteValue(Writer& out, TFieldType type, const QVariant& value)
     case ftTime:
         out.Number<quint32>(static_cast<quint32>(value.toTime().msecsSinceStartOfDay()));
         break;
-    case ftDateTime: case ftTimeStamp: {
+    case ftDateTime:
+    case ftTimeStamp: {
         const QDateTime dateTime = value.toDateTime();
         out.Number<qint64>(dateTime.date().toJulianDay());
         out.Number<quint32>(static_cast<quint32>(dateTime.time().msecsSinceStartOfDay()));
         break;
     }
-    case ftBlob: case ftBytes:
+    case ftBlob:
+    case ftBytes:
         out.Blob(value.toByteArray());
         break;
     case ftUnknown:
@@ -161,9 +186,15 @@ QDate DateFromJulianDay(qint64 day);
 QVariant ReadValue(Reader& in, TFieldType type)
 {
     switch (type) {
-    case ftString: case ftWideString: case ftMemo: case ftWideMemo:
+    case ftString:
+    case ftWideString:
+    case ftMemo:
+    case ftWideMemo:
         return in.Text("text value");
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
         return static_cast<int>(in.Number<qint32>("integer value"));
     case ftLargeint:
         return static_cast<qlonglong>(in.Number<qint64>("integer value"));
@@ -173,7 +204,9 @@ QVariant ReadValue(Reader& in, TFieldType type)
             in.Fail(QStringLiteral("Boolean value %1").arg(flag));
         return flag == 1;
     }
-    case ftFloat: case ftCurrency: case ftBCD: {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: {
         const quint64 bits = in.Number<quint64>("number value");
         double number;
         std::memcpy(&number, &bits, sizeof number);
@@ -191,14 +224,16 @@ QVariant ReadValue(Reader& in, TFieldType type)
             in.Fail(QStringLiteral("invalid time"));
         return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
     }
-    case ftDateTime: case ftTimeStamp: {
+    case ftDateTime:
+    case ftTimeStamp: {
         const QDate date = DateFromJulianDay(in.Number<qint64>("date value"));
         const quint32 ms = in.Number<quint32>("time value");
         if (!date.isValid() || ms >= 86400000u)
             in.Fail(QStringLiteral("invalid date and time"));
         return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
     }
-    case ftBlob: case ftBytes:
+    case ftBlob:
+    case ftBytes:
         return in.Blob("blob value");
     case ftUnknown:
         break;
@@ -229,7 +264,7 @@ quint32 Crc32(const QByteArray& data, qsizetype size)
 } // namespace
 
 QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
-                           const std::function<const std::vector<QVariant>&(int)>& record)
+    const std::function<const std::vector<QVariant>&(int)>& record)
 {
     Writer out;
     out.Bytes(magic, sizeof magic);
@@ -262,7 +297,8 @@ QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef
         bitmap.fill('\0', static_cast<qsizetype>(bitmapSize));
         for (size_t f = 0; f < types.size(); ++f)
             if (f >= values.size() || !values[f].isValid())
-                bitmap[static_cast<qsizetype>(f / 8)] = static_cast<char>(bitmap[static_cast<qsizetype>(f / 8)] | (1 << (f % 8)));
+                bitmap[static_cast<qsizetype>(f / 8)] =
+                    static_cast<char>(bitmap[static_cast<qsizetype>(f / 8)] | (1 << (f % 8)));
         out.Bytes(bitmap.constData(), bitmap.size());
         for (size_t f = 0; f < types.size() && f < values.size(); ++f)
             if (values[f].isValid())

@@ -21,7 +21,7 @@ struct TDataPacket {
 
 // Writes a packet; `record(i)` gives record i of `recordCount`, one value per field.
 QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
-                           const std::function<const std::vector<QVariant>&(int)>& record);
+    const std::function<const std::vector<QVariant>&(int)>& record);
 
 // Reads a packet. Every count and length is checked against the bytes left,
 // so damaged data raises EDatabaseError ("Client-dataset data is damaged: ...")

@@ -7,7 +7,7 @@
 
 namespace vitralo {
 
-TDataSet::TDataSet(const QString& name) : FName(name) {}
+TDataSet::TDataSet(const QString& name) : FName(name) { }
 
 TDataSet::~TDataSet() = default;
 
@@ -43,8 +43,8 @@ void TDataSet::BindFields()
     for (int i = 0; same && i < FFieldDefs.Count(); ++i) {
         const TField& field = *FFields[static_cast<size_t>(i)];
         const TFieldDef& def = FFieldDefs[i];
-        same = field.FieldName() == def.Name && field.DataType() == def.DataType && field.Size() == def.Size
-            && field.Required() == def.Required;
+        same = field.FieldName() == def.Name && field.DataType() == def.DataType && field.Size() == def.Size &&
+            field.Required() == def.Required;
     }
     if (same)
         return;
@@ -107,7 +107,7 @@ void TDataSet::ClearStoredRecords()
 void TDataSet::AppendStoredRecord(TRecordValues values)
 {
     values.resize(static_cast<size_t>(FFieldDefs.Count()));
-    auto record = std::make_unique<TStoredRecord>(TStoredRecord{FNextId++, std::move(values)});
+    auto record = std::make_unique<TStoredRecord>(TStoredRecord {FNextId++, std::move(values)});
     if (Active() && PassesFilter(record->Values)) {
         const int row = FSortKeys.empty() ? static_cast<int>(FView.size()) : SortedPosition(record->Values);
         FView.insert(FView.begin() + row, record.get());
@@ -138,8 +138,8 @@ int TDataSet::CompareRecords(const TRecordValues& a, const TRecordValues& b) con
 
 int TDataSet::SortedPosition(const TRecordValues& values) const
 {
-    const auto it = std::upper_bound(FView.begin(), FView.end(), &values,
-        [this](const TRecordValues* wanted, const TStoredRecord* record) {
+    const auto it = std::upper_bound(
+        FView.begin(), FView.end(), &values, [this](const TRecordValues* wanted, const TStoredRecord* record) {
             return CompareRecords(*wanted, record->Values) < 0;
         });
     return static_cast<int>(it - FView.begin());
@@ -235,7 +235,7 @@ std::vector<TSortKey> TDataSet::CurrentSortKeys() const
 {
     std::vector<TSortKey> keys;
     for (int field : FieldIndexes(FIndexFieldNames))
-        keys.push_back(TSortKey{field, false, false});
+        keys.push_back(TSortKey {field, false, false});
     return keys;
 }
 
@@ -257,10 +257,7 @@ void TDataSet::SetIndexFieldNames(const QString& fieldNames)
     ResortAndRefilter();
 }
 
-bool TDataSet::IsEmpty() const
-{
-    return FView.empty() && FState != dsInsert;
-}
+bool TDataSet::IsEmpty() const { return FView.empty() && FState != dsInsert; }
 
 int TDataSet::RecordCount() const
 {
@@ -268,10 +265,7 @@ int TDataSet::RecordCount() const
     return static_cast<int>(FView.size());
 }
 
-int TDataSet::RecNo() const
-{
-    return FCurrent + 1;
-}
+int TDataSet::RecNo() const { return FCurrent + 1; }
 
 void TDataSet::MoveToRow(int row)
 {
@@ -290,10 +284,7 @@ void TDataSet::MoveToRow(int row)
     Fire(AfterScroll);
 }
 
-void TDataSet::SetRecNo(int recNo)
-{
-    MoveToRow(recNo - 1);
-}
+void TDataSet::SetRecNo(int recNo) { MoveToRow(recNo - 1); }
 
 void TDataSet::First()
 {
@@ -366,9 +357,8 @@ bool TDataSet::BookmarkValid(TBookmark bookmark) const
 void TDataSet::GotoBookmark(TBookmark bookmark)
 {
     CheckActive();
-    const auto it = std::find_if(FView.begin(), FView.end(), [bookmark](const TStoredRecord* r) {
-        return r->Id == bookmark;
-    });
+    const auto it =
+        std::find_if(FView.begin(), FView.end(), [bookmark](const TStoredRecord* r) { return r->Id == bookmark; });
     if (it == FView.end() || bookmark == NoBookmark)
         throw EDatabaseError(Prefixed(QStringLiteral("Record not found")));
     MoveToRow(static_cast<int>(it - FView.begin()));
@@ -393,15 +383,9 @@ void TDataSet::Edit()
     Fire(AfterEdit);
 }
 
-void TDataSet::Insert()
-{
-    BeginInsert(false);
-}
+void TDataSet::Insert() { BeginInsert(false); }
 
-void TDataSet::Append()
-{
-    BeginInsert(true);
-}
+void TDataSet::Append() { BeginInsert(true); }
 
 void TDataSet::BeginInsert(bool append)
 {
@@ -443,14 +427,14 @@ void TDataSet::StoreEditBuffer()
 {
     if (FState == dsInsert) {
         InternalPost(true, FEditBuffer, TRecordValues());
-        auto record = std::make_unique<TStoredRecord>(TStoredRecord{FNextId++, std::move(FEditBuffer)});
+        auto record = std::make_unique<TStoredRecord>(TStoredRecord {FNextId++, std::move(FEditBuffer)});
         TStoredRecord* stored = record.get();
         // Natural order: before the current record for Insert, at the end for Append.
         auto naturalPos = FRecords.end();
         if (!FAppending && FInsertRow < static_cast<int>(FView.size())) {
             const TStoredRecord* before = FView[static_cast<size_t>(FInsertRow)];
-            naturalPos = std::find_if(FRecords.begin(), FRecords.end(),
-                                      [before](const auto& r) { return r.get() == before; });
+            naturalPos =
+                std::find_if(FRecords.begin(), FRecords.end(), [before](const auto& r) { return r.get() == before; });
         }
         FRecords.insert(naturalPos, std::move(record));
         if (PassesFilter(stored->Values)) {
@@ -512,7 +496,8 @@ void TDataSet::Delete()
     FModified = false;
     FState = dsBrowse;
     FView.erase(FView.begin() + FCurrent);
-    FRecords.erase(std::find_if(FRecords.begin(), FRecords.end(), [record](const auto& r) { return r.get() == record; }));
+    FRecords.erase(
+        std::find_if(FRecords.begin(), FRecords.end(), [record](const auto& r) { return r.get() == record; }));
     if (FView.empty()) {
         FCurrent = -1;
         FBof = FEof = true;
@@ -536,9 +521,9 @@ void TDataSet::CheckBrowseMode()
     }
 }
 
-void TDataSet::InternalPost(bool, TRecordValues&, const TRecordValues&) {}
+void TDataSet::InternalPost(bool, TRecordValues&, const TRecordValues&) { }
 
-void TDataSet::InternalDelete(const TRecordValues&) {}
+void TDataSet::InternalDelete(const TRecordValues&) { }
 
 bool TDataSet::IsKeyViolation(const std::exception& error) const
 {
@@ -578,13 +563,10 @@ QVariant TDataSet::RecordValue(int row, int field) const
     return FView[static_cast<size_t>(row)]->Values[static_cast<size_t>(field)];
 }
 
-void TDataSet::FieldVisibilityChanged()
-{
-    Notify(TDataEvent::DataSetChange);
-}
+void TDataSet::FieldVisibilityChanged() { Notify(TDataEvent::DataSetChange); }
 
-bool TDataSet::KeyMatches(const TRecordValues& values, const std::vector<int>& fields, const QVariantList& keys,
-                          TLocateOptions options) const
+bool TDataSet::KeyMatches(
+    const TRecordValues& values, const std::vector<int>& fields, const QVariantList& keys, TLocateOptions options) const
 {
     const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -621,7 +603,9 @@ int TDataSet::FindRecordRow(const QString& keyFields, const QVariant& keyValues,
         keys.append(keyValues);
     if (keys.size() != static_cast<qsizetype>(fields.size()))
         throw EDatabaseError(Prefixed(QStringLiteral("Locate needs %1 values for '%2', got %3")
-                                          .arg(fields.size()).arg(keyFields).arg(keys.size())));
+                                          .arg(fields.size())
+                                          .arg(keyFields)
+                                          .arg(keys.size())));
     // Keys in the stored form of their fields (texts stay texts for partial keys);
     // a key that cannot take the field's type matches nothing.
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -682,14 +666,14 @@ int TDataSet::SearchSorted(const QVariantList& keys, bool exact) const
         for (size_t i = 0; i < count; ++i) {
             const TSortKey& key = FSortKeys[i];
             int result = CompareFieldValues(record->Values[static_cast<size_t>(key.Field)],
-                                            converted[static_cast<qsizetype>(i)], key.CaseInsensitive);
+                converted[static_cast<qsizetype>(i)], key.CaseInsensitive);
             if (result != 0)
                 return key.Descending ? -result : result;
         }
         return 0;
     };
-    const auto it = std::partition_point(FView.begin(), FView.end(),
-                                         [&](const TStoredRecord* record) { return compareKeys(record) < 0; });
+    const auto it = std::partition_point(
+        FView.begin(), FView.end(), [&](const TStoredRecord* record) { return compareKeys(record) < 0; });
     if (it == FView.end())
         return -1;
     if (exact && compareKeys(*it) != 0)
@@ -739,9 +723,9 @@ int TDataSet::AddDataObserver(std::function<void(TDataEvent)> observer)
 
 void TDataSet::RemoveDataObserver(int id)
 {
-    FObservers.erase(std::remove_if(FObservers.begin(), FObservers.end(),
-                                    [id](const auto& entry) { return entry.first == id; }),
-                     FObservers.end());
+    FObservers.erase(
+        std::remove_if(FObservers.begin(), FObservers.end(), [id](const auto& entry) { return entry.first == id; }),
+        FObservers.end());
 }
 
 void TDataSet::Notify(TDataEvent event)

@@ -27,9 +27,9 @@ constexpr TBookmark NoBookmark = -1;
 // What a view is told after a change (not while controls are disabled).
 enum class TDataEvent {
     DataSetChange, // records, their order or the field list changed: show everything anew
-    RecordChange,  // a value of the current record changed
-    Scroll,        // another record became current
-    StateChange,   // edit, insert, browse or inactive state entered
+    RecordChange, // a value of the current record changed
+    Scroll, // another record became current
+    StateChange, // edit, insert, browse or inactive state entered
 };
 
 using TDataSetNotifyEvent = std::function<void(class TDataSet&)>;
@@ -74,7 +74,7 @@ public:
     const TFieldDefs& FieldDefs() const { return FFieldDefs; }
     int FieldCount() const { return static_cast<int>(FFields.size()); }
     TField& Fields(int index) const { return *FFields.at(static_cast<size_t>(index)); }
-    TField* FindField(const QString& name) const;  // ignoring case; nullptr when absent
+    TField* FindField(const QString& name) const; // ignoring case; nullptr when absent
     TField& FieldByName(const QString& name) const; // raises "Field 'x' not found"
 
     // Opening and state.
@@ -96,8 +96,8 @@ public:
     bool Bof() const { return FBof; }
     bool IsEmpty() const;
     virtual int RecordCount() const; // raises on a closed dataset
-    int RecNo() const;               // 1-based position; 0 when there is no record
-    void SetRecNo(int recNo);        // clamped to the visible records
+    int RecNo() const; // 1-based position; 0 when there is no record
+    void SetRecNo(int recNo); // clamped to the visible records
 
     // Bookmarks.
     TBookmark GetBookmark() const; // NoBookmark when there is no current record
@@ -180,7 +180,7 @@ protected:
     // Engine hooks.
     // Fill FieldDefs (when the engine defines them) and the records (AppendStoredRecord).
     virtual void InternalOpen() = 0;
-    virtual void InternalClose() {}
+    virtual void InternalClose() { }
     // Check or write a record about to be stored; may change its values
     // (generated keys). Raise to refuse: the dataset stays in its state.
     virtual void InternalPost(bool inserting, TRecordValues& values, const TRecordValues& oldValues);
@@ -193,7 +193,7 @@ protected:
     int StoredRecordCount() const { return static_cast<int>(FRecords.size()); }
     const TRecordValues& StoredRecord(int index) const { return FRecords.at(static_cast<size_t>(index))->Values; }
     void AppendStoredRecord(TRecordValues values); // values in stored form, one per field
-    void ClearStoredRecords();                     // then a DataSetChange when active
+    void ClearStoredRecords(); // then a DataSetChange when active
     void CheckActive() const;
     // Order or filter inputs changed: sort and filter again, stay on the current record.
     void ResortAndRefilter();
@@ -213,7 +213,11 @@ private:
         TRecordValues Values;
     };
 
-    void Fire(const TDataSetNotifyEvent& event) { if (event) event(*this); }
+    void Fire(const TDataSetNotifyEvent& event)
+    {
+        if (event)
+            event(*this);
+    }
     void BeginInsert(bool append);
     void BindFields();
     void BuildView(const TStoredRecord* keep);
@@ -222,8 +226,8 @@ private:
     int SortedPosition(const TRecordValues& values) const;
     void StoreEditBuffer();
     void CompileFilter(const QString& text, bool filtered);
-    bool KeyMatches(const TRecordValues& values, const std::vector<int>& fields,
-                    const QVariantList& keys, TLocateOptions options) const;
+    bool KeyMatches(const TRecordValues& values, const std::vector<int>& fields, const QVariantList& keys,
+        TLocateOptions options) const;
     int FindRecordRow(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) const;
     QString Prefixed(const QString& message) const;
 

@@ -9,7 +9,7 @@ namespace vitralo {
 // Failure of a dataset operation; the message is the text shown to the user.
 class EDatabaseError : public Exception {
 public:
-    explicit EDatabaseError(const QString& message) : Exception(message) {}
+    explicit EDatabaseError(const QString& message) : Exception(message) { }
 };
 
 // A post refused because a unique key already exists. Engines raise it (or
@@ -17,8 +17,8 @@ public:
 // can show the same text for every engine.
 class EKeyViolation : public EDatabaseError {
 public:
-    EKeyViolation() : EDatabaseError(QStringLiteral("Key violation.")) {}
-    explicit EKeyViolation(const QString& message) : EDatabaseError(message) {}
+    EKeyViolation() : EDatabaseError(QStringLiteral("Key violation.")) { }
+    explicit EKeyViolation(const QString& message) : EDatabaseError(message) { }
 };
 
 // The message of any exception as a QString.

@@ -4,17 +4,13 @@
 
 namespace vitralo {
 
-TDataSetModel::TDataSetModel(TDataSet& dataSet, QObject* parent)
-    : QAbstractTableModel(parent), FDataSet(&dataSet)
+TDataSetModel::TDataSetModel(TDataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), FDataSet(&dataSet)
 {
     RebuildColumns();
     FObserverId = FDataSet->AddDataObserver([this](TDataEvent event) { OnDataEvent(event); });
 }
 
-TDataSetModel::~TDataSetModel()
-{
-    FDataSet->RemoveDataObserver(FObserverId);
-}
+TDataSetModel::~TDataSetModel() { FDataSet->RemoveDataObserver(FObserverId); }
 
 void TDataSetModel::RebuildColumns()
 {
@@ -108,7 +104,8 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
         if (rowCount() == rowsBefore && rowsBefore > 0 && !FColumns.empty()) {
             emit dataChanged(this->index(0, 0), this->index(rowsBefore - 1, columnCount() - 1));
         } else {
-            QMetaObject::invokeMethod(this, [this] { OnDataEvent(TDataEvent::DataSetChange); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { OnDataEvent(TDataEvent::DataSetChange); }, Qt::QueuedConnection);
         }
     };
     try {

@@ -44,7 +44,7 @@ private:
     std::vector<int> FColumns; // field index per column
     QString FLastError;
     bool FReadOnly = false;
-    bool FInSetData = false;     // a change made by setData is shown after it
+    bool FInSetData = false; // a change made by setData is shown after it
     bool FChangedInSetData = false;
 };
 

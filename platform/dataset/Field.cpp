@@ -14,7 +14,7 @@ TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size, bool 
     if (IndexOf(name) >= 0)
         throw EDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(name));
     const bool sized = type == ftString || type == ftWideString;
-    FDefs.push_back(TFieldDef{name, type, sized ? std::max(size, 0) : 0, required});
+    FDefs.push_back(TFieldDef {name, type, sized ? std::max(size, 0) : 0, required});
     return FDefs.back();
 }
 
@@ -39,10 +39,7 @@ bool TFieldDefs::operator==(const TFieldDefs& other) const
     return true;
 }
 
-TField::TField(TDataSet& dataSet, int index, const TFieldDef& def)
-    : FDataSet(&dataSet), FIndex(index), FDef(def)
-{
-}
+TField::TField(TDataSet& dataSet, int index, const TFieldDef& def) : FDataSet(&dataSet), FIndex(index), FDef(def) { }
 
 void TField::SetVisible(bool visible)
 {
@@ -52,20 +49,11 @@ void TField::SetVisible(bool visible)
     FDataSet->FieldVisibilityChanged();
 }
 
-QVariant TField::Value() const
-{
-    return FDataSet->GetFieldValue(FIndex);
-}
+QVariant TField::Value() const { return FDataSet->GetFieldValue(FIndex); }
 
-void TField::SetValue(const QVariant& value)
-{
-    FDataSet->SetFieldValue(FIndex, value);
-}
+void TField::SetValue(const QVariant& value) { FDataSet->SetFieldValue(FIndex, value); }
 
-bool TField::IsNull() const
-{
-    return !Value().isValid();
-}
+bool TField::IsNull() const { return !Value().isValid(); }
 
 QString TField::AsString() const
 {
@@ -75,10 +63,7 @@ QString TField::AsString() const
     return FieldValueText(value);
 }
 
-void TField::SetAsString(const QString& value)
-{
-    SetValue(value);
-}
+void TField::SetAsString(const QString& value) { SetValue(value); }
 
 int TField::AsInteger() const
 {
@@ -114,10 +99,7 @@ TDateTime TField::AsDateTime() const
     return QDateTimeToDateTime(ConvertFieldValue(ftDateTime, 0, value).toDateTime());
 }
 
-void TField::SetAsDateTime(TDateTime value)
-{
-    SetValue(DateTimeToQDateTime(value));
-}
+void TField::SetAsDateTime(TDateTime value) { SetValue(DateTimeToQDateTime(value)); }
 
 QDateTime TField::AsQDateTime() const
 {

@@ -16,7 +16,7 @@ class TDataSet;
 struct TFieldDef {
     QString Name;
     TFieldType DataType = ftUnknown;
-    int Size = 0;          // characters of ftString/ftWideString; 0 elsewhere
+    int Size = 0; // characters of ftString/ftWideString; 0 elsewhere
     bool Required = false; // Post refuses a Null value
 };
 
@@ -67,21 +67,21 @@ public:
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
 
-    QString AsString() const;        // see FieldValueText
+    QString AsString() const; // see FieldValueText
     void SetAsString(const QString& value);
-    int AsInteger() const;           // 0 for Null
+    int AsInteger() const; // 0 for Null
     void SetAsInteger(int value) { SetValue(value); }
-    qlonglong AsLargeInt() const;    // 0 for Null
+    qlonglong AsLargeInt() const; // 0 for Null
     void SetAsLargeInt(qlonglong value) { SetValue(value); }
-    double AsFloat() const;          // 0 for Null; dates give their TDateTime
+    double AsFloat() const; // 0 for Null; dates give their TDateTime
     void SetAsFloat(double value) { SetValue(value); }
-    bool AsBoolean() const;          // False for Null
+    bool AsBoolean() const; // False for Null
     void SetAsBoolean(bool value) { SetValue(value); }
-    TDateTime AsDateTime() const;    // 0 for Null
+    TDateTime AsDateTime() const; // 0 for Null
     void SetAsDateTime(TDateTime value);
-    QDateTime AsQDateTime() const;   // invalid for Null
+    QDateTime AsQDateTime() const; // invalid for Null
     void SetAsQDateTime(const QDateTime& value) { SetValue(value); }
-    QByteArray AsBytes() const;      // blob bytes; texts of 8-bit fields as Latin-1, wide ones as UTF-8
+    QByteArray AsBytes() const; // blob bytes; texts of 8-bit fields as Latin-1, wide ones as UTF-8
     void SetAsBytes(const QByteArray& value);
 
     // Text for display: AsString.

@@ -11,13 +11,25 @@ struct TypeName {
     const char* name;
 };
 
-constexpr std::array<TypeName, 19> typeNames{{
-    {ftString, "ftString"},       {ftWideString, "ftWideString"}, {ftSmallint, "ftSmallint"},
-    {ftInteger, "ftInteger"},     {ftWord, "ftWord"},             {ftLargeint, "ftLargeint"},
-    {ftAutoInc, "ftAutoInc"},     {ftBoolean, "ftBoolean"},       {ftFloat, "ftFloat"},
-    {ftCurrency, "ftCurrency"},   {ftBCD, "ftBCD"},               {ftDate, "ftDate"},
-    {ftTime, "ftTime"},           {ftDateTime, "ftDateTime"},     {ftTimeStamp, "ftTimeStamp"},
-    {ftMemo, "ftMemo"},           {ftWideMemo, "ftWideMemo"},     {ftBlob, "ftBlob"},
+constexpr std::array<TypeName, 19> typeNames {{
+    {ftString, "ftString"},
+    {ftWideString, "ftWideString"},
+    {ftSmallint, "ftSmallint"},
+    {ftInteger, "ftInteger"},
+    {ftWord, "ftWord"},
+    {ftLargeint, "ftLargeint"},
+    {ftAutoInc, "ftAutoInc"},
+    {ftBoolean, "ftBoolean"},
+    {ftFloat, "ftFloat"},
+    {ftCurrency, "ftCurrency"},
+    {ftBCD, "ftBCD"},
+    {ftDate, "ftDate"},
+    {ftTime, "ftTime"},
+    {ftDateTime, "ftDateTime"},
+    {ftTimeStamp, "ftTimeStamp"},
+    {ftMemo, "ftMemo"},
+    {ftWideMemo, "ftWideMemo"},
+    {ftBlob, "ftBlob"},
     {ftBytes, "ftBytes"},
 }};
 
@@ -30,14 +42,10 @@ bool IsTextFieldType(TFieldType type)
 
 bool IsIntegerFieldType(TFieldType type)
 {
-    return type == ftSmallint || type == ftInteger || type == ftWord || type == ftLargeint
-        || type == ftAutoInc;
+    return type == ftSmallint || type == ftInteger || type == ftWord || type == ftLargeint || type == ftAutoInc;
 }
 
-bool IsFloatFieldType(TFieldType type)
-{
-    return type == ftFloat || type == ftCurrency || type == ftBCD;
-}
+bool IsFloatFieldType(TFieldType type) { return type == ftFloat || type == ftCurrency || type == ftBCD; }
 
 bool IsDateFieldType(TFieldType type)
 {
@@ -61,8 +69,7 @@ TFieldType FieldTypeFromName(const QString& name)
 {
     for (const auto& entry : typeNames) {
         const QString full = QString::fromLatin1(entry.name);
-        if (name.compare(full, Qt::CaseInsensitive) == 0
-            || name.compare(full.mid(2), Qt::CaseInsensitive) == 0)
+        if (name.compare(full, Qt::CaseInsensitive) == 0 || name.compare(full.mid(2), Qt::CaseInsensitive) == 0)
             return entry.type;
     }
     return ftUnknown;

@@ -8,13 +8,13 @@ namespace vitralo {
 // The numeric values are internal; the client-dataset file stores its own codes.
 enum TFieldType {
     ftUnknown,
-    ftString,     // 8-bit text of at most Size characters
+    ftString, // 8-bit text of at most Size characters
     ftWideString, // text of at most Size characters
     ftSmallint,
     ftInteger,
     ftWord,
     ftLargeint,
-    ftAutoInc,    // integer given the next number when a record is posted without one
+    ftAutoInc, // integer given the next number when a record is posted without one
     ftBoolean,
     ftFloat,
     ftCurrency,
@@ -23,17 +23,17 @@ enum TFieldType {
     ftTime,
     ftDateTime,
     ftTimeStamp,
-    ftMemo,       // 8-bit text of any length
-    ftWideMemo,   // text of any length
-    ftBlob,       // bytes
+    ftMemo, // 8-bit text of any length
+    ftWideMemo, // text of any length
+    ftBlob, // bytes
     ftBytes,
 };
 
-bool IsTextFieldType(TFieldType type);     // string, wide string, memo, wide memo
-bool IsIntegerFieldType(TFieldType type);   // smallint, integer, word, largeint, autoinc
-bool IsFloatFieldType(TFieldType type);     // float, currency, BCD
-bool IsDateFieldType(TFieldType type);      // date, time, date-time, time stamp
-bool IsBlobFieldType(TFieldType type);      // memo, wide memo, blob, bytes
+bool IsTextFieldType(TFieldType type); // string, wide string, memo, wide memo
+bool IsIntegerFieldType(TFieldType type); // smallint, integer, word, largeint, autoinc
+bool IsFloatFieldType(TFieldType type); // float, currency, BCD
+bool IsDateFieldType(TFieldType type); // date, time, date-time, time stamp
+bool IsBlobFieldType(TFieldType type); // memo, wide memo, blob, bytes
 
 // "ftWideString" etc.; empty for an unknown value.
 QString FieldTypeName(TFieldType type);

@@ -16,17 +16,22 @@ namespace {
     throw EDatabaseError(QStringLiteral("'%1' is not a valid %2 value").arg(text, QLatin1String(kind)));
 }
 
-bool IsNullValue(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
+bool IsNullValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
 bool IsNumberVariant(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Bool:
         return true;
     default:
         return false;
@@ -42,15 +47,16 @@ bool ParseNumberText(const QString& text, double& result)
 QDateTime ParseDateTimeText(const QString& text)
 {
     const QString trimmed = text.trimmed();
-    for (const char* pattern : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
-                                "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+    for (const char* pattern :
+        {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
         const QDateTime parsed = QDateTime::fromString(trimmed, QLatin1String(pattern));
         if (parsed.isValid())
             return parsed;
     }
     // The user's short date, as date editors and grids write it.
     const QString shortDate = ProgramFormat().ShortDateFormat;
-    for (const QString& pattern : {shortDate + QStringLiteral(" HH:mm:ss"), shortDate + QStringLiteral(" HH:mm"), shortDate}) {
+    for (const QString& pattern :
+        {shortDate + QStringLiteral(" HH:mm:ss"), shortDate + QStringLiteral(" HH:mm"), shortDate}) {
         const QDateTime parsed = QDateTime::fromString(trimmed, pattern);
         if (parsed.isValid())
             return parsed;
@@ -74,13 +80,15 @@ qlonglong ToInteger(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
-    case QMetaType::Double: case QMetaType::Float: {
+    case QMetaType::Double:
+    case QMetaType::Float: {
         const double number = value.toDouble();
         if (!std::isfinite(number) || std::fabs(number) > 9.2e18)
             RaiseInvalid(FloatToStr(number), "integer");
         return std::llrint(number);
     }
-    case QMetaType::QString: case QMetaType::QByteArray: {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
         const QString text = value.toString().trimmed();
         bool ok = false;
         const qlonglong number = text.toLongLong(&ok);
@@ -98,7 +106,8 @@ qlonglong ToInteger(const QVariant& value)
 double ToFloat(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString: case QMetaType::QByteArray: {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
         double number = 0;
         if (!ParseNumberText(value.toString(), number))
             RaiseInvalid(value.toString(), "floating point");
@@ -139,7 +148,8 @@ QDateTime ToDateTime(const QVariant& value)
         return QDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
         return QDateTime(DateTimeEpoch(), value.toTime());
-    case QMetaType::QString: case QMetaType::QByteArray: {
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
         const QDateTime parsed = ParseDateTimeText(value.toString());
         if (!parsed.isValid())
             RaiseInvalid(value.toString(), "date and time");
@@ -170,15 +180,20 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
     if (!IsTextFieldType(type) && isText && value.toString().isEmpty())
         return {};
     switch (type) {
-    case ftString: case ftWideString: {
+    case ftString:
+    case ftWideString: {
         QString text = ToText(type, value);
         if (size > 0 && text.size() > size)
             text.truncate(size);
         return text;
     }
-    case ftMemo: case ftWideMemo:
+    case ftMemo:
+    case ftWideMemo:
         return ToText(type, value);
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: {
         const qlonglong number = ToInteger(value);
         if (number < INT_MIN || number > INT_MAX)
             RaiseInvalid(QString::number(number), "integer");
@@ -188,7 +203,9 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
         return ToInteger(value);
     case ftBoolean:
         return ToBoolean(value);
-    case ftFloat: case ftCurrency: case ftBCD:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
         return ToFloat(value);
     case ftDate:
         return ToDateTime(value).date();
@@ -201,11 +218,12 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
         if (value.typeId() == QMetaType::QTime)
             return value.toTime();
         return ToDateTime(value).time();
-    case ftDateTime: case ftTimeStamp:
+    case ftDateTime:
+    case ftTimeStamp:
         return ToDateTime(value);
-    case ftBlob: case ftBytes: {
-        const QByteArray bytes =
-            value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+    case ftBlob:
+    case ftBytes: {
+        const QByteArray bytes = value.typeId() == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
         if (bytes.isEmpty())
             return {}; // an empty blob is Null
         return bytes;
@@ -216,7 +234,6 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
     return value;
 }
 
-
 QString FieldValueText(const QVariant& value)
 {
     if (IsNullValue(value))
@@ -224,7 +241,8 @@ QString FieldValueText(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return FloatToStr(value.toDouble());
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -257,7 +275,7 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitiv
         case QMetaType::QString:
             return static_cast<const QString*>(a.constData())
                 ->compare(*static_cast<const QString*>(b.constData()),
-                          caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+                    caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
         case QMetaType::Int: {
             const int x = *static_cast<const int*>(a.constData());
             const int y = *static_cast<const int*>(b.constData());
@@ -277,8 +295,8 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitiv
             break;
         }
     }
-    if ((aType == QMetaType::LongLong || aType == QMetaType::Int)
-        && (bType == QMetaType::LongLong || bType == QMetaType::Int)) {
+    if ((aType == QMetaType::LongLong || aType == QMetaType::Int) &&
+        (bType == QMetaType::LongLong || bType == QMetaType::Int)) {
         const qlonglong x = a.toLongLong();
         const qlonglong y = b.toLongLong();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -315,7 +333,5 @@ int CompareFieldValues(const QVariant& a, const QVariant& b, bool caseInsensitiv
     }
     return FieldValueText(a).compare(FieldValueText(b), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
-
-
 
 } // namespace vitralo

@@ -49,10 +49,7 @@ bool LikeMatches(const QString& text, const QString& pattern)
     return p == pattern.size();
 }
 
-bool IsNull(const QVariant& value)
-{
-    return !value.isValid() || value.isNull();
-}
+bool IsNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
 bool IsTrue(const QVariant& value)
 {
@@ -74,7 +71,7 @@ struct TFilterExpression::TNode {
     virtual QVariant Eval(const std::vector<QVariant>& record) const = 0;
     virtual bool IsLiteral() const { return false; }
     virtual TFieldType FieldType() const { return ftUnknown; } // of a field or a function of one
-    virtual void Coerce(TFieldType) {}
+    virtual void Coerce(TFieldType) { }
 };
 
 namespace {
@@ -83,7 +80,7 @@ using TNode = TFilterExpression::TNode;
 using TNodePtr = std::unique_ptr<TNode>;
 
 struct LiteralNode : TNode {
-    explicit LiteralNode(QVariant value) : Value(std::move(value)) {}
+    explicit LiteralNode(QVariant value) : Value(std::move(value)) { }
     QVariant Eval(const std::vector<QVariant>&) const override { return Value; }
     bool IsLiteral() const override { return true; }
     void Coerce(TFieldType type) override { Value = ConvertFieldValue(type, 0, Value); }
@@ -91,7 +88,7 @@ struct LiteralNode : TNode {
 };
 
 struct FieldNode : TNode {
-    FieldNode(int index, TFieldType type) : Index(static_cast<size_t>(index)), Type(type) {}
+    FieldNode(int index, TFieldType type) : Index(static_cast<size_t>(index)), Type(type) { }
     QVariant Eval(const std::vector<QVariant>& record) const override { return record[Index]; }
     TFieldType FieldType() const override { return Type; }
     size_t Index;
@@ -99,7 +96,7 @@ struct FieldNode : TNode {
 };
 
 struct CaseNode : TNode {
-    CaseNode(TNodePtr operand, bool upper) : Operand(std::move(operand)), Upper(upper) {}
+    CaseNode(TNodePtr operand, bool upper) : Operand(std::move(operand)), Upper(upper) { }
     QVariant Eval(const std::vector<QVariant>& record) const override
     {
         const QVariant value = Operand->Eval(record);
@@ -115,7 +112,9 @@ struct CaseNode : TNode {
 
 struct CompareNode : TNode {
     CompareNode(QString op, TNodePtr left, TNodePtr right)
-        : Op(std::move(op)), Left(std::move(left)), Right(std::move(right)) {}
+        : Op(std::move(op)), Left(std::move(left)), Right(std::move(right))
+    {
+    }
     QVariant Eval(const std::vector<QVariant>& record) const override
     {
         const QVariant a = Left->Eval(record);
@@ -140,7 +139,7 @@ struct CompareNode : TNode {
 };
 
 struct LikeNode : TNode {
-    LikeNode(TNodePtr value, TNodePtr pattern) : Value(std::move(value)), Pattern(std::move(pattern)) {}
+    LikeNode(TNodePtr value, TNodePtr pattern) : Value(std::move(value)), Pattern(std::move(pattern)) { }
     QVariant Eval(const std::vector<QVariant>& record) const override
     {
         const QVariant value = Value->Eval(record);
@@ -153,7 +152,7 @@ struct LikeNode : TNode {
 };
 
 struct IsNullNode : TNode {
-    explicit IsNullNode(TNodePtr operand) : Operand(std::move(operand)) {}
+    explicit IsNullNode(TNodePtr operand) : Operand(std::move(operand)) { }
     QVariant Eval(const std::vector<QVariant>& record) const override { return IsNull(Operand->Eval(record)); }
     TNodePtr Operand;
 };
@@ -176,13 +175,14 @@ struct InNode : TNode {
 };
 
 struct NotNode : TNode {
-    explicit NotNode(TNodePtr operand) : Operand(std::move(operand)) {}
+    explicit NotNode(TNodePtr operand) : Operand(std::move(operand)) { }
     QVariant Eval(const std::vector<QVariant>& record) const override { return !IsTrue(Operand->Eval(record)); }
     TNodePtr Operand;
 };
 
 struct LogicNode : TNode {
-    LogicNode(bool isAnd, TNodePtr left, TNodePtr right) : And(isAnd), Left(std::move(left)), Right(std::move(right)) {}
+    LogicNode(bool isAnd, TNodePtr left, TNodePtr right)
+        : And(isAnd), Left(std::move(left)), Right(std::move(right)) { }
     QVariant Eval(const std::vector<QVariant>& record) const override
     {
         const bool left = IsTrue(Left->Eval(record));
@@ -226,8 +226,8 @@ private:
             }
             Token token;
             token.Position = i;
-            const bool nationalText = (c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n
-                && FText[i + 1] == QLatin1Char('\'');
+            const bool nationalText =
+                (c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n && FText[i + 1] == QLatin1Char('\'');
             if (c == QLatin1Char('\'') || nationalText) {
                 if (nationalText)
                     ++i;
@@ -367,10 +367,10 @@ private:
         TNodePtr left = ParseOperand();
         const Token& next = Peek();
         const int position = Pos(next);
-        if (next.Kind == TokenKind::Symbol
-            && (next.Text == QLatin1String("=") || next.Text == QLatin1String("<>") || next.Text == QLatin1String("!=")
-                || next.Text == QLatin1String("<") || next.Text == QLatin1String("<=")
-                || next.Text == QLatin1String(">") || next.Text == QLatin1String(">="))) {
+        if (next.Kind == TokenKind::Symbol &&
+            (next.Text == QLatin1String("=") || next.Text == QLatin1String("<>") || next.Text == QLatin1String("!=") ||
+                next.Text == QLatin1String("<") || next.Text == QLatin1String("<=") ||
+                next.Text == QLatin1String(">") || next.Text == QLatin1String(">="))) {
             const QString op = Take().Text;
             TNodePtr right = ParseOperand();
             Match(*left, *right, position);

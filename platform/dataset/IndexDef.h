@@ -7,8 +7,8 @@ namespace vitralo {
 // Options of an index, combined with |.
 enum TIndexOption : unsigned {
     ixPrimary = 1,
-    ixUnique = 2,         // Post refuses a second record with the same key (EKeyViolation)
-    ixDescending = 4,     // every field descending
+    ixUnique = 2, // Post refuses a second record with the same key (EKeyViolation)
+    ixDescending = 4, // every field descending
     ixCaseInsensitive = 8 // every text field ignoring case
 };
 using TIndexOptions = unsigned;
@@ -18,7 +18,7 @@ struct TIndexDef {
     QString Name;
     QString Fields;
     TIndexOptions Options = 0;
-    QString DescFields;    // fields sorted descending (besides ixDescending)
+    QString DescFields; // fields sorted descending (besides ixDescending)
     QString CaseInsFields; // fields compared ignoring case (besides ixCaseInsensitive)
     int GroupingLevel = 0; // kept for the file; no grouping is computed
 

@@ -10,10 +10,7 @@ namespace vitralo {
 
 namespace {
 
-bool IsUnique(const TIndexDef& index)
-{
-    return (index.Options & (ixUnique | ixPrimary)) != 0;
-}
+bool IsUnique(const TIndexDef& index) { return (index.Options & (ixUnique | ixPrimary)) != 0; }
 
 QString KeyText(const QVariant& value, bool caseInsensitive)
 {
@@ -37,7 +34,7 @@ QString KeyText(const QVariant& value, bool caseInsensitive)
 
 } // namespace
 
-TMemDataSet::TMemDataSet(const QString& name) : TDataSet(name) {}
+TMemDataSet::TMemDataSet(const QString& name) : TDataSet(name) { }
 
 void TMemDataSet::CreateDataSet()
 {
@@ -85,10 +82,7 @@ void TMemDataSet::InternalClose()
     FPending.reset();
 }
 
-void TMemDataSet::LoadPacket(const QByteArray& data)
-{
-    UsePacket(ReadDataPacket(data));
-}
+void TMemDataSet::LoadPacket(const QByteArray& data) { UsePacket(ReadDataPacket(data)); }
 
 void TMemDataSet::UsePacket(TDataPacket packet)
 {
@@ -125,7 +119,7 @@ QByteArray TMemDataSet::SaveToBytes()
     CheckActive();
     CheckBrowseMode();
     return WriteDataPacket(FieldDefs(), FIndexDefs, StoredRecordCount(),
-                           [this](int i) -> const std::vector<QVariant>& { return StoredRecord(i); });
+        [this](int i) -> const std::vector<QVariant>& { return StoredRecord(i); });
 }
 
 void TMemDataSet::SaveToFile(const QString& fileName)
@@ -146,14 +140,14 @@ const TIndexDef* TMemDataSet::FindIndexDef(const QString& name) const
     return nullptr;
 }
 
-void TMemDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options,
-                           const QString& descFields, const QString& caseInsFields, int groupingLevel)
+void TMemDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options, const QString& descFields,
+    const QString& caseInsFields, int groupingLevel)
 {
     if (name.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("Index name missing"));
     if (FindIndexDef(name))
         throw EDatabaseError(QStringLiteral("Duplicate index name '%1'").arg(name));
-    const TIndexDef index{name, fields, options, descFields, caseInsFields, groupingLevel};
+    const TIndexDef index {name, fields, options, descFields, caseInsFields, groupingLevel};
     if (FieldDefs().Count() > 0 && FieldIndexes(fields).empty())
         throw EDatabaseError(QStringLiteral("Index '%1' has no fields").arg(name));
     if (FieldDefs().Count() > 0)
@@ -203,10 +197,10 @@ std::vector<TSortKey> TMemDataSet::IndexSortKeys(const TIndexDef& index) const
     const std::vector<int> caseInsensitive = FieldIndexes(index.CaseInsFields);
     std::vector<TSortKey> keys;
     for (int field : FieldIndexes(index.Fields)) {
-        TSortKey key{field, (index.Options & ixDescending) != 0, (index.Options & ixCaseInsensitive) != 0};
+        TSortKey key {field, (index.Options & ixDescending) != 0, (index.Options & ixCaseInsensitive) != 0};
         key.Descending = key.Descending || std::find(descending.begin(), descending.end(), field) != descending.end();
-        key.CaseInsensitive = key.CaseInsensitive
-            || std::find(caseInsensitive.begin(), caseInsensitive.end(), field) != caseInsensitive.end();
+        key.CaseInsensitive = key.CaseInsensitive ||
+            std::find(caseInsensitive.begin(), caseInsensitive.end(), field) != caseInsensitive.end();
         keys.push_back(key);
     }
     return keys;

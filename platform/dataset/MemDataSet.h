@@ -42,8 +42,8 @@ public:
     // Named indexes. IndexName selects one as the sort order; setting it
     // clears IndexFieldNames and the other way round.
     const std::vector<TIndexDef>& IndexDefs() const { return FIndexDefs; }
-    void AddIndex(const QString& name, const QString& fields, TIndexOptions options = 0,
-                  const QString& descFields = {}, const QString& caseInsFields = {}, int groupingLevel = 0);
+    void AddIndex(const QString& name, const QString& fields, TIndexOptions options = 0, const QString& descFields = {},
+        const QString& caseInsFields = {}, int groupingLevel = 0);
     void DeleteIndex(const QString& name);
     const QString& IndexName() const { return FIndexName; }
     void SetIndexName(const QString& name);

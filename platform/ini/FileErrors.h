@@ -26,4 +26,4 @@ public:
     }
 };
 
-}  // namespace vitralo
+} // namespace vitralo

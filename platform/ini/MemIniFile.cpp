@@ -17,10 +17,7 @@ namespace vitralo {
 
 namespace {
 
-bool SameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString Decode(const QByteArray& bytes, bool& utf8Bom)
 {
@@ -50,11 +47,11 @@ void CheckNoLineBreak(const QString& text, const char* what)
         throw std::invalid_argument(std::string("An ini ") + what + " cannot hold a line break");
 }
 
-}  // namespace
+} // namespace
 
 TMemIniFile::TMemIniFile(const QString& fileName) : fileName_(fileName)
 {
-    sections_.push_back(TSection{});
+    sections_.push_back(TSection {});
     sections_.front().preamble = true;
     QFile file(fileName);
     if (!file.exists())
@@ -181,8 +178,7 @@ TMemIniFile::TSection& TMemIniFile::SectionForWrite(const QString& name)
     // A blank line between sections, as the file is usually laid out.
     TSection& last = sections_.back();
     const bool fileEmpty = sections_.size() == 1 && last.lines.empty();
-    const bool endsBlank = !last.lines.empty() ? last.lines.back().raw.trimmed().isEmpty()
-                                               : last.preamble;
+    const bool endsBlank = !last.lines.empty() ? last.lines.back().raw.trimmed().isEmpty() : last.preamble;
     if (!fileEmpty && !endsBlank) {
         TLine blank;
         blank.eol = lineBreak_;
@@ -207,7 +203,7 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     const QString newValue = value.trimmed();
     if (TLine* line = FindEntry(target, key)) {
         if (line->value == newValue)
-            return;  // unchanged: the line keeps its bytes
+            return; // unchanged: the line keeps its bytes
         line->value = newValue;
         line->raw = line->key + u'=' + newValue;
         return;
@@ -245,10 +241,7 @@ void TMemIniFile::WriteDate(const QString& section, const QString& ident, TDateT
     WriteString(section, ident, DateToStr(value));
 }
 
-bool TMemIniFile::SectionExists(const QString& section) const
-{
-    return FindSection(section) != nullptr;
-}
+bool TMemIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
 
 bool TMemIniFile::ValueExists(const QString& section, const QString& ident) const
 {
@@ -356,4 +349,4 @@ void TMemIniFile::UpdateFile()
         throw EFCreateError(fileName_, file.errorString());
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -38,8 +38,8 @@ public:
     // such writes raise std::invalid_argument.
     void WriteString(const QString& section, const QString& ident, const QString& value);
     void WriteInteger(const QString& section, const QString& ident, int value);
-    void WriteBool(const QString& section, const QString& ident, bool value);  // "1" / "0"
-    void WriteFloat(const QString& section, const QString& ident, double value);  // FloatToStr
+    void WriteBool(const QString& section, const QString& ident, bool value); // "1" / "0"
+    void WriteFloat(const QString& section, const QString& ident, double value); // FloatToStr
     void WriteDate(const QString& section, const QString& ident, TDateTime value);
 
     bool SectionExists(const QString& section) const;
@@ -63,16 +63,16 @@ public:
 
 private:
     struct TLine {
-        QString raw;      // as read or as last written, without its line break
-        QString eol;      // its line break as read; empty: the file's usual one
-        QString key;      // trimmed; empty for comments and blank lines
-        QString value;    // trimmed
+        QString raw; // as read or as last written, without its line break
+        QString eol; // its line break as read; empty: the file's usual one
+        QString key; // trimmed; empty for comments and blank lines
+        QString value; // trimmed
         bool isEntry = false;
     };
     struct TSection {
-        TLine header;     // the "[name]" line
+        TLine header; // the "[name]" line
         QString name;
-        bool preamble = false;  // lines before the first header: no section
+        bool preamble = false; // lines before the first header: no section
         std::vector<TLine> lines;
     };
 
@@ -84,9 +84,9 @@ private:
     TSection& SectionForWrite(const QString& name);
 
     QString fileName_;
-    std::vector<TSection> sections_;  // sections_[0] holds lines before any header
+    std::vector<TSection> sections_; // sections_[0] holds lines before any header
     QString lineBreak_ = QStringLiteral("\n");
     bool utf8Bom_ = false;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

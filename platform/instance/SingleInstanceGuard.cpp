@@ -16,10 +16,7 @@ namespace {
 const QByteArray ActivationRequest = "activate\n";
 constexpr int SocketWaitMs = 1000;
 
-QString LockPathFor(const QString& name)
-{
-    return QDir(QDir::tempPath()).filePath(name + ".lock");
-}
+QString LockPathFor(const QString& name) { return QDir(QDir::tempPath()).filePath(name + ".lock"); }
 
 bool ProcessIsAlive(qint64 pid)
 {
@@ -37,7 +34,7 @@ bool ServerAnswers(const QString& name)
     return connected;
 }
 
-}  // namespace
+} // namespace
 
 QString SingleInstanceName(const QString& program, const QString& dataRoot)
 {
@@ -76,10 +73,7 @@ TSingleInstanceGuard::~TSingleInstanceGuard()
         FLock.unlock();
 }
 
-QString TSingleInstanceGuard::LockFilePath() const
-{
-    return LockPathFor(FName);
-}
+QString TSingleInstanceGuard::LockFilePath() const { return LockPathFor(FName); }
 
 bool TSingleInstanceGuard::TryAcquire()
 {
@@ -123,4 +117,4 @@ void TSingleInstanceGuard::OnNewConnection()
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLockFile>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -49,4 +49,4 @@ private:
     bool FPrimary = false;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -30,22 +30,13 @@ TDayAndMs Split(TDateTime value)
     return {day, ms};
 }
 
-}  // namespace
+} // namespace
 
-QDate DateTimeEpoch()
-{
-    return QDate(1899, 12, 30);
-}
+QDate DateTimeEpoch() { return QDate(1899, 12, 30); }
 
-TDateTime QDateToDateTime(const QDate& date)
-{
-    return static_cast<double>(DateTimeEpoch().daysTo(date));
-}
+TDateTime QDateToDateTime(const QDate& date) { return static_cast<double>(DateTimeEpoch().daysTo(date)); }
 
-TDateTime QTimeToDateTime(const QTime& time)
-{
-    return time.msecsSinceStartOfDay() / kMsPerDay;
-}
+TDateTime QTimeToDateTime(const QTime& time) { return time.msecsSinceStartOfDay() / kMsPerDay; }
 
 TDateTime QDateTimeToDateTime(const QDateTime& dateTime)
 {
@@ -55,21 +46,15 @@ TDateTime QDateTimeToDateTime(const QDateTime& dateTime)
     return day >= 0 ? day + fraction : day - fraction;
 }
 
-QDate DateTimeToQDate(TDateTime value)
-{
-    return DateTimeEpoch().addDays(Split(value).day);
-}
+QDate DateTimeToQDate(TDateTime value) { return DateTimeEpoch().addDays(Split(value).day); }
 
-QTime DateTimeToQTime(TDateTime value)
-{
-    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(Split(value).ms));
-}
+QTime DateTimeToQTime(TDateTime value) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(Split(value).ms)); }
 
 QDateTime DateTimeToQDateTime(TDateTime value)
 {
     const TDayAndMs parts = Split(value);
-    return QDateTime(DateTimeEpoch().addDays(parts.day),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(parts.ms)), Qt::LocalTime);
+    return QDateTime(
+        DateTimeEpoch().addDays(parts.day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(parts.ms)), Qt::LocalTime);
 }
 
 TDateTime EncodeDate(int year, int month, int day)
@@ -80,24 +65,12 @@ TDateTime EncodeDate(int year, int month, int day)
     return QDateToDateTime(date);
 }
 
-TDateTime Now()
-{
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
-}
+TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
 
-TDateTime Date()
-{
-    return QDateToDateTime(QDate::currentDate());
-}
+TDateTime Date() { return QDateToDateTime(QDate::currentDate()); }
 
-TDateTime DateOf(TDateTime value)
-{
-    return std::trunc(value);
-}
+TDateTime DateOf(TDateTime value) { return std::trunc(value); }
 
-TDateTime TimeOf(TDateTime value)
-{
-    return std::fabs(value - std::trunc(value));
-}
+TDateTime TimeOf(TDateTime value) { return std::fabs(value - std::trunc(value)); }
 
-}  // namespace vitralo
+} // namespace vitralo

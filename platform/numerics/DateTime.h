@@ -16,14 +16,14 @@ QDate DateTimeEpoch();
 
 TDateTime QDateToDateTime(const QDate& date);
 TDateTime QTimeToDateTime(const QTime& time);
-TDateTime QDateTimeToDateTime(const QDateTime& dateTime);  // in local time
+TDateTime QDateTimeToDateTime(const QDateTime& dateTime); // in local time
 
 // Rounded to the millisecond, as the original decodes.
 QDate DateTimeToQDate(TDateTime value);
 QTime DateTimeToQTime(TDateTime value);
-QDateTime DateTimeToQDateTime(TDateTime value);  // local time
+QDateTime DateTimeToQDateTime(TDateTime value); // local time
 
-TDateTime EncodeDate(int year, int month, int day);  // ERangeError on an invalid date
+TDateTime EncodeDate(int year, int month, int day); // ERangeError on an invalid date
 TDateTime Now();
 TDateTime Date();
 
@@ -31,4 +31,4 @@ TDateTime Date();
 TDateTime DateOf(TDateTime value);
 TDateTime TimeOf(TDateTime value);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -6,10 +6,7 @@ namespace vitralo {
 
 namespace {
 
-QString Padded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
+QString Padded(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
 qsizetype RunLength(const QString& format, qsizetype i, QChar letter)
 {
@@ -33,8 +30,8 @@ public:
 
     QString Write(const QString& format)
     {
-        twelveHour_ = format.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive)
-                      || format.contains(QStringLiteral("a/p"), Qt::CaseInsensitive);
+        twelveHour_ = format.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive) ||
+            format.contains(QStringLiteral("a/p"), Qt::CaseInsensitive);
         QString out;
         QChar lastLetter;
         qsizetype i = 0;
@@ -90,18 +87,26 @@ private:
         const QLocale locale;
         switch (letter.unicode()) {
         case u'd':
-            if (count == 1) return QString::number(date_.day());
-            if (count == 2) return Padded(date_.day(), 2);
-            if (count == 3) return locale.dayName(date_.dayOfWeek(), QLocale::ShortFormat);
-            if (count == 4) return locale.dayName(date_.dayOfWeek(), QLocale::LongFormat);
-            if (count == 5) return ShortDate();
+            if (count == 1)
+                return QString::number(date_.day());
+            if (count == 2)
+                return Padded(date_.day(), 2);
+            if (count == 3)
+                return locale.dayName(date_.dayOfWeek(), QLocale::ShortFormat);
+            if (count == 4)
+                return locale.dayName(date_.dayOfWeek(), QLocale::LongFormat);
+            if (count == 5)
+                return ShortDate();
             return locale.toString(date_, QLocale::LongFormat);
         case u'm':
             if (afterHour && count <= 2)
                 return count == 1 ? QString::number(time_.minute()) : Padded(time_.minute(), 2);
-            if (count == 1) return QString::number(date_.month());
-            if (count == 2) return Padded(date_.month(), 2);
-            if (count == 3) return locale.monthName(date_.month(), QLocale::ShortFormat);
+            if (count == 1)
+                return QString::number(date_.month());
+            if (count == 2)
+                return Padded(date_.month(), 2);
+            if (count == 3)
+                return locale.monthName(date_.month(), QLocale::ShortFormat);
             return locale.monthName(date_.month(), QLocale::LongFormat);
         case u'y':
             return count <= 2 ? Padded(date_.year() % 100, 2) : Padded(date_.year(), 4);
@@ -123,8 +128,8 @@ private:
         case u'c': {
             QString text = ShortDate();
             if (time_.msecsSinceStartOfDay() != 0)
-                text += u' ' + Padded(time_.hour(), 2) + settings_.TimeSeparator + Padded(time_.minute(), 2)
-                        + settings_.TimeSeparator + Padded(time_.second(), 2);
+                text += u' ' + Padded(time_.hour(), 2) + settings_.TimeSeparator + Padded(time_.minute(), 2) +
+                    settings_.TimeSeparator + Padded(time_.second(), 2);
             return text;
         }
         default:
@@ -140,7 +145,7 @@ private:
     bool twelveHour_ = false;
 };
 
-}  // namespace
+} // namespace
 
 QString FormatDateTime(const QString& format, TDateTime value)
 {
@@ -157,4 +162,4 @@ QString DateToStr(TDateTime value)
     return QLocale::c().toString(DateTimeToQDate(value), ProgramFormat().ShortDateFormat);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -19,4 +19,4 @@ QString FormatDateTime(const QString& format, TDateTime value, const TFormatSett
 // The date in the program format's short date.
 QString DateToStr(TDateTime value);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -15,7 +15,7 @@ void StripTrailingZeros(std::string& digits)
         digits.pop_back();
 }
 
-}  // namespace
+} // namespace
 
 TDecimalExpansion TDecimalExpansion::Of(double value)
 {
@@ -39,7 +39,7 @@ TDecimalExpansion TDecimalExpansion::Of(double value)
         if (*p >= '0' && *p <= '9')
             all.push_back(*p);
         else if (integerDigits < 0)
-            integerDigits = static_cast<int>(all.size());  // the decimal mark, whatever the C locale
+            integerDigits = static_cast<int>(all.size()); // the decimal mark, whatever the C locale
     }
     if (integerDigits < 0)
         integerDigits = static_cast<int>(all.size());
@@ -86,4 +86,4 @@ void TDecimalExpansion::RoundToDecimals(int count)
     RoundToSignificant(exponent + count);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -22,4 +22,4 @@ struct TDecimalExpansion {
     void RoundToDecimals(int count);
 };
 
-}  // namespace vitralo
+} // namespace vitralo

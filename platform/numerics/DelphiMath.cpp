@@ -19,7 +19,7 @@ int64_t ToInt64(double whole)
     return static_cast<int64_t>(whole);
 }
 
-}  // namespace
+} // namespace
 
 int64_t Round(double value)
 {
@@ -28,30 +28,15 @@ int64_t Round(double value)
     return ToInt64(std::nearbyint(value));
 }
 
-int64_t Trunc(double value)
-{
-    return ToInt64(std::trunc(value));
-}
+int64_t Trunc(double value) { return ToInt64(std::trunc(value)); }
 
-int64_t Ceil(double value)
-{
-    return ToInt64(std::ceil(value));
-}
+int64_t Ceil(double value) { return ToInt64(std::ceil(value)); }
 
-int64_t Floor(double value)
-{
-    return ToInt64(std::floor(value));
-}
+int64_t Floor(double value) { return ToInt64(std::floor(value)); }
 
-double Int(double value)
-{
-    return std::trunc(value);
-}
+double Int(double value) { return std::trunc(value); }
 
-double Frac(double value)
-{
-    return value - std::trunc(value);
-}
+double Frac(double value) { return value - std::trunc(value); }
 
 double IntPower(double base, int exponent)
 {
@@ -96,12 +81,12 @@ int64_t Mod(int64_t dividend, int64_t divisor)
 
 int32_t Div(int32_t dividend, int32_t divisor)
 {
-    return static_cast<int32_t>(CheckedInt32(Div(int64_t{dividend}, int64_t{divisor})));
+    return static_cast<int32_t>(CheckedInt32(Div(int64_t {dividend}, int64_t {divisor})));
 }
 
 int32_t Mod(int32_t dividend, int32_t divisor)
 {
-    return static_cast<int32_t>(Mod(int64_t{dividend}, int64_t{divisor}));
+    return static_cast<int32_t>(Mod(int64_t {dividend}, int64_t {divisor}));
 }
 
 int64_t CheckedAdd(int64_t a, int64_t b)
@@ -135,4 +120,4 @@ int32_t CheckedInt32(int64_t value)
     return static_cast<int32_t>(value);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

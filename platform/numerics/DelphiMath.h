@@ -42,4 +42,4 @@ int64_t CheckedMul(int64_t a, int64_t b);
 // A 64-bit value narrowed to 32 bits, EIntOverflow when it does not fit.
 int32_t CheckedInt32(int64_t value);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -10,14 +10,11 @@ namespace vitralo {
 // that Romanian letters survive; what() gives it in UTF-8.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const QString& message)
-        : std::runtime_error(message.toStdString()), message_(message)
-    {
-    }
+    explicit Exception(const QString& message) : std::runtime_error(message.toStdString()), message_(message) { }
     const QString& Message() const { return message_; }
 
 private:
     QString message_;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

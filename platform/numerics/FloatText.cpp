@@ -27,10 +27,10 @@ QString DigitsText(const std::string& digits, size_t from, size_t count)
 
 struct TPatternSection {
     QString text;
-    int integerPlaceholders = 0;   // placeholders before the decimal point
-    int fractionPlaceholders = 0;  // after it
-    int firstZero = -1;            // index of the first '0' placeholder, -1 none
-    int lastZero = -1;             // index of the last '0' placeholder
+    int integerPlaceholders = 0; // placeholders before the decimal point
+    int fractionPlaceholders = 0; // after it
+    int firstZero = -1; // index of the first '0' placeholder, -1 none
+    int lastZero = -1; // index of the last '0' placeholder
     bool thousands = false;
     bool scientific = false;
     bool exponentSignAlways = false;
@@ -82,8 +82,8 @@ TPatternSection Analyse(const QString& text)
                 decimalIndex = placeholders;
         } else if (c == u',') {
             section.thousands = true;
-        } else if ((c == u'E' || c == u'e') && i + 1 < text.size()
-                   && (text.at(i + 1) == u'+' || text.at(i + 1) == u'-') && !section.scientific) {
+        } else if ((c == u'E' || c == u'e') && i + 1 < text.size() &&
+            (text.at(i + 1) == u'+' || text.at(i + 1) == u'-') && !section.scientific) {
             section.scientific = true;
             section.exponentSignAlways = text.at(i + 1) == u'+';
             qsizetype j = i + 2;
@@ -103,7 +103,7 @@ TPatternSection Analyse(const QString& text)
 
 // The number, already rounded, split into what the placeholders print.
 struct TPlacedNumber {
-    QString integerDigits;  // padded with the zeros the pattern asks for
+    QString integerDigits; // padded with the zeros the pattern asks for
     QString fractionDigits;
     QString exponentText;
 };
@@ -114,8 +114,8 @@ TPlacedNumber Place(const TPatternSection& section, TDecimalExpansion number)
     const int minimumFraction =
         section.lastZero >= section.integerPlaceholders ? section.lastZero - section.integerPlaceholders + 1 : 0;
     const int minimumInteger = section.firstZero >= 0 && section.firstZero < section.integerPlaceholders
-                                   ? section.integerPlaceholders - section.firstZero
-                                   : 0;
+        ? section.integerPlaceholders - section.firstZero
+        : 0;
 
     int integerCount = 0;
     if (section.scientific) {
@@ -126,13 +126,15 @@ TPlacedNumber Place(const TPatternSection& section, TDecimalExpansion number)
         integerCount = shown;
         placed.integerDigits = DigitsText(number.digits, 0, static_cast<size_t>(integerCount));
         placed.fractionDigits = number.digits.size() > size_t(integerCount)
-                                    ? DigitsText(number.digits, size_t(integerCount),
-                                                 number.digits.size() - size_t(integerCount))
-                                    : QString();
+            ? DigitsText(number.digits, size_t(integerCount), number.digits.size() - size_t(integerCount))
+            : QString();
         QString digits = QString::number(std::abs(exponent));
         while (digits.size() < section.exponentDigits)
             digits.prepend(u'0');
-        placed.exponentText = (exponent < 0 ? QStringLiteral("-") : section.exponentSignAlways ? QStringLiteral("+") : QString()) + digits;
+        placed.exponentText = (exponent < 0                        ? QStringLiteral("-")
+                                      : section.exponentSignAlways ? QStringLiteral("+")
+                                                                   : QString()) +
+            digits;
     } else {
         number.RoundToDecimals(section.fractionPlaceholders);
         integerCount = number.IsZero() ? 0 : std::max(number.exponent, 0);
@@ -140,8 +142,8 @@ TPlacedNumber Place(const TPatternSection& section, TDecimalExpansion number)
         if (!number.IsZero() && number.exponent < 0)
             placed.fractionDigits = QString(-number.exponent, u'0');
         if (number.digits.size() > size_t(integerCount))
-            placed.fractionDigits += DigitsText(number.digits, size_t(integerCount),
-                                                number.digits.size() - size_t(integerCount));
+            placed.fractionDigits +=
+                DigitsText(number.digits, size_t(integerCount), number.digits.size() - size_t(integerCount));
     }
     // Leading zeros of the integer part are not digits; the pattern's zeros are.
     while (placed.integerDigits.startsWith(u'0'))
@@ -155,8 +157,7 @@ TPlacedNumber Place(const TPatternSection& section, TDecimalExpansion number)
     return placed;
 }
 
-QString Render(const TPatternSection& section, const TPlacedNumber& placed, bool minus,
-               const TFormatSettings& settings)
+QString Render(const TPatternSection& section, const TPlacedNumber& placed, bool minus, const TFormatSettings& settings)
 {
     QString out;
     if (minus)
@@ -211,8 +212,8 @@ QString Render(const TPatternSection& section, const TPlacedNumber& placed, bool
             }
         } else if (c == u',') {
             // only switches thousands on
-        } else if (section.scientific && (c == u'E' || c == u'e') && i + 1 < text.size()
-                   && (text.at(i + 1) == u'+' || text.at(i + 1) == u'-')) {
+        } else if (section.scientific && (c == u'E' || c == u'e') && i + 1 < text.size() &&
+            (text.at(i + 1) == u'+' || text.at(i + 1) == u'-')) {
             out.append(c);
             out.append(placed.exponentText);
             i += 1;
@@ -249,7 +250,7 @@ bool ExceedsOne(const std::string& ascii)
             ++begin;
         const auto [ptr, error] = std::from_chars(begin, ascii.data() + ascii.size(), exponent);
         if (error != std::errc())
-            return ascii[e + 1] != '-';  // an exponent too long to hold
+            return ascii[e + 1] != '-'; // an exponent too long to hold
     }
     const size_t point = mantissa.find('.');
     const size_t firstNonZero = mantissa.find_first_of("123456789");
@@ -257,8 +258,8 @@ bool ExceedsOne(const std::string& ascii)
         return false;
     const long integerDigits = static_cast<long>(point == std::string::npos ? mantissa.size() : point);
     const long magnitude = static_cast<long>(firstNonZero) < integerDigits
-                               ? integerDigits - static_cast<long>(firstNonZero)
-                               : integerDigits - static_cast<long>(firstNonZero) + 1;
+        ? integerDigits - static_cast<long>(firstNonZero)
+        : integerDigits - static_cast<long>(firstNonZero) + 1;
     return magnitude + exponent > 0;
 }
 
@@ -327,12 +328,9 @@ bool ParseFloat(const QString& text, double& value, QChar decimalSeparator)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-QString FloatToStr(double value)
-{
-    return FloatToStr(value, ProgramFormat());
-}
+QString FloatToStr(double value) { return FloatToStr(value, ProgramFormat()); }
 
 QString FloatToStr(double value, const TFormatSettings& settings)
 {
@@ -373,10 +371,7 @@ QString FloatToStr(double value, const TFormatSettings& settings)
     return text;
 }
 
-QString FormatFloat(const QString& format, double value)
-{
-    return FormatFloat(format, value, ProgramFormat());
-}
+QString FormatFloat(const QString& format, double value) { return FormatFloat(format, value, ProgramFormat()); }
 
 QString FormatFloat(const QString& format, double value, const TFormatSettings& settings)
 {
@@ -400,20 +395,14 @@ QString FormatFloat(const QString& format, double value, const TFormatSettings& 
     return Render(positive, Place(positive, number), minus, settings);
 }
 
-bool TryStrToFloat(const QString& text, double& value)
-{
-    return TryStrToFloat(text, value, ProgramFormat());
-}
+bool TryStrToFloat(const QString& text, double& value) { return TryStrToFloat(text, value, ProgramFormat()); }
 
 bool TryStrToFloat(const QString& text, double& value, const TFormatSettings& settings)
 {
     return ParseFloat(text, value, settings.DecimalSeparator);
 }
 
-double StrToFloat(const QString& text)
-{
-    return StrToFloat(text, ProgramFormat());
-}
+double StrToFloat(const QString& text) { return StrToFloat(text, ProgramFormat()); }
 
 double StrToFloat(const QString& text, const TFormatSettings& settings)
 {
@@ -434,4 +423,4 @@ double StrToFloatDef(const QString& text, double defaultValue, const TFormatSett
     return TryStrToFloat(text, value, settings) ? value : defaultValue;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -33,4 +33,4 @@ double StrToFloat(const QString& text, const TFormatSettings& settings);
 double StrToFloatDef(const QString& text, double defaultValue);
 double StrToFloatDef(const QString& text, double defaultValue, const TFormatSettings& settings);
 
-}  // namespace vitralo
+} // namespace vitralo

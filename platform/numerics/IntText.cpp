@@ -30,8 +30,7 @@ bool ParseInt64(const QString& text, int64_t minimum, int64_t maximum, int64_t& 
     if (i >= n)
         return false;
     // Magnitude in unsigned arithmetic, so that the minimum itself fits.
-    const uint64_t limit = negative ? uint64_t(maximum) + uint64_t(-(minimum + maximum))
-                                    : uint64_t(maximum);
+    const uint64_t limit = negative ? uint64_t(maximum) + uint64_t(-(minimum + maximum)) : uint64_t(maximum);
     uint64_t magnitude = 0;
     for (; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
@@ -52,12 +51,9 @@ bool ParseInt64(const QString& text, int64_t minimum, int64_t maximum, int64_t& 
     return true;
 }
 
-QString InvalidInteger(const QString& text)
-{
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
-}
+QString InvalidInteger(const QString& text) { return QStringLiteral("'%1' is not a valid integer value").arg(text); }
 
-}  // namespace
+} // namespace
 
 bool TryStrToInt64(const QString& text, int64_t& value)
 {
@@ -101,9 +97,6 @@ int64_t StrToInt64Def(const QString& text, int64_t defaultValue)
     return TryStrToInt64(text, value) ? value : defaultValue;
 }
 
-QString IntToStr(int64_t value)
-{
-    return QString::number(value);
-}
+QString IntToStr(int64_t value) { return QString::number(value); }
 
-}  // namespace vitralo
+} // namespace vitralo

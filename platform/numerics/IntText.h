@@ -19,4 +19,4 @@ int64_t StrToInt64Def(const QString& text, int64_t defaultValue);
 
 QString IntToStr(int64_t value);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -25,19 +25,19 @@ public:
 // Integer division or modulus by zero.
 class EDivByZero : public ENumericError {
 public:
-    EDivByZero() : ENumericError(QStringLiteral("Division by zero")) {}
+    EDivByZero() : ENumericError(QStringLiteral("Division by zero")) { }
 };
 
 // An integer result that does not fit its type.
 class EIntOverflow : public ENumericError {
 public:
-    EIntOverflow() : ENumericError(QStringLiteral("Integer overflow")) {}
+    EIntOverflow() : ENumericError(QStringLiteral("Integer overflow")) { }
 };
 
 // A float that cannot become an integer (NaN, infinity, out of range).
 class EInvalidOp : public ENumericError {
 public:
-    EInvalidOp() : ENumericError(QStringLiteral("Invalid floating point operation")) {}
+    EInvalidOp() : ENumericError(QStringLiteral("Invalid floating point operation")) { }
 };
 
-}  // namespace vitralo
+} // namespace vitralo

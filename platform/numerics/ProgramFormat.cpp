@@ -6,10 +6,7 @@ namespace vitralo {
 
 namespace {
 
-QChar FirstOr(const QString& text, QChar fallback)
-{
-    return text.size() == 1 ? text.at(0) : fallback;
-}
+QChar FirstOr(const QString& text, QChar fallback) { return text.size() == 1 ? text.at(0) : fallback; }
 
 TFormatSettings FromSystemLocale()
 {
@@ -35,7 +32,7 @@ TFormatSettings FromSystemLocale()
     return settings;
 }
 
-}  // namespace
+} // namespace
 
 TFormatSettings InvariantFormat()
 {
@@ -53,29 +50,17 @@ TFormatSettings& ProgramFormat()
     return settings;
 }
 
-QChar DecimalSeparator()
-{
-    return ProgramFormat().DecimalSeparator;
-}
+QChar DecimalSeparator() { return ProgramFormat().DecimalSeparator; }
 
-void SetDecimalSeparator(QChar separator)
-{
-    ProgramFormat().DecimalSeparator = separator;
-}
+void SetDecimalSeparator(QChar separator) { ProgramFormat().DecimalSeparator = separator; }
 
-void SetThousandSeparator(QChar separator)
-{
-    ProgramFormat().ThousandSeparator = separator;
-}
+void SetThousandSeparator(QChar separator) { ProgramFormat().ThousandSeparator = separator; }
 
 ScopedDecimalSeparator::ScopedDecimalSeparator(QChar separator) : saved_(DecimalSeparator())
 {
     SetDecimalSeparator(separator);
 }
 
-ScopedDecimalSeparator::~ScopedDecimalSeparator()
-{
-    SetDecimalSeparator(saved_);
-}
+ScopedDecimalSeparator::~ScopedDecimalSeparator() { SetDecimalSeparator(saved_); }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -39,4 +39,4 @@ private:
     QChar saved_;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

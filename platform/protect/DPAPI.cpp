@@ -23,10 +23,7 @@ QByteArray ReadWholeFile(const QString& path, bool& exists)
 
 } // namespace
 
-QByteArray TDPAPI::Entropy()
-{
-    return QByteArray::fromHex("7e21c09b5d3a48f6b02d91ce64a8f35b");
-}
+QByteArray TDPAPI::Entropy() { return QByteArray::fromHex("7e21c09b5d3a48f6b02d91ce64a8f35b"); }
 
 QByteArray TDPAPI::EncryptString(const QString& APlainText)
 {

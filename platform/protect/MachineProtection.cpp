@@ -64,8 +64,8 @@ QByteArray ProtectBytes(const QByteArray& plain, const QByteArray& entropy, cons
     header.append(version);
     QByteArray salt(saltSize, '\0');
     QByteArray nonce(nonceSize, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), saltSize) != 1
-        || RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), nonceSize) != 1)
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), saltSize) != 1 ||
+        RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), nonceSize) != 1)
         throw EProtectionError(QStringLiteral("Cannot protect data: no random numbers"));
     header += salt;
     header += nonce;
@@ -76,16 +76,15 @@ QByteArray ProtectBytes(const QByteArray& plain, const QByteArray& entropy, cons
     int length = 0;
     int total = 0;
     auto* out = reinterpret_cast<unsigned char*>(sealed.data());
-    const bool ok = context
-        && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1
-        && EVP_EncryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                              reinterpret_cast<const unsigned char*>(nonce.constData())) == 1
-        && EVP_EncryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(header.constData()),
-                             static_cast<int>(header.size())) == 1
-        && EVP_EncryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(plain.constData()),
-                             static_cast<int>(plain.size())) == 1
-        && (total = length, EVP_EncryptFinal_ex(context.get(), out + total, &length) == 1);
+    const bool ok = context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1 &&
+        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+            reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+        EVP_EncryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(header.constData()),
+            static_cast<int>(header.size())) == 1 &&
+        EVP_EncryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(plain.constData()),
+            static_cast<int>(plain.size())) == 1 &&
+        (total = length, EVP_EncryptFinal_ex(context.get(), out + total, &length) == 1);
     if (!ok)
         throw EProtectionError(QStringLiteral("Cannot protect data: encryption failed"));
     total += length;
@@ -112,17 +111,16 @@ QByteArray UnprotectBytes(const QByteArray& blob, const QByteArray& entropy, con
     int length = 0;
     int total = 0;
     auto* out = reinterpret_cast<unsigned char*>(plain.data());
-    const bool ok = context
-        && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1
-        && EVP_DecryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
-                              reinterpret_cast<const unsigned char*>(nonce.constData())) == 1
-        && EVP_DecryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(header.constData()),
-                             static_cast<int>(header.size())) == 1
-        && EVP_DecryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(sealed.constData()),
-                             static_cast<int>(sealed.size())) == 1
-        && (total = length, EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag.data()) == 1)
-        && EVP_DecryptFinal_ex(context.get(), out + total, &length) == 1;
+    const bool ok = context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
+        EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1 &&
+        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+            reinterpret_cast<const unsigned char*>(nonce.constData())) == 1 &&
+        EVP_DecryptUpdate(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(header.constData()),
+            static_cast<int>(header.size())) == 1 &&
+        EVP_DecryptUpdate(context.get(), out, &length, reinterpret_cast<const unsigned char*>(sealed.constData()),
+            static_cast<int>(sealed.size())) == 1 &&
+        (total = length, EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag.data()) == 1) &&
+        EVP_DecryptFinal_ex(context.get(), out + total, &length) == 1;
     if (!ok)
         Fail("written on another machine or damaged");
     plain.resize(total + length);

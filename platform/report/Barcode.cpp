@@ -15,7 +15,7 @@ struct SymbolDeleter {
     void operator()(zint_symbol* symbol) const { ZBarcode_Delete(symbol); }
 };
 
-}  // namespace
+} // namespace
 
 TBarcodeVector EncodeCode128(const QString& data, bool showText)
 {
@@ -37,8 +37,8 @@ TBarcodeVector EncodeCode128(const QString& data, bool showText)
     for (const zint_vector_rect* r = symbol->vector->rectangles; r; r = r->next)
         result.bars.emplace_back(r->x, r->y, r->width, r->height);
     for (const zint_vector_string* s = symbol->vector->strings; s; s = s->next)
-        result.texts.push_back({QPointF(s->x, s->y), s->fsize,
-                                QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length)});
+        result.texts.push_back(
+            {QPointF(s->x, s->y), s->fsize, QString::fromUtf8(reinterpret_cast<const char*>(s->text), s->length)});
     return result;
 }
 
@@ -60,8 +60,8 @@ void DrawCode128(QPainter& painter, const QRectF& frame, const QString& data, bo
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     for (const QRectF& bar : symbol.bars)
-        painter.drawRect(QRectF(frame.left() + bar.x() * sx, frame.top() + bar.y() * sy, bar.width() * sx,
-                                bar.height() * sy));
+        painter.drawRect(
+            QRectF(frame.left() + bar.x() * sx, frame.top() + bar.y() * sy, bar.width() * sx, bar.height() * sy));
     painter.setPen(color);
     for (const auto& text : symbol.texts) {
         QFont font(QStringLiteral("Arial"));
@@ -74,4 +74,4 @@ void DrawCode128(QPainter& painter, const QRectF& frame, const QString& data, bo
     painter.restore();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

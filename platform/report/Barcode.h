@@ -12,8 +12,8 @@ class QPainter;
 namespace vitralo {
 
 struct TBarcodeText {
-    QPointF position;  // centre of the baseline
-    double size = 0;   // font size in zint units
+    QPointF position; // centre of the baseline
+    double size = 0; // font size in zint units
     QString text;
 };
 
@@ -31,4 +31,4 @@ TBarcodeVector EncodeCode128(const QString& data, bool showText);
 // draws nothing.
 void DrawCode128(QPainter& painter, const QRectF& frame, const QString& data, bool showText, const QColor& color);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -14,14 +14,14 @@ class TReportObjectType;
 
 struct TReportItem {
     TReportObjectKind kind = TReportObjectKind::Text;
-    QString name;  // the template object's name
-    QRectF rect;   // mm
-    QString text;  // text objects: the expanded text; barcodes: the encoded data
+    QString name; // the template object's name
+    QRectF rect; // mm
+    QString text; // text objects: the expanded text; barcodes: the encoded data
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
     bool frame = false;
     bool showText = true;
-    double lineWidth = 0.2;  // mm
+    double lineWidth = 0.2; // mm
     QColor color = Qt::black;
     QColor fill;
     TReportFont font;
@@ -33,14 +33,14 @@ struct TReportItem {
 };
 
 struct TPreparedPage {
-    double width = 210, height = 297;  // mm
+    double width = 210, height = 297; // mm
     std::vector<TReportItem> items;
 };
 
 struct TPreparedReport {
-    QString name;   // the template's file name without extension
-    QString title;  // the template's title
+    QString name; // the template's file name without extension
+    QString title; // the template's title
     std::vector<TPreparedPage> pages;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -17,7 +17,10 @@ constexpr int kMaxPages = 10000;
 // Puts a dataset back on the row it was on when the report went over it.
 class RowKeeper {
 public:
-    explicit RowKeeper(TDataSet* dataSet) : m_dataSet(dataSet), m_recNo(dataSet && dataSet->Active() ? dataSet->RecNo() : 0) {}
+    explicit RowKeeper(TDataSet* dataSet)
+        : m_dataSet(dataSet), m_recNo(dataSet && dataSet->Active() ? dataSet->RecNo() : 0)
+    {
+    }
     ~RowKeeper()
     {
         if (m_dataSet && m_dataSet->Active() && m_recNo > 0)
@@ -31,10 +34,7 @@ private:
     int m_recNo;
 };
 
-bool HasRows(TDataSet* dataSet)
-{
-    return dataSet && dataSet->Active() && dataSet->RecordCount() > 0;
-}
+bool HasRows(TDataSet* dataSet) { return dataSet && dataSet->Active() && dataSet->RecordCount() > 0; }
 
 bool SameValue(const QVariant& a, const QVariant& b)
 {
@@ -49,7 +49,7 @@ bool SameValue(const QVariant& a, const QVariant& b)
 class Layout {
 public:
     Layout(const TReportTemplate& t, TReportScript& script, TReportAggregates& aggregates,
-           const QMap<QString, std::shared_ptr<const TReportObjectType>>& types, int totalPages)
+        const QMap<QString, std::shared_ptr<const TReportObjectType>>& types, int totalPages)
         : m_t(t), m_page(t.page), m_script(script), m_aggregates(aggregates), m_types(types)
     {
         m_script.SetValue(QStringLiteral("TotalPages"), QJSValue(totalPages));
@@ -148,7 +148,7 @@ private:
             return false;
         closeRow();
         if (m_page.flow == TColumnFlow::Down && m_column > 0) {
-            m_column = 0;  // a full band after columns starts below them on a fresh page
+            m_column = 0; // a full band after columns starts below them on a fresh page
             newPage();
         }
         if (m_y + band.height > bottomLimit() + 1e-9 && !m_empty)
@@ -257,7 +257,8 @@ private:
             case TReportObjectKind::Custom: {
                 item.type = m_types.value(object.type);
                 if (!item.type)
-                    throw EReportError(at + QStringLiteral(": tipul de obiect \"%1\" nu este cunoscut").arg(object.type));
+                    throw EReportError(
+                        at + QStringLiteral(": tipul de obiect \"%1\" nu este cunoscut").arg(object.type));
                 item.properties = item.type->Prepare(object, dataSet, item.rect.size());
                 break;
             }
@@ -298,8 +299,8 @@ private:
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
             std::vector<QJSValue> current;
             for (const auto* group : groups)
-                current.push_back(m_script.EvaluateExpression(group->condition,
-                                                    where(QStringLiteral("conditia grupului \"%1\"").arg(group->condition))));
+                current.push_back(m_script.EvaluateExpression(
+                    group->condition, where(QStringLiteral("conditia grupului \"%1\"").arg(group->condition))));
             size_t changed = groups.size();
             for (size_t level = 0; level < groups.size(); ++level)
                 if (first || !current[level].strictlyEquals(previous[level])) {
@@ -307,7 +308,7 @@ private:
                     break;
                 }
             if (!first && changed < groups.size()) {
-                dataSet->Prior();  // footers show the last row of their group
+                dataSet->Prior(); // footers show the last row of their group
                 closeGroups(groups, changed, dataSet);
                 dataSet->Next();
             }
@@ -342,8 +343,8 @@ private:
         for (const QString& field : detail.masterFields) {
             TField* found = master->FindField(field);
             if (!found)
-                throw EReportError(where(QStringLiteral("banda \"%1\": campul master \"%2\" nu exista")
-                                             .arg(detail.band.name, field)));
+                throw EReportError(
+                    where(QStringLiteral("banda \"%1\": campul master \"%2\" nu exista").arg(detail.band.name, field)));
             keys.append(found->Value());
         }
         std::vector<TField*> fields;
@@ -385,7 +386,7 @@ bool UsesTotalPages(const TReportTemplate& t)
     return t.script.contains(u"TotalPages") || ReportTemplateMentions(t, QStringLiteral("TotalPages"));
 }
 
-}  // namespace
+} // namespace
 
 TReport::TReport() = default;
 TReport::~TReport() = default;
@@ -410,20 +411,11 @@ const TReportTemplate& TReport::Template() const
     return *m_template;
 }
 
-void TReport::RegisterDataSet(const QString& name, TDataSet* dataSet)
-{
-    m_script.SetDataSet(name, dataSet);
-}
+void TReport::RegisterDataSet(const QString& name, TDataSet* dataSet) { m_script.SetDataSet(name, dataSet); }
 
-void TReport::SetParameter(const QString& name, const QVariant& value)
-{
-    m_parameters.insert(name, value);
-}
+void TReport::SetParameter(const QString& name, const QVariant& value) { m_parameters.insert(name, value); }
 
-void TReport::ClearParameters()
-{
-    m_parameters.clear();
-}
+void TReport::ClearParameters() { m_parameters.clear(); }
 
 void TReport::SetParameters(const QStringList& namesAndValues)
 {
@@ -461,4 +453,4 @@ TPreparedReport TReport::Prepare()
     return Layout(t, m_script, *m_aggregates, m_types, static_cast<int>(first.pages.size())).run();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

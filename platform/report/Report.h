@@ -61,4 +61,4 @@ private:
     QMap<QString, std::shared_ptr<const TReportObjectType>> m_types;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

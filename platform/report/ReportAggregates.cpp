@@ -26,10 +26,7 @@ void ForEachSectionBand(const TDataSectionDef& section, const std::function<void
         fn(*section.groupFooter);
 }
 
-bool IsNamePart(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.';
-}
+bool IsNamePart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.'; }
 
 // End (exclusive) of the parenthesised argument list starting at open, or -1.
 int ClosingParen(const QString& text, int open)
@@ -54,12 +51,12 @@ int ClosingParen(const QString& text, int open)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 void ForEachBand(const TReportTemplate& t, const std::function<void(const TBandDef&)>& fn)
 {
-    for (const auto* band : {t.page.reportTitle.get(), t.page.pageHeader.get(), t.page.pageFooter.get(),
-                             t.page.summary.get()})
+    for (const auto* band :
+        {t.page.reportTitle.get(), t.page.pageHeader.get(), t.page.pageFooter.get(), t.page.summary.get()})
         if (band)
             fn(*band);
     for (const auto& section : t.page.sections)
@@ -166,8 +163,8 @@ void TReportAggregates::Accumulate(TReportScript& script)
             ++aggregate.count;
             continue;
         }
-        const QJSValue value = script.EvaluateExpression(aggregate.argument,
-                                               QStringLiteral("%1(%2)").arg(aggregate.function, aggregate.argument));
+        const QJSValue value = script.EvaluateExpression(
+            aggregate.argument, QStringLiteral("%1(%2)").arg(aggregate.function, aggregate.argument));
         if (value.isNull() || value.isUndefined())
             continue;
         ++aggregate.count;
@@ -175,9 +172,8 @@ void TReportAggregates::Accumulate(TReportScript& script)
             aggregate.sum += value.toNumber();
         } else if (aggregate.function == u"MIN" || aggregate.function == u"MAX") {
             const QJSValue& old = aggregate.extreme;
-            const bool better = old.isUndefined()
-                                || (aggregate.function == u"MIN" ? value.toNumber() < old.toNumber()
-                                                                 : value.toNumber() > old.toNumber());
+            const bool better = old.isUndefined() ||
+                (aggregate.function == u"MIN" ? value.toNumber() < old.toNumber() : value.toNumber() > old.toNumber());
             if (better)
                 aggregate.extreme = value;
         }
@@ -211,4 +207,4 @@ void TReportAggregates::Publish(const TBandDef& band, TReportScript& script) con
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -48,4 +48,4 @@ void ForEachBand(const TReportTemplate& reportTemplate, const std::function<void
 // True when a text, condition or event of the template contains the word.
 bool ReportTemplateMentions(const TReportTemplate& reportTemplate, const QString& word);
 
-}  // namespace vitralo
+} // namespace vitralo

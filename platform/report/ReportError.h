@@ -10,4 +10,4 @@ public:
     using EDoNotSendException::EDoNotSendException;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

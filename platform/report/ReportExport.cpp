@@ -18,8 +18,8 @@ QPageLayout PageLayoutOf(const TPreparedPage& page)
 {
     const bool landscape = page.width > page.height;
     const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 // Paints pages one after the other on a paged device; the painter's device
@@ -38,7 +38,7 @@ void PaintPages(const TPreparedReport& report, Device& device, QPainter& painter
     }
 }
 
-}  // namespace
+} // namespace
 
 void ExportReportPdf(const TPreparedReport& report, const QString& fileName, const TPdfInfo& info)
 {
@@ -67,8 +67,8 @@ QStringList ExportReportJpeg(const TPreparedReport& report, const QString& baseN
     for (size_t i = 0; i < report.pages.size(); ++i) {
         const QString name = QFileInfo(baseName + QString::number(i + 1) + QStringLiteral(".jpg")).absoluteFilePath();
         QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || !RenderReportPage(report.pages[i], dpi).save(&file, "JPEG", quality)
-            || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !RenderReportPage(report.pages[i], dpi).save(&file, "JPEG", quality) ||
+            !file.commit())
             throw EReportError(QStringLiteral("Fisierul \"%1\" nu poate fi scris.").arg(name));
         files.append(name);
     }
@@ -98,4 +98,4 @@ QString PdfFileName(const QString& chosen)
     return chosen.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? chosen : chosen + QStringLiteral(".pdf");
 }
 
-}  // namespace vitralo
+} // namespace vitralo

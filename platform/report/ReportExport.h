@@ -22,8 +22,8 @@ void ExportReportPdf(const TPreparedReport& report, const QString& fileName, con
 // Writes one JPEG file per page, named baseName + page number + ".jpg", and
 // returns their full names in page order. A file that cannot be written
 // raises EReportError naming it.
-QStringList ExportReportJpeg(const TPreparedReport& report, const QString& baseName, double dpi = 150,
-                             int quality = 100);
+QStringList ExportReportJpeg(
+    const TPreparedReport& report, const QString& baseName, double dpi = 150, int quality = 100);
 
 // Prints every page, or the printer's page range when one is set.
 void PrintReport(const TPreparedReport& report, QPrinter& printer);
@@ -32,4 +32,4 @@ void PrintReport(const TPreparedReport& report, QPrinter& printer);
 // ends in ".pdf" in any letter case.
 QString PdfFileName(const QString& chosen);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -23,12 +23,13 @@ public:
     // The values kept with one output of the object: the template's own
     // attributes (`object.properties`) with whatever the row and the frame
     // (mm) decide. dataSet is the band's dataset, or null.
-    virtual QMap<QString, QString> Prepare(const TReportObjectDef& object, TDataSet* dataSet, const QSizeF& frameMm) const = 0;
+    virtual QMap<QString, QString> Prepare(
+        const TReportObjectDef& object, TDataSet* dataSet, const QSizeF& frameMm) const = 0;
     // Draws one output into its frame in device pixels; dpi is the device's
     // horizontal pixels per inch. design: the placeholder shown while a
     // template is being laid out.
     virtual void Draw(QPainter& painter, const QRectF& frame, double dpi, const QMap<QString, QString>& properties,
-                      bool design) const = 0;
+        bool design) const = 0;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

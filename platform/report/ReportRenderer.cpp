@@ -25,7 +25,7 @@ QFont ItemFont(const TReportFont& f, double dpi, const QPaintDevice* device)
     return font;
 }
 
-}  // namespace
+} // namespace
 
 void PaintReportPage(QPainter& painter, const TPreparedPage& page, const QRectF& target)
 {
@@ -98,4 +98,4 @@ QImage RenderReportPage(const TPreparedPage& page, double dpi)
     return image;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

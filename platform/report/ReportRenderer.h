@@ -17,4 +17,4 @@ void PaintReportPage(QPainter& painter, const TPreparedPage& page, const QRectF&
 // The page as a white image at `dpi` pixels per inch.
 QImage RenderReportPage(const TPreparedPage& page, double dpi);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -19,8 +19,8 @@ QVariant TReportDataBridge::field(const QString& dataSet, const QString& field) 
     TField* found = data ? data->FindField(field) : nullptr;
     if (!found) {
         if (QJSEngine* engine = qjsEngine(this))
-            engine->throwError(QJSValue::ReferenceError,
-                               QStringLiteral("campul \"%1\" nu exista in \"%2\"").arg(field, dataSet));
+            engine->throwError(
+                QJSValue::ReferenceError, QStringLiteral("campul \"%1\" nu exista in \"%2\"").arg(field, dataSet));
         return {};
     }
     if (!data->Active() || data->RecordCount() == 0)
@@ -57,13 +57,13 @@ TReportScript::TReportScript() : m_watchdog(std::make_unique<TScriptWatchdog>(m_
     QJSEngine::setObjectOwnership(&m_bridge, QJSEngine::CppOwnership);
     QJSEngine::setObjectOwnership(&m_builtins, QJSEngine::CppOwnership);
     m_engine.globalObject().setProperty(QStringLiteral("__data"), m_engine.newQObject(&m_bridge));
-    m_makeProxy = m_engine.evaluate(QStringLiteral(
-        "(function (name) { return new Proxy({}, {"
-        "  get: function (target, field) {"
-        "    if (typeof field !== 'string') return undefined;"
-        "    return __data.field(name, field); },"
-        "  has: function (target, field) { return __data.hasField(name, field); }"
-        "}); })"));
+    m_makeProxy =
+        m_engine.evaluate(QStringLiteral("(function (name) { return new Proxy({}, {"
+                                         "  get: function (target, field) {"
+                                         "    if (typeof field !== 'string') return undefined;"
+                                         "    return __data.field(name, field); },"
+                                         "  has: function (target, field) { return __data.hasField(name, field); }"
+                                         "}); })"));
     Q_ASSERT(m_makeProxy.isCallable());
     RegisterFunctions(&m_builtins);
 }
@@ -81,10 +81,7 @@ void TReportScript::SetDataSet(const QString& name, TDataSet* dataSet)
     }
 }
 
-TDataSet* TReportScript::DataSet(const QString& name) const
-{
-    return m_bridge.dataSets.value(name);
-}
+TDataSet* TReportScript::DataSet(const QString& name) const { return m_bridge.dataSets.value(name); }
 
 void TReportScript::SetValue(const QString& name, const QVariant& value)
 {
@@ -111,15 +108,12 @@ void TReportScript::RegisterFunctions(QObject* object)
     }
     names.removeDuplicates();
     for (const QString& name : names)
-        m_engine.globalObject().setProperty(
-            name, m_engine.evaluate(QStringLiteral("(function () { return %2['%1'].apply(%2, arguments); })")
-                                        .arg(name, holder)));
+        m_engine.globalObject().setProperty(name,
+            m_engine.evaluate(
+                QStringLiteral("(function () { return %2['%1'].apply(%2, arguments); })").arg(name, holder)));
 }
 
-void TReportScript::SetTimeLimit(std::chrono::milliseconds limit)
-{
-    m_watchdog->SetLimit(limit);
-}
+void TReportScript::SetTimeLimit(std::chrono::milliseconds limit) { m_watchdog->SetLimit(limit); }
 
 QJSValue TReportScript::Evaluate(const QString& code, const QString& where)
 {
@@ -148,7 +142,7 @@ QJSValue TReportScript::EvaluateExpression(const QString& code, const QString& w
         if (m_engine.hasError())
             m_engine.catchError();
         if (function.isError() || !function.isCallable())
-            return Evaluate(code, where);  // not a lone expression: run it as written, with its own error
+            return Evaluate(code, where); // not a lone expression: run it as written, with its own error
         found = m_compiled.insert(code, function);
     }
     m_watchdog->Start();
@@ -185,7 +179,8 @@ QString TReportScript::ValueText(const QJSValue& value, const QString& format, c
     return value.toString();
 }
 
-QString TReportScript::Expand(const QString& text, const QString& format, const QString& dateFormat, const QString& where)
+QString TReportScript::Expand(
+    const QString& text, const QString& format, const QString& dateFormat, const QString& where)
 {
     const auto spans = FindExpressions(text);
     if (spans.empty())
@@ -195,8 +190,8 @@ QString TReportScript::Expand(const QString& text, const QString& format, const 
     for (const auto& span : spans) {
         result += QStringView(text).mid(done, span.start - done);
         const QString code = text.mid(span.start + 1, span.length - 2);
-        result += ValueText(EvaluateExpression(code, QStringLiteral("%1, expresia [%2]").arg(where, code)), format,
-                            dateFormat);
+        result += ValueText(
+            EvaluateExpression(code, QStringLiteral("%1, expresia [%2]").arg(where, code)), format, dateFormat);
         done = span.start + span.length;
     }
     result += QStringView(text).mid(done);
@@ -242,4 +237,4 @@ std::vector<TExpressionSpan> FindExpressions(const QString& text)
     return spans;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -3,8 +3,8 @@
 // the parameters, the registered datasets (each a global object whose
 // properties are the fields of its current row, read when asked) and the
 // functions and objects other modules register.
-#include <QJSEngine>
 #include <QHash>
+#include <QJSEngine>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -22,7 +22,7 @@ class TScriptWatchdog;
 class TReportDataBridge : public QObject {
     Q_OBJECT
 public:
-    QMap<QString, TDataSet*> dataSets;  // by the name the templates use
+    QMap<QString, TDataSet*> dataSets; // by the name the templates use
     Q_INVOKABLE QVariant field(const QString& dataSet, const QString& field) const;
     Q_INVOKABLE bool hasField(const QString& dataSet, const QString& field) const;
 };
@@ -77,7 +77,7 @@ private:
     TReportBuiltins m_builtins;
     QJSValue m_makeProxy;
     int m_registered = 0;
-    QHash<QString, QJSValue> m_compiled;  // expression -> function returning it
+    QHash<QString, QJSValue> m_compiled; // expression -> function returning it
     std::unique_ptr<TScriptWatchdog> m_watchdog;
 };
 
@@ -90,4 +90,4 @@ struct TExpressionSpan {
 };
 std::vector<TExpressionSpan> FindExpressions(const QString& text);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -149,7 +149,8 @@ private:
                 unknown();
         }
         const double printable = page.height - page.marginTop - page.marginBottom;
-        const double fixed = (page.pageHeader ? page.pageHeader->height : 0) + (page.pageFooter ? page.pageFooter->height : 0);
+        const double fixed =
+            (page.pageHeader ? page.pageHeader->height : 0) + (page.pageFooter ? page.pageFooter->height : 0);
         if (fixed >= printable)
             fail(QStringLiteral("antetul si subsolul paginii nu lasa loc pentru date"));
     }
@@ -182,7 +183,8 @@ private:
             else if ((name == u"group" || name == u"masterData") && !section.inner)
                 section.inner = std::make_unique<TDataSectionDef>(readSection(depth + 1));
             else
-                fail(QStringLiteral("in <group> se astepta <header>, apoi <group> sau <masterData>, apoi <footer>, nu <%1>")
+                fail(QStringLiteral(
+                    "in <group> se astepta <header>, apoi <group> sau <masterData>, apoi <footer>, nu <%1>")
                          .arg(name));
         }
         if (!section.inner)
@@ -217,7 +219,8 @@ private:
     }
 
     template <typename Child = bool (*)()>
-    TBandDef readBand(TBandKind kind, Child child = [] { return false; })
+    TBandDef readBand(
+        TBandKind kind, Child child = [] { return false; })
     {
         TBandDef band;
         band.kind = kind;
@@ -274,13 +277,13 @@ private:
         object.font.italic = style.contains(u"italic");
         object.font.underline = style.contains(u"underline");
         object.align = alignment(attr(QStringLiteral("align"), QStringLiteral("left")),
-                                 attr(QStringLiteral("valign"), QStringLiteral("top")));
+            attr(QStringLiteral("valign"), QStringLiteral("top")));
         if (object.kind == TReportObjectKind::Custom) {
             object.type = attr(QStringLiteral("type"));
             if (object.type.isEmpty())
                 fail(QStringLiteral("obiectul \"%1\" nu are atributul type").arg(object.name));
-            static const QStringList known = {"name", "type", "left", "top", "width", "height", "visible",
-                                              "color", "fill", "font", "fontSize", "fontStyle", "frame"};
+            static const QStringList known = {"name", "type", "left", "top", "width", "height", "visible", "color",
+                "fill", "font", "fontSize", "fontStyle", "frame"};
             for (const auto& attribute : m_xml.attributes())
                 if (!known.contains(attribute.name().toString()))
                     object.properties.insert(attribute.name().toString(), attribute.value().toString());
@@ -330,7 +333,8 @@ private:
         } else if (!file.isEmpty()) {
             // A picture named by a template never leaves the template's folder.
             if (file.contains(u'/') || file.contains(u'\\') || file.contains(u"..") || QDir::isAbsolutePath(file))
-                fail(QStringLiteral("imaginea \"%1\" trebuie sa fie un nume de fisier din dosarul sablonului").arg(file));
+                fail(QStringLiteral("imaginea \"%1\" trebuie sa fie un nume de fisier din dosarul sablonului")
+                         .arg(file));
             if (m_folder.isEmpty() || !image.load(QDir(m_folder).filePath(file)))
                 fail(QStringLiteral("imaginea \"%1\" nu poate fi citita").arg(file));
         } else {
@@ -346,7 +350,7 @@ private:
     QString m_folder;
 };
 
-}  // namespace
+} // namespace
 
 TReportTemplate ParseReportTemplate(const QByteArray& xml, const QString& source)
 {
@@ -359,10 +363,11 @@ TReportTemplate LoadReportTemplate(const QString& fileName)
     if (!file.exists())
         throw EReportError(QStringLiteral("Sablonul de raport \"%1\" nu exista.").arg(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw EReportError(QStringLiteral("Sablonul de raport \"%1\" nu poate fi deschis: %2.").arg(fileName, file.errorString()));
+        throw EReportError(
+            QStringLiteral("Sablonul de raport \"%1\" nu poate fi deschis: %2.").arg(fileName, file.errorString()));
     if (file.size() > kMaxTemplateBytes)
         throw EReportError(QStringLiteral("Sablonul de raport \"%1\" este prea mare.").arg(fileName));
     return TemplateReader(file.readAll(), fileName, QFileInfo(fileName).absolutePath()).read();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -17,7 +17,7 @@ enum class TReportObjectKind { Text, Line, Rectangle, Picture, Barcode, Custom }
 
 struct TReportFont {
     QString family = QStringLiteral("Arial");
-    double size = 10;  // points
+    double size = 10; // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -26,22 +26,22 @@ struct TReportFont {
 struct TReportObjectDef {
     TReportObjectKind kind = TReportObjectKind::Text;
     QString name;
-    QString type;            // custom objects: the registered type name
-    double left = 0, top = 0, width = 0, height = 0;  // mm, relative to the band
-    QString text;            // text with [expressions]; barcode data
-    QString format;          // FormatFloat pattern for numbers
-    QString dateFormat;      // FormatDateTime pattern for dates
-    QString visible;         // expression; empty: always shown
+    QString type; // custom objects: the registered type name
+    double left = 0, top = 0, width = 0, height = 0; // mm, relative to the band
+    QString text; // text with [expressions]; barcode data
+    QString format; // FormatFloat pattern for numbers
+    QString dateFormat; // FormatDateTime pattern for dates
+    QString visible; // expression; empty: always shown
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
-    bool frame = false;      // text: a frame around the object
-    bool showText = true;    // barcode: the human-readable line under the bars
-    double lineWidth = 0.2;  // mm
+    bool frame = false; // text: a frame around the object
+    bool showText = true; // barcode: the human-readable line under the bars
+    double lineWidth = 0.2; // mm
     QColor color = Qt::black;
-    QColor fill;             // invalid: no fill
+    QColor fill; // invalid: no fill
     TReportFont font;
     QImage picture;
-    QMap<QString, QString> properties;  // custom objects: every other attribute
+    QMap<QString, QString> properties; // custom objects: every other attribute
 };
 
 enum class TBandKind { ReportTitle, PageHeader, PageFooter, GroupHeader, GroupFooter, MasterData, DetailData, Summary };
@@ -49,8 +49,8 @@ enum class TBandKind { ReportTitle, PageHeader, PageFooter, GroupHeader, GroupFo
 struct TBandDef {
     TBandKind kind = TBandKind::MasterData;
     QString name;
-    double height = 0;  // mm
-    QString onBeforePrint;  // script run before every output of the band
+    double height = 0; // mm
+    QString onBeforePrint; // script run before every output of the band
     std::vector<TReportObjectDef> objects;
 };
 
@@ -68,21 +68,21 @@ struct TDataBandDef {
 
 // Either a group (header, nested section, footer), or a data band.
 struct TDataSectionDef {
-    QString condition;                           // groups: expression whose change starts a group
+    QString condition; // groups: expression whose change starts a group
     std::unique_ptr<TBandDef> groupHeader;
     std::unique_ptr<TBandDef> groupFooter;
-    std::unique_ptr<TDataSectionDef> inner;      // groups
-    std::unique_ptr<TDataBandDef> data;          // data bands
+    std::unique_ptr<TDataSectionDef> inner; // groups
+    std::unique_ptr<TDataBandDef> data; // data bands
     bool isGroup() const { return inner != nullptr; }
 };
 
 enum class TColumnFlow { Across, Down };
 
 struct TReportPageDef {
-    double width = 210, height = 297;  // mm
+    double width = 210, height = 297; // mm
     double marginLeft = 10, marginTop = 10, marginRight = 10, marginBottom = 10;
     int columns = 1;
-    double columnWidth = 0;  // 0: the printable width shared out
+    double columnWidth = 0; // 0: the printable width shared out
     double columnGap = 0;
     TColumnFlow flow = TColumnFlow::Across;
     std::unique_ptr<TBandDef> reportTitle, pageHeader, pageFooter, summary;
@@ -90,9 +90,9 @@ struct TReportPageDef {
 };
 
 struct TReportTemplate {
-    QString name;    // file name without extension
+    QString name; // file name without extension
     QString title;
-    QString script;  // functions shared by the events and expressions
+    QString script; // functions shared by the events and expressions
     TReportPageDef page;
 };
 
@@ -104,4 +104,4 @@ TReportTemplate ParseReportTemplate(const QByteArray& xml, const QString& source
 // naming the path. Pictures named by a template are read from its folder.
 TReportTemplate LoadReportTemplate(const QString& fileName);
 
-}  // namespace vitralo
+} // namespace vitralo

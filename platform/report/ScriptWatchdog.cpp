@@ -2,7 +2,7 @@
 
 namespace vitralo {
 
-TScriptWatchdog::TScriptWatchdog(QJSEngine& engine) : m_engine(engine), m_thread([this] { Watch(); }) {}
+TScriptWatchdog::TScriptWatchdog(QJSEngine& engine) : m_engine(engine), m_thread([this] { Watch(); }) { }
 
 TScriptWatchdog::~TScriptWatchdog()
 {
@@ -51,11 +51,11 @@ void TScriptWatchdog::Watch()
         const auto deadline = m_started + m_limit;
         if (std::chrono::steady_clock::now() >= deadline) {
             m_fired = true;
-            m_engine.setInterrupted(true);  // safe from any thread
+            m_engine.setInterrupted(true); // safe from any thread
             continue;
         }
         m_changed.wait_until(lock, deadline);
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

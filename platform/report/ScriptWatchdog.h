@@ -28,7 +28,7 @@ private:
     void Watch();
 
     QJSEngine& m_engine;
-    std::chrono::milliseconds m_limit{10000};
+    std::chrono::milliseconds m_limit {10000};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_running = false;
@@ -38,4 +38,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

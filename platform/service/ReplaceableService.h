@@ -6,8 +6,7 @@ namespace vitralo {
 
 // A process-wide service that tests replace: the installed one when there is
 // one, else a default made on first use. The installer keeps ownership.
-template <class Interface, class Default>
-class TReplaceableService {
+template <class Interface, class Default> class TReplaceableService {
 public:
     Interface& Current()
     {
@@ -22,4 +21,4 @@ private:
     Interface* installed_ = nullptr;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

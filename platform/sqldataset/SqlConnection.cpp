@@ -39,15 +39,14 @@ int SqliteExtendedCode(QSqlDatabase& database)
 
 bool IsPostgresConnectionCode(const QString& code)
 {
-    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01")
-           || code == QLatin1String("57P02") || code == QLatin1String("57P03");
+    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02") ||
+        code == QLatin1String("57P03");
 }
 
 bool IsMySqlConnectionCode(const QString& code)
 {
-    static const QStringList codes = {QStringLiteral("2006"), QStringLiteral("2013"),
-                                      QStringLiteral("1927"), QStringLiteral("4031"),
-                                      QStringLiteral("2055")};
+    static const QStringList codes = {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("1927"),
+        QStringLiteral("4031"), QStringLiteral("2055")};
     return codes.contains(code);
 }
 
@@ -127,7 +126,9 @@ void TSqlConnection::Connect()
         } else if (IsPostgreSQL()) {
             const QString schema = SchemaName();
             if (!ExecScalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema}).isValid())
-                RunOnce(QStringLiteral("CREATE SCHEMA \"%1\"").arg(QString(schema).replace(QLatin1Char('"'), QLatin1String("\"\""))), {});
+                RunOnce(QStringLiteral("CREATE SCHEMA \"%1\"")
+                            .arg(QString(schema).replace(QLatin1Char('"'), QLatin1String("\"\""))),
+                    {});
         }
     } catch (...) {
         FDatabase.close();
@@ -142,10 +143,7 @@ void TSqlConnection::Disconnect()
     FTransactionDepth = 0;
 }
 
-bool TSqlConnection::Connected() const
-{
-    return FDatabase.isValid() && FDatabase.isOpen();
-}
+bool TSqlConnection::Connected() const { return FDatabase.isValid() && FDatabase.isOpen(); }
 
 void TSqlConnection::Reconnect()
 {
@@ -311,14 +309,14 @@ QStringList TSqlConnection::TableNames()
 {
     QSqlQuery query;
     if (IsSQLite())
-        query = Execute(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+        query = Execute(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT "
+                                       "LIKE 'sqlite\\_%' ESCAPE '\\'"));
     else if (IsPostgreSQL())
-        query = Execute(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ?"),
-                        {SchemaName()});
+        query = Execute(
+            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ?"), {SchemaName()});
     else
-        query = Execute(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ?"),
-                        {SchemaName()});
+        query = Execute(
+            QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = ?"), {SchemaName()});
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
@@ -352,10 +350,10 @@ std::vector<TSqlColumnInfo> TSqlConnection::TableColumns(const QString& table)
             columns.push_back(info);
         }
     } else if (IsPostgreSQL()) {
-        QSqlQuery query = Execute(QStringLiteral(
-            "SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale, "
-            "is_nullable, column_default FROM information_schema.columns "
-            "WHERE table_schema = ? AND lower(table_name) = lower(?) ORDER BY ordinal_position"),
+        QSqlQuery query = Execute(
+            QStringLiteral("SELECT column_name, data_type, character_maximum_length, numeric_precision, numeric_scale, "
+                           "is_nullable, column_default FROM information_schema.columns "
+                           "WHERE table_schema = ? AND lower(table_name) = lower(?) ORDER BY ordinal_position"),
             {schema, bare});
         while (query.next()) {
             QString declared = query.value(1).toString();
@@ -373,10 +371,11 @@ std::vector<TSqlColumnInfo> TSqlConnection::TableColumns(const QString& table)
             columns.push_back(info);
         }
     } else if (IsMySQL()) {
-        QSqlQuery query = Execute(QStringLiteral(
-            "SELECT column_name, column_type, is_nullable, extra, character_set_name FROM information_schema.columns "
-            "WHERE table_schema = ? AND lower(table_name) = lower(?) ORDER BY ordinal_position"),
-            {schema, bare});
+        QSqlQuery query =
+            Execute(QStringLiteral("SELECT column_name, column_type, is_nullable, extra, character_set_name FROM "
+                                   "information_schema.columns "
+                                   "WHERE table_schema = ? AND lower(table_name) = lower(?) ORDER BY ordinal_position"),
+                {schema, bare});
         while (query.next()) {
             TSqlColumnInfo info = DescribeDeclaredType(ProviderName, query.value(1).toString());
             info.Name = query.value(0).toString();
@@ -404,10 +403,7 @@ void TSqlConnection::AddColumnSpellings(const QStringList& names)
         FSpellings.insert(name.toLower(), name);
 }
 
-QString TSqlConnection::SpelledColumn(const QString& name) const
-{
-    return FSpellings.value(name.toLower(), name);
-}
+QString TSqlConnection::SpelledColumn(const QString& name) const { return FSpellings.value(name.toLower(), name); }
 
 TSqlTransaction::TSqlTransaction(TSqlConnection& connection) : FConnection(connection)
 {
@@ -448,7 +444,8 @@ TSqlColumnInfo DescribeDeclaredType(const QString& /*provider*/, const QString& 
 {
     TSqlColumnInfo info;
     info.DeclaredType = declaredType;
-    static const QRegularExpression pattern(QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*(unsigned)?\s*$)"));
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*([A-Za-z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*(unsigned)?\s*$)"));
     const QRegularExpressionMatch match = pattern.match(declaredType);
     const QString base = match.hasMatch() ? match.captured(1).toLower() : declaredType.trimmed().toLower();
     const int size = match.hasMatch() ? match.captured(2).toInt() : 0;
@@ -458,8 +455,9 @@ TSqlColumnInfo DescribeDeclaredType(const QString& /*provider*/, const QString& 
         info.Size = fieldSize;
         info.Scale = fieldScale;
     };
-    if (base == QLatin1String("varchar") || base == QLatin1String("character varying") || base == QLatin1String("char")
-        || base == QLatin1String("character") || base == QLatin1String("nvarchar") || base == QLatin1String("nchar"))
+    if (base == QLatin1String("varchar") || base == QLatin1String("character varying") ||
+        base == QLatin1String("char") || base == QLatin1String("character") || base == QLatin1String("nvarchar") ||
+        base == QLatin1String("nchar"))
         set(ftWideString, size);
     else if (base.contains(QLatin1String("text")) || base == QLatin1String("clob"))
         set(ftWideMemo);
@@ -471,14 +469,15 @@ TSqlColumnInfo DescribeDeclaredType(const QString& /*provider*/, const QString& 
         set(ftInteger);
     else if (base == QLatin1String("numeric") || base == QLatin1String("decimal"))
         set(ftFloat, size, scale);
-    else if (base == QLatin1String("real") || base == QLatin1String("float") || base == QLatin1String("double")
-             || base == QLatin1String("double precision"))
+    else if (base == QLatin1String("real") || base == QLatin1String("float") || base == QLatin1String("double") ||
+        base == QLatin1String("double precision"))
         set(ftFloat);
     else if (base == QLatin1String("date"))
         set(ftDate);
     else if (base == QLatin1String("datetime") || base.startsWith(QLatin1String("timestamp")))
         set(ftDateTime);
-    else if (base.contains(QLatin1String("blob")) || base == QLatin1String("bytea") || base == QLatin1String("varbinary"))
+    else if (base.contains(QLatin1String("blob")) || base == QLatin1String("bytea") ||
+        base == QLatin1String("varbinary"))
         set(ftBlob);
     else
         set(ftWideString);

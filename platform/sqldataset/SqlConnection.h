@@ -24,14 +24,14 @@ inline const QString SqlProviderSqlServer = QStringLiteral("SQL Server");
 
 // A column of a table as the server describes it.
 struct TSqlColumnInfo {
-    QString Name;          // the server's spelling
-    QString DeclaredType;  // e.g. "VARCHAR(30)", "character varying", "int(11)"
+    QString Name; // the server's spelling
+    QString DeclaredType; // e.g. "VARCHAR(30)", "character varying", "int(11)"
     TFieldType FieldType = ftUnknown;
-    int Size = 0;          // characters of texts, precision of decimals, else 0
+    int Size = 0; // characters of texts, precision of decimals, else 0
     int Scale = 0;
     bool NotNull = false;
     bool AutoIncrement = false;
-    QString CharacterSet;  // MySQL only
+    QString CharacterSet; // MySQL only
 };
 
 // One database connection over Qt SQL for the providers "SQLite",

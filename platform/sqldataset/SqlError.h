@@ -9,7 +9,7 @@ namespace vitralo {
 // What kind of failure a server reported, read from its native error code.
 enum class TSqlFailure {
     Other,
-    KeyViolation,   // SQLite 1555/2067, PostgreSQL 23505, MySQL 1062
+    KeyViolation, // SQLite 1555/2067, PostgreSQL 23505, MySQL 1062
     ConnectionLost, // the server went away or ended the session
 };
 
@@ -18,7 +18,9 @@ enum class TSqlFailure {
 class ESqlError : public EDatabaseError {
 public:
     ESqlError(const QString& message, const QString& nativeCode, TSqlFailure failure)
-        : EDatabaseError(message), FNativeCode(nativeCode), FFailure(failure) {}
+        : EDatabaseError(message), FNativeCode(nativeCode), FFailure(failure)
+    {
+    }
     const QString& NativeCode() const { return FNativeCode; }
     TSqlFailure Failure() const { return FFailure; }
     bool IsKeyViolation() const { return FFailure == TSqlFailure::KeyViolation; }

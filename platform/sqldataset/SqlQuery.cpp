@@ -18,17 +18,26 @@ TFieldType TypeOfQtValue(const QSqlField& field)
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
-    case QMetaType::UShort: return ftInteger;
+    case QMetaType::UShort:
+        return ftInteger;
     case QMetaType::LongLong:
-    case QMetaType::ULongLong: return ftLargeint;
+    case QMetaType::ULongLong:
+        return ftLargeint;
     case QMetaType::Double:
-    case QMetaType::Float: return ftFloat;
-    case QMetaType::Bool: return ftBoolean;
-    case QMetaType::QDate: return ftDate;
-    case QMetaType::QTime: return ftTime;
-    case QMetaType::QDateTime: return ftDateTime;
-    case QMetaType::QByteArray: return ftBlob;
-    default: return ftWideMemo;
+    case QMetaType::Float:
+        return ftFloat;
+    case QMetaType::Bool:
+        return ftBoolean;
+    case QMetaType::QDate:
+        return ftDate;
+    case QMetaType::QTime:
+        return ftTime;
+    case QMetaType::QDateTime:
+        return ftDateTime;
+    case QMetaType::QByteArray:
+        return ftBlob;
+    default:
+        return ftWideMemo;
     }
 }
 
@@ -51,7 +60,7 @@ QVariant DateFromText(const QString& text, bool withTime)
 
 } // namespace
 
-TSqlQuery::TSqlQuery(TSqlConnection* connection, const QString& name) : TDataSet(name), FConnection(connection) {}
+TSqlQuery::TSqlQuery(TSqlConnection* connection, const QString& name) : TDataSet(name), FConnection(connection) { }
 
 TSqlQuery::~TSqlQuery() = default;
 
@@ -69,20 +78,11 @@ void TSqlQuery::SetSQL(const QString& sql)
     Params.clear();
 }
 
-void TSqlQuery::SetParam(const QString& name, const QVariant& value)
-{
-    FNamedParams.insert(name.toLower(), value);
-}
+void TSqlQuery::SetParam(const QString& name, const QVariant& value) { FNamedParams.insert(name.toLower(), value); }
 
-QVariant TSqlQuery::Param(const QString& name) const
-{
-    return FNamedParams.value(name.toLower());
-}
+QVariant TSqlQuery::Param(const QString& name) const { return FNamedParams.value(name.toLower()); }
 
-void TSqlQuery::SetFieldType(const QString& column, TFieldType type)
-{
-    FTypeOverrides.insert(column.toLower(), type);
-}
+void TSqlQuery::SetFieldType(const QString& column, TFieldType type) { FTypeOverrides.insert(column.toLower(), type); }
 
 TSqlConnection& TSqlQuery::CheckedConnection() const
 {
@@ -93,8 +93,8 @@ TSqlConnection& TSqlQuery::CheckedConnection() const
 
 QString TSqlQuery::TableOfStatement(const QString& sql)
 {
-    static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+([A-Za-z_][\w.]*))"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(
+        QStringLiteral(R"(\bFROM\s+([A-Za-z_][\w.]*))"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = from.match(sql);
     return match.hasMatch() ? match.captured(1) : QString();
 }
@@ -132,8 +132,8 @@ QString TSqlQuery::PreparedText(QVariantList& values) const
         } else if (c == QLatin1Char(':') && i + 1 < FSQL.size() && FSQL[i + 1] == QLatin1Char(':')) {
             text += QLatin1String("::");
             ++i;
-        } else if (c == QLatin1Char(':') && i + 1 < FSQL.size()
-                   && (FSQL[i + 1].isLetter() || FSQL[i + 1] == QLatin1Char('_'))) {
+        } else if (c == QLatin1Char(':') && i + 1 < FSQL.size() &&
+            (FSQL[i + 1].isLetter() || FSQL[i + 1] == QLatin1Char('_'))) {
             qsizetype end = i + 1;
             while (end < FSQL.size() && (FSQL[end].isLetterOrNumber() || FSQL[end] == QLatin1Char('_')))
                 ++end;
@@ -176,9 +176,9 @@ QVariant TSqlQuery::ReadValue(const QVariant& value, const TFieldDef& def) const
         if (def.DataType == ftDate && read.typeId() == QMetaType::QDateTime)
             read = read.toDateTime().date();
     }
-    if ((def.DataType == ftString || def.DataType == ftWideString || def.DataType == ftMemo
-         || def.DataType == ftWideMemo)
-        && read.typeId() == QMetaType::QByteArray)
+    if ((def.DataType == ftString || def.DataType == ftWideString || def.DataType == ftMemo ||
+            def.DataType == ftWideMemo) &&
+        read.typeId() == QMetaType::QByteArray)
         read = QString::fromUtf8(read.toByteArray());
     return ConvertFieldValue(def.DataType, def.Size, read);
 }
@@ -233,10 +233,7 @@ void TSqlQuery::InternalOpen()
     }
 }
 
-void TSqlQuery::InternalClose()
-{
-    FPending.clear();
-}
+void TSqlQuery::InternalClose() { FPending.clear(); }
 
 std::vector<int> TSqlQuery::KeyIndexes() const
 {
@@ -288,12 +285,11 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
         names << FieldDefs()[i].Name;
         params << value;
     }
-    QString sql = names.isEmpty()
-                      ? (connection.IsMySQL() ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(table)
-                                              : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table))
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, names.join(QStringLiteral(", ")),
-                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    QString sql = names.isEmpty() ? (connection.IsMySQL() ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(table)
+                                                          : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table))
+                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                        .arg(table, names.join(QStringLiteral(", ")),
+                                            QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     if (generated >= 0 && connection.IsPostgreSQL())
         sql += QStringLiteral(" RETURNING ") + FieldDefs()[generated].Name;
     QSqlQuery query = connection.Execute(sql, params);
@@ -317,7 +313,7 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
             connection.Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
                                               "GREATEST((SELECT MAX(%1) FROM %2), 1))")
                                    .arg(column, table),
-                               {table, column.toLower()});
+                {table, column.toLower()});
         }
     }
 }
@@ -339,9 +335,10 @@ void TSqlQuery::WriteUpdate(const TRecordValues& values, const TRecordValues& ol
     if (assignments.isEmpty())
         return;
     const QString condition = KeyCondition(oldValues, params);
-    QSqlQuery query = CheckedConnection().Execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(WriteTable(), assignments.join(QStringLiteral(", ")), condition),
-        params);
+    QSqlQuery query =
+        CheckedConnection().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                        .arg(WriteTable(), assignments.join(QStringLiteral(", ")), condition),
+            params);
     if (query.numRowsAffected() == 0)
         throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
 }
@@ -361,8 +358,12 @@ void TSqlQuery::Write(const TPendingChange& change)
         WriteInsert(values);
         break;
     }
-    case TPendingChange::Update: WriteUpdate(change.Values, change.OldValues); break;
-    case TPendingChange::Delete: WriteDelete(change.Values); break;
+    case TPendingChange::Update:
+        WriteUpdate(change.Values, change.OldValues);
+        break;
+    case TPendingChange::Delete:
+        WriteDelete(change.Values);
+        break;
     }
 }
 

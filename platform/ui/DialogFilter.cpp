@@ -19,4 +19,4 @@ QString QtFileFilter(const QString& filter)
     return entries.join(QStringLiteral(";;"));
 }
 
-}  // namespace vitralo
+} // namespace vitralo

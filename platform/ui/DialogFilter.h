@@ -10,4 +10,4 @@ namespace vitralo {
 // also matches names without a dot.
 QString QtFileFilter(const QString& filter);
 
-}  // namespace vitralo
+} // namespace vitralo

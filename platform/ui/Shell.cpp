@@ -14,8 +14,7 @@ namespace {
 
 class TQtShell : public IShell {
 public:
-    bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingDirectory) override
+    bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override
     {
         return QProcess::startDetached(program, arguments, workingDirectory);
     }
@@ -44,24 +43,15 @@ public:
         return QDesktopServices::openUrl(url);
     }
 
-    bool RestartProgram() override
-    {
-        return QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
-    }
+    bool RestartProgram() override { return QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); }
 };
 
 TReplaceableService<IShell, TQtShell> shellService;
 
-}  // namespace
+} // namespace
 
-IShell& Shell()
-{
-    return shellService.Current();
-}
+IShell& Shell() { return shellService.Current(); }
 
-IShell* SetShell(IShell* shell)
-{
-    return shellService.Install(shell);
-}
+IShell* SetShell(IShell* shell) { return shellService.Install(shell); }
 
-}  // namespace vitralo
+} // namespace vitralo

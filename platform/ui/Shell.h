@@ -11,12 +11,12 @@ public:
     virtual ~IShell() = default;
 
     // Starts a program without waiting for it; false when it cannot be started.
-    virtual bool StartDetached(const QString& program, const QStringList& arguments,
-                               const QString& workingDirectory = QString()) = 0;
+    virtual bool StartDetached(
+        const QString& program, const QStringList& arguments, const QString& workingDirectory = QString()) = 0;
     // Starts a program and waits, without time limit, until it ends. The exit
     // code, or -1 when it could not be started or did not end normally.
-    virtual int RunAndWait(const QString& program, const QStringList& arguments,
-                           const QString& workingDirectory = QString()) = 0;
+    virtual int RunAndWait(
+        const QString& program, const QStringList& arguments, const QString& workingDirectory = QString()) = 0;
     // Opens a file with the desktop's program for it, or an address
     // ("https:", "mailto:"); false when nothing could open it.
     virtual bool OpenDocument(const QString& fileOrAddress) = 0;
@@ -31,4 +31,4 @@ IShell& Shell();
 // Installs a shell (nullptr: the real one again) and returns the previous one.
 IShell* SetShell(IShell* shell);
 
-}  // namespace vitralo
+} // namespace vitralo

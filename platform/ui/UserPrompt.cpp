@@ -17,19 +17,21 @@ namespace vitralo {
 
 namespace {
 
-QWidget* DialogParent()
-{
-    return QApplication::activeWindow();
-}
+QWidget* DialogParent() { return QApplication::activeWindow(); }
 
 QMessageBox::Icon BoxIcon(TMsgIcon icon)
 {
     switch (icon) {
-    case TMsgIcon::Information: return QMessageBox::Information;
-    case TMsgIcon::Warning: return QMessageBox::Warning;
-    case TMsgIcon::Error: return QMessageBox::Critical;
-    case TMsgIcon::Confirmation: return QMessageBox::Question;
-    case TMsgIcon::None: break;
+    case TMsgIcon::Information:
+        return QMessageBox::Information;
+    case TMsgIcon::Warning:
+        return QMessageBox::Warning;
+    case TMsgIcon::Error:
+        return QMessageBox::Critical;
+    case TMsgIcon::Confirmation:
+        return QMessageBox::Question;
+    case TMsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -42,17 +44,20 @@ struct TButtonMap {
 std::vector<TButtonMap> ButtonsOf(TMsgButtons buttons)
 {
     switch (buttons) {
-    case TMsgButtons::OK: return {{QMessageBox::Ok, TMsgResult::OK}};
-    case TMsgButtons::OKCancel: return {{QMessageBox::Ok, TMsgResult::OK}, {QMessageBox::Cancel, TMsgResult::Cancel}};
-    case TMsgButtons::YesNo: return {{QMessageBox::Yes, TMsgResult::Yes}, {QMessageBox::No, TMsgResult::No}};
+    case TMsgButtons::OK:
+        return {{QMessageBox::Ok, TMsgResult::OK}};
+    case TMsgButtons::OKCancel:
+        return {{QMessageBox::Ok, TMsgResult::OK}, {QMessageBox::Cancel, TMsgResult::Cancel}};
+    case TMsgButtons::YesNo:
+        return {{QMessageBox::Yes, TMsgResult::Yes}, {QMessageBox::No, TMsgResult::No}};
     case TMsgButtons::YesNoCancel:
         return {{QMessageBox::Yes, TMsgResult::Yes}, {QMessageBox::No, TMsgResult::No},
-                {QMessageBox::Cancel, TMsgResult::Cancel}};
+            {QMessageBox::Cancel, TMsgResult::Cancel}};
     case TMsgButtons::RetryCancel:
         return {{QMessageBox::Retry, TMsgResult::Retry}, {QMessageBox::Cancel, TMsgResult::Cancel}};
     case TMsgButtons::AbortRetryIgnore:
         return {{QMessageBox::Abort, TMsgResult::Abort}, {QMessageBox::Retry, TMsgResult::Retry},
-                {QMessageBox::Ignore, TMsgResult::Ignore}};
+            {QMessageBox::Ignore, TMsgResult::Ignore}};
     }
     return {{QMessageBox::Ok, TMsgResult::OK}};
 }
@@ -62,7 +67,7 @@ public:
     TMsgResult Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) override
     {
         QMessageBox box(BoxIcon(icon), caption.isEmpty() ? QApplication::applicationDisplayName() : caption,
-                        DisplayText(text), QMessageBox::NoButton, DialogParent());
+            DisplayText(text), QMessageBox::NoButton, DialogParent());
         const std::vector<TButtonMap> map = ButtonsOf(buttons);
         for (const TButtonMap& entry : map)
             box.addButton(entry.button);
@@ -84,11 +89,11 @@ public:
     }
 
     std::optional<double> InputNumber(const QString& caption, const QString& prompt, double initial, double minimum,
-                                      double maximum, int decimals) override
+        double maximum, int decimals) override
     {
         bool ok = false;
-        const double value = QInputDialog::getDouble(DialogParent(), caption, DisplayText(prompt), initial, minimum,
-                                                     maximum, decimals, &ok);
+        const double value = QInputDialog::getDouble(
+            DialogParent(), caption, DisplayText(prompt), initial, minimum, maximum, decimals, &ok);
         return ok ? std::optional<double>(value) : std::nullopt;
     }
 
@@ -117,7 +122,7 @@ public:
     }
 
     std::optional<QString> SaveFileName(const QString& caption, const QString& folder, const QString& fileName,
-                                        const QString& filter, const QString& defaultExtension) override
+        const QString& filter, const QString& defaultExtension) override
     {
         QFileDialog dialog(DialogParent(), caption, folder, QtFileFilter(filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -138,22 +143,13 @@ public:
 
 TReplaceableService<IUserPrompt, TQtUserPrompt> promptService;
 
-}  // namespace
+} // namespace
 
-IUserPrompt& UserPrompt()
-{
-    return promptService.Current();
-}
+IUserPrompt& UserPrompt() { return promptService.Current(); }
 
-IUserPrompt* SetUserPrompt(IUserPrompt* prompt)
-{
-    return promptService.Install(prompt);
-}
+IUserPrompt* SetUserPrompt(IUserPrompt* prompt) { return promptService.Install(prompt); }
 
-void ShowMessage(const QString& text)
-{
-    UserPrompt().Ask(text, QString(), TMsgIcon::None, TMsgButtons::OK);
-}
+void ShowMessage(const QString& text) { UserPrompt().Ask(text, QString(), TMsgIcon::None, TMsgButtons::OK); }
 
 TMsgResult MessageDlg(const QString& text, TMsgIcon icon, TMsgButtons buttons)
 {
@@ -165,10 +161,14 @@ TMsgResult ClosedResult(TMsgButtons buttons)
     switch (buttons) {
     case TMsgButtons::OKCancel:
     case TMsgButtons::YesNoCancel:
-    case TMsgButtons::RetryCancel: return TMsgResult::Cancel;
-    case TMsgButtons::YesNo: return TMsgResult::No;
-    case TMsgButtons::AbortRetryIgnore: return TMsgResult::Abort;
-    case TMsgButtons::OK: break;
+    case TMsgButtons::RetryCancel:
+        return TMsgResult::Cancel;
+    case TMsgButtons::YesNo:
+        return TMsgResult::No;
+    case TMsgButtons::AbortRetryIgnore:
+        return TMsgResult::Abort;
+    case TMsgButtons::OK:
+        break;
     }
     return TMsgResult::OK;
 }
@@ -181,4 +181,4 @@ QString DisplayText(const QString& text)
     return shown;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -26,22 +26,20 @@ public:
     virtual TMsgResult Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) = 0;
 
     // Text entry; nothing when cancelled.
-    virtual std::optional<QString> InputText(const QString& caption, const QString& prompt,
-                                             const QString& initial) = 0;
+    virtual std::optional<QString> InputText(const QString& caption, const QString& prompt, const QString& initial) = 0;
     // Number entry with the given decimals (0: a whole number); nothing when cancelled.
     virtual std::optional<double> InputNumber(const QString& caption, const QString& prompt, double initial,
-                                              double minimum, double maximum, int decimals) = 0;
+        double minimum, double maximum, int decimals) = 0;
     // Date entry; nothing when cancelled.
     virtual std::optional<QDate> InputDate(const QString& caption, const QString& prompt, const QDate& initial) = 0;
 
     // File choice. The filter is in the original's form, pairs of description
     // and masks separated by '|' ("Fisiere CDS|*.cds|Toate|*.*"); a default
     // extension (without dot) is added to a typed name that has none.
-    virtual std::optional<QString> OpenFileName(const QString& caption, const QString& folder,
-                                                const QString& filter) = 0;
-    virtual std::optional<QString> SaveFileName(const QString& caption, const QString& folder,
-                                                const QString& fileName, const QString& filter,
-                                                const QString& defaultExtension) = 0;
+    virtual std::optional<QString> OpenFileName(
+        const QString& caption, const QString& folder, const QString& filter) = 0;
+    virtual std::optional<QString> SaveFileName(const QString& caption, const QString& folder, const QString& fileName,
+        const QString& filter, const QString& defaultExtension) = 0;
     virtual std::optional<QString> FolderName(const QString& caption, const QString& folder) = 0;
 };
 
@@ -61,4 +59,4 @@ TMsgResult ClosedResult(TMsgButtons buttons);
 // A text with CR LF (or lone CR) line breaks shown with LF.
 QString DisplayText(const QString& text);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -46,8 +46,8 @@ void RequireSafeMember(const TArhFileInfo& info)
 {
     if (info.FileName.isEmpty() || info.FileName.contains(u'/') || info.FileName.contains(u'\\') ||
         info.FileName == QLatin1String(".") || info.FileName == QLatin1String(".."))
-        throw EDoNotSendException(QStringLiteral("Entry name leaves the target folder: ") + info.SubPath +
-                                  info.FileName);
+        throw EDoNotSendException(
+            QStringLiteral("Entry name leaves the target folder: ") + info.SubPath + info.FileName);
     RequireSafeEntryName(info.SubPath + info.FileName);
 }
 
@@ -114,8 +114,7 @@ void RewriteArchiveFile(const QString& fileName, const std::function<void(QFile&
         throw Plain(QStringLiteral("Cannot write file \"") + fileName + QStringLiteral("\". ") + out.errorString());
 }
 
-class ErrorListScope
-{
+class ErrorListScope {
 public:
     ErrorListScope(QStringList*& slot, QStringList* list) : slot_(slot), previous_(slot) { slot_ = list; }
     ~ErrorListScope() { slot_ = previous_; }
@@ -127,7 +126,7 @@ private:
 
 } // namespace
 
-TArhivaPX::TArhivaPX(std::uint8_t RequestedVer) : FVer(RequestedVer) {}
+TArhivaPX::TArhivaPX(std::uint8_t RequestedVer) : FVer(RequestedVer) { }
 
 void TArhivaPX::CloseWithoutSave()
 {
@@ -246,8 +245,8 @@ void TArhivaPX::LoadFromStream(QIODevice& AStream)
     QByteArray memoryData = block.mid(reader.Position());
     for (const TArhFileInfo& info : members) {
         const std::uint64_t end = std::uint64_t(info.Offset) + info.CompSize;
-        const bool inside = info.MemoryFile ? end <= std::uint64_t(memoryData.size())
-                                            : info.Offset >= kHeaderSize && end <= start;
+        const bool inside =
+            info.MemoryFile ? end <= std::uint64_t(memoryData.size()) : info.Offset >= kHeaderSize && end <= start;
         if (!inside)
             RaiseDefective();
     }
@@ -284,8 +283,8 @@ void TArhivaPX::SaveMemoryArchive(QIODevice* FStream)
     FModified = false;
 }
 
-void TArhivaPX::AddMemoryMember(const QByteArray& data, double modified, const QString& subPath,
-                                const QString& fileName, bool uncompressed)
+void TArhivaPX::AddMemoryMember(
+    const QByteArray& data, double modified, const QString& subPath, const QString& fileName, bool uncompressed)
 {
     try {
         FModified = true;
@@ -355,8 +354,8 @@ void TArhivaPX::AddFile(const QString& sPath, const QString& sSubPath, const QSt
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw Plain(QStringLiteral("Cannot open file \"") + file.fileName() + QStringLiteral("\". ") +
-                    file.errorString());
+        throw Plain(
+            QStringLiteral("Cannot open file \"") + file.fileName() + QStringLiteral("\". ") + file.errorString());
     AddFile(file, sSubPath, sFileName, AUnCompressed);
 }
 
@@ -365,15 +364,15 @@ void TArhivaPX::AddEmptyFile(const QString& sSubPath, const QString& sFileName)
     AddMemoryMember(QByteArray(), Now(), sSubPath, sFileName, false);
 }
 
-void TArhivaPX::AddFileStored(QIODevice* ArchiveStream, const QString& sPath, const QString& sSubPath,
-                              const QString& sFileName)
+void TArhivaPX::AddFileStored(
+    QIODevice* ArchiveStream, const QString& sPath, const QString& sSubPath, const QString& sFileName)
 {
     QFile source(DiskPath(sPath, sSubPath, sFileName));
     if (!source.exists())
         return;
     if (!source.open(QIODevice::ReadOnly))
-        throw Plain(QStringLiteral("Cannot open file \"") + source.fileName() + QStringLiteral("\". ") +
-                    source.errorString());
+        throw Plain(
+            QStringLiteral("Cannot open file \"") + source.fileName() + QStringLiteral("\". ") + source.errorString());
     FModified = true;
     QString sub = sSubPath;
     sub.replace(FInvPathDelim, u'\\');
@@ -422,7 +421,7 @@ namespace {
 // Files below base + subPath as paths relative to it ('/' separated): the top
 // folder filtered by the mask, sub-folders searched whole unless excluded.
 void CollectFiles(const QString& base, const QString& subPath, const QString& mask, const QStringList& excludeFolders,
-                  const QString& relative, QStringList& out)
+    const QString& relative, QStringList& out)
 {
     const QDir folder(DiskPath(base, subPath, QString()) + relative);
     const QString qtMask = (mask == QLatin1String("*.*")) ? QStringLiteral("*") : mask;
@@ -447,10 +446,10 @@ void CollectFiles(const QString& base, const QString& subPath, const QString& ma
 } // namespace
 
 void TArhivaPX::AddPath(QIODevice* ArchiveStream, const QString& sBasePath, const QString& sSubPath,
-                        const QStringList& ExcludeFolders, bool ReadOnlyStorage)
+    const QStringList& ExcludeFolders, bool ReadOnlyStorage)
 {
     QStringList files;
-    const QStringList patterns = FDoAll ? QStringList{QStringLiteral("*.*")} : FFilesList;
+    const QStringList patterns = FDoAll ? QStringList {QStringLiteral("*.*")} : FFilesList;
     for (const QString& pattern : patterns) {
         if (!pattern.contains(u'*'))
             files << QString(pattern).replace(u'\\', u'/');
@@ -537,8 +536,8 @@ bool TArhivaPX::ExtractFile(int Index, QByteArray& outStream)
         }
         // The marker tells the folder cache to reload; an archive without a file has no folder for it.
         if (!FFileName.isEmpty())
-            WriteTextFileRetry(QString(), QFileInfo(FFileName).absoluteDir().filePath(QStringLiteral("ReloadDB")),
-                                        false, 0);
+            WriteTextFileRetry(
+                QString(), QFileInfo(FFileName).absoluteDir().filePath(QStringLiteral("ReloadDB")), false, 0);
         throw Plain(QStringLiteral("Error decompressing ") + info.FileName + QStringLiteral("\r\n") + MessageOf(e));
     }
 }
@@ -576,8 +575,8 @@ bool TArhivaPX::ExtractFile(const QString& sSubPath, const QString& sFileName, Q
     return ExtractFile(index, outStream);
 }
 
-bool TArhivaPX::ExtractFile(const QString& sSubPath, const QString& sFileName, const QString& outPath,
-                            bool OnlyIfNotExists)
+bool TArhivaPX::ExtractFile(
+    const QString& sSubPath, const QString& sFileName, const QString& outPath, bool OnlyIfNotExists)
 {
     return ExtractFile(FileIndex(sSubPath, sFileName), outPath, OnlyIfNotExists);
 }
@@ -713,10 +712,7 @@ QStringList TArhivaPX::GetFilesWithPrefix(const QString& sSubPath, const QString
     return names;
 }
 
-bool TArhivaPX::TestCRC() const
-{
-    return StreamChecksum(FMStream) == FSumaControlCRC32;
-}
+bool TArhivaPX::TestCRC() const { return StreamChecksum(FMStream) == FSumaControlCRC32; }
 
 bool TArhivaPX::TestAll(QStringList* AErrList)
 {

@@ -13,9 +13,8 @@
 namespace vitralo {
 
 // One member of the archive.
-struct TArhFileInfo
-{
-    QString SubPath;  // folder inside the archive, '\' separated, with a trailing '\' ('' for the root)
+struct TArhFileInfo {
+    QString SubPath; // folder inside the archive, '\' separated, with a trailing '\' ('' for the root)
     QString FileName; // no path
     std::uint32_t UncompSize = 0;
     double Modified = 0; // days since 1899-12-30
@@ -34,8 +33,7 @@ enum class TTipEroareDeschidereArhivaPX { tefcNo, tefcOutOfMemory, tefcFileInacc
 // are stored scrambled at the end behind an 18-byte big-endian header.
 // Extraction is serialised, so several threads may extract at once; adding,
 // deleting, loading and saving must not run alongside.
-class TArhivaPX
-{
+class TArhivaPX {
 public:
     using TOnTotalPercentDone = std::function<void(TArhivaPX& sender, int percent)>;
 
@@ -55,7 +53,7 @@ public:
     void AddFile(const QString& sPath, const QString& sSubPath, const QString& sFileName, bool AUnCompressed);
     void AddEmptyFile(const QString& sSubPath, const QString& sFileName);
     void AddPath(QIODevice* ArchiveStream, const QString& sBasePath, const QString& sSubPath,
-                 const QStringList& ExcludeFolders, bool ReadOnlyStorage);
+        const QStringList& ExcludeFolders, bool ReadOnlyStorage);
 
     void DeleteFile(int Index);
     void DeleteFile(const QString& AFileN);
@@ -93,10 +91,10 @@ public:
 
 private:
     QByteArray BuildBlock() const;
-    void AddFileStored(QIODevice* ArchiveStream, const QString& sPath, const QString& sSubPath,
-                       const QString& sFileName);
-    void AddMemoryMember(const QByteArray& data, double modified, const QString& subPath, const QString& fileName,
-                         bool uncompressed);
+    void AddFileStored(
+        QIODevice* ArchiveStream, const QString& sPath, const QString& sSubPath, const QString& sFileName);
+    void AddMemoryMember(
+        const QByteArray& data, double modified, const QString& subPath, const QString& fileName, bool uncompressed);
     void RemoveMemoryData(std::uint32_t offset, std::uint32_t size);
     QByteArray ReadMemberData(const TArhFileInfo& info) const;
     std::vector<int> SelectedByPatterns() const;

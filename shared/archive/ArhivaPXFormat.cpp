@@ -83,7 +83,7 @@ QByteArray Compress(const QByteArray& data, bool uncompressed)
     QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
     const int level = uncompressed ? Z_NO_COMPRESSION : Z_DEFAULT_COMPRESSION;
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-                  static_cast<uLong>(data.size()), level) != Z_OK)
+            static_cast<uLong>(data.size()), level) != Z_OK)
         throw Exception("Compression error");
     out.truncate(static_cast<qsizetype>(size));
     return out;
@@ -91,7 +91,7 @@ QByteArray Compress(const QByteArray& data, bool uncompressed)
 
 QByteArray Decompress(const char* data, qsizetype size, std::uint64_t limit)
 {
-    z_stream stream{};
+    z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
         throw Exception("Decompression error");
     QByteArray out;
@@ -104,12 +104,14 @@ QByteArray Decompress(const char* data, qsizetype size, std::uint64_t limit)
         stream.avail_out = sizeof buffer;
         status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END) {
-            const std::string message = status == Z_BUF_ERROR ? "buffer error" : (stream.msg ? stream.msg : "data error");
+            const std::string message =
+                status == Z_BUF_ERROR ? "buffer error" : (stream.msg ? stream.msg : "data error");
             inflateEnd(&stream);
             throw Exception(QString::fromStdString(message));
         }
         const qsizetype produced = qsizetype(sizeof buffer) - qsizetype(stream.avail_out);
-        const auto room = static_cast<qsizetype>(std::min<std::uint64_t>(limit + 1 - out.size(), std::uint64_t(produced)));
+        const auto room =
+            static_cast<qsizetype>(std::min<std::uint64_t>(limit + 1 - out.size(), std::uint64_t(produced)));
         out.append(buffer, room);
     }
     inflateEnd(&stream);

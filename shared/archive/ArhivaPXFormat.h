@@ -14,10 +14,9 @@ void Scramble(QByteArray& block);
 void Unscramble(QByteArray& block);
 
 // Reads big-endian values from a block; anything past its end raises "Arhiva defecta.".
-class BlockReader
-{
+class BlockReader {
 public:
-    explicit BlockReader(const QByteArray& data, qsizetype position = 0) : data_(data), position_(position) {}
+    explicit BlockReader(const QByteArray& data, qsizetype position = 0) : data_(data), position_(position) { }
 
     std::uint8_t Byte();
     std::uint32_t UInt32();

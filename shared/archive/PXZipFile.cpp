@@ -76,10 +76,7 @@ double DosDateTimeToDateTime(std::uint32_t dosDateTime)
     return QDateToDateTime(date) + QTimeToDateTime(QTime(hour, minute, second));
 }
 
-bool TPXZipFile::FileInPXFilesList(const QString& AFileName) const
-{
-    return MatchesFileList(AFileName, FPXFilesList);
-}
+bool TPXZipFile::FileInPXFilesList(const QString& AFileName) const { return MatchesFileList(AFileName, FPXFilesList); }
 
 bool TPXZipFile::FileInPXExcludedFiles(const QString& AFileName) const
 {
@@ -199,7 +196,8 @@ bool TPXZipFile::CheckArchive()
     try {
         const int entries = FileCount();
         for (int i = 0; i < entries; ++i) {
-            Read(i, [](const char*, std::size_t) {}, 4096);
+            Read(
+                i, [](const char*, std::size_t) {}, 4096);
             ReportPercent(i + 1, entries);
         }
     } catch (...) {

@@ -21,8 +21,7 @@ bool MatchesFileList(const QString& fileName, const QStringList& patterns);
 
 // A zip archive of a folder tree with include and exclude patterns, extraction
 // with an overwrite question and progress in percent.
-class TPXZipFile : public TZipFile
-{
+class TPXZipFile : public TZipFile {
 public:
     TPXZipFile() = default;
 

@@ -58,8 +58,7 @@ void RequireValidPathChars(const QString& path)
     }
 }
 
-struct TZipFile::Impl
-{
+struct TZipFile::Impl {
     TZipMode mode = TZipMode::zmClosed;
     QString fileName;
     QString tempName; // write mode: the archive being built
@@ -73,14 +72,14 @@ struct TZipFile::Impl
     {
         int status = unzGoToFirstFile(reader);
         while (status == UNZ_OK) {
-            unz_file_info64 info{};
+            unz_file_info64 info {};
             if (unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
                 throw EZipException(QStringLiteral("Invalid zip file ") + fileName);
             QByteArray name(static_cast<qsizetype>(info.size_filename), '\0');
-            if (unzGetCurrentFileInfo64(reader, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
-                                        nullptr, 0) != UNZ_OK)
+            if (unzGetCurrentFileInfo64(
+                    reader, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
                 throw EZipException(QStringLiteral("Invalid zip file ") + fileName);
-            unz64_file_pos position{};
+            unz64_file_pos position {};
             unzGetFilePos64(reader, &position);
             TZipHeader header;
             header.FileName = DecodeName(name, info.flag);
@@ -109,7 +108,7 @@ struct TZipFile::Impl
     }
 };
 
-TZipFile::TZipFile() : d(std::make_unique<Impl>()) {}
+TZipFile::TZipFile() : d(std::make_unique<Impl>()) { }
 
 TZipFile::~TZipFile()
 {
@@ -210,17 +209,16 @@ std::uint32_t TZipFile::DosStampOf(const QDateTime& value)
     const QDate date = local.date();
     const QTime time = local.time();
     return std::uint32_t(date.year() - 1980) << 25 | std::uint32_t(date.month()) << 21 |
-           std::uint32_t(date.day()) << 16 | std::uint32_t(time.hour()) << 11 | std::uint32_t(time.minute()) << 5 |
-           std::uint32_t(time.second() / 2);
+        std::uint32_t(date.day()) << 16 | std::uint32_t(time.hour()) << 11 | std::uint32_t(time.minute()) << 5 |
+        std::uint32_t(time.second() / 2);
 }
 
 namespace {
 
 // Marks the archive as broken unless the entry was written whole.
-class FailureGuard
-{
+class FailureGuard {
 public:
-    explicit FailureGuard(bool& failed) : failed_(failed) {}
+    explicit FailureGuard(bool& failed) : failed_(failed) { }
     ~FailureGuard()
     {
         if (!done_)
@@ -235,16 +233,15 @@ private:
 
 // Writes one entry from a sequence of chunks; the source calls the writer once per chunk.
 void WriteEntry(zipFile writer, const QString& name, std::uint32_t dosDateTime, std::uint64_t size,
-                const std::function<void(const std::function<void(const char*, std::size_t)>&)>& source,
-                TZipHeader& header)
+    const std::function<void(const std::function<void(const char*, std::size_t)>&)>& source, TZipHeader& header)
 {
-    zip_fileinfo info{};
+    zip_fileinfo info {};
     info.dosDate = dosDateTime;
     const QByteArray encoded = IsAscii(name) ? name.toLatin1() : name.toUtf8();
     const uLong flags = IsAscii(name) ? 0 : kUtf8NamesFlag;
     if (zipOpenNewFileInZip4_64(writer, encoded.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags,
-                                size >= kZip64Threshold ? 1 : 0) != ZIP_OK)
+            Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags,
+            size >= kZip64Threshold ? 1 : 0) != ZIP_OK)
         throw EZipException(QStringLiteral("Cannot add ") + name);
     uLong crc = crc32(0, nullptr, 0);
     std::uint64_t written = 0;
@@ -276,21 +273,22 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
     if (!file.open(QIODevice::ReadOnly))
         throw EZipException(QStringLiteral("Cannot open file ") + fileName + QStringLiteral(". ") + file.errorString());
     const std::uint32_t stamp = DosStampOf(QFileInfo(fileName).lastModified());
-    TZipHeader header{};
+    TZipHeader header {};
     FailureGuard guard(d->failed);
-    WriteEntry(d->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
-               [&](const std::function<void(const char*, std::size_t)>& write) {
-                   std::vector<char> buffer(65536);
-                   for (;;) {
-                       const qint64 got = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
-                       if (got < 0)
-                           throw EZipException(QStringLiteral("Cannot read file ") + fileName);
-                       if (got == 0)
-                           break;
-                       write(buffer.data(), static_cast<std::size_t>(got));
-                   }
-               },
-               header);
+    WriteEntry(
+        d->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
+        [&](const std::function<void(const char*, std::size_t)>& write) {
+            std::vector<char> buffer(65536);
+            for (;;) {
+                const qint64 got = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
+                if (got < 0)
+                    throw EZipException(QStringLiteral("Cannot read file ") + fileName);
+                if (got == 0)
+                    break;
+                write(buffer.data(), static_cast<std::size_t>(got));
+            }
+        },
+        header);
     guard.Done();
     d->headers.push_back(std::move(header));
     d->positions.push_back({});
@@ -300,13 +298,14 @@ void TZipFile::AddBytes(const QByteArray& data, const QString& archiveFileName, 
 {
     RequireWriting();
     RequireValidPathChars(archiveFileName);
-    TZipHeader header{};
+    TZipHeader header {};
     FailureGuard guard(d->failed);
-    WriteEntry(d->writer, archiveFileName, dosDateTime, static_cast<std::uint64_t>(data.size()),
-               [&](const std::function<void(const char*, std::size_t)>& write) {
-                   write(data.constData(), static_cast<std::size_t>(data.size()));
-               },
-               header);
+    WriteEntry(
+        d->writer, archiveFileName, dosDateTime, static_cast<std::uint64_t>(data.size()),
+        [&](const std::function<void(const char*, std::size_t)>& write) {
+            write(data.constData(), static_cast<std::size_t>(data.size()));
+        },
+        header);
     guard.Done();
     d->headers.push_back(std::move(header));
     d->positions.push_back({});
@@ -382,8 +381,8 @@ void TZipFile::Extract(int index, const QString& path, bool createSubdirs) const
         throw EZipException(QStringLiteral("Cannot create file ") + target + QStringLiteral(". ") + out.errorString());
     Read(index, [&](const char* data, std::size_t size) {
         if (out.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
-            throw EZipException(QStringLiteral("Cannot write file ") + target + QStringLiteral(". ") +
-                                out.errorString());
+            throw EZipException(
+                QStringLiteral("Cannot write file ") + target + QStringLiteral(". ") + out.errorString());
     });
     if (!out.commit())
         throw EZipException(QStringLiteral("Cannot write file ") + target + QStringLiteral(". ") + out.errorString());

@@ -13,8 +13,7 @@
 namespace vitralo {
 
 // Errors of the zip layer (open, read, write, mode, names).
-class EZipException : public Exception
-{
+class EZipException : public Exception {
 public:
     using Exception::Exception;
 };
@@ -22,9 +21,8 @@ public:
 enum class TZipMode { zmClosed, zmRead, zmWrite };
 
 // What the central directory says about one entry.
-struct TZipHeader
-{
-    QString FileName;               // '/' separates folders; a trailing '/' marks a folder
+struct TZipHeader {
+    QString FileName; // '/' separates folders; a trailing '/' marks a folder
     std::uint32_t ModifiedDateTime; // raw DOS stamp: date in the high word, time in the low
     std::uint32_t CRC32;
     std::uint64_t CompressedSize;
@@ -35,8 +33,7 @@ struct TZipHeader
 // archive as it is added; the archive is built in a temporary file beside the
 // target and renamed into place by Close. Reading checks each entry's CRC and
 // size when it has been read to its end.
-class TZipFile
-{
+class TZipFile {
 public:
     TZipFile();
     virtual ~TZipFile();
@@ -58,7 +55,7 @@ public:
     // Reads the whole entry in chunks of at most chunkSize bytes; raises on a
     // damaged entry, a CRC mismatch or a size other than the header's.
     void Read(int index, const std::function<void(const char* data, std::size_t size)>& sink,
-              std::size_t chunkSize = 65536) const;
+        std::size_t chunkSize = 65536) const;
     // Extracts an entry below a folder (the entry name, subfolders created when
     // asked); the file is written whole or not at all. Unsafe names are refused.
     void Extract(int index, const QString& path, bool createSubdirs = true) const;

@@ -13,8 +13,7 @@ namespace {
 constexpr auto IntervalRedesenare = std::chrono::milliseconds(100);
 }
 
-TPanelProgressBarWrap::TPanelProgressBarWrap(QWidget* APanel, QProgressBar* AProg, QLabel* ALabel,
-                                             Ceas AClock)
+TPanelProgressBarWrap::TPanelProgressBarWrap(QWidget* APanel, QProgressBar* AProg, QLabel* ALabel, Ceas AClock)
     : FPanel(APanel), FProg(AProg), FLabel(ALabel), FCeas(std::move(AClock))
 {
     FLastNow = Acum();
@@ -25,10 +24,7 @@ std::chrono::steady_clock::time_point TPanelProgressBarWrap::Acum() const
     return FCeas ? FCeas() : std::chrono::steady_clock::now();
 }
 
-bool TPanelProgressBarWrap::RedesenareNecesara() const
-{
-    return Acum() - FLastNow > IntervalRedesenare;
-}
+bool TPanelProgressBarWrap::RedesenareNecesara() const { return Acum() - FLastNow > IntervalRedesenare; }
 
 void TPanelProgressBarWrap::Avanseaza(int APasi)
 {
@@ -104,10 +100,7 @@ void TPanelProgressBarWrap::StepItPB()
         QApplication::processEvents();
 }
 
-void TPanelProgressBarWrap::StepItByPB(int AValue)
-{
-    Avanseaza(AValue);
-}
+void TPanelProgressBarWrap::StepItByPB(int AValue) { Avanseaza(AValue); }
 
 void TPanelProgressBarWrap::SetTitlePB(const QString& AText)
 {

@@ -25,7 +25,7 @@ public:
     // AClock replaces the monotonic clock (tests); empty: steady_clock.
     TPanelProgressBarWrap(QWidget* APanel, QProgressBar* AProg, QLabel* ALabel, Ceas AClock = {});
 
-    void FreeInternalResources() override {}
+    void FreeInternalResources() override { }
     void ShowPB() override;
     void HidePB() override;
     void SetPositionPB(int AValue) override;
@@ -36,7 +36,7 @@ public:
     void SetTitlePB(const QString& AText) override;
     void StepItPB() override;
     void StepItByPB(int AValue) override;
-    void MoveWindowBy(int, int) override {}
+    void MoveWindowBy(int, int) override { }
     void SetAndShowPB(int AMin, int AMax, int AStep, int APosition) override;
     bool GetDoProcessMessages1() override { return FDoProcessMessages; }
     void SetDoProcessMessages1(bool Value) override { FDoProcessMessages = Value; }

@@ -7,10 +7,7 @@ namespace vitralo {
 
 namespace {
 
-bool IsEditing(const TDataSet& dataSet)
-{
-    return dataSet.State() == dsEdit || dataSet.State() == dsInsert;
-}
+bool IsEditing(const TDataSet& dataSet) { return dataSet.State() == dsEdit || dataSet.State() == dsInsert; }
 
 bool IsBlobField(const TField& field)
 {
@@ -19,18 +16,23 @@ bool IsBlobField(const TField& field)
 
 QString NotBlobWarning(const TField& field)
 {
-    return QStringLiteral("Pentru a evita problemele campul ") + field.DataSet().Name() + QLatin1Char('.')
-        + field.FieldName() + QStringLiteral(" trebuie sa fie binar (blob)!");
+    return QStringLiteral("Pentru a evita problemele campul ") + field.DataSet().Name() + QLatin1Char('.') +
+        field.FieldName() + QStringLiteral(" trebuie sa fie binar (blob)!");
 }
 
 QVariant NullReplacement(TFieldType type)
 {
     switch (type) {
-    case ftString: case ftWideString:
+    case ftString:
+    case ftWideString:
         return QString(QLatin1String(""));
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc:
         return 0;
-    case ftFloat: case ftCurrency:
+    case ftFloat:
+    case ftCurrency:
         return 0.0;
     default:
         return {};
@@ -62,7 +64,8 @@ void PostWithKeyViolationText(TDataSet& dataSet)
         const bool keyViolation = dataSet.IsKeyViolation(error) || message == QLatin1String("Key violation.");
         const auto* client = dynamic_cast<const TKVClientDataSet*>(&dataSet);
         if (client && !client->Cache_FileName().isEmpty())
-            throw Exception(client->Cache_FileName() + QStringLiteral(": ") + (keyViolation ? KeyViolationText : message));
+            throw Exception(
+                client->Cache_FileName() + QStringLiteral(": ") + (keyViolation ? KeyViolationText : message));
         if (keyViolation)
             throw Exception(KeyViolationText);
         throw;
@@ -99,7 +102,7 @@ bool EliminaNULL(TDataSet& dataSet, const QString& fieldList)
     };
     bool changed = false;
     {
-        Restore restore{dataSet, afterScroll};
+        Restore restore {dataSet, afterScroll};
         std::vector<std::pair<TField*, QVariant>> fields;
         for (const QString& name : fieldList.split(QLatin1Char(';'))) {
             if (name.trimmed().isEmpty())

@@ -25,17 +25,11 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data)
 
 } // namespace
 
-TKVClientDataSet::TKVClientDataSet(const QString& name) : TMemDataSet(name) {}
+TKVClientDataSet::TKVClientDataSet(const QString& name) : TMemDataSet(name) { }
 
-int TKVClientDataSet::RecordCount() const
-{
-    return Active() ? TMemDataSet::RecordCount() : -1;
-}
+int TKVClientDataSet::RecordCount() const { return Active() ? TMemDataSet::RecordCount() : -1; }
 
-int TKVClientDataSet::RecordIndex() const
-{
-    return Active() ? RecNo() - 1 : -1;
-}
+int TKVClientDataSet::RecordIndex() const { return Active() ? RecNo() - 1 : -1; }
 
 void TKVClientDataSet::SetRecordIndex(int index)
 {
@@ -87,7 +81,7 @@ void TKVClientDataSet::SaveToFileByStream(const QString& fileName)
 }
 
 void TKVClientDataSet::KV_AddIndex(const QString& Name, const QString& Fields, TIndexOptions Options,
-                                   const QString& DescFields, const QString& CaseInsFields, int GroupingLevel)
+    const QString& DescFields, const QString& CaseInsFields, int GroupingLevel)
 {
     AddIndex(Name, Fields, Options, DescFields, CaseInsFields, GroupingLevel);
     FKVClientDataSet_AddIndex.push_back({Name, Fields, Options, DescFields, CaseInsFields, GroupingLevel});

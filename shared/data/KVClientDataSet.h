@@ -49,7 +49,7 @@ public:
     void SaveToFileByStream(const QString& fileName);
 
     void KV_AddIndex(const QString& Name, const QString& Fields, TIndexOptions Options, const QString& DescFields,
-                     const QString& CaseInsFields, int GroupingLevel);
+        const QString& CaseInsFields, int GroupingLevel);
     // The first remembered definition of that exact name; only an empty Name when none.
     TKVClientDataSet_AddIndex KVClientDataSet_AddIndex(const QString& name) const;
     const std::vector<TKVClientDataSet_AddIndex>& AddedIndexes() const { return FKVClientDataSet_AddIndex; }

@@ -1,7 +1,7 @@
 #include "shared/dxf/Dxf.h"
 
-#include "shared/dxf/DxfText.h"
 #include "platform/ini/FileErrors.h"
+#include "shared/dxf/DxfText.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -13,15 +13,9 @@ namespace vitralo {
 
 TPXDXF::TPXDXF() = default;
 
-void TPXDXF::Clear()
-{
-    FEntities.clear();
-}
+void TPXDXF::Clear() { FEntities.clear(); }
 
-int TPXDXF::Count() const
-{
-    return static_cast<int>(FEntities.size());
-}
+int TPXDXF::Count() const { return static_cast<int>(FEntities.size()); }
 
 TPXDXFEntity& TPXDXF::GetEntity(int I) const
 {
@@ -38,8 +32,8 @@ void TPXDXF::Append(std::unique_ptr<TPXDXFEntity> AEntity)
 
 void TPXDXF::SaveToStream(QIODevice& AStream, double AScale) const
 {
-    QStringList linii{QStringLiteral("  0"), QStringLiteral("SECTION"), QStringLiteral("  2"),
-                      QStringLiteral("ENTITIES")};
+    QStringList linii {
+        QStringLiteral("  0"), QStringLiteral("SECTION"), QStringLiteral("  2"), QStringLiteral("ENTITIES")};
     for (const auto& entitate : FEntities)
         entitate->SaveToStringList(linii, AScale);
     linii << QStringLiteral("  0") << QStringLiteral("ENDSEC") << QStringLiteral("  0") << QStringLiteral("EOF");
@@ -169,10 +163,7 @@ void TPXDXF::MirrorCenterY()
     }
 }
 
-void TPXDXF::AddGlass(double X1, double Y1, double X2, double Y2)
-{
-    AddGlass4(X1, Y1, X2, Y1, X2, Y2, X1, Y2);
-}
+void TPXDXF::AddGlass(double X1, double Y1, double X2, double Y2) { AddGlass4(X1, Y1, X2, Y1, X2, Y2, X1, Y2); }
 
 void TPXDXF::AddGlass4(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4)
 {
@@ -228,4 +219,4 @@ void TPXDXF::DrawTEXT(double X, double Y, double AHeight, const QString& AText)
     Append(std::move(text));
 }
 
-}  // namespace vitralo
+} // namespace vitralo

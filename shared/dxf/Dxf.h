@@ -46,8 +46,7 @@ public:
     void MirrorCenterX() override;
     void MirrorCenterY() override;
     void AddGlass(double X1, double Y1, double X2, double Y2) override;
-    void AddGlass4(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
-                   double Y4) override;
+    void AddGlass4(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4) override;
     void DrawLINE(double X1, double Y1, double X2, double Y2) override;
     void DrawPOLYLINE(const TArrayOfTPointF& Points, int PLType) override;
     void DrawARC(double XCenter, double YCenter, double Radius, double SAngle, double EAngle) override;
@@ -63,8 +62,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TPXDXFEntity>> FEntities;
-    TPXDXFLine FXAxis{-10000, 0, 10000, 0, 1};
-    TPXDXFLine FYAxis{0, -10000, 0, 10000, 1};
+    TPXDXFLine FXAxis {-10000, 0, 10000, 0, 1};
+    TPXDXFLine FYAxis {0, -10000, 0, 10000, 1};
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -35,8 +35,7 @@ public:
     virtual void MirrorCenterX() = 0;
     virtual void MirrorCenterY() = 0;
     virtual void AddGlass(double X1, double Y1, double X2, double Y2) = 0;
-    virtual void AddGlass4(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
-                           double Y4) = 0;
+    virtual void AddGlass4(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4, double Y4) = 0;
     virtual void DrawLINE(double X1, double Y1, double X2, double Y2) = 0;
     virtual void DrawPOLYLINE(const TArrayOfTPointF& Points, int PLType) = 0;
     virtual void DrawARC(double XCenter, double YCenter, double Radius, double SAngle, double EAngle) = 0;
@@ -44,4 +43,4 @@ public:
     virtual void DrawTEXT(double X, double Y, double AHeight, const QString& AText) = 0;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

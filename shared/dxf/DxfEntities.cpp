@@ -15,13 +15,9 @@ void Grup(QStringList& AList, const char* ACod, double AValoare)
     AList << QString::fromLatin1(ACod) << DxfFloatText(AValoare);
 }
 
-template <class T>
-std::unique_ptr<TPXDXFEntity> Copie(const T& sursa)
-{
-    return std::make_unique<T>(sursa);
-}
+template <class T> std::unique_ptr<TPXDXFEntity> Copie(const T& sursa) { return std::make_unique<T>(sursa); }
 
-}  // namespace
+} // namespace
 
 void TPXDXFEntity::SaveCommon(QStringList& AList, const char* ADxfName) const
 {
@@ -84,10 +80,7 @@ void TPXDXFLine::SaveToStringList(QStringList& AList, double AScale) const
 
 std::unique_ptr<TPXDXFEntity> TPXDXFCircle::Clone() const { return Copie(*this); }
 
-TRectDXF TPXDXFCircle::GetLimits() const
-{
-    return {FCX - FR, FCY + FR, FCX + FR, FCY - FR};
-}
+TRectDXF TPXDXFCircle::GetLimits() const { return {FCX - FR, FCY + FR, FCX + FR, FCY - FR}; }
 
 void TPXDXFCircle::Translate(double ADepXDXF, double ADepYDXF)
 {
@@ -177,10 +170,7 @@ void TPXDXFArc::SaveToStringList(QStringList& AList, double /*AScale*/) const
 
 std::unique_ptr<TPXDXFEntity> TPXDXFText::Clone() const { return Copie(*this); }
 
-TRectDXF TPXDXFText::GetLimits() const
-{
-    return {FX, FY, FX, FY};
-}
+TRectDXF TPXDXFText::GetLimits() const { return {FX, FY, FX, FY}; }
 
 void TPXDXFText::Translate(double ADepXDXF, double ADepYDXF)
 {
@@ -201,4 +191,4 @@ void TPXDXFText::SaveToStringList(QStringList& AList, double AScale) const
     AList << QStringLiteral(" 1") << FText;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -14,17 +14,17 @@ class TPXDXFEntity {
 public:
     virtual ~TPXDXFEntity() = default;
 
-    int FColor = 0;  // DXF colour index
+    int FColor = 0; // DXF colour index
     QString FLayer = QStringLiteral("0");
 
     virtual std::unique_ptr<TPXDXFEntity> Clone() const { return nullptr; }
     virtual TRectDXF GetLimits() const { return TRectDXF::Empty(); }
-    virtual void Translate(double /*ADepXDXF*/, double /*ADepYDXF*/) {}
-    virtual void MirrorX() {}
-    virtual void MirrorY() {}
-    virtual void Mirror45() {}
+    virtual void Translate(double /*ADepXDXF*/, double /*ADepYDXF*/) { }
+    virtual void MirrorX() { }
+    virtual void MirrorY() { }
+    virtual void Mirror45() { }
     // Appends the entity's group codes and values, one list item per line.
-    virtual void SaveToStringList(QStringList& /*AList*/, double /*AScale*/) const {}
+    virtual void SaveToStringList(QStringList& /*AList*/, double /*AScale*/) const { }
 
 protected:
     void SaveCommon(QStringList& AList, const char* ADxfName) const;
@@ -92,4 +92,4 @@ public:
     void SaveToStringList(QStringList& AList, double AScale) const override;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -2,11 +2,11 @@
 // read, and of them only lines, polylines, arcs and circles. The text comes
 // from outside: every read is bounded by the line count and nothing raises on
 // malformed text.
+#include "platform/errors/Exceptions.h"
+#include "platform/ini/FileErrors.h"
 #include "shared/dxf/Dxf.h"
 #include "shared/dxf/DxfStringList.h"
 #include "shared/dxf/DxfText.h"
-#include "platform/errors/Exceptions.h"
-#include "platform/ini/FileErrors.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -32,8 +32,7 @@ void SkipToGroupCode(TPXDXFStringList& lista, int cod)
 }
 
 // Reads the groups of one entity until the next group code 0 or the end.
-template <class Citeste>
-void CitesteGrupuri(TPXDXFStringList& lista, Citeste citeste)
+template <class Citeste> void CitesteGrupuri(TPXDXFStringList& lista, Citeste citeste)
 {
     while (lista.Position < lista.Count()) {
         const int cod = lista.ReadLnAsInteger();
@@ -53,11 +52,20 @@ void ReadDXFLine(TPXDXF& dxf, TPXDXFStringList& lista)
     dxf.Append(std::move(linie));
     CitesteGrupuri(lista, [&](int cod) {
         switch (cod) {
-        case 10: l.FX1 = lista.ReadLnAsFloat(); return true;
-        case 20: l.FY1 = lista.ReadLnAsFloat(); return true;
-        case 11: l.FX2 = lista.ReadLnAsFloat(); return true;
-        case 21: l.FY2 = lista.ReadLnAsFloat(); return true;
-        default: return false;
+        case 10:
+            l.FX1 = lista.ReadLnAsFloat();
+            return true;
+        case 20:
+            l.FY1 = lista.ReadLnAsFloat();
+            return true;
+        case 11:
+            l.FX2 = lista.ReadLnAsFloat();
+            return true;
+        case 21:
+            l.FY2 = lista.ReadLnAsFloat();
+            return true;
+        default:
+            return false;
         }
     });
 }
@@ -69,10 +77,17 @@ void ReadDXFCircle(TPXDXF& dxf, TPXDXFStringList& lista)
     dxf.Append(std::move(cerc));
     CitesteGrupuri(lista, [&](int cod) {
         switch (cod) {
-        case 10: c.FCX = lista.ReadLnAsFloat(); return true;
-        case 20: c.FCY = lista.ReadLnAsFloat(); return true;
-        case 40: c.FR = lista.ReadLnAsFloat(); return true;
-        default: return false;
+        case 10:
+            c.FCX = lista.ReadLnAsFloat();
+            return true;
+        case 20:
+            c.FCY = lista.ReadLnAsFloat();
+            return true;
+        case 40:
+            c.FR = lista.ReadLnAsFloat();
+            return true;
+        default:
+            return false;
         }
     });
 }
@@ -84,13 +99,26 @@ void ReadDXFArc(TPXDXF& dxf, TPXDXFStringList& lista)
     dxf.Append(std::move(arc));
     CitesteGrupuri(lista, [&](int cod) {
         switch (cod) {
-        case 10: a.FXCenter = lista.ReadLnAsFloat(); return true;
-        case 20: a.FYCenter = lista.ReadLnAsFloat(); return true;
-        case 40: a.FRadius = lista.ReadLnAsFloat(); return true;
-        case 50: a.FSAngle = lista.ReadLnAsFloat(); return true;
-        case 51: a.FEAngle = lista.ReadLnAsFloat(); return true;
-        case 230: a.FExtrusionZ = lista.ReadLnAsFloat(); return true;
-        default: return false;
+        case 10:
+            a.FXCenter = lista.ReadLnAsFloat();
+            return true;
+        case 20:
+            a.FYCenter = lista.ReadLnAsFloat();
+            return true;
+        case 40:
+            a.FRadius = lista.ReadLnAsFloat();
+            return true;
+        case 50:
+            a.FSAngle = lista.ReadLnAsFloat();
+            return true;
+        case 51:
+            a.FEAngle = lista.ReadLnAsFloat();
+            return true;
+        case 230:
+            a.FExtrusionZ = lista.ReadLnAsFloat();
+            return true;
+        default:
+            return false;
         }
     });
     a.ResetExtrusions();
@@ -207,7 +235,7 @@ QByteArray CitesteTot(QIODevice& AStream)
     return octeti;
 }
 
-}  // namespace
+} // namespace
 
 void TPXDXF::LoadFromStream(QIODevice& AStream)
 {
@@ -253,4 +281,4 @@ void TPXDXF::CutPasteEntities(TPXDXF& ADXF, const QStringList& ATransform)
     ADXF.Clear();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

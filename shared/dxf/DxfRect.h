@@ -9,8 +9,8 @@ struct TRectDXF {
     double Right = 0;
     double Bottom = 0;
 
-    void Clear() { *this = TRectDXF{}; }
-    static TRectDXF Empty() { return TRectDXF{}; }
+    void Clear() { *this = TRectDXF {}; }
+    static TRectDXF Empty() { return TRectDXF {}; }
     double Width() const { return Right - Left; }
     double Height() const { return Top - Bottom; }
 };
@@ -18,4 +18,4 @@ struct TRectDXF {
 // Kind of profile a drawing shows; decides its layer and colour.
 enum class TDXFProfile { Toc, Cercevea, Bandou, Geam, Bagheta };
 
-}  // namespace vitralo
+} // namespace vitralo

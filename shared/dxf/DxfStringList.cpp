@@ -21,7 +21,7 @@ QStringView Taiat(QStringView linie)
     return linie.mid(inceput, sfarsit - inceput);
 }
 
-}  // namespace
+} // namespace
 
 TPXDXFStringList::TPXDXFStringList(QString AText) : FText(std::move(AText))
 {
@@ -72,10 +72,7 @@ bool TPXDXFStringList::IsSelectedLine(QStringView AText1, QStringView AText2) co
     return Position >= 0 && Position + 1 < Count() && Line(Position) == AText1 && Line(Position + 1) == AText2;
 }
 
-QStringView TPXDXFStringList::SelectedLine() const
-{
-    return Line(Position);
-}
+QStringView TPXDXFStringList::SelectedLine() const { return Line(Position); }
 
 int TPXDXFStringList::ReadLnAsInteger()
 {
@@ -114,4 +111,4 @@ void TPXDXFStringList::Step(int AStep)
     Position = static_cast<int>(std::clamp<long long>(noua, -1, static_cast<long long>(Count()) + 1));
 }
 
-}  // namespace vitralo
+} // namespace vitralo

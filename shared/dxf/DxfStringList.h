@@ -40,4 +40,4 @@ private:
     std::vector<Interval> FLinii;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -9,10 +9,7 @@
 
 namespace vitralo {
 
-QString DxfFloatText(double value)
-{
-    return FloatToTextSep(u'.', value);
-}
+QString DxfFloatText(double value) { return FloatToTextSep(u'.', value); }
 
 double DxfTextToFloat(QStringView text, double implicit)
 {
@@ -23,10 +20,7 @@ double DxfTextToFloat(QStringView text, double implicit)
     return std::isfinite(valoare) ? valoare : implicit;
 }
 
-QByteArray DxfAnsiBytes(const QString& text)
-{
-    return ToAnsi(text);
-}
+QByteArray DxfAnsiBytes(const QString& text) { return ToAnsi(text); }
 
 QString DxfDecodeText(const QByteArray& bytes)
 {
@@ -39,4 +33,4 @@ QString DxfDecodeText(const QByteArray& bytes)
     return FromAnsi(bytes);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -21,4 +21,4 @@ QByteArray DxfAnsiBytes(const QString& text);
 // A byte-order mark decides the encoding, else the ANSI code page.
 QString DxfDecodeText(const QByteArray& bytes);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -77,10 +77,7 @@ QStringList DbfExportNames(const QStringList& fieldNames)
     return names;
 }
 
-QString LentrixProgram()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/lentrix");
-}
+QString LentrixProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/lentrix"); }
 
 void ExportDataSetToDbf(TDataSet& dataSet, const QString& fileName, const QStringList& fieldNames)
 {
@@ -132,7 +129,8 @@ void ExportDataSetToExcel(TDataSet& dataSet)
 {
     if (!dataSet.Active())
         return;
-    const std::optional<QString> chosen = UserPrompt().SaveFileName(QString(), QString(), QString(), ExcelFilter, QString());
+    const std::optional<QString> chosen =
+        UserPrompt().SaveFileName(QString(), QString(), QString(), ExcelFilter, QString());
     if (!chosen || chosen->isEmpty())
         return;
     QString fileName = *chosen;

@@ -12,8 +12,7 @@ namespace vitralo {
 // calls it once.
 class TDataSetControlsOff {
 public:
-    TDataSetControlsOff(TDataSet& dataSet, bool detachAfterScroll)
-        : dataSet_(dataSet), detached_(detachAfterScroll)
+    TDataSetControlsOff(TDataSet& dataSet, bool detachAfterScroll) : dataSet_(dataSet), detached_(detachAfterScroll)
     {
         dataSet_.DisableControls();
         if (detached_)

@@ -22,10 +22,10 @@ struct TExportColumnsChoice {
 // What the import chooser shows and gives back.
 struct TImportColumnsChoice {
     std::vector<TChooserItem> Items;
-    bool All = false;            // "Toate"
-    bool Update = false;         // "Actualizare articole vechi"
-    bool Add = false;            // "Adaugă articolele noi"
-    bool OptionsEnabled = true;  // false: update and add are shown but cannot change
+    bool All = false; // "Toate"
+    bool Update = false; // "Actualizare articole vechi"
+    bool Add = false; // "Adaugă articolele noi"
+    bool OptionsEnabled = true; // false: update and add are shown but cannot change
 };
 
 // The two column choosers of the spreadsheet exchange, modal dialogs in the

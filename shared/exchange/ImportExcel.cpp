@@ -29,15 +29,9 @@ namespace {
 const QString ExcelFilter = QStringLiteral("Excel (*.xls, *.xlsx)|*.xls;*.xlsx");
 constexpr double Date1904Offset = 1462;
 
-bool HasName(const QStringList& names, const QString& name)
-{
-    return names.contains(name, Qt::CaseInsensitive);
-}
+bool HasName(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
 
-bool IsStringKey(const TField& field)
-{
-    return field.DataType() == ftString || field.DataType() == ftWideString;
-}
+bool IsStringKey(const TField& field) { return field.DataType() == ftString || field.DataType() == ftWideString; }
 
 [[noreturn]] void CannotConvert(const TCell& cell, const QString& type)
 {
@@ -51,8 +45,10 @@ double CellNumber(const TSheet& sheet, int row, int col)
     switch (cell.Kind) {
     case TCellKind::Number:
     case TCellKind::Date:
-    case TCellKind::Boolean: return cell.Number;
-    default: break;
+    case TCellKind::Boolean:
+        return cell.Number;
+    default:
+        break;
     }
     double number = 0;
     if (!TryStrToFloat(cell.Text.trimmed(), number))
@@ -69,7 +65,8 @@ QVariant AsFieldValue(const TField& field, const QVariant& value)
 // Raises the failure again with the cell's place before its message, keeping its class.
 [[noreturn]] void RaiseCellError(const std::exception& error, int row, int col)
 {
-    const QString message = QStringLiteral("Cell %1%2: %3").arg(ExcelColumnLetters(col)).arg(row).arg(ExceptionMessage(error));
+    const QString message =
+        QStringLiteral("Cell %1%2: %3").arg(ExcelColumnLetters(col)).arg(row).arg(ExceptionMessage(error));
     if (dynamic_cast<const EDatabaseError*>(&error))
         throw EDatabaseError(message);
     throw Exception(message);
@@ -80,7 +77,9 @@ QVariant AsFieldValue(const TField& field, const QVariant& value)
 class TSearchOrder {
 public:
     explicit TSearchOrder(TMemDataSet& table)
-        : table_(table), indexName_(table.IndexName()), indexFieldNames_(table.IndexFieldNames()),
+        : table_(table),
+          indexName_(table.IndexName()),
+          indexFieldNames_(table.IndexFieldNames()),
           filtered_(table.Filtered())
     {
     }
@@ -110,8 +109,11 @@ private:
 class TExcelImport {
 public:
     TExcelImport(TDataSet& dataSet, TSheet& sheet, const TImportRequest& request)
-        : dataSet_(dataSet), sheet_(sheet), request_(request),
-          keys_(SplitFieldNames(request.KeyFieldNames)), renumbered_(SplitFieldNames(request.RenumberedFieldNames))
+        : dataSet_(dataSet),
+          sheet_(sheet),
+          request_(request),
+          keys_(SplitFieldNames(request.KeyFieldNames)),
+          renumbered_(SplitFieldNames(request.RenumberedFieldNames))
     {
     }
 
@@ -154,12 +156,13 @@ private:
                 offered_ << field->FieldName();
                 continue;
             }
-            const bool ticked = HasName(keys_, field->FieldName())
-                || ini->ReadBool(section, field->FieldName(), request_.DefaultTick);
+            const bool ticked =
+                HasName(keys_, field->FieldName()) || ini->ReadBool(section, field->FieldName(), request_.DefaultTick);
             choice.Items.push_back({field->DisplayLabel(), ticked});
             itemFields << field->FieldName();
         }
-        choice.All = std::all_of(choice.Items.begin(), choice.Items.end(), [](const TChooserItem& item) { return item.Checked; });
+        choice.All = std::all_of(
+            choice.Items.begin(), choice.Items.end(), [](const TChooserItem& item) { return item.Checked; });
         choice.OptionsEnabled = !request_.AppendOnly;
         choice.Update = request_.AppendOnly ? false : request_.Update;
         choice.Add = request_.AppendOnly ? true : request_.Add;
@@ -285,7 +288,7 @@ private:
             }
             const bool found = table ? table->FindKey(values)
                                      : dataSet_.Locate(keyNames.join(QLatin1Char(';')),
-                                                       values.size() == 1 ? values.first() : QVariant(values));
+                                           values.size() == 1 ? values.first() : QVariant(values));
             if (!found)
                 continue;
             pending_.erase(row);
@@ -293,7 +296,7 @@ private:
                 continue;
             // The records next to the found one that carry the same key are
             // gathered first: a post may move an edited record among its equals.
-            std::vector<TBookmark> matching{dataSet_.GetBookmark()};
+            std::vector<TBookmark> matching {dataSet_.GetBookmark()};
             const int foundRecNo = dataSet_.RecNo();
             dataSet_.Next();
             while (!dataSet_.Eof() && RowMatchesRecord(keys, row)) {
@@ -315,8 +318,8 @@ private:
 
     QVariant NextFreeKeyValue(TField& field, const QVariant& cellValue, int& counter)
     {
-        if (cellValue.isValid() && !cellValue.isNull()
-            && !dataSet_.Locate(field.FieldName(), AsFieldValue(field, cellValue)))
+        if (cellValue.isValid() && !cellValue.isNull() &&
+            !dataSet_.Locate(field.FieldName(), AsFieldValue(field, cellValue)))
             return cellValue;
         while (dataSet_.Locate(field.FieldName(), AsFieldValue(field, counter)))
             ++counter;
@@ -398,7 +401,8 @@ void CellIntoField(const TSheet& sheet, int row, int col, TField& field)
     case ftDateTime:
     case ftTimeStamp: {
         const QString text = sheet.CellText(row, col);
-        if (cell.Kind == TCellKind::Empty || (cell.Kind == TCellKind::Text && (text == QStringLiteral("0") || text == QStringLiteral("0.0")))) {
+        if (cell.Kind == TCellKind::Empty ||
+            (cell.Kind == TCellKind::Text && (text == QStringLiteral("0") || text == QStringLiteral("0.0")))) {
             field.Clear();
             return;
         }
@@ -445,7 +449,7 @@ int ImportDataSetFromExcel(TDataSet& dataSet, const TImportRequest& request)
 }
 
 int ImportDataSetFromExcel(TDataSet& dataSet, const QString& keyFieldNames, const QString& renumberedFieldNames,
-                           const QString& excludedFieldNames, bool appendOnly, bool update, bool add, bool defaultTick)
+    const QString& excludedFieldNames, bool appendOnly, bool update, bool add, bool defaultTick)
 {
     return ImportDataSetFromExcel(
         dataSet, {keyFieldNames, renumberedFieldNames, excludedFieldNames, appendOnly, update, add, defaultTick});

@@ -13,13 +13,13 @@ class TField;
 // What an import is asked to do; name lists are separated by ';' and
 // compared without regard to case.
 struct TImportRequest {
-    QString KeyFieldNames;        // fields a sheet row is matched on
+    QString KeyFieldNames; // fields a sheet row is matched on
     QString RenumberedFieldNames; // fields that get the next free number when the cell's value is taken
-    QString ExcludedFieldNames;   // taken without being offered in the chooser (compared trimmed)
-    bool AppendOnly = false;      // every row is appended, nothing is matched
-    bool Update = false;          // starting state of "Actualizare articole vechi"
-    bool Add = false;             // starting state of "Adaugă articolele noi"
-    bool DefaultTick = false;     // tick of a column without a remembered one
+    QString ExcludedFieldNames; // taken without being offered in the chooser (compared trimmed)
+    bool AppendOnly = false; // every row is appended, nothing is matched
+    bool Update = false; // starting state of "Actualizare articole vechi"
+    bool Add = false; // starting state of "Adaugă articolele noi"
+    bool DefaultTick = false; // tick of a column without a remembered one
 };
 
 // Import into an open dataset from a workbook chosen in an open dialog:
@@ -31,7 +31,7 @@ struct TImportRequest {
 // record being filled has been cancelled; records posted before stay.
 int ImportDataSetFromExcel(TDataSet& dataSet, const TImportRequest& request);
 int ImportDataSetFromExcel(TDataSet& dataSet, const QString& keyFieldNames, const QString& renumberedFieldNames,
-                           const QString& excludedFieldNames, bool appendOnly, bool update, bool add, bool defaultTick);
+    const QString& excludedFieldNames, bool appendOnly, bool update, bool add, bool defaultTick);
 
 // The same from a given workbook file (.xls or .xlsx).
 int ImportExcelIntoDataSet(TDataSet& dataSet, const QString& fileName, const TImportRequest& request);

@@ -26,12 +26,16 @@ QVariant TSheet::CellValue(int row, int col) const
 {
     const TCell& cell = Cell(row, col);
     switch (cell.Kind) {
-    case TCellKind::Empty: return {};
+    case TCellKind::Empty:
+        return {};
     case TCellKind::Number:
-    case TCellKind::Date: return cell.Number;
-    case TCellKind::Boolean: return cell.Number != 0;
+    case TCellKind::Date:
+        return cell.Number;
+    case TCellKind::Boolean:
+        return cell.Number != 0;
     case TCellKind::Text:
-    case TCellKind::Error: return cell.Text;
+    case TCellKind::Error:
+        return cell.Text;
     }
     return {};
 }
@@ -40,12 +44,16 @@ QString TSheet::CellText(int row, int col) const
 {
     const TCell& cell = Cell(row, col);
     switch (cell.Kind) {
-    case TCellKind::Empty: return {};
+    case TCellKind::Empty:
+        return {};
     case TCellKind::Number:
-    case TCellKind::Date: return FloatToStr(cell.Number);
-    case TCellKind::Boolean: return cell.Number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case TCellKind::Date:
+        return FloatToStr(cell.Number);
+    case TCellKind::Boolean:
+        return cell.Number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     case TCellKind::Text:
-    case TCellKind::Error: return cell.Text;
+    case TCellKind::Error:
+        return cell.Text;
     }
     return {};
 }

@@ -19,7 +19,8 @@ public:
         const int result = freexl_open(QFile::encodeName(fileName).constData(), &handle_);
         if (result != FREEXL_OK) {
             handle_ = nullptr;
-            throw EWorkbookError(QStringLiteral("Cannot open the workbook \"%1\" (freexl error %2)").arg(fileName).arg(result));
+            throw EWorkbookError(
+                QStringLiteral("Cannot open the workbook \"%1\" (freexl error %2)").arg(fileName).arg(result));
         }
     }
     ~TXlsHandle()
@@ -47,7 +48,8 @@ std::optional<TSheet> ReadXlsFirstSheet(const QString& fileName, const TWorkbook
 
     const TXlsHandle xls(fileName);
     const auto damaged = [&fileName](int result) {
-        return EWorkbookError(QStringLiteral("The workbook \"%1\" is damaged (freexl error %2)").arg(fileName).arg(result));
+        return EWorkbookError(
+            QStringLiteral("The workbook \"%1\" is damaged (freexl error %2)").arg(fileName).arg(result));
     };
     unsigned int sheets = 0;
     if (const int result = freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets); result != FREEXL_OK)
@@ -74,25 +76,32 @@ std::optional<TSheet> ReadXlsFirstSheet(const QString& fileName, const TWorkbook
                 throw damaged(result);
             TCell cell;
             switch (value.type) {
-            case FREEXL_CELL_INT: cell = {TCellKind::Number, double(value.value.int_value), {}}; break;
-            case FREEXL_CELL_DOUBLE: cell = {TCellKind::Number, value.value.double_value, {}}; break;
+            case FREEXL_CELL_INT:
+                cell = {TCellKind::Number, double(value.value.int_value), {}};
+                break;
+            case FREEXL_CELL_DOUBLE:
+                cell = {TCellKind::Number, value.value.double_value, {}};
+                break;
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT: cell = {TCellKind::Text, 0, QString::fromUtf8(value.value.text_value)}; break;
+            case FREEXL_CELL_SST_TEXT:
+                cell = {TCellKind::Text, 0, QString::fromUtf8(value.value.text_value)};
+                break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME: {
                 const QString text = QString::fromUtf8(value.value.text_value);
                 const auto serial = SerialFromDateText(text, sheet.Date1904());
-                cell = serial ? TCell{TCellKind::Date, *serial, {}} : TCell{TCellKind::Text, 0, text};
+                cell = serial ? TCell {TCellKind::Date, *serial, {}} : TCell {TCellKind::Text, 0, text};
                 break;
             }
             case FREEXL_CELL_TIME: {
                 const QString text = QString::fromUtf8(value.value.text_value);
                 const QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
-                cell = time.isValid() ? TCell{TCellKind::Date, time.msecsSinceStartOfDay() / 86400000.0, {}}
-                                      : TCell{TCellKind::Text, 0, text};
+                cell = time.isValid() ? TCell {TCellKind::Date, time.msecsSinceStartOfDay() / 86400000.0, {}}
+                                      : TCell {TCellKind::Text, 0, text};
                 break;
             }
-            default: continue;
+            default:
+                continue;
             }
             if (sheet.CellCount() >= limits.MaxCells)
                 throw EWorkbookError(QStringLiteral("The workbook \"%1\" holds too many cells").arg(fileName));

@@ -33,14 +33,19 @@ TExportCell ExportCellOf(TFieldType type)
     switch (type) {
     case ftInteger:
     case ftFloat:
-    case ftBCD: return TExportCell::Number;
+    case ftBCD:
+        return TExportCell::Number;
     case ftDate:
     case ftDateTime:
-    case ftTimeStamp: return TExportCell::Date;
-    case ftBlob: return TExportCell::Base64;
+    case ftTimeStamp:
+        return TExportCell::Date;
+    case ftBlob:
+        return TExportCell::Base64;
     case ftMemo:
-    case ftWideMemo: return TExportCell::Text;
-    default: return TExportCell::DisplayText;
+    case ftWideMemo:
+        return TExportCell::Text;
+    default:
+        return TExportCell::DisplayText;
     }
 }
 
@@ -64,8 +69,7 @@ void Check(lxw_error error, int row, int col)
 // The workbook, closed (and so written) exactly once.
 class TWorkbook {
 public:
-    explicit TWorkbook(const QString& fileName)
-        : book_(workbook_new(QFile::encodeName(fileName).constData()))
+    explicit TWorkbook(const QString& fileName) : book_(workbook_new(QFile::encodeName(fileName).constData()))
     {
         if (!book_)
             throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
@@ -83,8 +87,8 @@ public:
     {
         const lxw_error error = workbook_close(std::exchange(book_, nullptr));
         if (error != LXW_NO_ERROR)
-            throw Exception(QStringLiteral("Cannot create file \"%1\". %2")
-                                .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+            throw Exception(
+                QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
     }
 
 private:
@@ -113,7 +117,8 @@ void WriteDataSetToExcel(TDataSet& dataSet, const QString& fileName, const QStri
         fields.push_back(&dataSet.FieldByName(name));
 
     const QFileInfo target(fileName);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temporary(
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporary.open())
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, temporary.errorString()));
     temporary.close();
@@ -159,9 +164,13 @@ void WriteDataSetToExcel(TDataSet& dataSet, const QString& fileName, const QStri
                     text = QStringLiteral("DD/MM/YYYY");
                 }
                 break;
-            case TExportCell::Base64: text = MimeBase64(field.AsBytes()); break;
+            case TExportCell::Base64:
+                text = MimeBase64(field.AsBytes());
+                break;
             case TExportCell::Text:
-            case TExportCell::DisplayText: text = kind == TExportCell::Text ? field.AsString() : field.DisplayText(); break;
+            case TExportCell::DisplayText:
+                text = kind == TExportCell::Text ? field.AsString() : field.DisplayText();
+                break;
             }
             if (kind != TExportCell::Number && kind != TExportCell::Date && !text.isEmpty()) {
                 if (text.size() > MaxCellText)

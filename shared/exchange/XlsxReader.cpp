@@ -23,14 +23,13 @@ constexpr double Date1904Offset = 1462;
 
 class TXlsxPackage {
 public:
-    TXlsxPackage(const QString& fileName, const TWorkbookLimits& limits)
-        : fileName_(fileName), limits_(limits)
+    TXlsxPackage(const QString& fileName, const TWorkbookLimits& limits) : fileName_(fileName), limits_(limits)
     {
         try {
             zip_.Open(fileName, TZipMode::zmRead);
         } catch (const std::exception& error) {
-            throw EWorkbookError(QStringLiteral("Cannot open the workbook \"%1\": %2")
-                                     .arg(fileName, QString::fromUtf8(error.what())));
+            throw EWorkbookError(
+                QStringLiteral("Cannot open the workbook \"%1\": %2").arg(fileName, QString::fromUtf8(error.what())));
         }
         for (int i = 0; i < zip_.FileCount(); ++i)
             index_.insert(zip_.FileName(i).toLower(), i);
@@ -89,8 +88,8 @@ QString OfficeDocumentTarget(const QByteArray& xml)
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == QStringLiteral("Relationship")
-            && reader.attributes().value("Type").endsWith(QStringLiteral("/officeDocument")))
+        if (reader.isStartElement() && reader.name() == QStringLiteral("Relationship") &&
+            reader.attributes().value("Type").endsWith(QStringLiteral("/officeDocument")))
             return reader.attributes().value("Target").toString();
     }
     return {};
@@ -105,8 +104,8 @@ QString UnescapeText(const QString& text)
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x')
-            && text[i + 6] == QLatin1Char('_')) {
+        if (text[i] == QLatin1Char('_') && i + 6 < text.size() && text[i + 1] == QLatin1Char('x') &&
+            text[i + 6] == QLatin1Char('_')) {
             bool ok = false;
             const ushort code = QStringView(text).mid(i + 2, 4).toUShort(&ok, 16);
             if (ok) {
@@ -162,7 +161,8 @@ std::vector<QString> ReadSharedStrings(const TXlsxPackage& package, const QStrin
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QStringLiteral("si")) {
             if (static_cast<int>(strings.size()) >= package.Limits().MaxSharedStrings)
-                throw EWorkbookError(QStringLiteral("The workbook \"%1\" holds too many texts").arg(package.FileName()));
+                throw EWorkbookError(
+                    QStringLiteral("The workbook \"%1\" holds too many texts").arg(package.FileName()));
             strings.push_back(ReadRichText(reader));
         }
     }
@@ -184,8 +184,8 @@ std::vector<bool> ReadDateStyles(const TXlsxPackage& package, const QString& par
         if (reader.isStartElement()) {
             const auto name = reader.name();
             if (name == QStringLiteral("numFmt"))
-                formats.insert(reader.attributes().value("numFmtId").toInt(),
-                               reader.attributes().value("formatCode").toString());
+                formats.insert(
+                    reader.attributes().value("numFmtId").toInt(), reader.attributes().value("formatCode").toString());
             else if (name == QStringLiteral("cellXfs"))
                 inCellXfs = true;
             else if (name == QStringLiteral("xf") && inCellXfs) {
@@ -226,7 +226,7 @@ bool ParseCellReference(QStringView reference, int& row, int& col)
 }
 
 void ReadSheetCells(const TXlsxPackage& package, const QString& part, const std::vector<QString>& strings,
-                    const std::vector<bool>& dateStyles, TSheet& sheet)
+    const std::vector<bool>& dateStyles, TSheet& sheet)
 {
     QXmlStreamReader reader(package.Part(part));
     int row = 0;
@@ -318,8 +318,8 @@ void ReadSheetCells(const TXlsxPackage& package, const QString& part, const std:
 
 bool IsDateNumberFormat(int numFmtId, const QString& formatCode)
 {
-    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) || (numFmtId >= 45 && numFmtId <= 47)
-        || (numFmtId >= 50 && numFmtId <= 58))
+    if ((numFmtId >= 14 && numFmtId <= 22) || (numFmtId >= 27 && numFmtId <= 36) ||
+        (numFmtId >= 45 && numFmtId <= 47) || (numFmtId >= 50 && numFmtId <= 58))
         return true;
     if (numFmtId < 164)
         return false;
@@ -356,7 +356,8 @@ std::optional<double> SerialFromDateText(const QString& text, bool date1904)
             return std::nullopt;
         moment = QDateTime(date, QTime(0, 0));
     }
-    double serial = double(QDate(1899, 12, 30).daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / 86400000.0;
+    double serial =
+        double(QDate(1899, 12, 30).daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / 86400000.0;
     if (date1904)
         serial -= Date1904Offset;
     return serial;
@@ -374,8 +375,8 @@ std::optional<TSheet> ReadXlsxFirstSheet(const QString& fileName, const TWorkboo
     const QString folder = workbookPart.contains(QLatin1Char('/'))
         ? workbookPart.left(workbookPart.lastIndexOf(QLatin1Char('/')) + 1)
         : QString();
-    const QString relsPart = folder + QStringLiteral("_rels/")
-        + workbookPart.mid(workbookPart.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(".rels");
+    const QString relsPart = folder + QStringLiteral("_rels/") +
+        workbookPart.mid(workbookPart.lastIndexOf(QLatin1Char('/')) + 1) + QStringLiteral(".rels");
 
     QString firstSheetId;
     bool date1904 = false;
@@ -427,8 +428,8 @@ std::optional<TSheet> ReadXlsxFirstSheet(const QString& fileName, const TWorkboo
 
     TSheet sheet;
     sheet.SetDate1904(date1904);
-    ReadSheetCells(package, sheetPart, ReadSharedStrings(package, sharedStringsPart), ReadDateStyles(package, stylesPart),
-                   sheet);
+    ReadSheetCells(
+        package, sheetPart, ReadSharedStrings(package, sharedStringsPart), ReadDateStyles(package, stylesPart), sheet);
     return sheet;
 }
 

@@ -42,8 +42,10 @@ bool IsPlainFileName(const QString& name)
 } // namespace
 
 TFolderCache::TFolderCache(const QString& AFolder, const QString& AContainerName, const QString& APXRootFolder,
-                           IGenericGestiuneContainere* AGestContainere)
-    : FFolder(WithSlash(AFolder)), FPXRootFolder(APXRootFolder), FContainerName(AContainerName),
+    IGenericGestiuneContainere* AGestContainere)
+    : FFolder(WithSlash(AFolder)),
+      FPXRootFolder(APXRootFolder),
+      FContainerName(AContainerName),
       FGestContainere(AGestContainere)
 {
 }
@@ -71,8 +73,8 @@ QString TFolderCache::NormalSub(const QString& sSubPath) const
     return sub;
 }
 
-TTipEroareDeschidereArhivaPX TFolderCache::SetArhivaPXFile(const QString& Value, std::uint8_t RequestedVer,
-                                                           QString& AExceptionMsg)
+TTipEroareDeschidereArhivaPX TFolderCache::SetArhivaPXFile(
+    const QString& Value, std::uint8_t RequestedVer, QString& AExceptionMsg)
 {
     FArhivaPXFile = Value;
     FArhivaPX.reset();
@@ -225,8 +227,8 @@ TFolderFile* TFolderCache::FindFile(const QString& sSubPath, const QString& sFil
     return FList.back().get();
 }
 
-void TFolderCache::SaveFile(const QByteArray& MStream, const QString& sSubPath, const QString& sFileName,
-                            bool AUnCompressed)
+void TFolderCache::SaveFile(
+    const QByteArray& MStream, const QString& sSubPath, const QString& sFileName, bool AUnCompressed)
 {
     const QString sub = NormalSub(sSubPath);
     if (FArhivaPX) {

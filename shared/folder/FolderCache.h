@@ -22,17 +22,16 @@ class TKVClientDataSet;
 // in an archive in that folder. Small files are cached; an archive replaced by
 // another process (the file gone, "currentDBFile" naming its successor) is
 // followed on the next read.
-class TFolderCache
-{
+class TFolderCache {
 public:
     TFolderCache(const QString& AFolder, const QString& AContainerName, const QString& APXRootFolder,
-                 IGenericGestiuneContainere* AGestContainere);
+        IGenericGestiuneContainere* AGestContainere);
     ~TFolderCache();
     TFolderCache(const TFolderCache&) = delete;
     TFolderCache& operator=(const TFolderCache&) = delete;
 
-    TTipEroareDeschidereArhivaPX SetArhivaPXFile(const QString& Value, std::uint8_t RequestedVer,
-                                                  QString& AExceptionMsg);
+    TTipEroareDeschidereArhivaPX SetArhivaPXFile(
+        const QString& Value, std::uint8_t RequestedVer, QString& AExceptionMsg);
     void CloseWithoutSave();
 
     QString ArhivaPXFileName() const;
@@ -49,8 +48,8 @@ public:
     bool FileExists_LangaArhiva(const QString& sFileName) const;
 
     void ClearCache();
-    void ClearBigCacheFiles() {}
-    void ClearCacheIfScarceMemory() {}
+    void ClearBigCacheFiles() { }
+    void ClearCacheIfScarceMemory() { }
 
     void SaveFile(const QByteArray& MStream, const QString& sSubPath, const QString& sFileName, bool AUnCompressed);
     void SaveStrings(const QStringList& AStrings, const QString& sSubPath, const QString& sFileName);

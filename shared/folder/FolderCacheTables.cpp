@@ -27,14 +27,14 @@ void TFolderCache::MarkTableMissing(TMemDataSet& cds, const QString& sFileName)
     }
 }
 
-void TFolderCache::OpenTable(TMemDataSet& cds, const QString& ASubPath, const QString& sFileName,
-                             bool swCloseIfNotExists)
+void TFolderCache::OpenTable(
+    TMemDataSet& cds, const QString& ASubPath, const QString& sFileName, bool swCloseIfNotExists)
 {
     TFolderFile* entry = FindFile(ASubPath, sFileName);
     if (!entry) {
         if (!swCloseIfNotExists)
             throw Exception((FArhivaPX ? FArhivaPXFile + u'/' + sFileName : FFolder + sFileName) +
-                            QStringLiteral("\r\nFile not found!"));
+                QStringLiteral("\r\nFile not found!"));
         MarkTableMissing(cds, sFileName);
         return;
     }
@@ -51,8 +51,8 @@ void TFolderCache::OpenTable(TMemDataSet& cds, const QString& ASubPath, const QS
             kv->SetCache_FileDate(0);
         if (FArhivaPX)
             FArhivaPX->MarcheazaBazaCaDefecta();
-        throw Exception(QStringLiteral("Error loading ") + sFileName + QStringLiteral(": ") +
-                        QString::fromUtf8(e.what()));
+        throw Exception(
+            QStringLiteral("Error loading ") + sFileName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     }
     if (kv) {
         kv->SetCache_FileDate(entry->FileDate());
@@ -121,7 +121,7 @@ bool TFolderCache::FileChangedFromLastOpen(TMemDataSet& cds)
         return true;
     const TFolderFile* entry = FindFile(kv->Cache_SubPath(), FileNameOf(kv->Cache_FileName()));
     return !(entry && kv->Active() && kv->Cache_FileDate() == entry->FileDate() &&
-             SameTextAscii(kv->Cache_FileName(), entry->FileName()));
+        SameTextAscii(kv->Cache_FileName(), entry->FileName()));
 }
 
 void TFolderCache::SaveTableValuta(TKVClientDataSet& cds, const QString& sFileName)

@@ -63,8 +63,8 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot create file \"") + fileName + QStringLiteral("\". ") +
-                        file.errorString());
+        throw Exception(
+            QStringLiteral("Cannot create file \"") + fileName + QStringLiteral("\". ") + file.errorString());
 }
 
 } // namespace

@@ -14,8 +14,7 @@ class TMemDataSet;
 
 // One file of a data set, on disk or as an archive member. Small files are kept
 // in memory and reloaded when their modification time changes.
-class TFolderFile
-{
+class TFolderFile {
 public:
     static constexpr qsizetype kMaxCachedSize = 262144;
 

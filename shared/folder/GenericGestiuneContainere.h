@@ -5,8 +5,7 @@
 namespace vitralo {
 
 // Told by the folder cache when its archive opens and when none is open any more.
-class IGenericGestiuneContainere
-{
+class IGenericGestiuneContainere {
 public:
     virtual ~IGenericGestiuneContainere() = default;
     virtual void ContainerOpened(const QString& containerName) = 0;

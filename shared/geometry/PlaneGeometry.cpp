@@ -14,17 +14,11 @@ constexpr double DistantaColiniara = 0.01;
 constexpr double ToleratieLungime = 1e-5;
 constexpr double ToleratieArcSin = 1e-10;
 
-int Semn(double v)
-{
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
+int Semn(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-}  // namespace
+} // namespace
 
-double PointDistance(double X1, double Y1, double X2, double Y2)
-{
-    return std::hypot(X2 - X1, Y2 - Y1);
-}
+double PointDistance(double X1, double Y1, double X2, double Y2) { return std::hypot(X2 - X1, Y2 - Y1); }
 
 void LineCoefficients(double X1, double Y1, double X2, double Y2, double& A, double& B, double& C)
 {
@@ -92,8 +86,7 @@ double SafeArcSin(double x)
     return std::atan(x / std::sqrt(rest));
 }
 
-int ArcToPointsF(TArrayOfTPointF& Points, double XC, double YC, double Radius, double StartAngle,
-                 double SweepAngle)
+int ArcToPointsF(TArrayOfTPointF& Points, double XC, double YC, double Radius, double StartAngle, double SweepAngle)
 {
     const auto lungime = Points.size();
     const double directie = SweepAngle > 0 ? 1 : -1;
@@ -110,7 +103,7 @@ int ArcToPointsF(TArrayOfTPointF& Points, double XC, double YC, double Radius, d
     auto punct = [&](double unghi) {
         double x = 0, y = 0;
         RotatePoint(XC, YC, XC + r, YC, unghi * GradeInRadiani, x, y);
-        return TPointF{static_cast<float>(x), static_cast<float>(y)};
+        return TPointF {static_cast<float>(x), static_cast<float>(y)};
     };
     TPointF p = punct(StartAngle);
     double parcurs = 0;
@@ -123,8 +116,7 @@ int ArcToPointsF(TArrayOfTPointF& Points, double XC, double YC, double Radius, d
     return static_cast<int>(Points.size() - lungime);
 }
 
-int ArcToPoints(TArrayOfTPoint& Points, double XC, double YC, double Radius, double StartAngle,
-                double SweepAngle)
+int ArcToPoints(TArrayOfTPoint& Points, double XC, double YC, double Radius, double StartAngle, double SweepAngle)
 {
     TArrayOfTPointF reale;
     const int numar = ArcToPointsF(reale, XC, YC, Radius, StartAngle, SweepAngle);
@@ -144,4 +136,4 @@ int ArcToPoints(TArrayOfTPoint& Points, double XC, double YC, double Radius, dou
     return numar;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

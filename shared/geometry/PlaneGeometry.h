@@ -24,12 +24,10 @@ double SafeArcSin(double x);
 
 // Appends the points of an arc (a negative sweep runs clockwise) and returns how
 // many were appended. A radius of 0 raises a division-by-zero error.
-int ArcToPointsF(TArrayOfTPointF& Points, double XC, double YC, double Radius, double StartAngle,
-                 double SweepAngle);
+int ArcToPointsF(TArrayOfTPointF& Points, double XC, double YC, double Radius, double StartAngle, double SweepAngle);
 
 // The same arc in whole numbers, halves to even; Points holds exactly the arc.
 // A coordinate outside 32 bits raises a range error.
-int ArcToPoints(TArrayOfTPoint& Points, double XC, double YC, double Radius, double StartAngle,
-                double SweepAngle);
+int ArcToPoints(TArrayOfTPoint& Points, double XC, double YC, double Radius, double StartAngle, double SweepAngle);
 
-}  // namespace vitralo
+} // namespace vitralo

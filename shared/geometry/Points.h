@@ -20,4 +20,4 @@ struct TPoint {
 using TArrayOfTPointF = std::vector<TPointF>;
 using TArrayOfTPoint = std::vector<TPoint>;
 
-}  // namespace vitralo
+} // namespace vitralo

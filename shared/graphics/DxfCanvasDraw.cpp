@@ -9,16 +9,21 @@ namespace vitralo {
 int DXFColorIndexToColor(int AColorIndex)
 {
     switch (AColorIndex) {
-    case 1: return clRed;
-    case 4: return clAqua;
-    case 6: return clPurple;
-    case 30: return clMaroon;
-    default: return clBlack;
+    case 1:
+        return clRed;
+    case 4:
+        return clAqua;
+    case 6:
+        return clPurple;
+    case 30:
+        return clMaroon;
+    default:
+        return clBlack;
     }
 }
 
 void DrawDXFEntity(const TPXDXFEntity& AEntity, TVCLCanvasEml& AVCLCanvasEml, int DepX, int DepY, double DepXDXF,
-                   double DepYDXF, double AZoom)
+    double DepYDXF, double AZoom)
 {
     auto mapX = [&](double x) { return DepX + AZoom * (DepXDXF + x); };
     auto mapY = [&](double y) { return DepY - AZoom * (DepYDXF + y); };
@@ -28,13 +33,13 @@ void DrawDXFEntity(const TPXDXFEntity& AEntity, TVCLCanvasEml& AVCLCanvasEml, in
     pen.SetColor(DXFColorIndexToColor(AEntity.FColor));
     if (const auto* line = dynamic_cast<const TPXDXFLine*>(&AEntity)) {
         AVCLCanvasEml.Line(static_cast<float>(mapX(line->FX1)), static_cast<float>(mapY(line->FY1)),
-                           static_cast<float>(mapX(line->FX2)), static_cast<float>(mapY(line->FY2)));
+            static_cast<float>(mapX(line->FX2)), static_cast<float>(mapY(line->FY2)));
     } else if (const auto* arc = dynamic_cast<const TPXDXFArc*>(&AEntity)) {
         double sweep = arc->FEAngle - arc->FSAngle;
         if (arc->FSAngle > arc->FEAngle)
             sweep += 360;
         AVCLCanvasEml.DrawDXFArc(mapX(arc->FXCenter), mapY(arc->FYCenter), AZoom * arc->FRadius, -arc->FEAngle, sweep,
-                                 arc->FSAngle, arc->FEAngle);
+            arc->FSAngle, arc->FEAngle);
     } else if (const auto* circle = dynamic_cast<const TPXDXFCircle*>(&AEntity)) {
         AVCLCanvasEml.Circle(mapX(circle->FCX), mapY(circle->FCY), AZoom * circle->FR);
     } else if (const auto* text = dynamic_cast<const TPXDXFText*>(&AEntity)) {
@@ -46,7 +51,7 @@ void DrawDXFEntity(const TPXDXFEntity& AEntity, TVCLCanvasEml& AVCLCanvasEml, in
 }
 
 void DrawDXF(const TPXDXF& ADXF, TVCLCanvasEml& AVCLCanvasEml, double ADPI, int DepX, int DepY, double DepXDXF,
-             double DepYDXF, double AScale)
+    double DepYDXF, double AScale)
 {
     const double zoom = ADPI / 25.4 * AScale;
     for (int i = 0; i < ADXF.Count(); ++i)
@@ -57,4 +62,4 @@ void DrawDXF(const TPXDXF& ADXF, TVCLCanvasEml& AVCLCanvasEml, double ADPI, int 
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -11,11 +11,11 @@ class TVCLCanvasEml;
 // the drawing lands on (DepX + zoom·(DepXDXF + x), DepY − zoom·(DepYDXF + y))
 // with zoom = ADPI / 25.4 · AScale.
 void DrawDXF(const TPXDXF& ADXF, TVCLCanvasEml& AVCLCanvasEml, double ADPI, int DepX, int DepY, double DepXDXF,
-             double DepYDXF, double AScale);
+    double DepYDXF, double AScale);
 // One entity with the pen of its colour index.
 void DrawDXFEntity(const TPXDXFEntity& AEntity, TVCLCanvasEml& AVCLCanvasEml, int DepX, int DepY, double DepXDXF,
-                   double DepYDXF, double AZoom);
+    double DepYDXF, double AZoom);
 // The pen colour of a DXF colour index.
 int DXFColorIndexToColor(int AColorIndex);
 
-}  // namespace vitralo
+} // namespace vitralo

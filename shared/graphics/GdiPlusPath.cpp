@@ -35,28 +35,36 @@ private:
     QPainter& m_painter;
 };
 
-}  // namespace
+} // namespace
 
-TGdiPlusPath::TGdiPlusPath() : FGPPen(QColor::fromRgba(0xFF000000), 1.0)
-{
-    FGPPen.setCapStyle(Qt::FlatCap);
-}
+TGdiPlusPath::TGdiPlusPath() : FGPPen(QColor::fromRgba(0xFF000000), 1.0) { FGPPen.setCapStyle(Qt::FlatCap); }
 
 void TGdiPlusPath::SyncPen(const CanvasPen& APen)
 {
     FGPPen.setWidthF(APen.width);
     FPenColor = opaque(APen.color);
     switch (APen.style) {
-    case TPenStyle::psSolid: FGPPen.setStyle(Qt::SolidLine); break;
-    case TPenStyle::psDash: FGPPen.setDashPattern({6, 3}); break;
-    case TPenStyle::psDot: FGPPen.setDashPattern({3, 3}); break;
-    case TPenStyle::psDashDot: FGPPen.setDashPattern({6, 3, 3, 3}); break;
-    case TPenStyle::psDashDotDot: FGPPen.setDashPattern({6, 3, 3, 3, 3, 3}); break;
+    case TPenStyle::psSolid:
+        FGPPen.setStyle(Qt::SolidLine);
+        break;
+    case TPenStyle::psDash:
+        FGPPen.setDashPattern({6, 3});
+        break;
+    case TPenStyle::psDot:
+        FGPPen.setDashPattern({3, 3});
+        break;
+    case TPenStyle::psDashDot:
+        FGPPen.setDashPattern({6, 3, 3, 3});
+        break;
+    case TPenStyle::psDashDotDot:
+        FGPPen.setDashPattern({6, 3, 3, 3, 3, 3});
+        break;
     case TPenStyle::psClear:
         FGPPen.setStyle(Qt::SolidLine);
         FPenColor = GdiPlusClearMarker;
         break;
-    default: break;  // other styles keep the dashes they had
+    default:
+        break; // other styles keep the dashes they had
     }
     FGPPen.setColor(QColor::fromRgba(FPenColor));
 }
@@ -124,8 +132,8 @@ void TGdiPlusPath::PolygonF(Canvas& ACanvas, const TArrayOfTPointF& Points)
         scope.painter().strokePath(path, FGPPen);
 }
 
-void TGdiPlusPath::Arc(Canvas& ACanvas, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4, double XC,
-                       double YC)
+void TGdiPlusPath::Arc(
+    Canvas& ACanvas, int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4, double XC, double YC)
 {
     if (!Strokes())
         return;
@@ -169,4 +177,4 @@ void TGdiPlusPath::ResetBrushBitmap()
     FGPTextureBrush.reset();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -46,10 +46,10 @@ private:
     QPen FGPPen;
     QRgb FPenColor = 0xFF000000;
     QRgb FSolidColor = 0xFFFFFFFF;
-    std::optional<QBrush> FGPHatchBrush;  // set: the hatch brush fills, else the solid one
+    std::optional<QBrush> FGPHatchBrush; // set: the hatch brush fills, else the solid one
     std::optional<QImage> FGPBrushImage;
     std::optional<QBrush> FGPTextureBrush;
     QByteArray FLastBrushBitmapStream_GdiPlus;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -15,4 +15,4 @@ int nearInt(double x)
     return static_cast<int>(value);
 }
 
-}  // namespace vitralo::graphics
+} // namespace vitralo::graphics

@@ -6,4 +6,4 @@ namespace vitralo::graphics {
 // a result outside 32 bits raises ERangeError "Range check error".
 int nearInt(double x);
 
-}  // namespace vitralo::graphics
+} // namespace vitralo::graphics

@@ -25,12 +25,18 @@ QImage whiteImage(int width, int height)
 QList<qreal> patternOf(TImg32PenStyle style)
 {
     switch (style) {
-    case TImg32PenStyle::img32psSolid: return {10, 0};
-    case TImg32PenStyle::img32psDash: return {10, 5};
-    case TImg32PenStyle::img32psDot: return {5, 5};
-    case TImg32PenStyle::img32psDashDot: return {10, 5, 5, 5};
-    case TImg32PenStyle::img32psDashDotDot: return {10, 5, 5, 5, 5, 5};
-    case TImg32PenStyle::img32psClear: break;
+    case TImg32PenStyle::img32psSolid:
+        return {10, 0};
+    case TImg32PenStyle::img32psDash:
+        return {10, 5};
+    case TImg32PenStyle::img32psDot:
+        return {5, 5};
+    case TImg32PenStyle::img32psDashDot:
+        return {10, 5, 5, 5};
+    case TImg32PenStyle::img32psDashDotDot:
+        return {10, 5, 5, 5, 5, 5};
+    case TImg32PenStyle::img32psClear:
+        break;
     }
     return {};
 }
@@ -45,7 +51,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 QRgb Img32Color(TColor AColor)
 {
@@ -54,27 +60,17 @@ QRgb Img32Color(TColor AColor)
 }
 
 TImg32Canvas::TImg32Canvas(const CanvasRect& ARect, int ACanvasDPI, TImg32FontManager& AFontManager)
-    : FImg32(whiteImage(ARect.width(), ARect.height())), FRect(ARect), FExtFontM(&AFontManager),
-      FCanvasDPI(ACanvasDPI)
+    : FImg32(whiteImage(ARect.width(), ARect.height())), FRect(ARect), FExtFontM(&AFontManager), FCanvasDPI(ACanvasDPI)
 {
     SetPenWidth(1);
     UpdateFontCache();
 }
 
-QPointF TImg32Canvas::Convert(double X, double Y) const
-{
-    return {X - FRect.left + 0.5, Y - FRect.top + 0.5};
-}
+QPointF TImg32Canvas::Convert(double X, double Y) const { return {X - FRect.left + 0.5, Y - FRect.top + 0.5}; }
 
-void TImg32Canvas::CopyToDc(Canvas& AHandle) const
-{
-    AHandle.draw(FRect.left, FRect.top, FImg32);
-}
+void TImg32Canvas::CopyToDc(Canvas& AHandle) const { AHandle.draw(FRect.left, FRect.top, FImg32); }
 
-void TImg32Canvas::Clear(TColor AColor)
-{
-    FImg32.fill(Img32Color(AColor));
-}
+void TImg32Canvas::Clear(TColor AColor) { FImg32.fill(Img32Color(AColor)); }
 
 bool TImg32Canvas::SaveToFile(const QString& AFileName) const
 {
@@ -184,10 +180,7 @@ void TImg32Canvas::StrokePath(const QPainterPath& APath, int AEndStyle)
     painter.strokePath(APath, pen);
 }
 
-void TImg32Canvas::MoveTo(double X, double Y)
-{
-    FP = Convert(X, Y);
-}
+void TImg32Canvas::MoveTo(double X, double Y) { FP = Convert(X, Y); }
 
 void TImg32Canvas::LineTo(double X2, double Y2)
 {
@@ -315,7 +308,7 @@ void TImg32Canvas::TextRect(const CanvasRect& ARect, int X, int Y, const QString
     if (!font.Valid || Text.isEmpty())
         return;
     const QRectF box(QPointF(X - FRect.left, Y - FRect.top + h - 2),
-                     QPointF(ARect.right - FRect.left, ARect.bottom - FRect.top + h - 2));
+        QPointF(ARect.right - FRect.left, ARect.bottom - FRect.top + h - 2));
     painter.setFont(font.FontCache);
     painter.setPen(QColor::fromRgba(FFontColor));
     painter.drawText(box, Qt::AlignCenter, Text);
@@ -330,8 +323,8 @@ void TImg32Canvas::AfiseazaTextRotit90(int DepXText, int DepYText, const QString
     const double y0 = DepYText - FRect.top;
     const QPointF anchor = swCoordonateCentru ? QPointF(x0 + h / 2 - 2, y0 + w / 2) : QPointF(x0, y0 + h);
     Img32Painter painter(FImg32);
-    painter.fillRect(QRectF(QPointF(anchor.x() - h, anchor.y() - w - 1), QPointF(anchor.x(), anchor.y() + 1)),
-                     QColor(Qt::white));
+    painter.fillRect(
+        QRectF(QPointF(anchor.x() - h, anchor.y() - w - 1), QPointF(anchor.x(), anchor.y() + 1)), QColor(Qt::white));
     if (!font.Valid)
         return;
     painter.translate(anchor);
@@ -347,10 +340,7 @@ void TImg32Canvas::SetPenWidth(double AValue)
     FPenWidthDPI = FPenWidth * FCanvasDPI / 96;
 }
 
-void TImg32Canvas::SetPenRGBColor(TColor AValue)
-{
-    FPenColor = Img32Color(AValue);
-}
+void TImg32Canvas::SetPenRGBColor(TColor AValue) { FPenColor = Img32Color(AValue); }
 
 void TImg32Canvas::SetPenStyle(TImg32PenStyle AValue)
 {
@@ -358,16 +348,13 @@ void TImg32Canvas::SetPenStyle(TImg32PenStyle AValue)
     FPenPattern = patternOf(AValue);
 }
 
-void TImg32Canvas::SetFontRGBColor(TColor AValue)
-{
-    FFontColor = Img32Color(AValue);
-}
+void TImg32Canvas::SetFontRGBColor(TColor AValue) { FFontColor = Img32Color(AValue); }
 
 void TImg32Canvas::SetVCLFontStyle(TFontStyles AValue)
 {
     FVCLFontStyle = AValue;
-    FFontStyle = ((AValue & fsBold) ? img32fsBold : 0u) | ((AValue & fsItalic) ? img32fsItalic : 0u)
-                 | ((AValue & fsUnderline) ? img32fsUnderline : 0u);
+    FFontStyle = ((AValue & fsBold) ? img32fsBold : 0u) | ((AValue & fsItalic) ? img32fsItalic : 0u) |
+        ((AValue & fsUnderline) ? img32fsUnderline : 0u);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -27,8 +27,8 @@ class TImg32Canvas {
 public:
     TImg32Canvas(const CanvasRect& ARect, int ACanvasDPI, TImg32FontManager& AFontManager);
 
-    void BeginUpdate() {}
-    void EndUpdate() {}
+    void BeginUpdate() { }
+    void EndUpdate() { }
     void CopyToDc(Canvas& AHandle) const;
     void Clear(TColor AColor);
     bool SaveToFile(const QString& AFileName) const;
@@ -104,7 +104,7 @@ private:
     QRgb FPenColor = 0xFF000000;
     TImg32PenStyle FPenStyle = TImg32PenStyle::img32psSolid;
     TImg32PenMode FPenMode = TImg32PenMode::img32pmCopy;
-    QList<qreal> FPenPattern{10, 0};
+    QList<qreal> FPenPattern {10, 0};
     QRgb FBrushColor = 0xFF000000;
     std::optional<QImage> FBrushRenderer;
     QPoint FBrushOffset;
@@ -120,4 +120,4 @@ private:
 // A platform colour as the back-end keeps it: opaque, red and blue in their places.
 QRgb Img32Color(TColor AColor);
 
-}  // namespace vitralo
+} // namespace vitralo

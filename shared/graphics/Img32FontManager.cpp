@@ -21,10 +21,10 @@ bool familyKnown(const QString& name)
     return QFontInfo(QFont(name)).family() != unknown;
 }
 
-}  // namespace
+} // namespace
 
-const TFontCacheRec& TImg32FontManager::GetFontCache(const QString& AFontName, int AFontSize,
-                                                     TImg32FontStyles AFontStyle, int ACanvasDPI)
+const TFontCacheRec& TImg32FontManager::GetFontCache(
+    const QString& AFontName, int AFontSize, TImg32FontStyles AFontStyle, int ACanvasDPI)
 {
     const int h = static_cast<int>(std::nearbyint(ACanvasDPI / 96.0 * AFontSize));
     // Points to pixels at 96 per inch, kept negative as a cell height.
@@ -52,4 +52,4 @@ const TFontCacheRec& TImg32FontManager::GetFontCache(const QString& AFontName, i
     return *FFontCacheList.back();
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -18,17 +18,17 @@ using TImg32FontStyles = unsigned;
 struct TFontCacheRec {
     QFont FontCache;
     QString FontName;
-    int FontHeight = 0;  // negative pixel height
+    int FontHeight = 0; // negative pixel height
     TImg32FontStyles FontStyle = 0;
-    bool Valid = false;  // the name is a font family of this system
+    bool Valid = false; // the name is a font family of this system
 };
 
 class TImg32FontManager {
 public:
     // The font for a point size at a resolution; the first request of a
     // name, height and style makes the entry, later ones share it.
-    const TFontCacheRec& GetFontCache(const QString& AFontName, int AFontSize, TImg32FontStyles AFontStyle,
-                                      int ACanvasDPI);
+    const TFontCacheRec& GetFontCache(
+        const QString& AFontName, int AFontSize, TImg32FontStyles AFontStyle, int ACanvasDPI);
     int Count() const { return static_cast<int>(FFontCacheList.size()); }
 
 private:
@@ -37,4 +37,4 @@ private:
     bool FLastLoadedValid = false;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -13,4 +13,4 @@ private:
     TImg32FontManager FImg32FontManager;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -25,51 +25,54 @@ namespace {
 TImg32PenStyle img32Style(TPenStyle style)
 {
     switch (style) {
-    case TPenStyle::psDash: return TImg32PenStyle::img32psDash;
-    case TPenStyle::psDot: return TImg32PenStyle::img32psDot;
-    case TPenStyle::psDashDot: return TImg32PenStyle::img32psDashDot;
-    case TPenStyle::psDashDotDot: return TImg32PenStyle::img32psDashDotDot;
-    case TPenStyle::psClear: return TImg32PenStyle::img32psClear;
-    default: return TImg32PenStyle::img32psSolid;
+    case TPenStyle::psDash:
+        return TImg32PenStyle::img32psDash;
+    case TPenStyle::psDot:
+        return TImg32PenStyle::img32psDot;
+    case TPenStyle::psDashDot:
+        return TImg32PenStyle::img32psDashDot;
+    case TPenStyle::psDashDotDot:
+        return TImg32PenStyle::img32psDashDotDot;
+    case TPenStyle::psClear:
+        return TImg32PenStyle::img32psClear;
+    default:
+        return TImg32PenStyle::img32psSolid;
     }
 }
 
 TArrayOfTPointF closedCorners(int X1, int Y1, int X2, int Y2)
 {
-    auto p = [](int x, int y) { return TPointF{static_cast<float>(x), static_cast<float>(y)}; };
+    auto p = [](int x, int y) { return TPointF {static_cast<float>(x), static_cast<float>(y)}; };
     return {p(X1, Y1), p(X2, Y1), p(X2, Y2), p(X1, Y2)};
 }
 
-}  // namespace
+} // namespace
 
 TVCLCanvasEml::TVCLCanvasEml(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, const CanvasRect& ARect, int DPI,
-                             bool AUseDXF, TLibDrawType ALibDrawType)
+    bool AUseDXF, TLibDrawType ALibDrawType)
 {
     Init(AKVGraphicsGlobal, ACanvas, ARect, DPI, AUseDXF, ALibDrawType);
 }
 
 TVCLCanvasEml::TVCLCanvasEml(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, int AWidth, int AHeight, int DPI,
-                             bool AUseDXF, TLibDrawType ALibDrawType)
+    bool AUseDXF, TLibDrawType ALibDrawType)
 {
-    Init(AKVGraphicsGlobal, ACanvas, CanvasRect{0, 0, AWidth, AHeight}, DPI, AUseDXF, ALibDrawType);
+    Init(AKVGraphicsGlobal, ACanvas, CanvasRect {0, 0, AWidth, AHeight}, DPI, AUseDXF, ALibDrawType);
 }
 
 TVCLCanvasEml::TVCLCanvasEml(TVCLCanvasEml* AVCLCanvas)
 {
-    Init(AVCLCanvas->FKVGraphicsGlobal, AVCLCanvas->FCanvas, CanvasRect{}, AVCLCanvas->FCanvasDPI, AVCLCanvas->FUseDXF,
-         AVCLCanvas->FLibDrawType);
+    Init(AVCLCanvas->FKVGraphicsGlobal, AVCLCanvas->FCanvas, CanvasRect {}, AVCLCanvas->FCanvasDPI, AVCLCanvas->FUseDXF,
+        AVCLCanvas->FLibDrawType);
     FParentImg32 = true;
     FImg32 = AVCLCanvas->FImg32;
     FBackgroundColor = AVCLCanvas->FBackgroundColor;
 }
 
-TVCLCanvasEml::~TVCLCanvasEml()
-{
-    ResetBrushBitmap();
-}
+TVCLCanvasEml::~TVCLCanvasEml() { ResetBrushBitmap(); }
 
 void TVCLCanvasEml::Init(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, const CanvasRect& ARect, int DPI,
-                         bool AUseDXF, TLibDrawType ALibDrawType)
+    bool AUseDXF, TLibDrawType ALibDrawType)
 {
     FKVGraphicsGlobal = AKVGraphicsGlobal;
     FCanvas = ACanvas;
@@ -97,7 +100,7 @@ void TVCLCanvasEml::Init(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, 
     if (AUseDXF) {
         FDXFCanvas = std::make_unique<TPXDXF>();
     } else if (FLibDrawType == TLibDrawType::ldtGdiPlus) {
-        if (ACanvas)  // the smooth path needs a target to draw on
+        if (ACanvas) // the smooth path needs a target to draw on
             FGPCanvas = std::make_unique<TGdiPlusPath>();
     } else if (FLibDrawType == TLibDrawType::ldtImage32 && ARect.width() > 0) {
         // Without a shared companion the bitmap keeps a font cache of its own.
@@ -172,12 +175,10 @@ void TVCLCanvasEml::SyncFont()
 QPoint TVCLCanvasEml::PenPos()
 {
     if (DXFActive())
-        return QPoint(static_cast<int>(RoundTwoStepToInt(FX)),
-                      static_cast<int>(RoundTwoStepToInt(FY)));
+        return QPoint(static_cast<int>(RoundTwoStepToInt(FX)), static_cast<int>(RoundTwoStepToInt(FY)));
     if (OnImg32()) {
         const QPointF p = FImg32->PenPos();
-        return QPoint(static_cast<int>(RoundTwoStepToInt(p.x())),
-                      static_cast<int>(RoundTwoStepToInt(p.y())));
+        return QPoint(static_cast<int>(RoundTwoStepToInt(p.x())), static_cast<int>(RoundTwoStepToInt(p.y())));
     }
     if (FCanvas)
         return FCanvas->penPos();
@@ -208,10 +209,7 @@ void TVCLCanvasEml::SetTextFlags(int AValue)
     FCanvas->setTextFlags(AValue);
 }
 
-int TVCLCanvasEml::CopyMode() const
-{
-    return FDXFCanvas || !FCanvas ? 0 : FCanvas->copyMode();
-}
+int TVCLCanvasEml::CopyMode() const { return FDXFCanvas || !FCanvas ? 0 : FCanvas->copyMode(); }
 
 void TVCLCanvasEml::SetCopyMode(int AValue)
 {
@@ -286,10 +284,7 @@ void TVCLCanvasEml::Line(float X1, float Y1, float X2, float Y2)
     }
 }
 
-void TVCLCanvasEml::Line(QPoint P1, QPoint P2)
-{
-    Line(P1.x(), P1.y(), P2.x(), P2.y());
-}
+void TVCLCanvasEml::Line(QPoint P1, QPoint P2) { Line(P1.x(), P1.y(), P2.x(), P2.y()); }
 
 void TVCLCanvasEml::Rectangle(int X1, int Y1, int X2, int Y2)
 {
@@ -349,8 +344,8 @@ void TVCLCanvasEml::Circle(double X, double Y, double Radius)
         Ellipse(nearInt(X - Radius), nearInt(Y - Radius), nearInt(X + Radius), nearInt(Y + Radius));
 }
 
-void TVCLCanvasEml::Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4, float XC, float YC,
-                        float /*Radius*/)
+void TVCLCanvasEml::Arc(
+    int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4, float XC, float YC, float /*Radius*/)
 {
     if (None() || DXFActive())
         return;
@@ -392,8 +387,8 @@ void TVCLCanvasEml::DrawArc(double XC, double YC, double Radius, double StartAng
     }
 }
 
-void TVCLCanvasEml::DrawDXFArc(double XC, double YC, double Radius, double StartAngle, double SweepAngle,
-                               double SAngle, double EAngle)
+void TVCLCanvasEml::DrawDXFArc(
+    double XC, double YC, double Radius, double StartAngle, double SweepAngle, double SAngle, double EAngle)
 {
     if (None())
         return;
@@ -564,7 +559,7 @@ int TVCLCanvasEml::TextHeight(const QString& Text)
 
 void TVCLCanvasEml::CanvasTextRect(int X, int Y, const QString& S)
 {
-    const CanvasRect rect{X - 1, Y - 1, X - 1 + TextWidth(S) + 2, Y - 1 + TextHeight(S) + 2};
+    const CanvasRect rect {X - 1, Y - 1, X - 1 + TextWidth(S) + 2, Y - 1 + TextHeight(S) + 2};
     TextRect(rect, X, Y, S);
 }
 
@@ -608,9 +603,15 @@ void TVCLCanvasEml::SetTextAlign(TAlignment Aliniere)
     if (None())
         return;
     switch (Aliniere) {
-    case TAlignment::taLeftJustify: FTextAlign = TTextAlign::Leading; break;
-    case TAlignment::taRightJustify: FTextAlign = TTextAlign::Trailing; break;
-    case TAlignment::taCenter: FTextAlign = TTextAlign::Center; break;
+    case TAlignment::taLeftJustify:
+        FTextAlign = TTextAlign::Leading;
+        break;
+    case TAlignment::taRightJustify:
+        FTextAlign = TTextAlign::Trailing;
+        break;
+    case TAlignment::taCenter:
+        FTextAlign = TTextAlign::Center;
+        break;
     }
     if (DXFActive() || !FCanvas)
         return;
@@ -801,4 +802,4 @@ bool IsDarkColor(TColor AColor)
     return sum < 200;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

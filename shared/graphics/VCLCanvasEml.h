@@ -34,10 +34,10 @@ extern TLibDrawType DefaultLibDrawType;
 
 class TVCLCanvasEml {
 public:
-    TVCLCanvasEml(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, const CanvasRect& ARect, int DPI,
-                  bool AUseDXF, TLibDrawType ALibDrawType);
-    TVCLCanvasEml(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, int AWidth, int AHeight, int DPI,
-                  bool AUseDXF, TLibDrawType ALibDrawType);
+    TVCLCanvasEml(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, const CanvasRect& ARect, int DPI, bool AUseDXF,
+        TLibDrawType ALibDrawType);
+    TVCLCanvasEml(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, int AWidth, int AHeight, int DPI, bool AUseDXF,
+        TLibDrawType ALibDrawType);
     // A second facade on the same target, sharing the first one's bitmap.
     explicit TVCLCanvasEml(TVCLCanvasEml* AVCLCanvas);
     ~TVCLCanvasEml();
@@ -47,7 +47,7 @@ public:
     TKVGraphicsGlobal* KVGraphicsGlobal() const { return FKVGraphicsGlobal; }
     Canvas* GetCanvas() const { return FCanvas; }
     int CanvasDPI() const { return FCanvasDPI; }
-    void SetCanvasDPI(int AValue);  // the font scale stays
+    void SetCanvasDPI(int AValue); // the font scale stays
     float FontScale() const { return FFontScale; }
     void SetFontScale(float AValue) { FFontScale = AValue; }
     TLibDrawType LibDrawType() const { return FLibDrawType; }
@@ -83,8 +83,8 @@ public:
     void Circle(double X, double Y, double Radius);
     void Arc(int X1, int Y1, int X2, int Y2, int X3, int Y3, int X4, int Y4, float XC, float YC, float Radius);
     void DrawArc(double XC, double YC, double Radius, double StartAngle, double SweepAngle);
-    void DrawDXFArc(double XC, double YC, double Radius, double StartAngle, double SweepAngle, double SAngle,
-                    double EAngle);
+    void DrawDXFArc(
+        double XC, double YC, double Radius, double StartAngle, double SweepAngle, double SAngle, double EAngle);
     void Polygon(const QList<QPoint>& Points);
     void PolygonF(const TArrayOfTPointF& Points);
     void Polyline(const QList<QPoint>& Points);
@@ -126,7 +126,7 @@ private:
     friend class TVCLFontEml;
 
     void Init(TKVGraphicsGlobal* AKVGraphicsGlobal, Canvas* ACanvas, const CanvasRect& ARect, int DPI, bool AUseDXF,
-              TLibDrawType ALibDrawType);
+        TLibDrawType ALibDrawType);
     bool None() const { return FLibDrawType == TLibDrawType::ldtNone; }
     bool OnImg32() const { return FLibDrawType == TLibDrawType::ldtImage32 && FImg32; }
     void SyncPen();
@@ -150,7 +150,7 @@ private:
     TTextAlign FTextAlign = TTextAlign::Leading;
     std::unique_ptr<TPXDXFBase> FDXFCanvas;
     std::unique_ptr<TGdiPlusPath> FGPCanvas;
-    std::unique_ptr<TImg32FontManager> FOwnFontManager;  // declared before the bitmap that uses it
+    std::unique_ptr<TImg32FontManager> FOwnFontManager; // declared before the bitmap that uses it
     std::unique_ptr<TImg32Canvas> FOwnImg32;
     TImg32Canvas* FImg32 = nullptr;
     bool FParentImg32 = false;
@@ -161,4 +161,4 @@ private:
 // True when red, green and blue (the low three bytes as they are) add up below 200.
 bool IsDarkColor(TColor AColor);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -13,25 +13,13 @@ bool TVCLPenEml::OwnValues() const
     return FKVCanvas.DXFActive() || !FKVCanvas.FCanvas || FKVCanvas.FLibDrawType == TLibDrawType::ldtImage32;
 }
 
-TColor TVCLPenEml::Color() const
-{
-    return OwnValues() ? FColor : FKVCanvas.FCanvas->pen().color;
-}
+TColor TVCLPenEml::Color() const { return OwnValues() ? FColor : FKVCanvas.FCanvas->pen().color; }
 
-TPenMode TVCLPenEml::Mode() const
-{
-    return OwnValues() ? FMode : FKVCanvas.FCanvas->pen().mode;
-}
+TPenMode TVCLPenEml::Mode() const { return OwnValues() ? FMode : FKVCanvas.FCanvas->pen().mode; }
 
-TPenStyle TVCLPenEml::Style() const
-{
-    return OwnValues() ? FStyle : FKVCanvas.FCanvas->pen().style;
-}
+TPenStyle TVCLPenEml::Style() const { return OwnValues() ? FStyle : FKVCanvas.FCanvas->pen().style; }
 
-int TVCLPenEml::Width() const
-{
-    return OwnValues() ? FWidth : FKVCanvas.FCanvas->pen().width;
-}
+int TVCLPenEml::Width() const { return OwnValues() ? FWidth : FKVCanvas.FCanvas->pen().width; }
 
 void TVCLPenEml::SetColor(TColor AValue)
 {
@@ -63,20 +51,11 @@ void TVCLPenEml::SetWidth(int AValue)
 
 // Brush ----------------------------------------------------------------------
 
-bool TVCLBrushEml::OwnValues() const
-{
-    return FKVCanvas.DXFActive() || !FKVCanvas.FCanvas;
-}
+bool TVCLBrushEml::OwnValues() const { return FKVCanvas.DXFActive() || !FKVCanvas.FCanvas; }
 
-TColor TVCLBrushEml::Color() const
-{
-    return OwnValues() ? FColor : FKVCanvas.FCanvas->brush().color;
-}
+TColor TVCLBrushEml::Color() const { return OwnValues() ? FColor : FKVCanvas.FCanvas->brush().color; }
 
-TBrushStyle TVCLBrushEml::Style() const
-{
-    return OwnValues() ? FStyle : FKVCanvas.FCanvas->brush().style;
-}
+TBrushStyle TVCLBrushEml::Style() const { return OwnValues() ? FStyle : FKVCanvas.FCanvas->brush().style; }
 
 void TVCLBrushEml::SetColor(TColor AValue)
 {
@@ -111,40 +90,19 @@ TVCLFontEml::TVCLFontEml(TVCLCanvasEml& AKVCanvas) : FKVCanvas(AKVCanvas)
     }
 }
 
-bool TVCLFontEml::OwnValues() const
-{
-    return FKVCanvas.DXFActive() || !FKVCanvas.FCanvas || FKVCanvas.FImg32;
-}
+bool TVCLFontEml::OwnValues() const { return FKVCanvas.DXFActive() || !FKVCanvas.FCanvas || FKVCanvas.FImg32; }
 
-Canvas* TVCLFontEml::TargetCanvas() const
-{
-    return FKVCanvas.FCanvas;
-}
+Canvas* TVCLFontEml::TargetCanvas() const { return FKVCanvas.FCanvas; }
 
-CanvasFont* TVCLFontEml::Font() const
-{
-    return FKVCanvas.FCanvas ? &FKVCanvas.FCanvas->font() : nullptr;
-}
+CanvasFont* TVCLFontEml::Font() const { return FKVCanvas.FCanvas ? &FKVCanvas.FCanvas->font() : nullptr; }
 
-TColor TVCLFontEml::Color() const
-{
-    return OwnValues() ? FColor : FKVCanvas.FCanvas->font().color;
-}
+TColor TVCLFontEml::Color() const { return OwnValues() ? FColor : FKVCanvas.FCanvas->font().color; }
 
-QString TVCLFontEml::Name() const
-{
-    return OwnValues() ? FName : FKVCanvas.FCanvas->font().name;
-}
+QString TVCLFontEml::Name() const { return OwnValues() ? FName : FKVCanvas.FCanvas->font().name; }
 
-int TVCLFontEml::Size() const
-{
-    return OwnValues() ? FSize : FKVCanvas.FCanvas->font().size;
-}
+int TVCLFontEml::Size() const { return OwnValues() ? FSize : FKVCanvas.FCanvas->font().size; }
 
-TFontStyles TVCLFontEml::Style() const
-{
-    return OwnValues() ? FStyle : FKVCanvas.FCanvas->font().style;
-}
+TFontStyles TVCLFontEml::Style() const { return OwnValues() ? FStyle : FKVCanvas.FCanvas->font().style; }
 
 void TVCLFontEml::SetColor(TColor AValue)
 {
@@ -193,4 +151,4 @@ void TVCLFontEml::Assign(const CanvasFont& AFont)
     FStyle = AFont.style;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -12,7 +12,7 @@ class TVCLCanvasEml;
 
 class TVCLPenEml {
 public:
-    explicit TVCLPenEml(TVCLCanvasEml& AKVCanvas) : FKVCanvas(AKVCanvas) {}
+    explicit TVCLPenEml(TVCLCanvasEml& AKVCanvas) : FKVCanvas(AKVCanvas) { }
     TColor Color() const;
     void SetColor(TColor AValue);
     TPenMode Mode() const;
@@ -20,7 +20,7 @@ public:
     TPenStyle Style() const;
     void SetStyle(TPenStyle AValue);
     int Width() const;
-    void SetWidth(int AValue);  // 0 is kept as 1
+    void SetWidth(int AValue); // 0 is kept as 1
 
 private:
     bool OwnValues() const;
@@ -33,7 +33,7 @@ private:
 
 class TVCLBrushEml {
 public:
-    explicit TVCLBrushEml(TVCLCanvasEml& AKVCanvas) : FKVCanvas(AKVCanvas) {}
+    explicit TVCLBrushEml(TVCLCanvasEml& AKVCanvas) : FKVCanvas(AKVCanvas) { }
     TColor Color() const;
     void SetColor(TColor AValue);
     int Alpha() const { return FAlpha; }
@@ -56,7 +56,7 @@ public:
     TColor Color() const;
     void SetColor(TColor AValue);
     QString Name() const;
-    void SetName(const QString& AValue);  // empty or unchanged: ignored
+    void SetName(const QString& AValue); // empty or unchanged: ignored
     int Size() const;
     void SetSize(int AValue);
     TFontStyles Style() const;
@@ -64,7 +64,7 @@ public:
     // Unless a DXF list is active or there is no target: the target font takes AFont.
     void Assign(const CanvasFont& AFont);
     Canvas* TargetCanvas() const;
-    CanvasFont* Font() const;  // the target canvas's font
+    CanvasFont* Font() const; // the target canvas's font
 
 private:
     bool OwnValues() const;
@@ -75,4 +75,4 @@ private:
     TFontStyles FStyle = 0;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -4,4 +4,4 @@ namespace vitralo {
 
 QString CaleSetariIni;
 
-}  // namespace vitralo
+} // namespace vitralo

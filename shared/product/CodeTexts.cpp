@@ -15,7 +15,7 @@ QString ZeroPadded(int32_t value, int digits)
     return wide < 0 ? QLatin1Char('-') + magnitude : magnitude;
 }
 
-}  // namespace
+} // namespace
 
 QString PaneCodeText(int32_t order, int32_t element, int32_t filling)
 {
@@ -30,8 +30,8 @@ QString FileCodeText(int32_t order, int32_t element)
 QString PaneLabelText(int32_t position, int32_t width, int32_t height, double area, int32_t count)
 {
     return ZeroPadded(position, 2) + QLatin1Char('-') + QString::number(width) + QLatin1Char('x') +
-           QString::number(height) + QLatin1Char('-') + FormatFloat(QStringLiteral("0.##"), area) +
-           MessageTable(52) + QLatin1Char('-') + QString::number(count) + MessageTable(53);
+        QString::number(height) + QLatin1Char('-') + FormatFloat(QStringLiteral("0.##"), area) + MessageTable(52) +
+        QLatin1Char('-') + QString::number(count) + MessageTable(53);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

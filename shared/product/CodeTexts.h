@@ -18,4 +18,4 @@ QString FileCodeText(int32_t order, int32_t element);
 // The area keeps at most two decimals, with the program's decimal separator.
 QString PaneLabelText(int32_t position, int32_t width, int32_t height, double area, int32_t count);
 
-}  // namespace vitralo
+} // namespace vitralo

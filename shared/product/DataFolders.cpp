@@ -11,7 +11,7 @@ TDataFolders DataFoldersIn(const QString& applicationData, const QString& produc
 {
     if (applicationData.isEmpty() || !QDir::isAbsolutePath(applicationData))
         throw EDataRootError("The user's data folder cannot be determined (\"" + applicationData.toStdString() +
-                             "\"); set HOME or XDG_DATA_HOME to an absolute folder.");
+            "\"); set HOME or XDG_DATA_HOME to an absolute folder.");
     QString base = applicationData;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
@@ -42,7 +42,7 @@ const TDataFolders& Folders4()
     return folders;
 }
 
-}  // namespace
+} // namespace
 
 const QString& DataRoot5() { return Folders5().root; }
 const QString& DataDir5() { return Folders5().data; }
@@ -51,4 +51,4 @@ const QString& DataRoot4() { return Folders4().root; }
 const QString& DataDir4() { return Folders4().data; }
 const QString& ReportsDir4() { return Folders4().reports; }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -17,18 +17,18 @@ public:
 // generic data location; no folder is created here. Throws EDataRootError when
 // that location is empty or not absolute, rather than falling back on the
 // file-system root.
-const QString& DataRoot5();    // the data root
-const QString& DataDir5();     // DataRoot5 + "Date/"
-const QString& ReportsDir5();  // DataDir5 + "Rapoarte/"
+const QString& DataRoot5(); // the data root
+const QString& DataDir5(); // DataRoot5 + "Date/"
+const QString& ReportsDir5(); // DataDir5 + "Rapoarte/"
 const QString& DataRoot4();
 const QString& DataDir4();
 const QString& ReportsDir4();
 
 // One version's folders, each ending with '/'.
 struct TDataFolders {
-    QString root;     // applicationData + "Korvant/" + product + "/"
-    QString data;     // root + "Date/"
-    QString reports;  // data + "Rapoarte/"
+    QString root; // applicationData + "Korvant/" + product + "/"
+    QString data; // root + "Date/"
+    QString reports; // data + "Rapoarte/"
 };
 
 // The folders of `product` ("Vitralo5", "Vitralo4") under the given user data
@@ -39,4 +39,4 @@ TDataFolders DataFoldersIn(const QString& applicationData, const QString& produc
 // sets it to "Vitralo".
 extern QString NumeProgram;
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -31,4 +31,4 @@ protected:
     IFormSetari& operator=(const IFormSetari&) = default;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -73,7 +73,7 @@ const Table& Texts()
     return table;
 }
 
-}  // namespace
+} // namespace
 
 bool MessageTableHas(int index)
 {
@@ -87,4 +87,4 @@ const QString& MessageTable(int index)
     return Texts()[static_cast<std::size_t>(index)];
 }
 
-}  // namespace vitralo
+} // namespace vitralo

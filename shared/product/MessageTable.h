@@ -16,4 +16,4 @@ const QString& MessageTable(int index);
 // Whether the index holds a text.
 bool MessageTableHas(int index);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -11,4 +11,4 @@ enum class TOptimizerVariant { Clasic = 0, Beam = 1, Ambele = 2 };
 // "Clasic", "Beam (nou)", "Ambele - pastreaza cel mai bun".
 const QStringList& OptimizerVariantNames();
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -11,8 +11,8 @@ namespace vitralo {
 
 QString HashPasswordText(const QString& text)
 {
-    const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> digest(EVP_MD_fetch(nullptr, "SHA512-256", nullptr),
-                                                                  &EVP_MD_free);
+    const std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> digest(
+        EVP_MD_fetch(nullptr, "SHA512-256", nullptr), &EVP_MD_free);
     if (!digest)
         throw std::runtime_error("SHA-512/256 is not available from the crypto library.");
     const QByteArray bytes = text.toUtf8();
@@ -24,4 +24,4 @@ QString HashPasswordText(const QString& text)
         QByteArray(reinterpret_cast<const char*>(value), static_cast<qsizetype>(length)).toHex());
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -9,4 +9,4 @@ namespace vitralo {
 // a digest too.
 QString HashPasswordText(const QString& text);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -13,7 +13,7 @@ double PerimeterMm(int32_t width, int32_t height)
     return static_cast<double>(2 * static_cast<int64_t>(width) + 2 * static_cast<int64_t>(height));
 }
 
-}  // namespace
+} // namespace
 
 double QuantityPerUnitCode(const QString& unitCode, int32_t width, int32_t height, double lossPercent)
 {
@@ -38,20 +38,14 @@ int32_t CeilDiv(int32_t divisor, double x)
     return CheckedInt32(Ceil(x / divisor));
 }
 
-double AreaTimes(int32_t width, int32_t height, double x)
-{
-    return static_cast<double>(width) * height * x / 1000000;
-}
+double AreaTimes(int32_t width, int32_t height, double x) { return static_cast<double>(width) * height * x / 1000000; }
 
 int32_t PerimeterCount(int32_t width, int32_t height, double x)
 {
     return CheckedInt32(Round(PerimeterTimes(width, height, x)));
 }
 
-double PerimeterTimes(int32_t width, int32_t height, double x)
-{
-    return PerimeterMm(width, height) / 1000 * x;
-}
+double PerimeterTimes(int32_t width, int32_t height, double x) { return PerimeterMm(width, height) / 1000 * x; }
 
 double PerimeterWithLoss(int32_t width, int32_t height, int32_t deduction, double lossPercent)
 {
@@ -59,7 +53,7 @@ double PerimeterWithLoss(int32_t width, int32_t height, int32_t deduction, doubl
 }
 
 TPanePrice PanePriceMinArea(int32_t width, int32_t height, int32_t count, bool irregular, double pricePerSquareMetre,
-                            double minArea, double surchargePercent, double fixedSurcharge)
+    double minArea, double surchargePercent, double fixedSurcharge)
 {
     TPanePrice result;
     const double area = static_cast<double>(width) * height / 1000000;
@@ -77,4 +71,4 @@ TPanePrice PanePriceMinArea(int32_t width, int32_t height, int32_t count, bool i
     return result;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -35,14 +35,14 @@ double PerimeterWithLoss(int32_t width, int32_t height, int32_t deduction, doubl
 // Price of the pieces of one insulating-glass pane, billed at least the
 // minimum area per piece.
 struct TPanePrice {
-    double BilledArea = 0;  // m², all pieces
-    double Value = 0;       // all pieces
-    bool Valid = false;     // false when the pane has no positive area
+    double BilledArea = 0; // m², all pieces
+    double Value = 0; // all pieces
+    bool Valid = false; // false when the pane has no positive area
 };
 
 // An irregular shape adds the percent surcharge to the unit price and the
 // fixed surcharge once per piece.
 TPanePrice PanePriceMinArea(int32_t width, int32_t height, int32_t count, bool irregular, double pricePerSquareMetre,
-                            double minArea, double surchargePercent, double fixedSurcharge);
+    double minArea, double surchargePercent, double fixedSurcharge);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -25,9 +25,6 @@ QString ProgramVersionText(const TProgramVersion& version)
     return QStringLiteral("%1.%2.%3").arg(version.major).arg(version.minor).arg(version.release);
 }
 
-QString ProgramVersionText()
-{
-    return ProgramVersionText(ProgramVersion());
-}
+QString ProgramVersionText() { return ProgramVersionText(ProgramVersion()); }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -24,4 +24,4 @@ const TProgramVersion& ProgramVersion();
 QString ProgramVersionText(const TProgramVersion& version);
 QString ProgramVersionText();
 
-}  // namespace vitralo
+} // namespace vitralo

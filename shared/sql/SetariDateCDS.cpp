@@ -41,7 +41,7 @@ TSetariDateCDS::TSetariDateCDS(TSqlQuery& cdsServerSQL)
 }
 
 TSetariDateCDS::TSetariDateCDS(const QString& FileName, bool swRecreate, bool swCreazaFisierDacaNuExista,
-                               TPXEngShowMessage APXEngShowMessage, TPXEngMessageDlgProc APXEngMessageDlgProc)
+    TPXEngShowMessage APXEngShowMessage, TPXEngMessageDlgProc APXEngMessageDlgProc)
     : FPXEngShowMessage(std::move(APXEngShowMessage)),
       FPXEngMessageDlgProc(std::move(APXEngMessageDlgProc)),
       FOwnedCds(std::make_unique<TKVClientDataSet>()),
@@ -61,13 +61,14 @@ TSetariDateCDS::TSetariDateCDS(const QString& FileName, bool swRecreate, bool sw
             FswInitializat = false;
             if (!swRecreate) {
                 ShowDialog(QStringLiteral("The file \"%1\" is damaged!\r\nYou must reload database.").arg(FFisier),
-                           TMsgIcon::Error);
+                    TMsgIcon::Error);
                 return;
             }
             QFile::remove(FFisier);
-            ShowDialog(QStringLiteral("The file \"%1\" is damaged!\r\nThe file will be recreated and the data will be lost.")
-                           .arg(FFisier),
-                       TMsgIcon::Warning);
+            ShowDialog(
+                QStringLiteral("The file \"%1\" is damaged!\r\nThe file will be recreated and the data will be lost.")
+                    .arg(FFisier),
+                TMsgIcon::Warning);
         }
     }
     if (!QFileInfo::exists(FFisier)) {
@@ -112,8 +113,7 @@ TSetariDateCDS::TSetariDateCDS(QIODevice& cdsStreamExtern, bool swIgnoraErori)
 }
 
 TSetariDateCDS::TSetariDateCDS(TFolderCache& Cache, const QString& FileName, bool swRecreate,
-                               bool swCreazaFisierDacaNuExista, TPXEngShowMessage APXEngShowMessage,
-                               TPXEngMessageDlgProc APXEngMessageDlgProc)
+    bool swCreazaFisierDacaNuExista, TPXEngShowMessage APXEngShowMessage, TPXEngMessageDlgProc APXEngMessageDlgProc)
     : FPXEngShowMessage(std::move(APXEngShowMessage)),
       FPXEngMessageDlgProc(std::move(APXEngMessageDlgProc)),
       FOwnedCds(std::make_unique<TKVClientDataSet>()),
@@ -129,9 +129,10 @@ TSetariDateCDS::TSetariDateCDS(TFolderCache& Cache, const QString& FileName, boo
         } catch (const std::exception&) {
             if (swRecreate) {
                 Cache.DeleteFile(QString(), FFisier);
-                ShowDialog(QStringLiteral("The \"%1\" file is damaged!\r\nThe file will be recreated and the data will be lost.")
+                ShowDialog(QStringLiteral(
+                               "The \"%1\" file is damaged!\r\nThe file will be recreated and the data will be lost.")
                                .arg(FFisier),
-                           TMsgIcon::Error);
+                    TMsgIcon::Error);
             } else {
                 ShowDialog(QStringLiteral("The \"%1\" file is damaged!").arg(FFisier), TMsgIcon::Error);
             }
@@ -197,7 +198,9 @@ void TSetariDateCDS::FcdsOpenIfNot()
 {
     if (!Fcds->Active()) {
         switch (FTipStocare) {
-        case cdsstSQLServer: Fcds->Open(); break;
+        case cdsstSQLServer:
+            Fcds->Open();
+            break;
         case cdsstFile:
             FOwnedCds->LoadFromFileMsgPlus(FFisier);
             FOwnedCds->SetLogChanges(false);
@@ -206,7 +209,9 @@ void TSetariDateCDS::FcdsOpenIfNot()
             FStreamExt->seek(0);
             FOwnedCds->LoadFromBytes(FStreamExt->readAll());
             break;
-        case cdsstFolderCache: FFolderCache->ReOpenTable(*FOwnedCds, false); break;
+        case cdsstFolderCache:
+            FFolderCache->ReOpenTable(*FOwnedCds, false);
+            break;
         }
     }
     Fcds->SetIndexFieldNames(KeyFieldNames);
@@ -222,8 +227,8 @@ bool TSetariDateCDS::GasesteValoare(const QString& Categorie, const QString& Den
 }
 
 template <typename T>
-T TSetariDateCDS::ReadValue(const QString& Categorie, const QString& Denumire, const QString& column,
-                            const T& DefaultValue, T (*read)(TField&))
+T TSetariDateCDS::ReadValue(
+    const QString& Categorie, const QString& Denumire, const QString& column, const T& DefaultValue, T (*read)(TField&))
 {
     if (!FswInitializat)
         return DefaultValue;
@@ -233,37 +238,37 @@ T TSetariDateCDS::ReadValue(const QString& Categorie, const QString& Denumire, c
 
 QString TSetariDateCDS::ReadValStr(const QString& Categorie, const QString& Denumire, const QString& DefaultValue)
 {
-    return ReadValue<QString>(Categorie, Denumire, QStringLiteral("ValStr"), DefaultValue,
-                              [](TField& f) { return f.AsString(); });
+    return ReadValue<QString>(
+        Categorie, Denumire, QStringLiteral("ValStr"), DefaultValue, [](TField& f) { return f.AsString(); });
 }
 
 int TSetariDateCDS::ReadValInt(const QString& Categorie, const QString& Denumire, int DefaultValue)
 {
-    return ReadValue<int>(Categorie, Denumire, QStringLiteral("ValInt"), DefaultValue,
-                          [](TField& f) { return f.AsInteger(); });
+    return ReadValue<int>(
+        Categorie, Denumire, QStringLiteral("ValInt"), DefaultValue, [](TField& f) { return f.AsInteger(); });
 }
 
 double TSetariDateCDS::ReadValFloat(const QString& Categorie, const QString& Denumire, double DefaultValue)
 {
-    return ReadValue<double>(Categorie, Denumire, QStringLiteral("ValFloat"), DefaultValue,
-                             [](TField& f) { return f.AsFloat(); });
+    return ReadValue<double>(
+        Categorie, Denumire, QStringLiteral("ValFloat"), DefaultValue, [](TField& f) { return f.AsFloat(); });
 }
 
 bool TSetariDateCDS::ReadValBool(const QString& Categorie, const QString& Denumire, bool DefaultValue)
 {
     return ReadValue<bool>(Categorie, Denumire, QStringLiteral("ValBool"), DefaultValue,
-                           [](TField& f) { return !f.AsString().isEmpty(); });
+        [](TField& f) { return !f.AsString().isEmpty(); });
 }
 
-QByteArray TSetariDateCDS::ReadValAnsiStr(const QString& Categorie, const QString& Denumire,
-                                          const QByteArray& DefaultValue)
+QByteArray TSetariDateCDS::ReadValAnsiStr(
+    const QString& Categorie, const QString& Denumire, const QByteArray& DefaultValue)
 {
-    return ReadValue<QByteArray>(Categorie, Denumire, QStringLiteral("ValAnsiStr"), DefaultValue,
-                                 [](TField& f) { return f.AsBytes(); });
+    return ReadValue<QByteArray>(
+        Categorie, Denumire, QStringLiteral("ValAnsiStr"), DefaultValue, [](TField& f) { return f.AsBytes(); });
 }
 
-QByteArray TSetariDateCDS::ReadValBlobAsBytes(const QString& Categorie, const QString& Denumire,
-                                              const QByteArray& DefaultValue)
+QByteArray TSetariDateCDS::ReadValBlobAsBytes(
+    const QString& Categorie, const QString& Denumire, const QByteArray& DefaultValue)
 {
     if (!FswInitializat)
         return DefaultValue;
@@ -279,7 +284,7 @@ QByteArray TSetariDateCDS::ReadValBlobAsBytes(const QString& Categorie, const QS
 }
 
 void TSetariDateCDS::WriteValue(const QString& Categorie, const QString& Denumire, const QString& column,
-                                const std::function<bool(TField&)>& same, const std::function<void(TField&)>& set)
+    const std::function<bool(TField&)>& same, const std::function<void(TField&)>& set)
 {
     if (!FswInitializat)
         return;
@@ -301,34 +306,37 @@ void TSetariDateCDS::WriteValue(const QString& Categorie, const QString& Denumir
 
 void TSetariDateCDS::WriteValStr(const QString& Categorie, const QString& Denumire, const QString& Value)
 {
-    WriteValue(Categorie, Denumire, QStringLiteral("ValStr"), [&](TField& f) { return f.AsString() == Value; },
-               [&](TField& f) { f.SetAsString(Value); });
+    WriteValue(
+        Categorie, Denumire, QStringLiteral("ValStr"), [&](TField& f) { return f.AsString() == Value; },
+        [&](TField& f) { f.SetAsString(Value); });
 }
 
 void TSetariDateCDS::WriteValInt(const QString& Categorie, const QString& Denumire, int Value)
 {
-    WriteValue(Categorie, Denumire, QStringLiteral("ValInt"), [&](TField& f) { return f.AsInteger() == Value; },
-               [&](TField& f) { f.SetAsInteger(Value); });
+    WriteValue(
+        Categorie, Denumire, QStringLiteral("ValInt"), [&](TField& f) { return f.AsInteger() == Value; },
+        [&](TField& f) { f.SetAsInteger(Value); });
 }
 
 void TSetariDateCDS::WriteValFloat(const QString& Categorie, const QString& Denumire, double Value)
 {
-    WriteValue(Categorie, Denumire, QStringLiteral("ValFloat"),
-               [&](TField& f) { return std::fabs(f.AsFloat() - Value) <= 1e-8; },
-               [&](TField& f) { f.SetAsFloat(Value); });
+    WriteValue(
+        Categorie, Denumire, QStringLiteral("ValFloat"),
+        [&](TField& f) { return std::fabs(f.AsFloat() - Value) <= 1e-8; }, [&](TField& f) { f.SetAsFloat(Value); });
 }
 
 void TSetariDateCDS::WriteValBool(const QString& Categorie, const QString& Denumire, bool Value)
 {
-    WriteValue(Categorie, Denumire, QStringLiteral("ValBool"),
-               [&](TField& f) { return !f.AsString().isEmpty() == Value; },
-               [&](TField& f) { f.SetAsString(Value ? QStringLiteral("X") : QString()); });
+    WriteValue(
+        Categorie, Denumire, QStringLiteral("ValBool"), [&](TField& f) { return !f.AsString().isEmpty() == Value; },
+        [&](TField& f) { f.SetAsString(Value ? QStringLiteral("X") : QString()); });
 }
 
 void TSetariDateCDS::WriteValAnsiStr(const QString& Categorie, const QString& Denumire, const QByteArray& Value)
 {
-    WriteValue(Categorie, Denumire, QStringLiteral("ValAnsiStr"),
-               [&](TField& f) { return SameBytes(f.AsBytes(), Value); }, [&](TField& f) { f.SetAsBytes(Value); });
+    WriteValue(
+        Categorie, Denumire, QStringLiteral("ValAnsiStr"), [&](TField& f) { return SameBytes(f.AsBytes(), Value); },
+        [&](TField& f) { f.SetAsBytes(Value); });
 }
 
 void TSetariDateCDS::WriteValBlob(const QString& Categorie, const QString& Denumire, const QByteArray& Value)
@@ -360,8 +368,8 @@ void TSetariDateCDS::DeleteVals(const QString& Categorie, const QString& PrefixD
     FcdsOpenIfNot();
     Fcds->First();
     while (!Fcds->Eof()) {
-        if (SameAsciiText(Fcds->FieldByName(QStringLiteral("Categorie")).AsString(), Categorie)
-            && Fcds->FieldByName(QStringLiteral("Denumire")).AsString().startsWith(PrefixDenumire, Qt::CaseInsensitive))
+        if (SameAsciiText(Fcds->FieldByName(QStringLiteral("Categorie")).AsString(), Categorie) &&
+            Fcds->FieldByName(QStringLiteral("Denumire")).AsString().startsWith(PrefixDenumire, Qt::CaseInsensitive))
             Fcds->Delete();
         else
             Fcds->Next();
@@ -401,7 +409,9 @@ void TSetariDateCDS::SaveByKind()
             }
         }
         break;
-    case cdsstFile: FOwnedCds->SaveToFileByStream(FFisier); break;
+    case cdsstFile:
+        FOwnedCds->SaveToFileByStream(FFisier);
+        break;
     case cdsstStream: {
         const QByteArray bytes = FOwnedCds->SaveToBytes();
         FStreamExt->seek(0);
@@ -412,7 +422,9 @@ void TSetariDateCDS::SaveByKind()
             file->resize(bytes.size());
         break;
     }
-    case cdsstFolderCache: FFolderCache->SaveTable(*FOwnedCds, QString(), FFisier); break;
+    case cdsstFolderCache:
+        FFolderCache->SaveTable(*FOwnedCds, QString(), FFisier);
+        break;
     }
 }
 
@@ -425,10 +437,7 @@ void TSetariDateCDS::SalveazaSetari()
     SaveByKind();
 }
 
-void TSetariDateCDS::InchideFisierSetari()
-{
-    Fcds->Close();
-}
+void TSetariDateCDS::InchideFisierSetari() { Fcds->Close(); }
 
 void TSetariDateCDS::ReimprospateazaDacaEstePeServer()
 {

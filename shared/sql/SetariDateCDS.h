@@ -19,8 +19,8 @@ class TKVClientDataSet;
 enum TCDS_TipStocare { cdsstSQLServer, cdsstFile, cdsstStream, cdsstFolderCache };
 
 using TPXEngShowMessage = std::function<void(const QString&)>;
-using TPXEngMessageDlgProc =
-    std::function<void(const QString& AText, TMsgIcon ADlgType, TMsgButtons AMsgBtn, std::function<void()> ACloseDialogProc)>;
+using TPXEngMessageDlgProc = std::function<void(
+    const QString& AText, TMsgIcon ADlgType, TMsgButtons AMsgBtn, std::function<void()> ACloseDialogProc)>;
 
 // Typed settings kept as rows of one table keyed by category and name:
 // Categorie, Denumire, ValAnsiStr, ValStr, ValInt, ValFloat, ValBool ("X" or
@@ -33,12 +33,12 @@ public:
     // Over a client-dataset file; a damaged file is reported through the
     // dialog callback and, with swRecreate, recreated empty.
     TSetariDateCDS(const QString& FileName, bool swRecreate, bool swCreazaFisierDacaNuExista,
-                   TPXEngShowMessage APXEngShowMessage = {}, TPXEngMessageDlgProc APXEngMessageDlgProc = {});
+        TPXEngShowMessage APXEngShowMessage = {}, TPXEngMessageDlgProc APXEngMessageDlgProc = {});
     // Over the caller's stream, loaded from position 0 when not empty.
     TSetariDateCDS(QIODevice& cdsStreamExtern, bool swIgnoraErori);
     // Over a table file of a folder cache (the name with its extension).
     TSetariDateCDS(TFolderCache& Cache, const QString& FileName, bool swRecreate, bool swCreazaFisierDacaNuExista,
-                   TPXEngShowMessage APXEngShowMessage = {}, TPXEngMessageDlgProc APXEngMessageDlgProc = {});
+        TPXEngShowMessage APXEngShowMessage = {}, TPXEngMessageDlgProc APXEngMessageDlgProc = {});
     // Saves the file, stream and folder-cache kinds when that is wanted and allowed.
     ~TSetariDateCDS();
     TSetariDateCDS(const TSetariDateCDS&) = delete;
@@ -84,10 +84,10 @@ private:
     bool GasesteValoare(const QString& Categorie, const QString& Denumire);
     template <typename T>
     T ReadValue(const QString& Categorie, const QString& Denumire, const QString& column, const T& DefaultValue,
-                T (*read)(TField&));
+        T (*read)(TField&));
     // Finds the row and sets the value column unless `same` says it holds the value already.
     void WriteValue(const QString& Categorie, const QString& Denumire, const QString& column,
-                    const std::function<bool(TField&)>& same, const std::function<void(TField&)>& set);
+        const std::function<bool(TField&)>& same, const std::function<void(TField&)>& set);
     void CreeazaStructura();
     void SaveByKind();
     void ShowDialog(const QString& text, TMsgIcon icon);

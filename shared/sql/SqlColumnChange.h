@@ -19,14 +19,13 @@ using TTableBuilder =
 // the table through `builder` (its current structure is the new one) and
 // refuses without one. True when the column was changed.
 bool ModifyFieldOnlyToSQL(TDataSet* dataSet, const QString& serverKind, TSqlConnection& connection,
-                          const QString& table, const QString& column, TFieldType newType, bool variableLength,
-                          int newSize, bool notNull, bool hasDefault, const QString& defaultText,
-                          const TTableBuilder& builder, bool force, int scale);
+    const QString& table, const QString& column, TFieldType newType, bool variableLength, int newSize, bool notNull,
+    bool hasDefault, const QString& defaultText, const TTableBuilder& builder, bool force, int scale);
 
 // Copies a SQLite table into the structure the builder makes, keeping the
 // columns both share, then reopens the dataset. All or nothing: it runs in a
 // transaction level of its own, and the autoincrement counter never goes back.
-void RebuildSQLiteTable(TDataSet& dataSet, const QString& serverKind, TSqlConnection& connection,
-                        const QString& table, const TTableBuilder& builder);
+void RebuildSQLiteTable(TDataSet& dataSet, const QString& serverKind, TSqlConnection& connection, const QString& table,
+    const TTableBuilder& builder);
 
 } // namespace vitralo

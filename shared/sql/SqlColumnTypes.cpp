@@ -6,10 +6,7 @@ namespace {
 
 const QString Unknown = QStringLiteral("???");
 
-QString Sized(const char* head, int size)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(head)).arg(size);
-}
+QString Sized(const char* head, int size) { return QStringLiteral("%1(%2)").arg(QLatin1String(head)).arg(size); }
 
 QString Decimal(const char* head, int precision, int scale)
 {
@@ -37,21 +34,24 @@ QString MySqlMemo(int size)
 }
 
 // The text types of PostgreSQL and SQLite share one rule.
-QString VarcharOrText(int size)
-{
-    return size <= 5000 ? Sized("VARCHAR", size) : QStringLiteral("TEXT");
-}
+QString VarcharOrText(int size) { return size <= 5000 ? Sized("VARCHAR", size) : QStringLiteral("TEXT"); }
 
 // The types every server writes alike; "???" for a type without a column.
 QString CommonColumnType(TFieldType type)
 {
     switch (type) {
-    case ftSmallint: return QStringLiteral("SMALLINT");
-    case ftInteger: return QStringLiteral("INTEGER");
-    case ftLargeint: return QStringLiteral("BIGINT");
-    case ftBoolean: return QStringLiteral("VARCHAR(1)");
-    case ftDate: return QStringLiteral("DATE");
-    default: return Unknown;
+    case ftSmallint:
+        return QStringLiteral("SMALLINT");
+    case ftInteger:
+        return QStringLiteral("INTEGER");
+    case ftLargeint:
+        return QStringLiteral("BIGINT");
+    case ftBoolean:
+        return QStringLiteral("VARCHAR(1)");
+    case ftDate:
+        return QStringLiteral("DATE");
+    default:
+        return Unknown;
     }
 }
 
@@ -62,13 +62,19 @@ QString SqlColumnTypeMySQL(TFieldType type, bool variableLength, int size, int s
     static const QString latin1 = QStringLiteral(" CHARACTER SET latin1");
     static const QString utf8 = QStringLiteral(" CHARACTER SET utf8");
     switch (type) {
-    case ftString: return MySqlText(variableLength, size) + latin1;
-    case ftWideString: return MySqlText(variableLength, size) + utf8;
-    case ftMemo: return MySqlMemo(size) + latin1;
-    case ftWideMemo: return MySqlMemo(size) + utf8;
+    case ftString:
+        return MySqlText(variableLength, size) + latin1;
+    case ftWideString:
+        return MySqlText(variableLength, size) + utf8;
+    case ftMemo:
+        return MySqlMemo(size) + latin1;
+    case ftWideMemo:
+        return MySqlMemo(size) + utf8;
     case ftFloat:
-    case ftBCD: return size >= 3 ? Decimal("DECIMAL", size, scale) : QStringLiteral("FLOAT");
-    case ftDateTime: return QStringLiteral("DATETIME");
+    case ftBCD:
+        return size >= 3 ? Decimal("DECIMAL", size, scale) : QStringLiteral("FLOAT");
+    case ftDateTime:
+        return QStringLiteral("DATETIME");
     case ftBytes:
     case ftBlob:
         if (size <= 65535)
@@ -76,8 +82,10 @@ QString SqlColumnTypeMySQL(TFieldType type, bool variableLength, int size, int s
         if (size <= 16777215)
             return QStringLiteral("MEDIUMBLOB");
         return QStringLiteral("LONGBLOB");
-    case ftAutoInc: return QStringLiteral("BIGINT AUTO_INCREMENT");
-    default: return CommonColumnType(type);
+    case ftAutoInc:
+        return QStringLiteral("BIGINT AUTO_INCREMENT");
+    default:
+        return CommonColumnType(type);
     }
 }
 
@@ -85,16 +93,23 @@ QString SqlColumnTypeSqlServer(TFieldType type, int size, int scale)
 {
     switch (type) {
     case ftString:
-    case ftMemo: return size <= 8000 ? Sized("VARCHAR", size) : QStringLiteral("VARCHAR(MAX)");
+    case ftMemo:
+        return size <= 8000 ? Sized("VARCHAR", size) : QStringLiteral("VARCHAR(MAX)");
     case ftWideString:
-    case ftWideMemo: return size <= 4000 ? Sized("NVARCHAR", size) : QStringLiteral("NVARCHAR(MAX)");
+    case ftWideMemo:
+        return size <= 4000 ? Sized("NVARCHAR", size) : QStringLiteral("NVARCHAR(MAX)");
     case ftFloat:
-    case ftBCD: return size >= 3 ? Decimal("DECIMAL", size, scale) : QStringLiteral("FLOAT");
-    case ftDateTime: return QStringLiteral("DATETIME");
+    case ftBCD:
+        return size >= 3 ? Decimal("DECIMAL", size, scale) : QStringLiteral("FLOAT");
+    case ftDateTime:
+        return QStringLiteral("DATETIME");
     case ftBytes:
-    case ftBlob: return QStringLiteral("VARBINARY(MAX)");
-    case ftAutoInc: return QStringLiteral("BIGINT IDENTITY");
-    default: return CommonColumnType(type);
+    case ftBlob:
+        return QStringLiteral("VARBINARY(MAX)");
+    case ftAutoInc:
+        return QStringLiteral("BIGINT IDENTITY");
+    default:
+        return CommonColumnType(type);
     }
 }
 
@@ -102,16 +117,23 @@ QString SqlColumnTypePostgreSQL(TFieldType type, int size, int scale)
 {
     switch (type) {
     case ftString:
-    case ftWideString: return VarcharOrText(size);
+    case ftWideString:
+        return VarcharOrText(size);
     case ftMemo:
-    case ftWideMemo: return QStringLiteral("TEXT");
+    case ftWideMemo:
+        return QStringLiteral("TEXT");
     case ftFloat:
-    case ftBCD: return size >= 3 ? Decimal("NUMERIC", size, scale) : QStringLiteral("DOUBLE PRECISION");
-    case ftDateTime: return QStringLiteral("TIMESTAMP WITH TIME ZONE");
+    case ftBCD:
+        return size >= 3 ? Decimal("NUMERIC", size, scale) : QStringLiteral("DOUBLE PRECISION");
+    case ftDateTime:
+        return QStringLiteral("TIMESTAMP WITH TIME ZONE");
     case ftBytes:
-    case ftBlob: return QStringLiteral("BYTEA");
-    case ftAutoInc: return QStringLiteral("BIGSERIAL");
-    default: return CommonColumnType(type);
+    case ftBlob:
+        return QStringLiteral("BYTEA");
+    case ftAutoInc:
+        return QStringLiteral("BIGSERIAL");
+    default:
+        return CommonColumnType(type);
     }
 }
 
@@ -119,17 +141,25 @@ QString SqlColumnTypeSQLite(TFieldType type, int size, int scale)
 {
     switch (type) {
     case ftString:
-    case ftWideString: return VarcharOrText(size);
+    case ftWideString:
+        return VarcharOrText(size);
     case ftMemo:
-    case ftWideMemo: return QStringLiteral("TEXT");
-    case ftLargeint: return QStringLiteral("INTEGER");
+    case ftWideMemo:
+        return QStringLiteral("TEXT");
+    case ftLargeint:
+        return QStringLiteral("INTEGER");
     case ftFloat:
-    case ftBCD: return size >= 3 ? Decimal("NUMERIC", size, scale) : QStringLiteral("REAL");
-    case ftDateTime: return QStringLiteral("DATETIME");
+    case ftBCD:
+        return size >= 3 ? Decimal("NUMERIC", size, scale) : QStringLiteral("REAL");
+    case ftDateTime:
+        return QStringLiteral("DATETIME");
     case ftBytes:
-    case ftBlob: return QStringLiteral("BLOB");
-    case ftAutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    default: return CommonColumnType(type);
+    case ftBlob:
+        return QStringLiteral("BLOB");
+    case ftAutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    default:
+        return CommonColumnType(type);
     }
 }
 
@@ -149,15 +179,9 @@ QString SqlColumnType(const QString& serverKind, TFieldType type, bool variableL
 
 namespace {
 
-bool IsFloatOrBcd(TFieldType type)
-{
-    return type == ftFloat || type == ftBCD;
-}
+bool IsFloatOrBcd(TFieldType type) { return type == ftFloat || type == ftBCD; }
 
-bool IsOneCharacterText(TFieldType type, int size)
-{
-    return (type == ftString || type == ftWideString) && size == 1;
-}
+bool IsOneCharacterText(TFieldType type, int size) { return (type == ftString || type == ftWideString) && size == 1; }
 
 } // namespace
 

@@ -12,7 +12,8 @@ QVariant DateToSqlVariant(bool quoted, TDateTime value)
     const QDate date = DateTimeToQDate(value);
     if (date.year() <= 1900)
         return {};
-    const QString text = date.toString(QStringLiteral("yyyy-MM-dd ")) + DateTimeToQTime(value).toString(QStringLiteral("hh:mm:ss"));
+    const QString text =
+        date.toString(QStringLiteral("yyyy-MM-dd ")) + DateTimeToQTime(value).toString(QStringLiteral("hh:mm:ss"));
     return quoted ? QStringLiteral("'%1'").arg(text) : text;
 }
 

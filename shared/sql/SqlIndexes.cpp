@@ -22,8 +22,9 @@ void ListTableIndexes(TSqlConnection& connection, const QString& table, QStringL
         if (qualifier.isEmpty())
             qualifier = connection.Database;
         query = connection.Execute(
-            QStringLiteral("SELECT index_name FROM information_schema.statistics WHERE table_schema = ? "
-                           "AND lower(table_name) = lower(?) GROUP BY index_name ORDER BY MIN(seq_in_index), index_name"),
+            QStringLiteral(
+                "SELECT index_name FROM information_schema.statistics WHERE table_schema = ? "
+                "AND lower(table_name) = lower(?) GROUP BY index_name ORDER BY MIN(seq_in_index), index_name"),
             {qualifier, bare});
     } else {
         return;
@@ -42,8 +43,8 @@ QString StoredIndexName(const QString& serverKind, const QString& table, const Q
     return BareTableName(table) + QLatin1Char('_') + index;
 }
 
-bool TableIndexExists(TSqlConnection& connection, const QString& table, const QString& index,
-                      const QStringList* existing)
+bool TableIndexExists(
+    TSqlConnection& connection, const QString& table, const QString& index, const QStringList* existing)
 {
     QStringList read;
     if (!existing) {
@@ -62,25 +63,24 @@ bool TableIndexExists(TSqlConnection& connection, const QString& table, const QS
 }
 
 QString CreateTableIndexStatement(const QString& serverKind, const QString& table, const QString& index,
-                                  const QString& fields, bool unique, bool ignoreDuplicates)
+    const QString& fields, bool unique, bool ignoreDuplicates)
 {
     if (serverKind == QLatin1String("MySQL")) {
-        return QLatin1String(ignoreDuplicates ? "ALTER IGNORE TABLE " : "ALTER TABLE ") + table
-               + QLatin1String(unique ? " ADD UNIQUE KEY " : " ADD KEY ") + index + QLatin1String(" (") + fields
-               + QLatin1String(") ;");
+        return QLatin1String(ignoreDuplicates ? "ALTER IGNORE TABLE " : "ALTER TABLE ") + table +
+            QLatin1String(unique ? " ADD UNIQUE KEY " : " ADD KEY ") + index + QLatin1String(" (") + fields +
+            QLatin1String(") ;");
     }
-    if (serverKind == QLatin1String("SQL Server") || serverKind == QLatin1String("PostgreSQL")
-        || serverKind == QLatin1String("SQLite")) {
-        return QLatin1String(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ")
-               + StoredIndexName(serverKind, table, index) + QLatin1String(" ON ") + table + QLatin1String(" (")
-               + fields + QLatin1String(");");
+    if (serverKind == QLatin1String("SQL Server") || serverKind == QLatin1String("PostgreSQL") ||
+        serverKind == QLatin1String("SQLite")) {
+        return QLatin1String(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+            StoredIndexName(serverKind, table, index) + QLatin1String(" ON ") + table + QLatin1String(" (") + fields +
+            QLatin1String(");");
     }
     return {};
 }
 
-bool CreateTableIndex(const QString& serverKind, TSqlConnection& connection, const QString& table,
-                      const QString& index, const QString& fields, bool unique, const QStringList* existing,
-                      bool replace, bool ignoreDuplicates)
+bool CreateTableIndex(const QString& serverKind, TSqlConnection& connection, const QString& table, const QString& index,
+    const QString& fields, bool unique, const QStringList* existing, bool replace, bool ignoreDuplicates)
 {
     const QString statement = CreateTableIndexStatement(serverKind, table, index, fields, unique, ignoreDuplicates);
     if (statement.isEmpty())

@@ -18,18 +18,18 @@ QString StoredIndexName(const QString& serverKind, const QString& table, const Q
 // Whether the table has the index (stored name, case ignored). `existing`,
 // when given, is the table's list from ListTableIndexes; otherwise the list is
 // read, once more after a reconnect when the first read fails.
-bool TableIndexExists(TSqlConnection& connection, const QString& table, const QString& index,
-                      const QStringList* existing = nullptr);
+bool TableIndexExists(
+    TSqlConnection& connection, const QString& table, const QString& index, const QStringList* existing = nullptr);
 
 // Creates the index unless it exists (with `replace`, drops and creates it).
 // True when a statement created it; false for a kind without index statements.
-bool CreateTableIndex(const QString& serverKind, TSqlConnection& connection, const QString& table,
-                      const QString& index, const QString& fields, bool unique,
-                      const QStringList* existing = nullptr, bool replace = false, bool ignoreDuplicates = false);
+bool CreateTableIndex(const QString& serverKind, TSqlConnection& connection, const QString& table, const QString& index,
+    const QString& fields, bool unique, const QStringList* existing = nullptr, bool replace = false,
+    bool ignoreDuplicates = false);
 
 // The statement CreateTableIndex runs to create the index (no drop); empty for
 // a kind without index statements.
 QString CreateTableIndexStatement(const QString& serverKind, const QString& table, const QString& index,
-                                  const QString& fields, bool unique, bool ignoreDuplicates);
+    const QString& fields, bool unique, bool ignoreDuplicates);
 
 } // namespace vitralo

@@ -36,21 +36,18 @@ qsizetype LastDelimiter(const QString& path, const QString& delimiters)
 
 const QString kPathDelimiters = QStringLiteral("/\\:");
 
-QByteArray Native(const QString& fileName)
-{
-    return QFile::encodeName(fileName);
-}
+QByteArray Native(const QString& fileName) { return QFile::encodeName(fileName); }
 
 // lstat: a link is looked at itself, never followed.
 bool IsFileEntry(const QString& fileName)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(Native(fileName).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool IsRealFolder(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(Native(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -77,7 +74,7 @@ TOpenedText OpenForText(const QString& fileName, bool append)
     return opened;
 }
 
-}  // namespace
+} // namespace
 
 bool CopyFileSafe(const QString& source, const QString& destination)
 {
@@ -115,9 +112,8 @@ void DeleteFileOrRaise(const QString& fileName)
     if (::unlink(Native(fileName).constData()) == 0)
         return;
     const unsigned errorCode = static_cast<unsigned>(errno);
-    throw Exception(QStringLiteral("File '%1' can not be deleted.\r\nError code %2")
-                        .arg(FileNameOf(fileName))
-                        .arg(errorCode));
+    throw Exception(
+        QStringLiteral("File '%1' can not be deleted.\r\nError code %2").arg(FileNameOf(fileName)).arg(errorCode));
 }
 
 void ClearFolderTree(const QString& folder, bool removeFolder)
@@ -224,10 +220,11 @@ std::unique_ptr<TMemIniFile> OpenMemIniRetry(const QString& fileName)
             return std::make_unique<TMemIniFile>(fileName);
         } catch (const std::exception&) {
             ++failures;
-            CurrentClock().Sleep(kIniPauseMs + static_cast<int>(QRandomGenerator::global()->bounded(kIniPauseSpreadMs)));
+            CurrentClock().Sleep(
+                kIniPauseMs + static_cast<int>(QRandomGenerator::global()->bounded(kIniPauseSpreadMs)));
         }
     }
     return std::make_unique<TMemIniFile>(fileName);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

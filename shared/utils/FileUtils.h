@@ -62,4 +62,4 @@ QString ReadTextFile(const QString& fileName, bool mustExist);
 // writes it back with UpdateFile.
 std::unique_ptr<TMemIniFile> OpenMemIniRetry(const QString& fileName);
 
-}  // namespace vitralo
+} // namespace vitralo

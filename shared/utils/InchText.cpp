@@ -11,15 +11,43 @@ namespace {
 // Index f = 1..15 sixteenths. The glyphs stand without a blank; the
 // sixteenths without a glyph carry their own.
 const std::array<const char16_t*, 16> kGlyphFractions = {
-    u"",       u" 1/16", u"\u215B", u" 3/16", u"\u00BC", u" 5/16", u"\u215C", u" 7/16",
-    u"\u00BD", u" 9/16", u"\u215D", u" 11/16", u"\u00BE", u" 13/16", u"\u215E", u" 15/16",
+    u"",
+    u" 1/16",
+    u"\u215B",
+    u" 3/16",
+    u"\u00BC",
+    u" 5/16",
+    u"\u215C",
+    u" 7/16",
+    u"\u00BD",
+    u" 9/16",
+    u"\u215D",
+    u" 11/16",
+    u"\u00BE",
+    u" 13/16",
+    u"\u215E",
+    u" 15/16",
 };
 const std::array<const char16_t*, 16> kPlainFractions = {
-    u"",    u"1/16", u"1/8",   u"3/16", u"1/4",   u"5/16", u"3/8",   u"7/16",
-    u"1/2", u"9/16", u"5/8",   u"11/16", u"3/4", u"13/16", u"7/8",  u"15/16",
+    u"",
+    u"1/16",
+    u"1/8",
+    u"3/16",
+    u"1/4",
+    u"5/16",
+    u"3/8",
+    u"7/16",
+    u"1/2",
+    u"9/16",
+    u"5/8",
+    u"11/16",
+    u"3/4",
+    u"13/16",
+    u"7/8",
+    u"15/16",
 };
 
-}  // namespace
+} // namespace
 
 QString MmToInchText(bool useGlyphs, double millimetres)
 {
@@ -41,4 +69,4 @@ QString MmToInchText(bool useGlyphs, double millimetres)
     return text + QString::fromUtf16(kPlainFractions[static_cast<size_t>(fraction)]);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

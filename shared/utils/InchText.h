@@ -8,4 +8,4 @@ namespace vitralo {
 // glyphs "1½". A negative length keeps only its whole inches (none: '').
 QString MmToInchText(bool useGlyphs, double millimetres);
 
-}  // namespace vitralo
+} // namespace vitralo

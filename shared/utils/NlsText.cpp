@@ -38,23 +38,22 @@ UCollator* RootCollator()
     return collator.get();
 }
 
-struct NlsUnavailable {};
+struct NlsUnavailable { };
 
 int LinguisticFind(const QString& text, const QString& value, bool startsWith, int& foundLength)
 {
     UCollator* collator = RootCollator();
     if (collator == nullptr)
-        throw NlsUnavailable{};
+        throw NlsUnavailable {};
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UStringSearch, SearchCloser> search(
-        usearch_openFromCollator(reinterpret_cast<const UChar*>(value.utf16()), static_cast<int32_t>(value.size()),
-                                 reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()),
-                                 collator, nullptr, &status));
+    std::unique_ptr<UStringSearch, SearchCloser> search(usearch_openFromCollator(
+        reinterpret_cast<const UChar*>(value.utf16()), static_cast<int32_t>(value.size()),
+        reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()), collator, nullptr, &status));
     if (U_FAILURE(status))
-        throw NlsUnavailable{};
+        throw NlsUnavailable {};
     const int32_t position = usearch_first(search.get(), &status);
     if (U_FAILURE(status))
-        throw NlsUnavailable{};
+        throw NlsUnavailable {};
     if (position == USEARCH_DONE || (startsWith && position != 0))
         return -1;
     foundLength = usearch_getMatchedLength(search.get());
@@ -74,7 +73,7 @@ int PlainFind(const QString& text, const QString& value, bool startsWith, int& f
     return position;
 }
 
-}  // namespace
+} // namespace
 
 int FindTextNls(const QString& text, const QString& value, bool startsWith, int& foundLength)
 {
@@ -101,9 +100,7 @@ QString RemoveDiacritics(const QString& text)
             continue;
         }
         if (c.isSurrogate())
-            throw EConvertError(QStringLiteral("Invalid Unicode (%1) in string at position %2")
-                                    .arg(QString(c))
-                                    .arg(i));
+            throw EConvertError(QStringLiteral("Invalid Unicode (%1) in string at position %2").arg(QString(c)).arg(i));
     }
     if (text.isEmpty())
         return QString();
@@ -138,4 +135,4 @@ QString RemoveDiacritics(const QString& text)
     return result;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

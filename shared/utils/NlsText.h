@@ -18,4 +18,4 @@ int FindTextNls(const QString& text, const QString& value, bool startsWith, int&
 // Mc): "ăâîșț" gives "aaist". EConvertError for text that is not valid UTF-16.
 QString RemoveDiacritics(const QString& text);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -27,32 +27,17 @@ QString WithSettingsSeparator(const QString& text, const TFormatSettings& settin
     return converted;
 }
 
-}  // namespace
+} // namespace
 
-double TextToFloatOr(const QString& text, double defaultValue)
-{
-    return StrToFloatDef(text, defaultValue);
-}
+double TextToFloatOr(const QString& text, double defaultValue) { return StrToFloatDef(text, defaultValue); }
 
-bool IsIntegerText(const QString& text)
-{
-    return StrToIntDef(text, 1) == StrToIntDef(text, 2);
-}
+bool IsIntegerText(const QString& text) { return StrToIntDef(text, 1) == StrToIntDef(text, 2); }
 
-bool IsFloatText(const QString& text)
-{
-    return TextToFloatOr(text, 1) == TextToFloatOr(text, 2);
-}
+bool IsFloatText(const QString& text) { return TextToFloatOr(text, 1) == TextToFloatOr(text, 2); }
 
-bool IsFloatTextDot(const QString& text)
-{
-    return DotTextToFloatOr(text, 1) == DotTextToFloatOr(text, 2);
-}
+bool IsFloatTextDot(const QString& text) { return DotTextToFloatOr(text, 1) == DotTextToFloatOr(text, 2); }
 
-double DotTextToFloat(const QString& text)
-{
-    return DotTextToFloatOr(text, 0);
-}
+double DotTextToFloat(const QString& text) { return DotTextToFloatOr(text, 0); }
 
 double DotTextToFloatOr(const QString& text, double defaultValue)
 {
@@ -78,4 +63,4 @@ double TextToFloatAnySepOr(const QString& text, const TFormatSettings& settings,
     return StrToFloatDef(WithSettingsSeparator(text, settings), defaultValue, settings);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -31,4 +31,4 @@ QString FloatToTextSep(QChar separator, double value);
 double TextToFloatAnySep(const QString& text, const TFormatSettings& settings);
 double TextToFloatAnySepOr(const QString& text, const TFormatSettings& settings, double defaultValue);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -5,10 +5,7 @@
 
 namespace vitralo {
 
-int64_t SafeRoundSingle(float value)
-{
-    return SafeRoundDouble(static_cast<double>(value));
-}
+int64_t SafeRoundSingle(float value) { return SafeRoundDouble(static_cast<double>(value)); }
 
 int64_t SafeRoundDouble(double value)
 {
@@ -34,14 +31,8 @@ double RoundTwoStep(int n, double x)
     return RoundToPower10(static_cast<int8_t>(n), RoundToPower10(static_cast<int8_t>(n - 1), x));
 }
 
-int64_t TruncTolerant(double x)
-{
-    return Trunc(RoundTwoStep(-10, x));
-}
+int64_t TruncTolerant(double x) { return Trunc(RoundTwoStep(-10, x)); }
 
-int64_t RoundTwoStepToInt(double x)
-{
-    return Trunc(RoundTo(RoundTo(x, -1), 0));
-}
+int64_t RoundTwoStepToInt(double x) { return Trunc(RoundTo(RoundTo(x, -1), 0)); }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -24,4 +24,4 @@ int64_t TruncTolerant(double x);
 // truncated; for drawing coordinates. EInvalidOp when it does not fit.
 int64_t RoundTwoStepToInt(double x);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -19,10 +19,9 @@ bool IsRunningProgram(const QString& fileName)
     return !asked.isEmpty() && asked == own;
 }
 
-}  // namespace
+} // namespace
 
-void GetFileVersionParts(const QString& fileName, int32_t& major, int32_t& minor, int32_t& release,
-                         int32_t& build)
+void GetFileVersionParts(const QString& fileName, int32_t& major, int32_t& minor, int32_t& release, int32_t& build)
 {
     major = minor = release = build = 0;
     if (!IsRunningProgram(fileName))
@@ -37,19 +36,16 @@ void GetFileVersionParts(const QString& fileName, int32_t& major, int32_t& minor
 TProgramVersion GetProgramVersionParts()
 {
     TProgramVersion version;
-    GetFileVersionParts(QCoreApplication::applicationFilePath(), version.major, version.minor, version.release,
-                        version.build);
+    GetFileVersionParts(
+        QCoreApplication::applicationFilePath(), version.major, version.minor, version.release, version.build);
     return version;
 }
 
-int ScreenPixelsPerInch(const QPaintDevice& device)
-{
-    return device.logicalDpiX();
-}
+int ScreenPixelsPerInch(const QPaintDevice& device) { return device.logicalDpiX(); }
 
 void ShellExecuteAndWait(const QString& file, const QStringList& arguments, const QString& directory)
 {
     Shell().RunAndWait(file, arguments, directory);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

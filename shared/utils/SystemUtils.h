@@ -15,8 +15,7 @@ namespace vitralo {
 // version of this system's programs is fixed when they are built
 // (ProgramVersion). So the running program's own file gives that version, and
 // every other file (or a missing one) gives zeros. Never raises.
-void GetFileVersionParts(const QString& fileName, int32_t& major, int32_t& minor, int32_t& release,
-                         int32_t& build);
+void GetFileVersionParts(const QString& fileName, int32_t& major, int32_t& minor, int32_t& release, int32_t& build);
 // The running program's version.
 TProgramVersion GetProgramVersionParts();
 
@@ -27,4 +26,4 @@ int ScreenPixelsPerInch(const QPaintDevice& device);
 // until it ends; returns at once when it cannot be started.
 void ShellExecuteAndWait(const QString& file, const QStringList& arguments, const QString& directory);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -14,7 +14,7 @@ namespace {
 
 constexpr qsizetype kMaxNameLength = 1000;
 
-}  // namespace
+} // namespace
 
 QString TrimControls(const QString& text)
 {
@@ -88,7 +88,7 @@ QStringList SplitDelimited(const QString& text, QChar delimiter, bool dropEmpty,
         if (p < n && text.at(p) == delimiter) {
             ++p;
             if (p == n)
-                items.append(QString());  // a trailing delimiter ends with an empty item
+                items.append(QString()); // a trailing delimiter ends with an empty item
         }
     }
     QStringList result;
@@ -109,10 +109,7 @@ QByteArray TextToByteArray(const QString& text)
     return bytes;
 }
 
-bool SameBytes(const QByteArray& a, const QByteArray& b)
-{
-    return a == b;
-}
+bool SameBytes(const QByteArray& a, const QByteArray& b) { return a == b; }
 
 int VariantToIntZero(const QVariant& value)
 {
@@ -151,4 +148,4 @@ void OrderPair(int& first, int& second)
         std::swap(first, second);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -41,4 +41,4 @@ int VariantToIntZero(const QVariant& value);
 // Swaps the two when the second is smaller.
 void OrderPair(int& first, int& second);
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -11,10 +11,7 @@ QImage whiteImage(int width, int height)
     return image;
 }
 
-TColor colorAt(const QImage& image, int x, int y)
-{
-    return fromQRgb(image.pixel(x, y));
-}
+TColor colorAt(const QImage& image, int x, int y) { return fromQRgb(image.pixel(x, y)); }
 
 QRect colorBox(const QImage& image, TColor color)
 {
@@ -44,11 +41,11 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
-                || std::abs(qBlue(p) - qBlue(q)) > tolerance)
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
                 ++count;
         }
     return count;
 }
 
-}  // namespace vitralo::testing
+} // namespace vitralo::testing

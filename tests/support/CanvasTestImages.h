@@ -17,4 +17,4 @@ QRect colorBox(const QImage& image, TColor color);
 // How many pixels of the image differ by more than tolerance in any channel.
 int differingPixels(const QImage& a, const QImage& b, int tolerance);
 
-}  // namespace vitralo::testing
+} // namespace vitralo::testing

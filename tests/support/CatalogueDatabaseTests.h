@@ -44,27 +44,29 @@ protected:
     QString Fillings()
     {
         return File("Umpluturi.cds",
-                    "field COD_MAG WideString 40\nfield DENUMIRE WideString 100\nfield TIP_PROFIL WideString 20\n"
-                    "field Pret Float\nfield ProcentAlteTaxe Float\nfield ProcentAlteTaxe2 Float\n"
-                    "field ProcentAlteTaxe3 Float\nfield ProcentAlteTaxe4 Float\nfield AdaosFix Float\n"
-                    "field Functii WideMemo\nfield Culoare WideString 10\n"
-                    "row G4 | Float 4 | GEAM | 12 | 10 | 0 | 0 | 0 | 0 | \"BucPerArt(SIL,1)\\r\\nFooBar(X,1)\" | alb\n"
-                    "row G6 | Float 6 | Geam | 15 | 10 | 10 | 0 | 0 | 2.5 | | \n"
-                    "row D16 | Distantier 16 | TIPDIST | 3 | \\N | \\N | \\N | \\N | 0 | \"BucPerBuc(COLT,4)\" |\n"
-                    "row \"  \" | fara cod | GEAM | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
-                    "row " + QString(40, 'L') + " | cod lung | Altele | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
-                    "row FOL | Folie | Altele | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
-                    "row G8 | Float 8 | GEAM | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
-                    "row G10 | Float 10 | GEAM | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
-                    "row D12 | Distantier 12 | TipDist | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
-                    "row D20 | Distantier 20 | TipDist | 1 | 0 | 0 | 0 | 0 | 0 | |\n");
+            "field COD_MAG WideString 40\nfield DENUMIRE WideString 100\nfield TIP_PROFIL WideString 20\n"
+            "field Pret Float\nfield ProcentAlteTaxe Float\nfield ProcentAlteTaxe2 Float\n"
+            "field ProcentAlteTaxe3 Float\nfield ProcentAlteTaxe4 Float\nfield AdaosFix Float\n"
+            "field Functii WideMemo\nfield Culoare WideString 10\n"
+            "row G4 | Float 4 | GEAM | 12 | 10 | 0 | 0 | 0 | 0 | \"BucPerArt(SIL,1)\\r\\nFooBar(X,1)\" | alb\n"
+            "row G6 | Float 6 | Geam | 15 | 10 | 10 | 0 | 0 | 2.5 | | \n"
+            "row D16 | Distantier 16 | TIPDIST | 3 | \\N | \\N | \\N | \\N | 0 | \"BucPerBuc(COLT,4)\" |\n"
+            "row \"  \" | fara cod | GEAM | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
+            "row " +
+                QString(40, 'L') +
+                " | cod lung | Altele | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
+                "row FOL | Folie | Altele | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
+                "row G8 | Float 8 | GEAM | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
+                "row G10 | Float 10 | GEAM | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
+                "row D12 | Distantier 12 | TipDist | 1 | 0 | 0 | 0 | 0 | 0 | |\n"
+                "row D20 | Distantier 20 | TipDist | 1 | 0 | 0 | 0 | 0 | 0 | |\n");
     }
 
     QStringList Rows(const QString& sql) { return QueryRows(Conn(), sql); }
 
     QTemporaryDir FFolder;
-    TSqlQuery FUmpluturi{nullptr, "uqUmpluturi"};
-    TSqlQuery FTermopane{nullptr, "uqTermopane"};
+    TSqlQuery FUmpluturi {nullptr, "uqUmpluturi"};
+    TSqlQuery FTermopane {nullptr, "uqTermopane"};
     FakeClock FClock;
     ScriptedUserPrompt FPrompt;
 };
@@ -74,14 +76,14 @@ TEST_P(CatalogueTest, FillingsAreAddedOrUpdatedWithFoldedTaxesAndKnownFormulas)
     FPrompt.AnswerFile(Fillings()).Answer(TMsgResult::Yes).Answer(TMsgResult::OK);
     ImportaUmpluturiDinPlanexa(FUmpluturi);
     EXPECT_EQ(FPrompt.Calls()[0].caption,
-              QString::fromUtf8("Alegeți fișierul Umpluturi.cds din folderul Date al containerului Planexa"));
+        QString::fromUtf8("Alegeți fișierul Umpluturi.cds din folderul Date al containerului Planexa"));
     EXPECT_EQ(FPrompt.Calls()[0].filter, "Umpluturi.cds|Umpluturi.cds");
     ASSERT_EQ(FPrompt.Messages().size(), 2);
     EXPECT_EQ(FPrompt.Messages()[1],
-              QString::fromUtf8("Import încheiat: 8 straturi adăugate, 1 actualizate.\r\n"
-                                "La 1 straturi au fost păstrate doar funcțiile pe care le cunoaște Vitralo.\r\n"
-                                "Atenție: 1 straturi au în Planexa un adaos fix la preț, pe care Vitralo nu îl "
-                                "folosește."));
+        QString::fromUtf8("Import încheiat: 8 straturi adăugate, 1 actualizate.\r\n"
+                          "La 1 straturi au fost păstrate doar funcțiile pe care le cunoaște Vitralo.\r\n"
+                          "Atenție: 1 straturi au în Planexa un adaos fix la preț, pe care Vitralo nu îl "
+                          "folosește."));
     EXPECT_TRUE(FUmpluturi.Active());
     EXPECT_FALSE(Conn().InTransaction());
     ASSERT_TRUE(FUmpluturi.Locate("Cod_Mag", "G4"));
@@ -92,13 +94,14 @@ TEST_P(CatalogueTest, FillingsAreAddedOrUpdatedWithFoldedTaxesAndKnownFormulas)
     EXPECT_NEAR(FUmpluturi.FieldByName("ProcentALTETAXE").AsFloat(), 21, 1e-9);
     ASSERT_TRUE(FUmpluturi.Locate("Cod_Mag", "D16"));
     EXPECT_TRUE(FUmpluturi.FieldByName("ProcentALTETAXE").IsNull());
-    EXPECT_EQ(Rows("SELECT COUNT(*) FROM umpluturi"), QStringList{"9"});
-    EXPECT_EQ(Rows("SELECT Cod_Mag FROM umpluturi WHERE Denumire = 'cod lung'"), QStringList{QString(30, 'L')});
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM umpluturi"), QStringList {"9"});
+    EXPECT_EQ(Rows("SELECT Cod_Mag FROM umpluturi WHERE Denumire = 'cod lung'"), QStringList {QString(30, 'L')});
 
     // A second run updates every row instead of adding them again.
     FPrompt.AnswerFile(Fillings()).Answer(TMsgResult::Yes).Answer(TMsgResult::OK);
     ImportaUmpluturiDinPlanexa(FUmpluturi);
-    EXPECT_TRUE(FPrompt.Messages()[3].startsWith(QString::fromUtf8("Import încheiat: 0 straturi adăugate, 9 actualizate.")));
+    EXPECT_TRUE(
+        FPrompt.Messages()[3].startsWith(QString::fromUtf8("Import încheiat: 0 straturi adăugate, 9 actualizate.")));
 }
 
 TEST_P(CatalogueTest, CancelOrNoChangesNothing)
@@ -107,15 +110,14 @@ TEST_P(CatalogueTest, CancelOrNoChangesNothing)
     ImportaUmpluturiDinPlanexa(FUmpluturi);
     FPrompt.AnswerFile(Fillings()).Answer(TMsgResult::No);
     ImportaUmpluturiDinPlanexa(FUmpluturi);
-    EXPECT_EQ(Rows("SELECT Cod_Mag, Denumire FROM umpluturi"), QStringList{"G4|vechi"});
+    EXPECT_EQ(Rows("SELECT Cod_Mag, Denumire FROM umpluturi"), QStringList {"G4|vechi"});
 }
 
 TEST_P(CatalogueTest, TypesTakeTheirLayersIntoSlotsAndReportWhatWasLeft)
 {
     Conn().ExecSQL("INSERT INTO umpluturi (Cod_Mag, Denumire) VALUES ('D16', 'd')");
     Fillings();
-    const QString types = File(
-        "TipuriUmplutura.cds",
+    const QString types = File("TipuriUmplutura.cds",
         "field Denumire WideString 200\nfield ExportVitralo WideString 1\nfield CodUmplutura1 WideString 30\n"
         "field CodUmplutura2 WideString 30\nfield CodUmplutura3 WideString 30\nfield CodUmplutura4 WideString 30\n"
         "field CodUmplutura5 WideString 30\nfield Cod_Mag WideString 30\nfield Pret Float\nfield Valuta WideString 5\n"
@@ -129,17 +131,17 @@ TEST_P(CatalogueTest, TypesTakeTheirLayersIntoSlotsAndReportWhatWasLeft)
     ImportaTermopaneDinPlanexa(FTermopane, FUmpluturi);
     EXPECT_EQ(Rows("SELECT Denumire, CodGeam1, CodGeam2, CodGeam3, CodDist1, CodDist2, Valuta FROM Termopane "
                    "ORDER BY Denumire"),
-              (QStringList{"T-folie|T2|||||", "T-multe|G4|G6|G8|D12||RON", "T-vechi|G4|G6||D16||EUR"}));
+        (QStringList {"T-folie|T2|||||", "T-multe|G4|G6|G8|D12||RON", "T-vechi|G4|G6||D16||EUR"}));
     ASSERT_EQ(FPrompt.Messages().size(), 2);
     EXPECT_EQ(FPrompt.Messages()[1],
-              QString::fromUtf8("Import încheiat: 2 termopane adăugate, 1 actualizate.\r\n"
-                                "1 termopane fără marcajul „Export Vitralo” nu au fost preluate.\r\n\r\n"
-                                "Atenție: 2 termopane au în Planexa preț pe bucată sau preț calculat prin script, iar "
-                                "Vitralo le va calcula prețul pe metru pătrat:\r\nT-folie, T-multe\r\n\r\n"
-                                "Atenție: 4 coduri folosite de termopane nu există în catalogul de straturi:\r\n"
-                                "G6, T2, G8, D12\r\n"
-                                "Preluați-le cu „Importă din Planexa” în fereastra Editare Straturi; codurile "
-                                "termopanelor fără straturi trebuie adăugate acolo manual."));
+        QString::fromUtf8("Import încheiat: 2 termopane adăugate, 1 actualizate.\r\n"
+                          "1 termopane fără marcajul „Export Vitralo” nu au fost preluate.\r\n\r\n"
+                          "Atenție: 2 termopane au în Planexa preț pe bucată sau preț calculat prin script, iar "
+                          "Vitralo le va calcula prețul pe metru pătrat:\r\nT-folie, T-multe\r\n\r\n"
+                          "Atenție: 4 coduri folosite de termopane nu există în catalogul de straturi:\r\n"
+                          "G6, T2, G8, D12\r\n"
+                          "Preluați-le cu „Importă din Planexa” în fereastra Editare Straturi; codurile "
+                          "termopanelor fără straturi trebuie adăugate acolo manual."));
 }
 
 TEST_P(CatalogueTest, TypesNeedTheFillingsFileBesideThem)
@@ -148,20 +150,21 @@ TEST_P(CatalogueTest, TypesNeedTheFillingsFileBesideThem)
     FPrompt.AnswerFile(types).Answer(TMsgResult::OK);
     ImportaTermopaneDinPlanexa(FTermopane, FUmpluturi);
     EXPECT_EQ(FPrompt.Messages(),
-              QStringList{QString::fromUtf8("Nu s-a găsit fișierul Umpluturi.cds în același folder.\r\nAlegeți "
-                                            "fișierul TipuriUmplutura.cds din folderul Date al containerului "
-                                            "Planexa.")});
-    EXPECT_EQ(Rows("SELECT Denumire FROM Termopane"), QStringList{"T-vechi"});
+        QStringList {QString::fromUtf8("Nu s-a găsit fișierul Umpluturi.cds în același folder.\r\nAlegeți "
+                                       "fișierul TipuriUmplutura.cds din folderul Date al containerului "
+                                       "Planexa.")});
+    EXPECT_EQ(Rows("SELECT Denumire FROM Termopane"), QStringList {"T-vechi"});
 }
 
 TEST_P(CatalogueTest, AFailureOnTheThirdRowLeavesTheTablesAsTheyWere)
 {
     Fillings();
-    const QString types = File("TipuriUmplutura.cds", "field Denumire WideString 200\nfield Pret WideString 10\n"
-                                                      "row T-a | 1\nrow T-vechi | 2\nrow T-c | abc\nrow T-d | 4\n");
+    const QString types = File("TipuriUmplutura.cds",
+        "field Denumire WideString 200\nfield Pret WideString 10\n"
+        "row T-a | 1\nrow T-vechi | 2\nrow T-c | abc\nrow T-d | 4\n");
     FPrompt.AnswerFile(types).Answer(TMsgResult::Yes);
     EXPECT_ANY_THROW(ImportaTermopaneDinPlanexa(FTermopane, FUmpluturi));
-    EXPECT_EQ(Rows("SELECT Denumire, Pret FROM Termopane"), QStringList{"T-vechi|7"});
+    EXPECT_EQ(Rows("SELECT Denumire, Pret FROM Termopane"), QStringList {"T-vechi|7"});
     EXPECT_FALSE(Conn().InTransaction());
     EXPECT_TRUE(FTermopane.Active());
     EXPECT_EQ(FTermopane.State(), dsBrowse);
@@ -169,14 +172,16 @@ TEST_P(CatalogueTest, AFailureOnTheThirdRowLeavesTheTablesAsTheyWere)
 
 TEST_P(CatalogueTest, CodesDifferingInLetterCaseMatchOnlyOnMySQL)
 {
-    const QString file = File("Umpluturi.cds", "field COD_MAG WideString 30\nfield DENUMIRE WideString 70\nrow g4 | nou\n");
+    const QString file =
+        File("Umpluturi.cds", "field COD_MAG WideString 30\nfield DENUMIRE WideString 70\nrow g4 | nou\n");
     FPrompt.AnswerFile(file).Answer(TMsgResult::Yes).Answer(TMsgResult::OK);
     ImportaUmpluturiDinPlanexa(FUmpluturi);
     if (IsMySQL()) {
-        EXPECT_EQ(Rows("SELECT Cod_Mag, Denumire FROM umpluturi"), QStringList{"g4|nou"});
+        EXPECT_EQ(Rows("SELECT Cod_Mag, Denumire FROM umpluturi"), QStringList {"g4|nou"});
         EXPECT_EQ(FPrompt.Messages()[1], QString::fromUtf8("Import încheiat: 0 straturi adăugate, 1 actualizate."));
     } else {
-        EXPECT_EQ(Rows("SELECT Cod_Mag, Denumire FROM umpluturi ORDER BY Denumire"), (QStringList{"g4|nou", "G4|vechi"}));
+        EXPECT_EQ(
+            Rows("SELECT Cod_Mag, Denumire FROM umpluturi ORDER BY Denumire"), (QStringList {"g4|nou", "G4|vechi"}));
         EXPECT_EQ(FPrompt.Messages()[1], QString::fromUtf8("Import încheiat: 1 straturi adăugate, 0 actualizate."));
     }
 }

@@ -43,8 +43,10 @@ QVariant PieceValue(QString piece, TFieldType type)
             continue;
         }
         const QChar next = piece[++i];
-        text += next == QLatin1Char('n') ? QChar(u'\n') : next == QLatin1Char('r') ? QChar(u'\r')
-              : next == QLatin1Char('t') ? QChar(u'\t') : next;
+        text += next == QLatin1Char('n') ? QChar(u'\n')
+            : next == QLatin1Char('r')   ? QChar(u'\r')
+            : next == QLatin1Char('t')   ? QChar(u'\t')
+                                         : next;
     }
     if ((type == ftBlob || type == ftBytes) && text.startsWith(QLatin1String("0x"))) {
         const QByteArray hex = text.mid(2).toLatin1();
@@ -134,7 +136,8 @@ void FillFromDescription(TMemDataSet& table, const QString& description)
         try {
             const QStringList pieces = SplitRow(text);
             if (pieces.size() > table.FieldCount())
-                throw EDatabaseError(QStringLiteral("%1 values for %2 fields").arg(pieces.size()).arg(table.FieldCount()));
+                throw EDatabaseError(
+                    QStringLiteral("%1 values for %2 fields").arg(pieces.size()).arg(table.FieldCount()));
             table.Append();
             for (int i = 0; i < pieces.size(); ++i)
                 table.Fields(i).SetValue(PieceValue(pieces[i], table.Fields(i).DataType()));

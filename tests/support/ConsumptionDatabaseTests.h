@@ -59,23 +59,23 @@ protected:
     }
 
     void Article(const QString& code, const QString& name, const QString& kind, const QString& unit,
-                 const QString& consum, double price, double loss, const QString& currency, const QString& formula)
+        const QString& consum, double price, double loss, const QString& currency, const QString& formula)
     {
         Conn().ExecSQL("INSERT INTO umpluturi (Cod_Mag, Denumire, Tip_Profil, UM, Consum, Pret, ProcentRABAT, "
                        "ProcentVAMA, ProcentALTETAXE, ProcentPIERDERE, Valuta, CategorieConsum, Functii) "
                        "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?)",
-                       {code, name, kind, unit, consum, price, loss, currency, kind, formula});
+            {code, name, kind, unit, consum, price, loss, currency, kind, formula});
     }
     void Currency(const QString& name, double rate, int order)
     {
         Conn().ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {name, rate, order});
     }
-    void Pane(qlonglong order, const QString& name, int x, int y, int pieces, const QStringList& codes,
-              const QString& type)
+    void Pane(
+        qlonglong order, const QString& name, int x, int y, int pieces, const QStringList& codes, const QString& type)
     {
         Conn().ExecSQL("INSERT INTO DimNeexec (IDCom, Fisier, X, Y, NrBuc, CodGeam1, CodGeam2, CodGeam3, CodDist1, "
                        "CodDist2, DenTermopan) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       {order, name, x, y, pieces, codes[0], codes[1], codes[2], codes[3], codes[4], type});
+            {order, name, x, y, pieces, codes[0], codes[1], codes[2], codes[3], codes[4], type});
     }
 
     TArrayOfFisiere Orders() const
@@ -99,11 +99,11 @@ protected:
         TDataSet& consum = FModule.cdsConsum;
         for (consum.First(); !consum.Eof(); consum.Next()) {
             const QString key = consum.FieldByName("FisierCom").AsString() + "|" +
-                                consum.FieldByName("Produs").AsString() + "|" + consum.FieldByName("Cod_Mag").AsString();
-            rows[key] = {consum.FieldByName("Cantitate").AsFloat(),   consum.FieldByName("PretCuTaxe").AsFloat(),
-                         consum.FieldByName("Valuta").AsString(),     consum.FieldByName("Produs_Cantitate").AsInteger(),
-                         consum.FieldByName("Produs_Suprafata").AsFloat(),
-                         consum.FieldByName("ProdusDetaliat").AsString(), consum.FieldByName("DenTermopan").AsString()};
+                consum.FieldByName("Produs").AsString() + "|" + consum.FieldByName("Cod_Mag").AsString();
+            rows[key] = {consum.FieldByName("Cantitate").AsFloat(), consum.FieldByName("PretCuTaxe").AsFloat(),
+                consum.FieldByName("Valuta").AsString(), consum.FieldByName("Produs_Cantitate").AsInteger(),
+                consum.FieldByName("Produs_Suprafata").AsFloat(), consum.FieldByName("ProdusDetaliat").AsString(),
+                consum.FieldByName("DenTermopan").AsString()};
         }
         return rows;
     }
@@ -112,9 +112,9 @@ protected:
 
     static double Glass(int x, int y) { return QuantityPerUnitCode("S", x, y, 10); }
 
-    TSqlQuery FTemp{nullptr, "uqTemp"};
-    TSqlQuery FUmpluturi{nullptr, "uqUmpluturi"};
-    TSqlQuery FValuta{nullptr, "uqValuta"};
+    TSqlQuery FTemp {nullptr, "uqTemp"};
+    TSqlQuery FUmpluturi {nullptr, "uqUmpluturi"};
+    TSqlQuery FValuta {nullptr, "uqValuta"};
     TDateGeamCDS FModule;
     TCountingMessageWindow FMessages;
     ScriptedUserPrompt FPrompt;
@@ -152,10 +152,10 @@ TEST_P(ConsumTest, PerPositionAddsArticlesFormulasAndConvertsPrices)
     EXPECT_EQ(twice.Bucati, 2);
     // A currency missing from the table keeps its price and says so, once per row.
     EXPECT_EQ(rows["Com2|" + second2 + "|X1"].Valuta, "USD");
-    EXPECT_EQ(FPrompt.Messages(), QStringList{"Nu exista valuta 'USD'"});
+    EXPECT_EQ(FPrompt.Messages(), QStringList {"Nu exista valuta 'USD'"});
     for (const auto& [key, row] : rows)
         EXPECT_FALSE(key.startsWith("Com3")) << key.toStdString();
-    EXPECT_EQ(FMessages.Lines.Texts(), std::vector<QString>{"Nu exista articolul cu codul 'D20'"});
+    EXPECT_EQ(FMessages.Lines.Texts(), std::vector<QString> {"Nu exista articolul cu codul 'D20'"});
     EXPECT_EQ(FMessages.Shown, 1);
 }
 
@@ -207,8 +207,8 @@ TEST_P(ConsumTest, ZeroReferenceRateLeavesPricesWithAMessage)
     EXPECT_DOUBLE_EQ(rows["Com1|" + first + "|G4"].Pret, 10);
     EXPECT_EQ(rows["Com1|" + first + "|G4"].Valuta, "EUR");
     EXPECT_EQ(FMessages.Lines.Texts(),
-              (std::vector<QString>{"Nu exista articolul cu codul 'D20'",
-                                    "Valuta de referinta 'RON' are cursul 0: preturile nu au fost convertite"}));
+        (std::vector<QString> {"Nu exista articolul cu codul 'D20'",
+            "Valuta de referinta 'RON' are cursul 0: preturile nu au fost convertite"}));
     EXPECT_TRUE(FPrompt.Messages().isEmpty());
 }
 

@@ -13,9 +13,8 @@ namespace vitralo::testing {
 // Creates every table of the schema on the connection.
 inline void CreateSchema(TSqlConnection& connection)
 {
-    CreateMissingTables(connection, [&connection](const QString& name) {
-        return connection.TableNames().contains(name, Qt::CaseInsensitive);
-    });
+    CreateMissingTables(connection,
+        [&connection](const QString& name) { return connection.TableNames().contains(name, Qt::CaseInsensitive); });
 }
 
 // The rows of a statement, each as its values joined with '|'.

@@ -37,7 +37,7 @@ inline std::string KindTestName(const ::testing::TestParamInfo<TServerKind>& inf
 }
 
 // Instantiates a suite of DatabaseTest bodies for one server kind.
-#define VITRALO_DATABASE_SUITE(suite, kind) \
+#define VITRALO_DATABASE_SUITE(suite, kind)                                                                            \
     INSTANTIATE_TEST_SUITE_P(On, suite, ::testing::Values(kind), ::vitralo::testing::KindTestName)
 
 } // namespace vitralo::testing

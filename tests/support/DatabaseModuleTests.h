@@ -104,20 +104,24 @@ TEST_P(DataModuleTest, PreviousVersionIsUpgradedWithItsDataKept)
 {
     {
         std::unique_ptr<TSqlConnection> direct = Direct();
-        const QString id = IsSQLite() ? "INTEGER PRIMARY KEY AUTOINCREMENT" : IsPostgreSQL() ? "BIGSERIAL" : "BIGINT AUTO_INCREMENT";
+        const QString id = IsSQLite() ? "INTEGER PRIMARY KEY AUTOINCREMENT"
+            : IsPostgreSQL()          ? "BIGSERIAL"
+                                      : "BIGINT AUTO_INCREMENT";
         const QString utf8 = IsMySQL() ? " CHARACTER SET utf8" : "";
-        direct->ExecSQL(QString("CREATE TABLE DimExec (ID %1, IDCom BIGINT, CodGeam1 VARCHAR(20)%2, CodGeam2 "
-                                "VARCHAR(20)%2, CodGeam3 VARCHAR(20)%2, CodDist1 VARCHAR(20)%2, CodDist2 VARCHAR(20)%2%3)")
-                            .arg(id, utf8, IsSQLite() ? "" : ", PRIMARY KEY (ID)"));
+        direct->ExecSQL(
+            QString("CREATE TABLE DimExec (ID %1, IDCom BIGINT, CodGeam1 VARCHAR(20)%2, CodGeam2 "
+                    "VARCHAR(20)%2, CodGeam3 VARCHAR(20)%2, CodDist1 VARCHAR(20)%2, CodDist2 VARCHAR(20)%2%3)")
+                .arg(id, utf8, IsSQLite() ? "" : ", PRIMARY KEY (ID)"));
         for (int i = 1; i <= 3; ++i)
-            direct->ExecSQL("INSERT INTO DimExec (IDCom, CodGeam1, CodDist2) VALUES (?, ?, ?)",
-                            {i, QString("G%1-ăș").arg(i), "D"});
+            direct->ExecSQL(
+                "INSERT INTO DimExec (IDCom, CodGeam1, CodDist2) VALUES (?, ?, ?)", {i, QString("G%1-ăș").arg(i), "D"});
         direct->ExecSQL("DELETE FROM DimExec WHERE ID = 3");
     }
     ASSERT_TRUE(Connect());
     EXPECT_EQ(Marker("Versiune"), 4);
     for (const TSqlColumnInfo& column : module->ucVL.TableColumns("DimExec")) {
-        if (column.Name.startsWith("CodGeam", Qt::CaseInsensitive) || column.Name.startsWith("CodDist", Qt::CaseInsensitive)) {
+        if (column.Name.startsWith("CodGeam", Qt::CaseInsensitive) ||
+            column.Name.startsWith("CodDist", Qt::CaseInsensitive)) {
             EXPECT_EQ(column.Size, 30) << column.Name.toStdString();
         }
     }
@@ -179,9 +183,8 @@ TEST_P(DataModuleTest, LostServerConnectionIsAnsweredWithRetryOrCancel)
         GTEST_SKIP() << "a local file has no connection to lose";
     ASSERT_TRUE(Connect());
     auto killSession = [&] {
-        const qint64 id = module->ucVL
-                              .ExecScalar(IsPostgreSQL() ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()")
-                              .toLongLong();
+        const qint64 id =
+            module->ucVL.ExecScalar(IsPostgreSQL() ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()").toLongLong();
         std::unique_ptr<TSqlConnection> admin = Direct();
         if (IsPostgreSQL())
             admin->ExecSQL("SELECT pg_terminate_backend(?)", {id});
@@ -214,8 +217,9 @@ TEST_P(DataModuleTest, CancelledConnectionGivesFalse)
     prompt.Answer(TMsgResult::OK).Answer(TMsgResult::Cancel);
     EXPECT_FALSE(Connect());
     ASSERT_EQ(prompt.Messages().size(), 2);
-    EXPECT_TRUE(prompt.Messages()[1].endsWith(QString("\r\n\r\nEroare de conectare la %1:\"%2\".\"%3\". Încercați din nou?")
-                                                  .arg(Db().Provider(), Db().Address().Host, Db().Name())))
+    EXPECT_TRUE(
+        prompt.Messages()[1].endsWith(QString("\r\n\r\nEroare de conectare la %1:\"%2\".\"%3\". Încercați din nou?")
+                                          .arg(Db().Provider(), Db().Address().Host, Db().Name())))
         << prompt.Messages()[1].toStdString();
     EXPECT_EQ(module->Setari(), nullptr);
 }

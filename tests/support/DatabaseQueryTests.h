@@ -15,16 +15,17 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const QString key = IsSQLite()       ? "INTEGER PRIMARY KEY AUTOINCREMENT"
-                            : IsPostgreSQL() ? "BIGSERIAL PRIMARY KEY"
-                                             : "BIGINT AUTO_INCREMENT PRIMARY KEY";
-        Conn().ExecSQL(QStringLiteral("CREATE TABLE Stoc (ID %1, Cod VARCHAR(10)%2 NOT NULL, X INTEGER, Pret %3, "
-                                      "Zi DATE, Nota TEXT%2)")
-                           .arg(key, IsMySQL() ? " CHARACTER SET utf8" : "",
-                                IsPostgreSQL() ? "DOUBLE PRECISION" : "REAL"));
+        const QString key = IsSQLite() ? "INTEGER PRIMARY KEY AUTOINCREMENT"
+            : IsPostgreSQL()           ? "BIGSERIAL PRIMARY KEY"
+                                       : "BIGINT AUTO_INCREMENT PRIMARY KEY";
+        Conn().ExecSQL(
+            QStringLiteral("CREATE TABLE Stoc (ID %1, Cod VARCHAR(10)%2 NOT NULL, X INTEGER, Pret %3, "
+                           "Zi DATE, Nota TEXT%2)")
+                .arg(key, IsMySQL() ? " CHARACTER SET utf8" : "", IsPostgreSQL() ? "DOUBLE PRECISION" : "REAL"));
         Conn().ExecSQL("CREATE UNIQUE INDEX Stoc_Cod ON Stoc (Cod)");
         Conn().AddColumnSpellings({"ID", "Cod", "X", "Pret", "Zi", "Nota"});
-        Conn().ExecSQL("INSERT INTO Stoc (Cod, X, Pret, Zi) VALUES (?, ?, ?, ?)", {"4F", 3210, 12.5, QDate(2024, 1, 31)});
+        Conn().ExecSQL(
+            "INSERT INTO Stoc (Cod, X, Pret, Zi) VALUES (?, ?, ?, ?)", {"4F", 3210, 12.5, QDate(2024, 1, 31)});
         Conn().ExecSQL("INSERT INTO Stoc (Cod, X) VALUES (?, ?)", {"6F", 2000});
         query = std::make_unique<TSqlQuery>(&Conn(), "uqStoc");
         query->SetSQL("SELECT * FROM Stoc");

@@ -19,12 +19,19 @@ protected:
     TFieldType ExpectedReadType(const TColumnDescription& column) const
     {
         switch (column.Type) {
-        case ftAutoInc: return ftAutoInc;
-        case ftLargeint: return IsSQLite() ? ftInteger : ftLargeint;
-        case ftFloat: return ftFloat;
-        case ftString: return IsMySQL() ? (column.Size > 255 ? ftMemo : ftString) : (column.Size > 5000 ? ftWideMemo : ftWideString);
-        case ftWideString: return (IsMySQL() ? column.Size > 255 : column.Size > 5000) ? ftWideMemo : ftWideString;
-        default: return column.Type;
+        case ftAutoInc:
+            return ftAutoInc;
+        case ftLargeint:
+            return IsSQLite() ? ftInteger : ftLargeint;
+        case ftFloat:
+            return ftFloat;
+        case ftString:
+            return IsMySQL() ? (column.Size > 255 ? ftMemo : ftString)
+                             : (column.Size > 5000 ? ftWideMemo : ftWideString);
+        case ftWideString:
+            return (IsMySQL() ? column.Size > 255 : column.Size > 5000) ? ftWideMemo : ftWideString;
+        default:
+            return column.Type;
         }
     }
 };
@@ -65,7 +72,8 @@ TEST_P(SchemaTest, KeysRefuseDuplicatesAndAutoIncrementGivesKeys)
     CreateMissingTables(Conn(), ExistsOnServer());
     Conn().ExecSQL("INSERT INTO Setari (Categorie, Denumire, ValInt) VALUES (?, ?, ?)", {"BazaDate", "Versiune", 4});
     try {
-        Conn().ExecSQL("INSERT INTO Setari (Categorie, Denumire, ValInt) VALUES (?, ?, ?)", {"BazaDate", "Versiune", 5});
+        Conn().ExecSQL(
+            "INSERT INTO Setari (Categorie, Denumire, ValInt) VALUES (?, ?, ?)", {"BazaDate", "Versiune", 5});
         FAIL() << "duplicate settings key accepted";
     } catch (const ESqlError& error) {
         EXPECT_TRUE(error.IsKeyViolation());

@@ -17,10 +17,10 @@ class SqlConnectionTest : public DatabaseTest {
 protected:
     void CreateSample()
     {
-        Conn().ExecSQL(QStringLiteral("CREATE TABLE Sample (ID INTEGER NOT NULL, Nume VARCHAR(60)%1, Zi DATE, "
-                                      "Moment %2, CONSTRAINT Sample_pkey PRIMARY KEY (ID))")
-                           .arg(IsMySQL() ? " CHARACTER SET utf8" : "",
-                                IsPostgreSQL() ? "TIMESTAMP WITH TIME ZONE" : "DATETIME"));
+        Conn().ExecSQL(
+            QStringLiteral("CREATE TABLE Sample (ID INTEGER NOT NULL, Nume VARCHAR(60)%1, Zi DATE, "
+                           "Moment %2, CONSTRAINT Sample_pkey PRIMARY KEY (ID))")
+                .arg(IsMySQL() ? " CHARACTER SET utf8" : "", IsPostgreSQL() ? "TIMESTAMP WITH TIME ZONE" : "DATETIME"));
     }
     int Count(const QString& table)
     {
@@ -28,8 +28,9 @@ protected:
     }
     qint64 SessionId()
     {
-        return Conn().ExecScalar(IsPostgreSQL() ? QStringLiteral("SELECT pg_backend_pid()")
-                                                : QStringLiteral("SELECT CONNECTION_ID()"))
+        return Conn()
+            .ExecScalar(
+                IsPostgreSQL() ? QStringLiteral("SELECT pg_backend_pid()") : QStringLiteral("SELECT CONNECTION_ID()"))
             .toLongLong();
     }
     void KillSession(qint64 id)
@@ -48,7 +49,7 @@ TEST_P(SqlConnectionTest, ValuesTravelBoundAndComeBackUnchanged)
     CreateSample();
     const QString tricky = QStringLiteral("O'Brien; DROP TABLE Sample -- ăîșț");
     Conn().ExecSQL(QStringLiteral("INSERT INTO Sample (ID, Nume, Zi, Moment) VALUES (?, ?, ?, ?)"),
-                   {1, tricky, QDate(2024, 2, 29), QDateTime(QDate(2024, 3, 1), QTime(13, 14, 15))});
+        {1, tricky, QDate(2024, 2, 29), QDateTime(QDate(2024, 3, 1), QTime(13, 14, 15))});
     QSqlQuery query = Conn().Execute(QStringLiteral("SELECT Nume, Zi, Moment FROM Sample WHERE Nume = ?"), {tricky});
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), tricky);
@@ -57,7 +58,7 @@ TEST_P(SqlConnectionTest, ValuesTravelBoundAndComeBackUnchanged)
     if (IsSQLite()) {
         // SQLite keeps dates as texts of a fixed form.
         EXPECT_EQ(Conn().ExecScalar(QStringLiteral("SELECT Zi || '|' || Moment FROM Sample")).toString(),
-                  "2024-02-29|2024-03-01 13:14:15");
+            "2024-02-29|2024-03-01 13:14:15");
     }
 }
 
@@ -139,7 +140,8 @@ TEST_P(SqlConnectionTest, IndexesAreCreatedOnceListedAndReplaced)
     EXPECT_TRUE(CreateTableIndex(kind, Conn(), "Sample", "Nume", "Nume,Zi", false, nullptr, true));
     QStringList indexes;
     ListTableIndexes(Conn(), "Sample", indexes);
-    EXPECT_TRUE(indexes.contains(StoredIndexName(kind, "Sample", "Nume"), Qt::CaseInsensitive)) << indexes.join(",").toStdString();
+    EXPECT_TRUE(indexes.contains(StoredIndexName(kind, "Sample", "Nume"), Qt::CaseInsensitive))
+        << indexes.join(",").toStdString();
     // a list handed in is used as it is
     const QStringList none;
     EXPECT_FALSE(TableIndexExists(Conn(), "Sample", "Nume", &none));
@@ -211,31 +213,35 @@ TEST_P(SqlConnectionTest, ColumnChangesRunTheServersAlterForms)
     const QString kind = Conn().ProviderName;
     const TTableBuilder builder = [](const QString& table, const QString&, TSqlConnection& connection, int kind) {
         if (kind != 2)
-            connection.ExecSQL("CREATE TABLE " + table + " (ID INTEGER NOT NULL, Nume VARCHAR(80), Zi DATE, Moment "
-                               "DATETIME, PRIMARY KEY (ID))");
+            connection.ExecSQL("CREATE TABLE " + table +
+                " (ID INTEGER NOT NULL, Nume VARCHAR(80), Zi DATE, Moment "
+                "DATETIME, PRIMARY KEY (ID))");
     };
     // no change needed: nothing runs
-    EXPECT_FALSE(ModifyFieldOnlyToSQL(&query, kind, Conn(), "Sample", "Nume", ftWideString, true, 60, false, false, "",
-                                      builder, false, 2));
-    EXPECT_TRUE(ModifyFieldOnlyToSQL(&query, kind, Conn(), "Sample", "Nume", ftWideString, true, 80, true, true, "x",
-                                     builder, false, 2));
+    EXPECT_FALSE(ModifyFieldOnlyToSQL(
+        &query, kind, Conn(), "Sample", "Nume", ftWideString, true, 60, false, false, "", builder, false, 2));
+    EXPECT_TRUE(ModifyFieldOnlyToSQL(
+        &query, kind, Conn(), "Sample", "Nume", ftWideString, true, 80, true, true, "x", builder, false, 2));
     if (IsMySQL()) {
-        EXPECT_EQ(statements, QStringList({"ALTER TABLE Sample MODIFY Nume VARCHAR(80) CHARACTER SET utf8 NOT NULL "
-                                           "DEFAULT 'x'"}));
+        EXPECT_EQ(statements,
+            QStringList({"ALTER TABLE Sample MODIFY Nume VARCHAR(80) CHARACTER SET utf8 NOT NULL "
+                         "DEFAULT 'x'"}));
     } else if (IsPostgreSQL()) {
-        EXPECT_EQ(statements, QStringList({"ALTER TABLE Sample ALTER COLUMN Nume TYPE VARCHAR(80)",
-                                           "ALTER TABLE Sample ALTER COLUMN Nume SET NOT NULL",
-                                           "ALTER TABLE Sample ALTER COLUMN Nume SET DEFAULT 'x'"}));
+        EXPECT_EQ(statements,
+            QStringList({"ALTER TABLE Sample ALTER COLUMN Nume TYPE VARCHAR(80)",
+                "ALTER TABLE Sample ALTER COLUMN Nume SET NOT NULL",
+                "ALTER TABLE Sample ALTER COLUMN Nume SET DEFAULT 'x'"}));
     } else {
-        EXPECT_EQ(statements, QStringList({"DROP TABLE IF EXISTS Sample_temp",
-                                           "CREATE TABLE Sample_temp (ID INTEGER NOT NULL, Nume VARCHAR(80), Zi DATE, "
-                                           "Moment DATETIME, PRIMARY KEY (ID))",
-                                           "INSERT INTO Sample_temp (ID,Nume,Zi,Moment) SELECT ID,Nume,Zi,Moment FROM Sample",
-                                           "DROP TABLE Sample", "ALTER TABLE Sample_temp RENAME TO Sample"}));
+        EXPECT_EQ(statements,
+            QStringList({"DROP TABLE IF EXISTS Sample_temp",
+                "CREATE TABLE Sample_temp (ID INTEGER NOT NULL, Nume VARCHAR(80), Zi DATE, "
+                "Moment DATETIME, PRIMARY KEY (ID))",
+                "INSERT INTO Sample_temp (ID,Nume,Zi,Moment) SELECT ID,Nume,Zi,Moment FROM Sample", "DROP TABLE Sample",
+                "ALTER TABLE Sample_temp RENAME TO Sample"}));
         EXPECT_TRUE(query.Active()); // reopened on the new structure
         EXPECT_THROW(ModifyFieldOnlyToSQL(&query, kind, Conn(), "Sample", "Nume", ftWideString, true, 90, false, false,
-                                          "", nullptr, false, 2),
-                     EDatabaseError);
+                         "", nullptr, false, 2),
+            EDatabaseError);
     }
     EXPECT_EQ(Conn().TableColumns("Sample")[1].Size, 80);
     EXPECT_EQ(Conn().ExecScalar("SELECT Nume FROM Sample").toString(), QStringLiteral("păstrat"));

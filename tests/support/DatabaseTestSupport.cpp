@@ -12,9 +12,12 @@ namespace vitralo::testing {
 std::string ServerKindName(TServerKind kind)
 {
     switch (kind) {
-    case TServerKind::SQLite: return "SQLite";
-    case TServerKind::PostgreSQL: return "PostgreSQL";
-    case TServerKind::MySQL: return "MariaDB";
+    case TServerKind::SQLite:
+        return "SQLite";
+    case TServerKind::PostgreSQL:
+        return "PostgreSQL";
+    case TServerKind::MySQL:
+        return "MariaDB";
     }
     return {};
 }
@@ -22,19 +25,19 @@ std::string ServerKindName(TServerKind kind)
 QString ProviderOf(TServerKind kind)
 {
     switch (kind) {
-    case TServerKind::SQLite: return SqlProviderSQLite;
-    case TServerKind::PostgreSQL: return SqlProviderPostgreSQL;
-    case TServerKind::MySQL: return SqlProviderMySQL;
+    case TServerKind::SQLite:
+        return SqlProviderSQLite;
+    case TServerKind::PostgreSQL:
+        return SqlProviderPostgreSQL;
+    case TServerKind::MySQL:
+        return SqlProviderMySQL;
     }
     return {};
 }
 
 namespace {
 
-QString Env(const char* name)
-{
-    return QString::fromLocal8Bit(qgetenv(name));
-}
+QString Env(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
 
 bool InCI()
 {
@@ -58,8 +61,8 @@ bool ServerAddress(TServerKind kind, TServerAddress& address, std::string& skipR
     if (!address.Host.isEmpty() && address.Port > 0)
         return true;
     const bool binaries = kind == TServerKind::PostgreSQL
-                              ? QFileInfo::exists(QStringLiteral("/usr/lib/postgresql/15/bin/postgres"))
-                              : QFileInfo::exists(QStringLiteral("/usr/sbin/mariadbd"));
+        ? QFileInfo::exists(QStringLiteral("/usr/lib/postgresql/15/bin/postgres"))
+        : QFileInfo::exists(QStringLiteral("/usr/sbin/mariadbd"));
     if (!binaries && !InCI()) {
         skipReason = ServerKindName(kind) + " is not installed and no test server is given";
         return false;

@@ -12,8 +12,8 @@ namespace vitralo::testing {
 
 enum class TServerKind { SQLite, PostgreSQL, MySQL };
 
-std::string ServerKindName(TServerKind kind);    // for test names
-QString ProviderOf(TServerKind kind);            // "SQLite", "PostgreSQL", "MySQL"
+std::string ServerKindName(TServerKind kind); // for test names
+QString ProviderOf(TServerKind kind); // "SQLite", "PostgreSQL", "MySQL"
 
 // Where a test server listens, from VITRALO_PG_* / VITRALO_MYSQL_*.
 struct TServerAddress {
@@ -67,12 +67,12 @@ private:
 };
 
 // Opens a test database in a fixture's SetUp, skipping when it must.
-#define VITRALO_OPEN_TEST_DATABASE(database)            \
-    do {                                                \
-        if (!(database).Available() && HasFailure())   \
-            FAIL() << (database).SkipReason();          \
-        if (!(database).Available())                    \
-            GTEST_SKIP() << (database).SkipReason();    \
+#define VITRALO_OPEN_TEST_DATABASE(database)                                                                           \
+    do {                                                                                                               \
+        if (!(database).Available() && HasFailure())                                                                   \
+            FAIL() << (database).SkipReason();                                                                         \
+        if (!(database).Available())                                                                                   \
+            GTEST_SKIP() << (database).SkipReason();                                                                   \
     } while (false)
 
 } // namespace vitralo::testing

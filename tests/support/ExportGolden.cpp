@@ -20,7 +20,7 @@ QString ShowBytes(const QByteArray& bytes)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 QByteArray ReadWholeFile(const QString& path)
 {
@@ -61,16 +61,15 @@ bool DxfAuditAvailable()
 
 QString DxfAuditErrors(const QStringList& dxfPaths)
 {
-    static const QString script = QStringLiteral(
-        "import sys, ezdxf\n"
-        "for path in sys.argv[1:]:\n"
-        "    doc = ezdxf.readfile(path)\n"
-        "    auditor = doc.audit()\n"
-        "    for e in auditor.errors: print('error', path, e)\n"
-        "    for e in auditor.fixes: print('fix', path, e)\n");
+    static const QString script = QStringLiteral("import sys, ezdxf\n"
+                                                 "for path in sys.argv[1:]:\n"
+                                                 "    doc = ezdxf.readfile(path)\n"
+                                                 "    auditor = doc.audit()\n"
+                                                 "    for e in auditor.errors: print('error', path, e)\n"
+                                                 "    for e in auditor.fixes: print('fix', path, e)\n");
     QProcess python;
     python.setProcessChannelMode(QProcess::MergedChannels);
-    python.start(QString::fromLatin1(PythonDeSistem), QStringList{QStringLiteral("-c"), script} + dxfPaths);
+    python.start(QString::fromLatin1(PythonDeSistem), QStringList {QStringLiteral("-c"), script} + dxfPaths);
     if (!python.waitForFinished(60000))
         return QStringLiteral("the audit did not finish");
     const QString output = QString::fromUtf8(python.readAll());
@@ -79,4 +78,4 @@ QString DxfAuditErrors(const QStringList& dxfPaths)
     return {};
 }
 
-}  // namespace vitralo::test
+} // namespace vitralo::test

@@ -17,4 +17,4 @@ QString DxfAuditErrors(const QStringList& dxfPaths);
 
 QByteArray ReadWholeFile(const QString& path);
 
-}  // namespace vitralo::test
+} // namespace vitralo::test

@@ -4,12 +4,9 @@
 
 namespace vitralo {
 
-FakeClock::FakeClock() : previous_(SetCurrentClock(this)) {}
+FakeClock::FakeClock() : previous_(SetCurrentClock(this)) { }
 
-FakeClock::~FakeClock()
-{
-    SetCurrentClock(previous_);
-}
+FakeClock::~FakeClock() { SetCurrentClock(previous_); }
 
 void FakeClock::Sleep(int milliseconds)
 {
@@ -19,9 +16,6 @@ void FakeClock::Sleep(int milliseconds)
         OnSleep(static_cast<int>(sleeps_.size()));
 }
 
-int64_t FakeClock::TotalSleptMs() const
-{
-    return std::accumulate(sleeps_.begin(), sleeps_.end(), int64_t{0});
-}
+int64_t FakeClock::TotalSleptMs() const { return std::accumulate(sleeps_.begin(), sleeps_.end(), int64_t {0}); }
 
-}  // namespace vitralo
+} // namespace vitralo

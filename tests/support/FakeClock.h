@@ -35,4 +35,4 @@ private:
     IClock* previous_ = nullptr;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

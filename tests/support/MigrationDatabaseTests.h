@@ -38,13 +38,17 @@ protected:
 
     void PreviousVersionFiles()
     {
-        File("Date/ComNeexec.cds", "field ID Integer\nfield Fisier WideString 200\nfield DataIncepere Date\n"
-                                   "row 5 | A | 2024-03-01\nrow 9 | B | 2024-03-02\n");
-        File("Date/DimNeexec.cds", "field ID Integer\nfield Fisier WideString 200\nfield X Integer\nfield NrBuc Integer\n"
-                                   "row 1 | A | 1000 | 2\nrow 2 | B | 800 | 1\nrow 3 | A | 300 | 1\n");
-        File("Date/StocGeam.cds", "field Cod WideString 30\nfield X Integer\nfield Coala Boolean\n"
-                                  "row G4 | 3210 | True\nrow G4 | 1000 | False\n");
-        File("Date/Valuta.cds", "field Denumire WideString 3\nfield Valoare Float\nfield Ordine Integer\nrow RON | 1 | 1\n");
+        File("Date/ComNeexec.cds",
+            "field ID Integer\nfield Fisier WideString 200\nfield DataIncepere Date\n"
+            "row 5 | A | 2024-03-01\nrow 9 | B | 2024-03-02\n");
+        File("Date/DimNeexec.cds",
+            "field ID Integer\nfield Fisier WideString 200\nfield X Integer\nfield NrBuc Integer\n"
+            "row 1 | A | 1000 | 2\nrow 2 | B | 800 | 1\nrow 3 | A | 300 | 1\n");
+        File("Date/StocGeam.cds",
+            "field Cod WideString 30\nfield X Integer\nfield Coala Boolean\n"
+            "row G4 | 3210 | True\nrow G4 | 1000 | False\n");
+        File("Date/Valuta.cds",
+            "field Denumire WideString 3\nfield Valoare Float\nfield Ordine Integer\nrow RON | 1 | 1\n");
         QFile damaged(FRoot + "Date/Termopane.cds");
         damaged.open(QIODevice::WriteOnly);
         damaged.write("not a client dataset");
@@ -52,11 +56,11 @@ protected:
         for (const char* month : {"2024_01", "2024_02"}) {
             const QString name = QString("E") + month;
             File(QString("ComExecutate/ComExec_%1.cds").arg(month),
-                 QString("field Fisier WideString 200\nrow %1\n").arg(name));
+                QString("field Fisier WideString 200\nrow %1\n").arg(name));
             File(QString("ComExecutate/DimExec_%1.cds").arg(month),
-                 QString("field ID Integer\nfield Fisier WideString 200\nfield X Integer\nrow 1 | %1 | 100\n"
-                         "row 2 | other | 200\n")
-                     .arg(name));
+                QString("field ID Integer\nfield Fisier WideString 200\nfield X Integer\nrow 1 | %1 | 100\n"
+                        "row 2 | other | 200\n")
+                    .arg(name));
         }
     }
 
@@ -76,15 +80,15 @@ TEST_P(MigrationTest, CopiesEveryFileOnceWithTheOrderKeys)
     PreiaDateVersiunea4(Conn(), FRoot);
 
     EXPECT_EQ(Rows("SELECT ID, Fisier, DataCreare FROM ComNeexec ORDER BY ID"),
-              (QStringList{"5|A|2024-03-01", "9|B|2024-03-02"}));
-    EXPECT_EQ(Rows("SELECT IDCom, X, NrBuc FROM DimNeexec ORDER BY X"),
-              (QStringList{"5|300|1", "9|800|1", "5|1000|2"}));
+        (QStringList {"5|A|2024-03-01", "9|B|2024-03-02"}));
+    EXPECT_EQ(
+        Rows("SELECT IDCom, X, NrBuc FROM DimNeexec ORDER BY X"), (QStringList {"5|300|1", "9|800|1", "5|1000|2"}));
     EXPECT_EQ(Rows("SELECT ID, Fisier FROM ComExec ORDER BY Fisier"),
-              (QStringList{"9223372036854775707|E2024_01", "9223372036854775706|E2024_02"}));
+        (QStringList {"9223372036854775707|E2024_01", "9223372036854775706|E2024_02"}));
     const QStringList panes = Rows("SELECT IDCom, Fisier FROM DimExec ORDER BY IDCom DESC");
-    EXPECT_EQ(panes, (QStringList{"9223372036854775707|E2024_01", "9223372036854775706|E2024_02"}));
-    EXPECT_EQ(Rows("SELECT X, Coala FROM StocGeam ORDER BY X"), (QStringList{"1000|", "3210|X"}));
-    EXPECT_EQ(Rows("SELECT Denumire FROM Valuta"), QStringList{"RON"});
+    EXPECT_EQ(panes, (QStringList {"9223372036854775707|E2024_01", "9223372036854775706|E2024_02"}));
+    EXPECT_EQ(Rows("SELECT X, Coala FROM StocGeam ORDER BY X"), (QStringList {"1000|", "3210|X"}));
+    EXPECT_EQ(Rows("SELECT Denumire FROM Valuta"), QStringList {"RON"});
     EXPECT_TRUE(Rows("SELECT * FROM Termopane").isEmpty());
     ASSERT_EQ(FPrompt.Messages().size(), 1);
     EXPECT_TRUE(FPrompt.Messages()[0].endsWith("\r\n\r\n" + FRoot + "Date/Termopane.cds"));

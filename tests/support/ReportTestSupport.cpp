@@ -32,7 +32,7 @@ std::unique_ptr<TMemDataSet> MakeReportTable(const QString& name, const QStringL
         for (int i = 0; i < values.size() && i < table->FieldCount(); ++i)
             if (!values[i].isEmpty()) {
                 const TFieldType type = table->Fields(i).DataType();
-                if (type == ftDate || type == ftDateTime)  // ISO texts, whatever the program's date format
+                if (type == ftDate || type == ftDateTime) // ISO texts, whatever the program's date format
                     table->Fields(i).SetValue(QDateTime::fromString(values[i], Qt::ISODate));
                 else
                     table->Fields(i).SetAsString(values[i]);

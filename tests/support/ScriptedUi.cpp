@@ -4,12 +4,9 @@
 
 namespace vitralo {
 
-ScriptedUserPrompt::ScriptedUserPrompt() : previous_(SetUserPrompt(this)) {}
+ScriptedUserPrompt::ScriptedUserPrompt() : previous_(SetUserPrompt(this)) { }
 
-ScriptedUserPrompt::~ScriptedUserPrompt()
-{
-    SetUserPrompt(previous_);
-}
+ScriptedUserPrompt::~ScriptedUserPrompt() { SetUserPrompt(previous_); }
 
 ScriptedUserPrompt& ScriptedUserPrompt::Answer(TMsgResult result)
 {
@@ -57,10 +54,7 @@ QStringList ScriptedUserPrompt::Messages() const
     return texts;
 }
 
-int ScriptedUserPrompt::UnusedAnswers() const
-{
-    return static_cast<int>(answers_.size() + inputs_.size());
-}
+int ScriptedUserPrompt::UnusedAnswers() const { return static_cast<int>(answers_.size() + inputs_.size()); }
 
 TMsgResult ScriptedUserPrompt::Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons)
 {
@@ -94,38 +88,39 @@ std::optional<QVariant> ScriptedUserPrompt::NextInput(const Call& call)
     return input;
 }
 
-std::optional<QString> ScriptedUserPrompt::InputText(const QString& caption, const QString& prompt,
-                                                     const QString& initial)
+std::optional<QString> ScriptedUserPrompt::InputText(
+    const QString& caption, const QString& prompt, const QString& initial)
 {
-    const auto input = NextInput({Kind::InputText, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
+    const auto input =
+        NextInput({Kind::InputText, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
     return input ? std::optional<QString>(input->toString()) : std::nullopt;
 }
 
-std::optional<double> ScriptedUserPrompt::InputNumber(const QString& caption, const QString& prompt, double initial,
-                                                      double, double, int)
+std::optional<double> ScriptedUserPrompt::InputNumber(
+    const QString& caption, const QString& prompt, double initial, double, double, int)
 {
-    const auto input = NextInput({Kind::InputNumber, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
+    const auto input =
+        NextInput({Kind::InputNumber, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
     return input ? std::optional<double>(input->toDouble()) : std::nullopt;
 }
 
-std::optional<QDate> ScriptedUserPrompt::InputDate(const QString& caption, const QString& prompt,
-                                                   const QDate& initial)
+std::optional<QDate> ScriptedUserPrompt::InputDate(const QString& caption, const QString& prompt, const QDate& initial)
 {
-    const auto input = NextInput({Kind::InputDate, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
+    const auto input =
+        NextInput({Kind::InputDate, prompt, caption, TMsgIcon::None, TMsgButtons::OKCancel, initial, {}, {}});
     return input ? std::optional<QDate>(input->toDate()) : std::nullopt;
 }
 
-std::optional<QString> ScriptedUserPrompt::OpenFileName(const QString& caption, const QString& folder,
-                                                        const QString& filter)
+std::optional<QString> ScriptedUserPrompt::OpenFileName(
+    const QString& caption, const QString& folder, const QString& filter)
 {
     const auto input =
         NextInput({Kind::OpenFileName, QString(), caption, TMsgIcon::None, TMsgButtons::OKCancel, {}, folder, filter});
     return input ? std::optional<QString>(input->toString()) : std::nullopt;
 }
 
-std::optional<QString> ScriptedUserPrompt::SaveFileName(const QString& caption, const QString& folder,
-                                                        const QString& fileName, const QString& filter,
-                                                        const QString&)
+std::optional<QString> ScriptedUserPrompt::SaveFileName(
+    const QString& caption, const QString& folder, const QString& fileName, const QString& filter, const QString&)
 {
     const auto input = NextInput(
         {Kind::SaveFileName, QString(), caption, TMsgIcon::None, TMsgButtons::OKCancel, fileName, folder, filter});
@@ -139,12 +134,9 @@ std::optional<QString> ScriptedUserPrompt::FolderName(const QString& caption, co
     return input ? std::optional<QString>(input->toString()) : std::nullopt;
 }
 
-ScriptedShell::ScriptedShell() : previous_(SetShell(this)) {}
+ScriptedShell::ScriptedShell() : previous_(SetShell(this)) { }
 
-ScriptedShell::~ScriptedShell()
-{
-    SetShell(previous_);
-}
+ScriptedShell::~ScriptedShell() { SetShell(previous_); }
 
 ScriptedShell& ScriptedShell::ExitCode(int code)
 {
@@ -152,15 +144,13 @@ ScriptedShell& ScriptedShell::ExitCode(int code)
     return *this;
 }
 
-bool ScriptedShell::StartDetached(const QString& program, const QStringList& arguments,
-                                  const QString& workingDirectory)
+bool ScriptedShell::StartDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     calls_.push_back({Kind::StartDetached, program, arguments, workingDirectory});
     return startsSucceed;
 }
 
-int ScriptedShell::RunAndWait(const QString& program, const QStringList& arguments,
-                              const QString& workingDirectory)
+int ScriptedShell::RunAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     calls_.push_back({Kind::RunAndWait, program, arguments, workingDirectory});
     if (exitCodes_.empty())
@@ -182,4 +172,4 @@ bool ScriptedShell::RestartProgram()
     return startsSucceed;
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -23,12 +23,12 @@ public:
 
     struct Call {
         Kind kind = Kind::Ask;
-        QString text;     // the message or prompt, as passed (CR LF kept)
+        QString text; // the message or prompt, as passed (CR LF kept)
         QString caption;
         TMsgIcon icon = TMsgIcon::None;
         TMsgButtons buttons = TMsgButtons::OK;
         QVariant initial; // initial value or file name of an input
-        QString folder;   // start folder of a file or folder choice
+        QString folder; // start folder of a file or folder choice
         QString filter;
     };
 
@@ -42,8 +42,8 @@ public:
     ScriptedUserPrompt& AnswerText(const QString& text);
     ScriptedUserPrompt& AnswerNumber(double value);
     ScriptedUserPrompt& AnswerDate(const QDate& date);
-    ScriptedUserPrompt& AnswerFile(const QString& fileOrFolder);  // open, save and folder choices
-    ScriptedUserPrompt& CancelInput();  // the next input of any kind is cancelled
+    ScriptedUserPrompt& AnswerFile(const QString& fileOrFolder); // open, save and folder choices
+    ScriptedUserPrompt& CancelInput(); // the next input of any kind is cancelled
 
     const std::vector<Call>& Calls() const { return calls_; }
     // The texts of the Ask calls, in order.
@@ -53,19 +53,18 @@ public:
     TMsgResult Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) override;
     std::optional<QString> InputText(const QString& caption, const QString& prompt, const QString& initial) override;
     std::optional<double> InputNumber(const QString& caption, const QString& prompt, double initial, double minimum,
-                                      double maximum, int decimals) override;
+        double maximum, int decimals) override;
     std::optional<QDate> InputDate(const QString& caption, const QString& prompt, const QDate& initial) override;
-    std::optional<QString> OpenFileName(const QString& caption, const QString& folder,
-                                        const QString& filter) override;
+    std::optional<QString> OpenFileName(const QString& caption, const QString& folder, const QString& filter) override;
     std::optional<QString> SaveFileName(const QString& caption, const QString& folder, const QString& fileName,
-                                        const QString& filter, const QString& defaultExtension) override;
+        const QString& filter, const QString& defaultExtension) override;
     std::optional<QString> FolderName(const QString& caption, const QString& folder) override;
 
 private:
     std::optional<QVariant> NextInput(const Call& call);
 
     std::deque<TMsgResult> answers_;
-    std::deque<std::optional<QVariant>> inputs_;  // nullopt: cancelled
+    std::deque<std::optional<QVariant>> inputs_; // nullopt: cancelled
     std::vector<Call> calls_;
     IUserPrompt* previous_ = nullptr;
 };
@@ -79,7 +78,7 @@ public:
 
     struct Call {
         Kind kind = Kind::StartDetached;
-        QString program;  // or the document / address
+        QString program; // or the document / address
         QStringList arguments;
         QString workingDirectory;
     };
@@ -96,8 +95,7 @@ public:
 
     const std::vector<Call>& Calls() const { return calls_; }
 
-    bool StartDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingDirectory) override;
+    bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
     int RunAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
     bool OpenDocument(const QString& fileOrAddress) override;
     bool RestartProgram() override;
@@ -108,4 +106,4 @@ private:
     IShell* previous_ = nullptr;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

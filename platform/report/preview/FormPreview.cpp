@@ -35,7 +35,7 @@ constexpr int kHelpContext = 10155;
 const QString kSetari = QStringLiteral("Setari");
 const QString kPdfFilter = QStringLiteral("Fisiere PDF (*.pdf)|*.pdf");
 
-}  // namespace
+} // namespace
 
 TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(parent), m_dataRoot(dataRoot)
 {
@@ -57,10 +57,14 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
         if (m_trackBar->hasFocus())
             m_scroll->setFocus();
     });
-    bar->addWidget(AddButton(QStringLiteral("ToolButton7"), QStringLiteral("Latime"), QStringLiteral("Zoom pe latime")));
-    bar->addWidget(AddButton(QStringLiteral("ToolButton8"), QStringLiteral("Pagina"), QStringLiteral("Zoom pe pagina")));
-    connect(findChild<QToolButton*>(QStringLiteral("ToolButton7")), &QToolButton::clicked, this, &TFormPreview::ZoomToWidth);
-    connect(findChild<QToolButton*>(QStringLiteral("ToolButton8")), &QToolButton::clicked, this, &TFormPreview::ZoomToPage);
+    bar->addWidget(
+        AddButton(QStringLiteral("ToolButton7"), QStringLiteral("Latime"), QStringLiteral("Zoom pe latime")));
+    bar->addWidget(
+        AddButton(QStringLiteral("ToolButton8"), QStringLiteral("Pagina"), QStringLiteral("Zoom pe pagina")));
+    connect(findChild<QToolButton*>(QStringLiteral("ToolButton7")), &QToolButton::clicked, this,
+        &TFormPreview::ZoomToWidth);
+    connect(
+        findChild<QToolButton*>(QStringLiteral("ToolButton8")), &QToolButton::clicked, this, &TFormPreview::ZoomToPage);
     bar->addSeparator();
     auto page = [&](const QString& name, const QString& text, auto move) {
         QAction* action = bar->addAction(text);
@@ -74,7 +78,8 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
     m_last = page(QStringLiteral("actnPageLast"), QStringLiteral(">|"), [this] { SetPageNo(PageCount()); });
     bar->addSeparator();
 
-    QToolButton* print = AddButton(QStringLiteral("ToolButtonPrint"), QStringLiteral("Tipareste"), QStringLiteral("Tipareste"));
+    QToolButton* print =
+        AddButton(QStringLiteral("ToolButtonPrint"), QStringLiteral("Tipareste"), QStringLiteral("Tipareste"));
     connect(print, &QToolButton::clicked, this, &TFormPreview::Print);
     bar->addWidget(print);
 
@@ -95,7 +100,8 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
     connect(mail, &QToolButton::clicked, this, &TFormPreview::SendByMail);
     bar->addWidget(mail);
 
-    QToolButton* save = AddButton(QStringLiteral("ToolButtonSave"), QStringLiteral("Salveaza"), QStringLiteral("Salveaza"));
+    QToolButton* save =
+        AddButton(QStringLiteral("ToolButtonSave"), QStringLiteral("Salveaza"), QStringLiteral("Salveaza"));
     auto* saveMenu = new QMenu(save);
     saveMenu->setObjectName(QStringLiteral("PopupMenuSave"));
     QAction* exportPdf = saveMenu->addAction(QStringLiteral("Export in PDF"));
@@ -252,8 +258,8 @@ void TFormPreview::ExportPdfFromButton()
 {
     TMemIniFile ini(PreviewIniName());
     const QString folder = ini.ReadString(kSetari, QStringLiteral("CalePDF"), QString());
-    const auto chosen = UserPrompt().SaveFileName(QStringLiteral("Export in PDF"), folder, QStringLiteral("File.pdf"),
-                                                  kPdfFilter, QString());
+    const auto chosen = UserPrompt().SaveFileName(
+        QStringLiteral("Export in PDF"), folder, QStringLiteral("File.pdf"), kPdfFilter, QString());
     if (!chosen)
         return;
     const QString file = PdfFileName(*chosen);
@@ -268,8 +274,8 @@ void TFormPreview::ExportPdfFromButton()
 
 void TFormPreview::ExportPdfFromMenu()
 {
-    const auto chosen =
-        UserPrompt().SaveFileName(QStringLiteral("Export in PDF"), QString(), QStringLiteral("File"), kPdfFilter, QStringLiteral("pdf"));
+    const auto chosen = UserPrompt().SaveFileName(
+        QStringLiteral("Export in PDF"), QString(), QStringLiteral("File"), kPdfFilter, QStringLiteral("pdf"));
     if (chosen)
         ExportPdf(PdfFileName(*chosen));
 }
@@ -277,7 +283,7 @@ void TFormPreview::ExportPdfFromMenu()
 void TFormPreview::ExportPdf(const QString& fileName)
 {
     try {
-        ExportReportPdf(m_report, fileName, TPdfInfo{fileName, {}, {}});
+        ExportReportPdf(m_report, fileName, TPdfInfo {fileName, {}, {}});
     } catch (const EReportError& error) {
         ShowMessage(error.Message());
     }
@@ -342,4 +348,4 @@ bool TFormPreview::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

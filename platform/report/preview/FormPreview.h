@@ -31,7 +31,7 @@ public:
     void SetReport(TPreparedReport report, const QString& templateFile = {});
     const TPreparedReport& Report() const { return m_report; }
 
-    int PageNo() const { return m_pageNo; }  // from 1; 0 without pages
+    int PageNo() const { return m_pageNo; } // from 1; 0 without pages
     int PageCount() const { return static_cast<int>(m_report.pages.size()); }
     void SetPageNo(int pageNo);
     double Zoom() const { return m_zoom; }
@@ -85,4 +85,4 @@ private:
     TPreviewPageView* m_view = nullptr;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

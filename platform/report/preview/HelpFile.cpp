@@ -8,10 +8,7 @@
 
 namespace vitralo {
 
-QString HelpFileName()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
-}
+QString HelpFileName() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html"); }
 
 void ShowHelpContext(int context)
 {
@@ -23,4 +20,4 @@ void ShowHelpContext(int context)
     Shell().OpenDocument(url.toString());
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -10,4 +10,4 @@ QString HelpFileName();
 // Opens the help at "#context-N"; nothing when the help file is missing.
 void ShowHelpContext(int context);
 
-}  // namespace vitralo
+} // namespace vitralo

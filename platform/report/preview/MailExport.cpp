@@ -15,7 +15,7 @@ QStringList ExportPagesForMail(const TPreparedReport& report, const QString& fol
         if (!dir.exists() && !QDir().mkpath(folder))
             return {};
         const QString extension = kind == TMailExportKind::Jpeg ? QStringLiteral("jpg") : QStringLiteral("pdf");
-        const QStringList pattern{QStringLiteral("Pg*.") + extension};
+        const QStringList pattern {QStringLiteral("Pg*.") + extension};
         QStringList kept;
         for (const QString& name : dir.entryList(pattern, QDir::Files))
             if (!QFile::remove(dir.filePath(name)))
@@ -24,7 +24,7 @@ QStringList ExportPagesForMail(const TPreparedReport& report, const QString& fol
             ExportReportJpeg(report, dir.filePath(QStringLiteral("Pg")));
         } else {
             const QString file = dir.filePath(QStringLiteral("Pg.pdf"));
-            ExportReportPdf(report, file, TPdfInfo{file, {}, {}});
+            ExportReportPdf(report, file, TPdfInfo {file, {}, {}});
         }
         QStringList files;
         for (const QString& name : dir.entryList(pattern, QDir::Files, QDir::Name))
@@ -44,4 +44,4 @@ bool SendFilesByMail(const QStringList& files)
     return Shell().StartDetached(QStringLiteral("xdg-email"), arguments);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

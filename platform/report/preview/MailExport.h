@@ -20,4 +20,4 @@ QStringList ExportPagesForMail(const TPreparedReport& report, const QString& fol
 // false when the program cannot be started.
 bool SendFilesByMail(const QStringList& files);
 
-}  // namespace vitralo
+} // namespace vitralo

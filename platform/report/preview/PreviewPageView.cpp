@@ -9,7 +9,7 @@
 namespace vitralo {
 
 namespace {
-constexpr int kBorder = 8;  // grey margin around the page
+constexpr int kBorder = 8; // grey margin around the page
 }
 
 TPreviewPageView::TPreviewPageView(QWidget* parent) : QWidget(parent)
@@ -33,7 +33,7 @@ void TPreviewPageView::SetPage(const TPreparedPage* page, double zoom)
     if (page) {
         const QSizeF size = PageSizeAt100(*page) * zoom;
         setFixedSize(static_cast<int>(std::ceil(size.width())) + 2 * kBorder,
-                     static_cast<int>(std::ceil(size.height())) + 2 * kBorder);
+            static_cast<int>(std::ceil(size.height())) + 2 * kBorder);
     } else {
         setFixedSize(2 * kBorder, 2 * kBorder);
     }
@@ -51,4 +51,4 @@ void TPreviewPageView::paintEvent(QPaintEvent*)
     PaintReportPage(painter, *m_page, target);
 }
 
-}  // namespace vitralo
+} // namespace vitralo

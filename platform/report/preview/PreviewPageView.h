@@ -22,4 +22,4 @@ private:
     double m_zoom = 1;
 };
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -15,7 +15,9 @@ void SaveWindowPlacement(const QWidget& window, const QString& section, TMemIniF
     ini.WriteInteger(section, w + QStringLiteral("Width"), normal.width());
     ini.WriteInteger(section, w + QStringLiteral("Height"), normal.height());
     ini.WriteInteger(section, w + QStringLiteral("WindowState"),
-                     window.isMaximized() ? 2 : window.isMinimized() ? 1 : 0);
+        window.isMaximized()       ? 2
+            : window.isMinimized() ? 1
+                                   : 0);
 }
 
 void RestoreWindowPlacement(QWidget& window, const QString& section, const TMemIniFile& ini)
@@ -42,4 +44,4 @@ void RestoreWindowPlacement(QWidget& window, const QString& section, const TMemI
     }
 }
 
-}  // namespace vitralo
+} // namespace vitralo

@@ -14,4 +14,4 @@ class TMemIniFile;
 void SaveWindowPlacement(const QWidget& window, const QString& section, TMemIniFile& ini);
 void RestoreWindowPlacement(QWidget& window, const QString& section, const TMemIniFile& ini);
 
-}  // namespace vitralo
+} // namespace vitralo

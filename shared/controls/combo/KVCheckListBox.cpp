@@ -8,7 +8,7 @@ namespace {
 constexpr int RawTextRole = Qt::UserRole + 1;
 } // namespace
 
-TKVCheckListBox::TKVCheckListBox(QWidget* parent) : QListWidget(parent) {}
+TKVCheckListBox::TKVCheckListBox(QWidget* parent) : QListWidget(parent) { }
 
 void TKVCheckListBox::AddItem(const QString& text, bool checked)
 {

@@ -16,10 +16,7 @@ TKVComboBox::TKVComboBox(QWidget* parent, const IClock* clock) : QComboBox(paren
     connect(this, &QComboBox::activated, this, [this] { FChangeAfterDropDown = true; });
 }
 
-bool TKVComboBox::QuickSearchActive() const
-{
-    return QuickSearch && !isEditable() && count() > 0;
-}
+bool TKVComboBox::QuickSearchActive() const { return QuickSearch && !isEditable() && count() > 0; }
 
 QStringList TKVComboBox::DisplayTexts() const
 {
@@ -66,10 +63,7 @@ void TKVComboBox::OnIndexChanged(int index)
     FIndexAnterior = currentIndex();
 }
 
-bool TKVComboBox::PopupVisible() const
-{
-    return view()->isVisible();
-}
+bool TKVComboBox::PopupVisible() const { return view()->isVisible(); }
 
 bool TKVComboBox::QuickSearchKey(QKeyEvent* event)
 {
@@ -99,8 +93,8 @@ void TKVComboBox::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
-    const bool navigation = arrow || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home
-                            || key == Qt::Key_End;
+    const bool navigation =
+        arrow || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
     if (navigation && FSearch.Clear() && PopupVisible())
         view()->viewport()->update();
     if (arrow && !PopupVisible()) {
@@ -122,8 +116,8 @@ bool TKVComboBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == view() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int k = key->key();
-        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown
-            || k == Qt::Key_Home || k == Qt::Key_End) {
+        if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Home ||
+            k == Qt::Key_End) {
             FSearch.Clear();
         } else if (QuickSearchKey(key)) {
             return true;
@@ -158,8 +152,9 @@ void TKVComboBox::showPopup()
         for (int i = 0; i < count(); ++i)
             widths.push_back(metrics.horizontalAdvance(itemText(i)));
         const QScreen* primary = QGuiApplication::primaryScreen();
-        width = DropDownWidth(widths, {area.width(), area.height(), primary ? primary->geometry().width() : area.width(),
-                                       view()->sizeHintForRow(0), ExtraDropDownWidth(), !FTitles.empty()});
+        width = DropDownWidth(widths,
+            {area.width(), area.height(), primary ? primary->geometry().width() : area.width(),
+                view()->sizeHintForRow(0), ExtraDropDownWidth(), !FTitles.empty()});
     }
     FItemWidth = width;
     FOldLeft = x();

@@ -10,10 +10,7 @@ TKVDBComboBox::TKVDBComboBox(QWidget* parent) : TKVComboBox(parent)
     connect(this, &QComboBox::activated, this, [this] { WriteValue(); });
 }
 
-TKVDBComboBox::~TKVDBComboBox()
-{
-    Unbind();
-}
+TKVDBComboBox::~TKVDBComboBox() { Unbind(); }
 
 void TKVDBComboBox::Unbind()
 {

@@ -32,10 +32,7 @@ bool AllSameCharacter(const QString& text)
 
 } // namespace
 
-int64_t TQuickSearch::Now() const
-{
-    return (FClock ? *FClock : CurrentClock()).NowMs();
-}
+int64_t TQuickSearch::Now() const { return (FClock ? *FClock : CurrentClock()).NowMs(); }
 
 bool TQuickSearch::Clear()
 {
@@ -44,8 +41,8 @@ bool TQuickSearch::Clear()
     return had;
 }
 
-TQuickSearch::TKeyResult TQuickSearch::KeyPress(QChar c, const QStringList& items, int selected,
-                                                const std::vector<int>& titles)
+TQuickSearch::TKeyResult TQuickSearch::KeyPress(
+    QChar c, const QStringList& items, int selected, const std::vector<int>& titles)
 {
     TKeyResult result;
     const int64_t now = Now();
@@ -125,10 +122,7 @@ int NextSelectableIndex(int start, int direction, int count, const std::vector<i
     return -1;
 }
 
-int DropDownCount(int monitorHeight, int itemHeight)
-{
-    return itemHeight >= 1 ? monitorHeight / itemHeight : 0;
-}
+int DropDownCount(int monitorHeight, int itemHeight) { return itemHeight >= 1 ? monitorHeight / itemHeight : 0; }
 
 int DropDownWidth(const std::vector<int>& itemTextWidths, const TDropDownMetrics& metrics)
 {

@@ -21,12 +21,12 @@ public:
     static constexpr int64_t WindowMs = 1200;
 
     // nullptr: the process-wide clock at every key.
-    explicit TQuickSearch(const IClock* clock = nullptr) : FClock(clock) {}
+    explicit TQuickSearch(const IClock* clock = nullptr) : FClock(clock) { }
 
     struct TKeyResult {
         bool Handled = false; // the key is swallowed
-        int Select = -1;      // item to select, -1 for none
-        bool Beep = false;    // nothing matched
+        int Select = -1; // item to select, -1 for none
+        bool Beep = false; // nothing matched
         bool Repaint = false; // the search text changed without a search (Esc)
     };
 

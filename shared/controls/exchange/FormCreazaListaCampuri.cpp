@@ -10,8 +10,7 @@
 
 namespace vitralo {
 
-TFormCreazaListaCampuri::TFormCreazaListaCampuri(QWidget* parent)
-    : QDialog(parent)
+TFormCreazaListaCampuri::TFormCreazaListaCampuri(QWidget* parent) : QDialog(parent)
 {
     resize(400, 600);
     auto* layout = new QVBoxLayout(this);

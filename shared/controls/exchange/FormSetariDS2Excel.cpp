@@ -10,8 +10,7 @@
 
 namespace vitralo {
 
-TFormSetariDS2Excel::TFormSetariDS2Excel(QWidget* parent)
-    : QDialog(parent)
+TFormSetariDS2Excel::TFormSetariDS2Excel(QWidget* parent) : QDialog(parent)
 {
     resize(299, 601);
     auto* layout = new QVBoxLayout(this);
@@ -37,10 +36,7 @@ TFormSetariDS2Excel::TFormSetariDS2Excel(QWidget* parent)
     CentreOnScreen(*this);
 }
 
-void TFormSetariDS2Excel::cbxToateClick()
-{
-    TickAll(*CL, cbxToate->isChecked());
-}
+void TFormSetariDS2Excel::cbxToateClick() { TickAll(*CL, cbxToate->isChecked()); }
 
 void TFormSetariDS2Excel::Load(const TExportColumnsChoice& choice)
 {

@@ -39,9 +39,6 @@ IExchangeChoosers& ExchangeChoosers()
     return installed ? *installed : dialogs;
 }
 
-IExchangeChoosers* SetExchangeChoosers(IExchangeChoosers* choosers)
-{
-    return std::exchange(installed, choosers);
-}
+IExchangeChoosers* SetExchangeChoosers(IExchangeChoosers* choosers) { return std::exchange(installed, choosers); }
 
 } // namespace vitralo

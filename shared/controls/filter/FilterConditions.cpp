@@ -4,8 +4,8 @@ namespace vitralo {
 
 const QStringList& ConditionCycle()
 {
-    static const QStringList cycle{CondAvandInclus, CondTerminaduSeCu, CondDiferitDe,
-                                   CondVid,         CondNonVid,        CondIncepandCu};
+    static const QStringList cycle {
+        CondAvandInclus, CondTerminaduSeCu, CondDiferitDe, CondVid, CondNonVid, CondIncepandCu};
     return cycle;
 }
 
@@ -16,9 +16,6 @@ QString NextCondition(const QString& caption)
     return i < 0 ? caption : cycle[(i + 1) % cycle.size()];
 }
 
-bool ConditionNeedsValue(const QString& caption)
-{
-    return caption != CondVid && caption != CondNonVid;
-}
+bool ConditionNeedsValue(const QString& caption) { return caption != CondVid && caption != CondNonVid; }
 
 } // namespace vitralo

@@ -38,14 +38,11 @@ std::optional<QDate> ValueDate(const QVariant& value)
     return date;
 }
 
-bool IsFilterDateType(TFieldType type)
-{
-    return type == ftDate || type == ftDateTime || type == ftTimeStamp;
-}
+bool IsFilterDateType(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
 
 class TBuilder {
 public:
-    explicit TBuilder(const TFilterOptions& options) : FOptions(options) {}
+    explicit TBuilder(const TFilterOptions& options) : FOptions(options) { }
 
     void AddColumn(const TFilterColumn& column)
     {
@@ -76,8 +73,8 @@ private:
         return QStringLiteral(":") + QString::number(n);
     }
 
-    void Range(const QString& f, const QString& upperOp, const QVariant& p1, const QVariant& p2,
-               const QString& t1, const QString& t2, QString& local, QString& withParams)
+    void Range(const QString& f, const QString& upperOp, const QVariant& p1, const QVariant& p2, const QString& t1,
+        const QString& t2, QString& local, QString& withParams)
     {
         const QString n1 = Param(p1);
         const QString n2 = Param(p2);
@@ -126,13 +123,13 @@ private:
         if (!date || date->year() <= 1900)
             return {};
         if (FOptions.SqlForm())
-            return QLatin1Char('\'') + QDateTime(*date, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                   + QLatin1Char('\'');
+            return QLatin1Char('\'') + QDateTime(*date, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                QLatin1Char('\'');
         return QLatin1Char('\'') + date->toString(ProgramFormat().ShortDateFormat) + QLatin1Char('\'');
     }
 
-    void DatePieces(const QString& f, TFieldType type, const QVariant& v1, const QVariant& v2, QString& local,
-                    QString& withParams)
+    void DatePieces(
+        const QString& f, TFieldType type, const QVariant& v1, const QVariant& v2, QString& local, QString& withParams)
     {
         std::optional<QDate> d1 = ValueDate(v1);
         std::optional<QDate> d2 = ValueDate(v2);
@@ -160,8 +157,8 @@ private:
             Equal(f, param(*d2), DateLiteral(d2), local, withParams);
     }
 
-    void TextPieces(const QString& f, const TFilterColumn& column, const QVariant& v2, QString& local,
-                    QString& withParams)
+    void TextPieces(
+        const QString& f, const TFilterColumn& column, const QVariant& v2, QString& local, QString& withParams)
     {
         const QString& c = column.Condition;
         if (!FOptions.Cancelling && (c == CondVid || c == CondNonVid)) {
@@ -217,9 +214,8 @@ QString PrefixUnicodeLiterals(const QString& local, const QString& tipServerSQL)
     QString result;
     result.reserve(local.size() + 8);
     for (qsizetype i = 0; i < local.size(); ++i) {
-        if (local[i] == QLatin1Char('\'')
-            && ((i >= 1 && local[i - 1] == QLatin1Char('='))
-                || (i >= 5 && local.mid(i - 5, 5) == QLatin1String("LIKE "))))
+        if (local[i] == QLatin1Char('\'') &&
+            ((i >= 1 && local[i - 1] == QLatin1Char('=')) || (i >= 5 && local.mid(i - 5, 5) == QLatin1String("LIKE "))))
             result += QLatin1Char('N');
         result += local[i];
     }
@@ -281,10 +277,7 @@ bool ParseFilterNumber(const QString& text, double& value)
     return ok;
 }
 
-QString FilterNumberText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString FilterNumberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 TDateBounds MonthFilterBounds(int month, int year, TFieldType dataType)
 {

@@ -29,7 +29,7 @@ struct TFilterOptions {
     bool FiltrareFormatSQL = false;
     QString TableSQLAlias;
     bool OnlySimpleFilter = false; // the lower value is the upper one
-    bool Cancelling = false;       // the filter is being cancelled: "vid" and "non vid" ignored
+    bool Cancelling = false; // the filter is being cancelled: "vid" and "non vid" ignored
     bool SqlForm() const { return !FiltrareLocalaPeCDS || FiltrareFormatSQL; }
 };
 

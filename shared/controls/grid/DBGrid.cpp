@@ -14,12 +14,12 @@ namespace {
 // Paints every cell on one line, then the grid's own painting.
 class TOneLineDelegate : public QStyledItemDelegate {
 public:
-    explicit TOneLineDelegate(TDBGrid& grid) : QStyledItemDelegate(&grid), FGrid(grid) {}
+    explicit TOneLineDelegate(TDBGrid& grid) : QStyledItemDelegate(&grid), FGrid(grid) { }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool selected = (option.state & QStyle::State_Selected)
-                              && (FGrid.AlwaysShowSelection || FGrid.hasFocus());
+        const bool selected =
+            (option.state & QStyle::State_Selected) && (FGrid.AlwaysShowSelection || FGrid.hasFocus());
         const QVariant alignment = index.data(Qt::TextAlignmentRole);
         const Qt::Alignment align = alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeft;
         painter->save();
@@ -78,10 +78,7 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
 }
 
-TDBGrid::~TDBGrid()
-{
-    setModel(nullptr);
-}
+TDBGrid::~TDBGrid() { setModel(nullptr); }
 
 void TDBGrid::SetDataSet(TDataSet* dataSet)
 {
@@ -117,15 +114,9 @@ void TDBGrid::RestoreHeaderState()
     FSavedColumnCount = -1;
 }
 
-int TDBGrid::ColumnCount() const
-{
-    return FModel ? FModel->columnCount() : 0;
-}
+int TDBGrid::ColumnCount() const { return FModel ? FModel->columnCount() : 0; }
 
-TField* TDBGrid::ColumnField(int column) const
-{
-    return FModel ? FModel->ColumnField(column) : nullptr;
-}
+TField* TDBGrid::ColumnField(int column) const { return FModel ? FModel->ColumnField(column) : nullptr; }
 
 QString TDBGrid::ColumnFieldName(int column) const
 {
@@ -192,9 +183,9 @@ void TDBGrid::SetReadOnly(bool readOnly)
     FReadOnly = readOnly;
     if (FModel)
         FModel->SetReadOnly(readOnly);
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                   | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(readOnly
+            ? QAbstractItemView::NoEditTriggers
+            : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }
 
 void TDBGrid::RefreshChangingWidth()

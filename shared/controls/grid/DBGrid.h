@@ -56,7 +56,7 @@ public:
     void RefreshChangingWidth();
 
 protected:
-    virtual void DataLinkActivated() {}
+    virtual void DataLinkActivated() { }
 
 private:
     void SaveHeaderState();

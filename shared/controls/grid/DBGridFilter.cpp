@@ -38,10 +38,7 @@ bool ShowsUpperEditor(TFieldType type)
     return type == ftInteger || type == ftBCD || type == ftDate || type == ftDateTime || type == ftTimeStamp;
 }
 
-bool HasConditionButton(TFieldType type)
-{
-    return type == ftString || type == ftMemo || type == ftWideString;
-}
+bool HasConditionButton(TFieldType type) { return type == ftString || type == ftMemo || type == ftWideString; }
 
 bool FitsType(const QWidget* editor, TFieldType type)
 {
@@ -53,10 +50,7 @@ bool FitsType(const QWidget* editor, TFieldType type)
     return qobject_cast<const QLineEdit*>(editor) != nullptr;
 }
 
-bool IsSortBlob(TFieldType type)
-{
-    return type == ftBlob || type == ftMemo || type == ftWideMemo || type == ftBytes;
-}
+bool IsSortBlob(TFieldType type) { return type == ftBlob || type == ftMemo || type == ftWideMemo || type == ftBytes; }
 
 QStringList SplitTrimmed(const QString& text, QChar separator)
 {
@@ -79,7 +73,7 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
     FDBGrid->setObjectName(QStringLiteral("DBGrid"));
     // The inner grid is named after the panel: its layout keys follow the panel's name.
     connect(this, &QObject::objectNameChanged, this,
-            [this](const QString& name) { FDBGrid->setObjectName(name + QStringLiteral("DBGrid")); });
+        [this](const QString& name) { FDBGrid->setObjectName(name + QStringLiteral("DBGrid")); });
     FDBGrid->AlwaysShowSelection = true;
     FDBGrid->SetReadOnly(true);
     FDBGrid->OnResetFilterPositions = [this] { HideFilterEditors(); };
@@ -98,8 +92,8 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
         const TField* field = FDBGrid->ColumnField(column);
         if (!field || !Fcds || !Fcds->Active())
             return;
-        if ((field->DataType() == ftString || field->DataType() == ftWideString) && field->Size() == 1
-            && !Fcds->RecordValue(row, field->Index()).toString().isEmpty())
+        if ((field->DataType() == ftString || field->DataType() == ftWideString) && field->Size() == 1 &&
+            !Fcds->RecordValue(row, field->Index()).toString().isEmpty())
             painter.fillRect(QRect(rect.right() - 4, rect.top(), 5, rect.height()), QColor(0, 0, 255));
     };
     QHeaderView* header = FDBGrid->horizontalHeader();
@@ -145,10 +139,10 @@ void TDBGridFilter::BuildFilterRow()
     FPopupMenu->addAction(QStringLiteral("Anulează filtrul"), this, [this] { AnuleazaFiltru(); });
     FPopupMenu->addAction(QStringLiteral("Coloane"), this, [this] { ShowColumnChooser(); });
     FPopupMenu->addSeparator();
-    FPopupMenu->addAction(QStringLiteral("Caută urmatoarea dublură în sortarea curentă"), this,
-                          [this] { FindNextDuplicate(); });
+    FPopupMenu->addAction(
+        QStringLiteral("Caută urmatoarea dublură în sortarea curentă"), this, [this] { FindNextDuplicate(); });
     connect(FButtonMenu, &QToolButton::clicked, this,
-            [this] { FPopupMenu->popup(FButtonMenu->mapToGlobal(QPoint(0, FButtonMenu->height()))); });
+        [this] { FPopupMenu->popup(FButtonMenu->mapToGlobal(QPoint(0, FButtonMenu->height()))); });
 
     FButtonFiltreaza = new QPushButton(FButtonFilterText, FPanelFiltru);
     connect(FButtonFiltreaza, &QPushButton::clicked, this, [this] { AplicaFiltru(); });
@@ -227,8 +221,8 @@ void TDBGridFilter::LayoutChildren()
     const int barHeight = 30;
     const int filterHeight = FFLFilter->sizeHint().height();
     FFLFilter->setGeometry(0, barHeight, FFLPanel->width(), filterHeight);
-    FFLList->setGeometry(0, barHeight + filterHeight, FFLPanel->width(),
-                         std::max(0, FFLPanel->height() - barHeight - filterHeight));
+    FFLList->setGeometry(
+        0, barHeight + filterHeight, FFLPanel->width(), std::max(0, FFLPanel->height() - barHeight - filterHeight));
     SchedulePlacement();
 }
 
@@ -283,10 +277,7 @@ void TDBGridFilter::SetInstantFilter(bool value)
     FButtonFiltreaza->setVisible(!value && !FOnlySimpleFilter);
 }
 
-QString TDBGridFilter::ButtonFilterText() const
-{
-    return FButtonFilterText;
-}
+QString TDBGridFilter::ButtonFilterText() const { return FButtonFilterText; }
 
 void TDBGridFilter::SetButtonFilterText(const QString& text)
 {
@@ -294,15 +285,9 @@ void TDBGridFilter::SetButtonFilterText(const QString& text)
     FButtonFiltreaza->setText(text);
 }
 
-QString TDBGridFilter::ArticoleMaxText() const
-{
-    return FArticoleMaxLabel->text();
-}
+QString TDBGridFilter::ArticoleMaxText() const { return FArticoleMaxLabel->text(); }
 
-void TDBGridFilter::SetArticoleMaxText(const QString& text)
-{
-    FArticoleMaxLabel->setText(text);
-}
+void TDBGridFilter::SetArticoleMaxText(const QString& text) { FArticoleMaxLabel->setText(text); }
 
 int TDBGridFilter::NrArticoleMax() const
 {
@@ -311,10 +296,7 @@ int TDBGridFilter::NrArticoleMax() const
     return ok ? value : 100;
 }
 
-void TDBGridFilter::SetNrArticoleMax(int value)
-{
-    FArticoleMax->setText(QString::number(value));
-}
+void TDBGridFilter::SetNrArticoleMax(int value) { FArticoleMax->setText(QString::number(value)); }
 
 void TDBGridFilter::VerificaArticoleMax()
 {
@@ -337,15 +319,9 @@ bool TDBGridFilter::Active() const
     return FActive;
 }
 
-bool TDBGridFilter::SetariRefacute() const
-{
-    return FSetariRefacute && Active();
-}
+bool TDBGridFilter::SetariRefacute() const { return FSetariRefacute && Active(); }
 
-void TDBGridFilter::SetSetariRefacute(bool value)
-{
-    FSetariRefacute = value && Active();
-}
+void TDBGridFilter::SetSetariRefacute(bool value) { FSetariRefacute = value && Active(); }
 
 void TDBGridFilter::Open2(bool withColumnsRebuild)
 {
@@ -477,8 +453,7 @@ QWidget* TDBGridFilter::LowerEditor(int column) const
 
 QToolButton* TDBGridFilter::ConditionButton(int column) const
 {
-    return column >= 0 && column < static_cast<int>(FtipCond.size()) ? FtipCond[static_cast<size_t>(column)]
-                                                                     : nullptr;
+    return column >= 0 && column < static_cast<int>(FtipCond.size()) ? FtipCond[static_cast<size_t>(column)] : nullptr;
 }
 
 void TDBGridFilter::SyncColumnsVisible()
@@ -578,8 +553,8 @@ void TDBGridFilter::DrawTitleCell(QPainter& painter, const QRect& rect, int colu
         const QString t = QStringLiteral(" ") + QString::number(k + 1);
         const int x = rect.right() + 1 - 16;
         const QFontMetrics metrics(painter.font());
-        const QRect textRect(x - metrics.horizontalAdvance(t), rect.top() + 2, metrics.horizontalAdvance(t),
-                             metrics.height());
+        const QRect textRect(
+            x - metrics.horizontalAdvance(t), rect.top() + 2, metrics.horizontalAdvance(t), metrics.height());
         painter.fillRect(textRect, Qt::white);
         painter.setPen(Qt::black);
         painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop, t);
@@ -604,15 +579,9 @@ void TDBGridFilter::CycleConditionType(QToolButton* button)
         ClickFilterButton();
 }
 
-void TDBGridFilter::ClickFilterButton()
-{
-    FButtonFiltreaza->click();
-}
+void TDBGridFilter::ClickFilterButton() { FButtonFiltreaza->click(); }
 
-QString TDBGridFilter::IndexFieldNames() const
-{
-    return Fcds ? Fcds->IndexFieldNames() : QString();
-}
+QString TDBGridFilter::IndexFieldNames() const { return Fcds ? Fcds->IndexFieldNames() : QString(); }
 
 void TDBGridFilter::SetIndexFieldNames(const QString& names)
 {
@@ -677,10 +646,7 @@ QVariant TDBGridFilter::EditorValue(const QWidget* editor) const
     return {};
 }
 
-void TDBGridFilter::AplicaFiltru()
-{
-    SeteazaCDS();
-}
+void TDBGridFilter::AplicaFiltru() { SeteazaCDS(); }
 
 void TDBGridFilter::SeteazaCDS()
 {
@@ -720,8 +686,8 @@ void TDBGridFilter::SeteazaCDS()
     bool swFiltreazaCDS = true;
     if (InainteDeFiltrare) {
         FDBGrid->clearSelection();
-        InainteDeFiltrare(*this, PrefixUnicodeLiterals(FFiltruLoc, TipServerSQL), FFiltruLocCuParam, FParamFiltruLoc,
-                          swFiltreazaCDS);
+        InainteDeFiltrare(
+            *this, PrefixUnicodeLiterals(FFiltruLoc, TipServerSQL), FFiltruLocCuParam, FParamFiltruLoc, swFiltreazaCDS);
     }
     if (swFiltreazaCDS && FiltrareLocalaPeCDS)
         ApplyLocalFilterText();
@@ -992,8 +958,8 @@ int TDBGridFilter::ColumnIndexOfEditor(const QObject* editor, int& kind) const
 
 bool TDBGridFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == FDBGrid->horizontalHeader()->viewport()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+    if (watched == FDBGrid->horizontalHeader()->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         swCtrl = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
         return false;
     }

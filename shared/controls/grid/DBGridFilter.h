@@ -28,11 +28,10 @@ class TKVCheckListBox;
 class TKVDBGrid;
 
 class TDBGridFilter;
-using TInainteDeFiltare = std::function<void(TDBGridFilter& sender, const QString& filtru,
-                                             const QString& filtruCuParam, const QVariantList& param,
-                                             bool& swFiltreazaCDS)>;
-using TDupaFiltare = std::function<void(TDBGridFilter& sender, const QString& filtru, const QString& filtruCuParam,
-                                        const QVariantList& param)>;
+using TInainteDeFiltare = std::function<void(TDBGridFilter& sender, const QString& filtru, const QString& filtruCuParam,
+    const QVariantList& param, bool& swFiltreazaCDS)>;
+using TDupaFiltare = std::function<void(
+    TDBGridFilter& sender, const QString& filtru, const QString& filtruCuParam, const QVariantList& param)>;
 using TOrderDataSet = std::function<void(TDBGridFilter& sender, TDataSet& dataSet, const QString& indexFields)>;
 
 // A dataset in a grid with a row of filter editors above its columns: two

@@ -42,20 +42,11 @@ TFilterDateEdit::TFilterDateEdit(bool withNow, QWidget* parent) : QDateEdit(pare
     connect(this, &QDateEdit::dateChanged, this, [this] { emit ValueChanged(); });
 }
 
-QVariant TFilterDateEdit::Value() const
-{
-    return IsEmpty() ? QVariant() : QVariant(date());
-}
+QVariant TFilterDateEdit::Value() const { return IsEmpty() ? QVariant() : QVariant(date()); }
 
-void TFilterDateEdit::SetValue(const QDate& value)
-{
-    setDate(value.isValid() ? value : EmptyDate);
-}
+void TFilterDateEdit::SetValue(const QDate& value) { setDate(value.isValid() ? value : EmptyDate); }
 
-void TFilterDateEdit::Clear()
-{
-    setDate(EmptyDate);
-}
+void TFilterDateEdit::Clear() { setDate(EmptyDate); }
 
 void TFilterDateEdit::keyPressEvent(QKeyEvent* event)
 {

@@ -30,15 +30,13 @@ QPoint CellTextOrigin(const QRect& cell, Qt::Alignment alignment, int textWidth,
 }
 
 void DrawGridCellText(QPainter& painter, const QPalette& palette, const QRect& cell, bool selected,
-                      Qt::Alignment alignment, const QString& text, std::optional<QColor> fontColour,
-                      std::optional<QColor> brushColour)
+    Qt::Alignment alignment, const QString& text, std::optional<QColor> fontColour, std::optional<QColor> brushColour)
 {
     const QString line = OneLineCellText(text);
     const QFontMetrics metrics(painter.font());
     const QPoint origin = CellTextOrigin(cell, alignment, metrics.horizontalAdvance(line), metrics.height());
     const QColor brush = brushColour ? *brushColour : palette.color(selected ? QPalette::Highlight : QPalette::Base);
-    const QColor font = fontColour ? *fontColour
-                                   : palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor font = fontColour ? *fontColour : palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     const QRect clip = cell.adjusted(0, 1, 0, -1);
     painter.save();
     painter.setClipRect(clip);

@@ -23,7 +23,7 @@ QPoint CellTextOrigin(const QRect& cell, Qt::Alignment alignment, int textWidth,
 // the top and the bottom. Without colours the palette's highlight (selected)
 // or base colours are used.
 void DrawGridCellText(QPainter& painter, const QPalette& palette, const QRect& cell, bool selected,
-                      Qt::Alignment alignment, const QString& text, std::optional<QColor> fontColour = {},
-                      std::optional<QColor> brushColour = {});
+    Qt::Alignment alignment, const QString& text, std::optional<QColor> fontColour = {},
+    std::optional<QColor> brushColour = {});
 
 } // namespace vitralo

@@ -3,7 +3,6 @@
 #include "platform/dataset/Field.h"
 #include "platform/ini/MemIniFile.h"
 
-
 #include <algorithm>
 
 namespace vitralo {
@@ -11,10 +10,7 @@ namespace vitralo {
 QString CaleIniProgram;
 QString NumeIniProgram;
 
-QString ProgramIniFile()
-{
-    return CaleIniProgram + NumeIniProgram + QStringLiteral(".ini");
-}
+QString ProgramIniFile() { return CaleIniProgram + NumeIniProgram + QStringLiteral(".ini"); }
 
 QString GridIniFile(const QString& fileName)
 {
@@ -44,8 +40,8 @@ std::vector<TColPtSalvare> ReadSavedColumns(const TMemIniFile& ini, const QStrin
     return columns;
 }
 
-void WriteColumns(TMemIniFile& ini, const QString& section, const QString& grid,
-                  const std::vector<TColPtSalvare>& columns)
+void WriteColumns(
+    TMemIniFile& ini, const QString& section, const QString& grid, const std::vector<TColPtSalvare>& columns)
 {
     for (size_t k = 0; k < columns.size(); ++k) {
         ini.WriteString(section, ColumnKey(grid, static_cast<int>(k), "FieldName"), columns[k].Name);
@@ -53,8 +49,8 @@ void WriteColumns(TMemIniFile& ini, const QString& section, const QString& grid,
     }
 }
 
-std::vector<TColPtSalvare> MergeSavedColumns(const std::vector<TColPtSalvare>& saved,
-                                             std::vector<TColPtSalvare> current)
+std::vector<TColPtSalvare> MergeSavedColumns(
+    const std::vector<TColPtSalvare>& saved, std::vector<TColPtSalvare> current)
 {
     std::vector<QString> shown;
     for (const TColPtSalvare& c : current)
@@ -83,7 +79,7 @@ int LatimeImplicitaColoana(const TField* field, int clientWidth)
 }
 
 void WriteWindowPlacement(TMemIniFile& ini, const QString& section, const QString& window,
-                          const TWindowPlacement& placement, bool dialogBorder)
+    const TWindowPlacement& placement, bool dialogBorder)
 {
     ini.WriteInteger(section, window + QStringLiteral("Top"), placement.Top);
     ini.WriteInteger(section, window + QStringLiteral("Left"), placement.Left);
@@ -95,8 +91,7 @@ void WriteWindowPlacement(TMemIniFile& ini, const QString& section, const QStrin
 }
 
 TWindowPlacement ReadWindowPlacement(const TMemIniFile& ini, const QString& section, const QString& window,
-                                     const TWindowPlacement& current, QSize screen, QSize desktop,
-                                     bool dialogBorder)
+    const TWindowPlacement& current, QSize screen, QSize desktop, bool dialogBorder)
 {
     TWindowPlacement p = current;
     p.State = -1;

@@ -31,12 +31,12 @@ struct TColPtSalvare {
 // The columns saved under grid name G: G + "Column" + i + "FieldName" / "Width"
 // from i = 0 up to the first empty name; a missing width reads 50.
 std::vector<TColPtSalvare> ReadSavedColumns(const TMemIniFile& ini, const QString& section, const QString& grid);
-void WriteColumns(TMemIniFile& ini, const QString& section, const QString& grid,
-                  const std::vector<TColPtSalvare>& columns);
+void WriteColumns(
+    TMemIniFile& ini, const QString& section, const QString& grid, const std::vector<TColPtSalvare>& columns);
 // The current columns with every saved column the grid does not show now put
 // back at its saved position (or at the end when the list is shorter).
-std::vector<TColPtSalvare> MergeSavedColumns(const std::vector<TColPtSalvare>& saved,
-                                             std::vector<TColPtSalvare> current);
+std::vector<TColPtSalvare> MergeSavedColumns(
+    const std::vector<TColPtSalvare>& saved, std::vector<TColPtSalvare> current);
 
 // Default width of a column for a field (nullptr: no field) in a grid of the
 // given client width.
@@ -48,12 +48,11 @@ struct TWindowPlacement {
     int State = -1;
 };
 void WriteWindowPlacement(TMemIniFile& ini, const QString& section, const QString& window,
-                          const TWindowPlacement& placement, bool dialogBorder);
+    const TWindowPlacement& placement, bool dialogBorder);
 // The saved placement over the current one: missing position centred on the
 // screen, a minimised state restored maximised, and a window that is not
 // maximised and lies more than 20 pixels off the desktop centred again.
 TWindowPlacement ReadWindowPlacement(const TMemIniFile& ini, const QString& section, const QString& window,
-                                     const TWindowPlacement& current, QSize screen, QSize desktop,
-                                     bool dialogBorder);
+    const TWindowPlacement& current, QSize screen, QSize desktop, bool dialogBorder);
 
 } // namespace vitralo

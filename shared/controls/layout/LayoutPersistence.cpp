@@ -21,10 +21,7 @@
 namespace vitralo {
 namespace {
 
-bool HasOpenDataSet(const TDBGrid& grid)
-{
-    return grid.DataSet() && grid.DataSet()->Active();
-}
+bool HasOpenDataSet(const TDBGrid& grid) { return grid.DataSet() && grid.DataSet()->Active(); }
 
 QString SectionOr(const QString& section, const QWidget& widget)
 {
@@ -32,10 +29,7 @@ QString SectionOr(const QString& section, const QWidget& widget)
 }
 
 // A window of fixed size keeps only its position.
-bool HasDialogBorder(const QWidget& window)
-{
-    return window.minimumSize() == window.maximumSize();
-}
+bool HasDialogBorder(const QWidget& window) { return window.minimumSize() == window.maximumSize(); }
 
 } // namespace
 
@@ -49,8 +43,8 @@ void SalveazaSetariDbGridFisier(TDBGrid& grid, const QString& section, const QSt
     SalveazaSetariDbGrid(grid, section, iniFile, false, false);
 }
 
-void SalveazaSetariDbGrid(TDBGrid& grid, const QString& section, const QString& iniFile, bool saveHeight,
-                          bool saveWidth)
+void SalveazaSetariDbGrid(
+    TDBGrid& grid, const QString& section, const QString& iniFile, bool saveHeight, bool saveWidth)
 {
     if (CaleIniProgram.isEmpty() || !HasOpenDataSet(grid))
         return;
@@ -77,8 +71,8 @@ void RefaceSetariDbGridFisier(TDBGrid& grid, const QString& section, const QStri
     RefaceSetariDbGrid(grid, section, iniFile, true, false, false);
 }
 
-void RefaceSetariDbGrid(TDBGrid& grid, const QString& section, const QString& iniFile, bool rebuild, bool height,
-                        bool width)
+void RefaceSetariDbGrid(
+    TDBGrid& grid, const QString& section, const QString& iniFile, bool rebuild, bool height, bool width)
 {
     if (CaleIniProgram.isEmpty() || !grid.DataSet())
         return;
@@ -217,8 +211,8 @@ void RefaceLatimiStringGrid(QTableWidget& grid)
         return;
     std::unique_ptr<TMemIniFile> ini = OpenMemIniRetry(ProgramIniFile());
     for (int i = 0; i < grid.columnCount(); ++i)
-        grid.setColumnWidth(i, ini->ReadInteger(StringGridSection(grid), StringGridWidthKey(grid, i),
-                                                grid.columnWidth(i)));
+        grid.setColumnWidth(
+            i, ini->ReadInteger(StringGridSection(grid), StringGridWidthKey(grid, i), grid.columnWidth(i)));
 }
 
 void SalveazaSetariFormImplicit(QWidget& window)
@@ -255,9 +249,9 @@ void RefaceSetariFormFisier(QWidget& window, const QString& section, const QStri
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1920, 1080);
     const QSize desktop = screen ? screen->virtualGeometry().size() : screenSize;
-    const TWindowPlacement current{window.x(), window.y(), window.width(), window.height(), -1};
-    const TWindowPlacement p = ReadWindowPlacement(*ini, section, window.objectName(), current, screenSize, desktop,
-                                                   HasDialogBorder(window));
+    const TWindowPlacement current {window.x(), window.y(), window.width(), window.height(), -1};
+    const TWindowPlacement p =
+        ReadWindowPlacement(*ini, section, window.objectName(), current, screenSize, desktop, HasDialogBorder(window));
     window.move(p.Left, p.Top);
     if (!HasDialogBorder(window))
         window.resize(p.Width, p.Height);

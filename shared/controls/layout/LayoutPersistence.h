@@ -14,12 +14,12 @@ class TDBGridFilter;
 // name prefixes every key. Nothing happens while CaleIniProgram is empty.
 void SalveazaSetariDbGridImplicit(TDBGrid& grid);
 void SalveazaSetariDbGridFisier(TDBGrid& grid, const QString& section, const QString& iniFile);
-void SalveazaSetariDbGrid(TDBGrid& grid, const QString& section, const QString& iniFile, bool saveHeight,
-                          bool saveWidth);
+void SalveazaSetariDbGrid(
+    TDBGrid& grid, const QString& section, const QString& iniFile, bool saveHeight, bool saveWidth);
 void RefaceSetariDbGridImplicit(TDBGrid& grid);
 void RefaceSetariDbGridFisier(TDBGrid& grid, const QString& section, const QString& iniFile);
-void RefaceSetariDbGrid(TDBGrid& grid, const QString& section, const QString& iniFile, bool rebuild, bool height,
-                        bool width);
+void RefaceSetariDbGrid(
+    TDBGrid& grid, const QString& section, const QString& iniFile, bool rebuild, bool height, bool width);
 // Field captions through the caption hook; nothing without one.
 void TraduceTitluriColoane(TDBGrid& grid);
 

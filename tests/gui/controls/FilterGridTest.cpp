@@ -1,12 +1,12 @@
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/sqldataset/SqlQuery.h"
+#include "shared/controls/combo/KVCheckListBox.h"
 #include "shared/controls/filter/FilterConditions.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/controls/grid/FilterDateEdit.h"
-#include "shared/controls/combo/KVCheckListBox.h"
-#include "support/DatabaseTestSupport.h"
 #include "support/DataSetTestSupport.h"
+#include "support/DatabaseTestSupport.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ protected:
         };
         for (const auto& r : rows)
             c.ExecSQL("INSERT INTO Geamuri VALUES (?, ?, ?, ?, ?, ?)",
-                      {QString(r[0]).toInt(), r[1], r[2], r[3], QString(r[4]).toDouble(), r[5]});
+                {QString(r[0]).toInt(), r[1], r[2], r[3], QString(r[4]).toDouble(), r[5]});
         query = std::make_unique<TSqlQuery>(&c, "qGeamuri");
         query->SetSQL("SELECT * FROM Geamuri");
         grid = std::make_unique<TDBGridFilter>();
@@ -82,7 +82,7 @@ protected:
         return grid->DBGrid()->TitleRect(column).left() + grid->DBGrid()->x() - grid->PanelFiltru()->x();
     }
 
-    TTestDatabase database{TServerKind::SQLite};
+    TTestDatabase database {TServerKind::SQLite};
     std::unique_ptr<TSqlQuery> query;
     std::unique_ptr<TDBGridFilter> grid;
     QString savedDate;

@@ -48,17 +48,18 @@ TEST_F(LayoutTest, GridColumnsSavedInDisplayOrderAndRestored)
     for (int c = 0; c < 5; ++c)
         grid.setColumnWidth(c, 60 + c);
     SalveazaSetariDbGridImplicit(grid);
-    EXPECT_EQ(IniText(), "[dbgLista]\n"
-                         "dbgListaColumn0FieldName=Nr\n"
-                         "dbgListaColumn0Width=62\n"
-                         "dbgListaColumn1FieldName=Cod\n"
-                         "dbgListaColumn1Width=60\n"
-                         "dbgListaColumn2FieldName=Nume\n"
-                         "dbgListaColumn2Width=61\n"
-                         "dbgListaColumn3FieldName=Pret\n"
-                         "dbgListaColumn3Width=63\n"
-                         "dbgListaColumn4FieldName=Data\n"
-                         "dbgListaColumn4Width=64\n");
+    EXPECT_EQ(IniText(),
+        "[dbgLista]\n"
+        "dbgListaColumn0FieldName=Nr\n"
+        "dbgListaColumn0Width=62\n"
+        "dbgListaColumn1FieldName=Cod\n"
+        "dbgListaColumn1Width=60\n"
+        "dbgListaColumn2FieldName=Nume\n"
+        "dbgListaColumn2Width=61\n"
+        "dbgListaColumn3FieldName=Pret\n"
+        "dbgListaColumn3Width=63\n"
+        "dbgListaColumn4FieldName=Data\n"
+        "dbgListaColumn4Width=64\n");
 
     TDBGrid other;
     other.setObjectName("dbgLista");

@@ -1,8 +1,8 @@
 // The preview window offscreen with a three-page report: the page label and
 // navigation, zoom, the mail export, PDF naming, mail program, placement and
 // zoom kept between shows, Esc.
-#include "platform/ini/MemIniFile.h"
 #include "platform/report/preview/FormPreview.h"
+#include "platform/ini/MemIniFile.h"
 #include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
 
@@ -75,7 +75,7 @@ TEST_F(FormPreviewTest, ZoomFollowsTheSliderAndTheWheel)
     EXPECT_EQ(form.ZoomSlider()->value(), std::clamp(static_cast<int>(std::nearbyint(form.Zoom() * 100)), 50, 150));
     form.SetZoom(1.0);
     QWheelEvent wheel(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
-                      Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QApplication::sendEvent(form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"))->viewport(), &wheel);
     EXPECT_DOUBLE_EQ(form.Zoom(), 1.1);
     EXPECT_EQ(form.ZoomSlider()->value(), 110);
@@ -94,7 +94,7 @@ TEST_F(FormPreviewTest, PagesForMailReplaceTheEarlierOnes)
     EXPECT_EQ(jpegs, QStringList({folder + "Pg1.jpg", folder + "Pg2.jpg", folder + "Pg3.jpg"}));
     EXPECT_FALSE(QFile::exists(folder + "Pg5.jpg"));
     EXPECT_TRUE(QFile::exists(folder + "Altceva.jpg"));
-    EXPECT_TRUE(QFile::exists(folder + "Pg.pdf"));  // another kind is left alone
+    EXPECT_TRUE(QFile::exists(folder + "Pg.pdf")); // another kind is left alone
     const QStringList pdf = m_form->ExportPagesForMail(TMailExportKind::Pdf);
     EXPECT_EQ(pdf, QStringList({folder + "Pg.pdf"}));
     EXPECT_EQ(test::PdfPageCount(folder + "Pg.pdf"), 3);
@@ -135,9 +135,9 @@ TEST_F(FormPreviewTest, PdfFromTheButtonKeepsTheFolderAndTheNamingRule)
     EXPECT_TRUE(QFile::exists(folder + "/X.PDF"));
     EXPECT_FALSE(QFile::exists(folder + "/X.PDF.pdf"));
     ASSERT_EQ(prompt.Calls().size(), 2u);
-    EXPECT_EQ(prompt.Calls()[1].folder, folder);  // the second dialog opens where the first saved
+    EXPECT_EQ(prompt.Calls()[1].folder, folder); // the second dialog opens where the first saved
     EXPECT_EQ(prompt.Calls()[1].initial.toString(), "File.pdf");
-    m_form->ExportPdfFromButton();  // cancelled: nothing more
+    m_form->ExportPdfFromButton(); // cancelled: nothing more
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
@@ -147,13 +147,13 @@ TEST_F(FormPreviewTest, PlacementAndZoomAreKeptBetweenShows)
     ASSERT_FALSE(QFile::exists(form.PreviewIniName()));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);  // first show on a new installation
+    EXPECT_TRUE(form.windowState() & Qt::WindowMaximized); // first show on a new installation
     EXPECT_EQ(form.ZoomSlider()->value(), 100);
     form.ZoomSlider()->setValue(120);
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.PageCount(), 0);  // hiding clears the pages
+    EXPECT_EQ(form.PageCount(), 0); // hiding clears the pages
     EXPECT_EQ(TMemIniFile(form.ZoomIniName()).ReadInteger("Setari", "TrackBar1", 0), 120);
     const TMemIniFile placement(form.PreviewIniName());
     EXPECT_EQ(placement.ReadInteger("FormPreview", "FormPreviewWindowState", -1), 2);
@@ -193,5 +193,5 @@ TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)
     }
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

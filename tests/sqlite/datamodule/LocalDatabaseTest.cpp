@@ -1,8 +1,8 @@
-#include "support/FakeClock.h"
-#include "support/ScriptedUi.h"
 #include "datamodel/sql/DateGeamSQL.h"
 #include "platform/ini/MemIniFile.h"
 #include "shared/product/DataFolders.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,8 +85,8 @@ TEST_F(LocalDatabase, RandomBytesAskForTheRepairAndAreLeftAloneWhenItCannotHelp)
     EXPECT_TRUE(prompt.Messages()[0].endsWith("\r\nÎncercăm să o corectăm?"));
     EXPECT_EQ(prompt.Calls()[0].icon, TMsgIcon::Error);
     EXPECT_EQ(prompt.Calls()[0].buttons, TMsgButtons::OKCancel);
-    EXPECT_TRUE(prompt.Messages()[1].endsWith("Eroare de conectare la SQLite:\"\".\"" + DatabaseFile()
-                                              + "\". Încercați din nou?"));
+    EXPECT_TRUE(prompt.Messages()[1].endsWith(
+        "Eroare de conectare la SQLite:\"\".\"" + DatabaseFile() + "\". Încercați din nou?"));
     // nothing usable came out of the dump: the damaged file stays where it was
     QFile file(DatabaseFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -100,8 +100,8 @@ TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
     ASSERT_TRUE(Connect());
     TSqlTransaction transaction(module->ucVL);
     for (int i = 0; i < 400; ++i)
-        module->ucVL.ExecSQL("INSERT INTO StocGeam (Cod, Denumire) VALUES (?, ?)",
-                             {QString("C%1").arg(i), QString(60, QChar('x'))});
+        module->ucVL.ExecSQL(
+            "INSERT INTO StocGeam (Cod, Denumire) VALUES (?, ?)", {QString("C%1").arg(i), QString(60, QChar('x'))});
     transaction.Commit();
     const int page = module->ucVL.ExecScalar("SELECT rootpage FROM sqlite_master WHERE name = 'StocGeam_Cod'").toInt();
     module.reset();

@@ -46,9 +46,9 @@ TEST_F(MigrationOnce, OnlyANewDatabaseTakesThePreviousVersionsFiles)
     orders.SaveToFile(DataDir4() + "ComNeexec.cds");
 
     ASSERT_TRUE(Connect());
-    EXPECT_EQ(QueryRows(FModule->ucVL, "SELECT ID, Fisier FROM ComNeexec ORDER BY ID"), (QStringList{"3|A", "4|B"}));
+    EXPECT_EQ(QueryRows(FModule->ucVL, "SELECT ID, Fisier FROM ComNeexec ORDER BY ID"), (QStringList {"3|A", "4|B"}));
     ASSERT_TRUE(Connect());
-    EXPECT_EQ(QueryRows(FModule->ucVL, "SELECT COUNT(*) FROM ComNeexec"), QStringList{"2"});
+    EXPECT_EQ(QueryRows(FModule->ucVL, "SELECT COUNT(*) FROM ComNeexec"), QStringList {"2"});
     EXPECT_EQ(FMigrations, 1);
 }
 
@@ -56,7 +56,7 @@ TEST_F(MigrationOnce, WithoutThePreviousDataFolderNothingIsMigrated)
 {
     ASSERT_TRUE(Connect());
     EXPECT_EQ(FMigrations, 0);
-    EXPECT_EQ(QueryRows(FModule->ucVL, "SELECT COUNT(*) FROM ComNeexec"), QStringList{"0"});
+    EXPECT_EQ(QueryRows(FModule->ucVL, "SELECT COUNT(*) FROM ComNeexec"), QStringList {"0"});
 }
 
 } // namespace

@@ -13,8 +13,7 @@
 
 namespace vitralo::archive_test {
 
-struct RefMember
-{
+struct RefMember {
     QString subPath;
     QString fileName;
     QByteArray data;
@@ -43,7 +42,7 @@ inline QByteArray ZlibDefault(const QByteArray& data)
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), '\0');
     compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.constData()),
-              uLong(data.size()), Z_DEFAULT_COMPRESSION);
+        uLong(data.size()), Z_DEFAULT_COMPRESSION);
     out.truncate(qsizetype(size));
     return out;
 }

@@ -1,9 +1,9 @@
 #include "shared/archive/ArhivaPX.h"
 
-#include "platform/errors/Exceptions.h"
 #include "platform/clock/Clock.h"
-#include "platform/numerics/NumericErrors.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/numerics/DateTime.h"
+#include "platform/numerics/NumericErrors.h"
 #include "shared/archive/ArhivaPXFormat.h"
 #include "unit/archive/ArchiveTestFiles.h"
 #include "unit/archive/ArhivaPXReference.h"
@@ -37,12 +37,10 @@ QByteArray Pattern(int size, int seed)
     return out;
 }
 
-class ArhivaPXTest : public ::testing::Test
-{
+class ArhivaPXTest : public ::testing::Test {
 protected:
     // Counts the pauses of the retry loops instead of waiting.
-    struct CountingClock : IClock
-    {
+    struct CountingClock : IClock {
         std::vector<int>* sleeps;
         void Sleep(int milliseconds) override { sleeps->push_back(milliseconds); }
         int64_t NowMs() const override { return 0; }
@@ -87,8 +85,10 @@ TEST_F(ArhivaPXTest, NewArchiveIsTheHeaderAndAnEmptyTable)
 {
     TArhivaPX archive(7);
     archive.CreateNewArchive(Path("new.px17b"));
-    EXPECT_EQ(ReadFile(Path("new.px17b")), QByteArray("PXAb.") + Bytes({7, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0, 4,
-                                                                         /* count */ 0, 0, 0, 0}));
+    EXPECT_EQ(ReadFile(Path("new.px17b")),
+        QByteArray("PXAb.") +
+            Bytes({7, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0, 4,
+                /* count */ 0, 0, 0, 0}));
     EXPECT_EQ(archive.FileName(), Path("new.px17b"));
     QString message;
     TArhivaPX loaded(0);
@@ -133,8 +133,8 @@ TEST_F(ArhivaPXTest, WrittenBytesEqualTheReferenceWriter)
     EXPECT_FALSE(archive.Modified());
 
     const double modified = QDateTimeToDateTime(stamp);
-    const QByteArray expected = RefArchive({{"Date\\", "a.cds", Pattern(3000, 3), modified},
-                                            {"", "b.txt", "hello", modified}});
+    const QByteArray expected =
+        RefArchive({{"Date\\", "a.cds", Pattern(3000, 3), modified}, {"", "b.txt", "hello", modified}});
     EXPECT_EQ(ReadFile(Path("w.px17b")), expected);
     EXPECT_EQ(ReadFile(Path("w.px17b")).left(10), QByteArray("PXAb.\x07", 6) + expected.mid(6, 4));
 }
@@ -168,10 +168,10 @@ TEST_F(ArhivaPXTest, ReferenceArchivesLoadExtractAndTest)
     EXPECT_EQ(archive.FileIndex("", "c.txt"), 2);
     EXPECT_EQ(archive.FileIndex("b.cds"), 1);
     EXPECT_EQ(archive.FileIndex("Date", "c.txt"), -1);
-    EXPECT_EQ(archive.GetFilesWithExtension("Date\\", ".CDS"), (QStringList{"a.cds", "empty.cds"}));
-    EXPECT_EQ(archive.GetFilesWithExtensionRecursive("date\\", ".cds"),
-              (QStringList{"a.cds", "Sub\\b.cds", "empty.cds"}));
-    EXPECT_EQ(archive.GetFilesWithPrefix("Date\\", "E"), (QStringList{"empty.cds"}));
+    EXPECT_EQ(archive.GetFilesWithExtension("Date\\", ".CDS"), (QStringList {"a.cds", "empty.cds"}));
+    EXPECT_EQ(
+        archive.GetFilesWithExtensionRecursive("date\\", ".cds"), (QStringList {"a.cds", "Sub\\b.cds", "empty.cds"}));
+    EXPECT_EQ(archive.GetFilesWithPrefix("Date\\", "E"), (QStringList {"empty.cds"}));
     EXPECT_THROW(archive.GetFilesInfo(4), ERangeError);
 
     EXPECT_EQ(archive.ExtractAll(Path("out"), nullptr), 4);
@@ -211,8 +211,7 @@ TEST_F(ArhivaPXTest, LoadingRefusesWhatIsNotAWholeArchive)
     };
     const QString notArchive = "Nu este o arhiva Planexa.";
     const QString defective = "Arhiva defecta.";
-    const struct
-    {
+    const struct {
         const char* what;
         QByteArray bytes;
         std::uint8_t version;
@@ -237,7 +236,7 @@ TEST_F(ArhivaPXTest, LoadingRefusesWhatIsNotAWholeArchive)
         EXPECT_EQ(LoadError(c.bytes, c.version).toStdString(), c.expected.toStdString()) << c.what;
 
     // A member whose data lies outside the memory block.
-    RefMember lying{"", "a.txt", "abc"};
+    RefMember lying {"", "a.txt", "abc"};
     QByteArray block = RefArchive({lying}).mid(18);
     arhiva_format::Unscramble(block);
     arhiva_format::PutUInt32(block, 4 + 4 + 4 + 10 + 4 + 8, 1000); // Offset
@@ -249,12 +248,11 @@ TEST_F(ArhivaPXTest, LoadFromFileReportsByKindAndRetriesOpening)
 {
     QString message;
     TArhivaPX archive(7);
-    EXPECT_EQ(archive.LoadFromFile(Path("missing.px17b"), message),
-              TTipEroareDeschidereArhivaPX::tefcFileInaccessible);
-    EXPECT_EQ(sleeps, (std::vector<int>{1000, 1000, 1000, 1000}));
+    EXPECT_EQ(archive.LoadFromFile(Path("missing.px17b"), message), TTipEroareDeschidereArhivaPX::tefcFileInaccessible);
+    EXPECT_EQ(sleeps, (std::vector<int> {1000, 1000, 1000, 1000}));
     EXPECT_TRUE(message.contains("missing.px17b"));
-    EXPECT_EQ(archive.LoadFromFile(WriteArchive("bad.px17b", "nonsense"), message),
-              TTipEroareDeschidereArhivaPX::tefcOther);
+    EXPECT_EQ(
+        archive.LoadFromFile(WriteArchive("bad.px17b", "nonsense"), message), TTipEroareDeschidereArhivaPX::tefcOther);
     EXPECT_EQ(message, "Nu este o arhiva Planexa.");
     EXPECT_TRUE(archive.FileName().isEmpty());
 }
@@ -300,8 +298,7 @@ TEST_F(ArhivaPXTest, ReplacingAndDeletingKeepTheMemoryDataCompact)
     TArhivaPX loaded(7);
     QString message;
     ASSERT_EQ(loaded.LoadFromFile(Path("c.px17b"), message), TTipEroareDeschidereArhivaPX::tefcNo);
-    EXPECT_EQ(ReadFile(Path("c.px17b")).size(),
-              18 + 4 + 2 * (4 + 0 + 4 + 2 + 4 + 8 + 4 + 4 + 1) + qsizetype(size));
+    EXPECT_EQ(ReadFile(Path("c.px17b")).size(), 18 + 4 + 2 * (4 + 0 + 4 + 2 + 4 + 8 + 4 + 4 + 1) + qsizetype(size));
     QByteArray out;
     EXPECT_TRUE(loaded.ExtractFile(0, out));
     EXPECT_EQ(out, "replaced");
@@ -320,7 +317,7 @@ TEST_F(ArhivaPXTest, FileStoredMembersAreReadOnlyAndTheFileStaysValid)
     std::vector<int> percents;
     archive.SetOnTotalPercentDone([&](TArhivaPX&, int percent) { percents.push_back(percent); });
     archive.AddPath(nullptr, Path("src/"), "Date\\", {"date/old"}, true);
-    EXPECT_EQ(percents, (std::vector<int>{50, 100}));
+    EXPECT_EQ(percents, (std::vector<int> {50, 100}));
 
     // Before any save the file still loads, with the table it had.
     TArhivaPX before(7);
@@ -358,8 +355,8 @@ TEST_F(ArhivaPXTest, FileStoredMembersAreReadOnlyAndTheFileStaysValid)
 
 TEST_F(ArhivaPXTest, DamagedMembersAreReportedAndTheArchiveIsNeverSavedAgain)
 {
-    QByteArray bytes = RefArchive({{"", "good.txt", Pattern(300, 3)}, {"", "bad1.txt", Pattern(3000, 5)},
-                                   {"", "bad2.txt", Pattern(3000, 7)}});
+    QByteArray bytes = RefArchive(
+        {{"", "good.txt", Pattern(300, 3)}, {"", "bad1.txt", Pattern(3000, 5)}, {"", "bad2.txt", Pattern(3000, 7)}});
     // Flip bytes inside the two damaged members' data (the block's tail), before scrambling.
     QByteArray block = bytes.mid(18);
     arhiva_format::Unscramble(block);
@@ -415,7 +412,7 @@ TEST_F(ArhivaPXTest, DamagedMembersAreReportedAndTheArchiveIsNeverSavedAgain)
 
 TEST_F(ArhivaPXTest, ExtractionStopsAtTheDeclaredSize)
 {
-    RefMember member{"", "big.txt", Pattern(100000, 3)};
+    RefMember member {"", "big.txt", Pattern(100000, 3)};
     member.uncompSizeOverride = 10;
     QBuffer stream;
     stream.setData(RefArchive({member}));
@@ -431,8 +428,14 @@ TEST_F(ArhivaPXTest, ExtractionStopsAtTheDeclaredSize)
 TEST_F(ArhivaPXTest, NamesLeavingTheTargetFolderAreRefused)
 {
     const std::vector<std::pair<QString, QString>> bad = {
-        {"..\\", "evil.txt"}, {"a\\..\\..\\", "evil.txt"}, {"\\tmp\\", "evil.txt"}, {"/tmp/", "evil.txt"},
-        {"C:\\", "evil.txt"}, {"", "..\\evil.txt"},        {"", "../evil.txt"},   {"", ".."},
+        {"..\\", "evil.txt"},
+        {"a\\..\\..\\", "evil.txt"},
+        {"\\tmp\\", "evil.txt"},
+        {"/tmp/", "evil.txt"},
+        {"C:\\", "evil.txt"},
+        {"", "..\\evil.txt"},
+        {"", "../evil.txt"},
+        {"", ".."},
     };
     for (const auto& [sub, name] : bad) {
         const QString file = WriteArchive("t.px17b", RefArchive({{"", "first.txt", "ok"}, {sub, name, "evil"}}));
@@ -449,18 +452,17 @@ TEST_F(ArhivaPXTest, NamesLeavingTheTargetFolderAreRefused)
         QStringList errors;
         EXPECT_EQ(archive.ExtractAll(out, &errors), 1);
         EXPECT_EQ(errors.size(), 1);
-        EXPECT_EQ(FilesBelow(out), (QStringList{"first.txt"}));
+        EXPECT_EQ(FilesBelow(out), (QStringList {"first.txt"}));
         QDir(Path("x")).removeRecursively();
     }
 }
 
 TEST_F(ArhivaPXTest, PatternsChooseWhatExtractAllWrites)
 {
-    const QString file = WriteArchive(
-        "p.px17b", RefArchive({{"Date\\", "a.cds", "1"}, {"Date\\", "a.txt", "2"}, {"Date\\", "b.cds", "3"},
-                               {"Date\\Sub\\", "c.cds", "4"}, {"", "d.ini", "5"}, {"", "e.ini", "6"}}));
-    const struct
-    {
+    const QString file = WriteArchive("p.px17b",
+        RefArchive({{"Date\\", "a.cds", "1"}, {"Date\\", "a.txt", "2"}, {"Date\\", "b.cds", "3"},
+            {"Date\\Sub\\", "c.cds", "4"}, {"", "d.ini", "5"}, {"", "e.ini", "6"}}));
+    const struct {
         QStringList patterns;
         QStringList written;
     } cases[] = {
@@ -513,7 +515,7 @@ TEST_F(ArhivaPXTest, OnlyIfNotExistsSkipsAnUnchangedFileAndThreadsExtractTogethe
         });
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(failures, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(failures, (std::vector<int> {0, 0, 0, 0}));
 }
 
 } // namespace

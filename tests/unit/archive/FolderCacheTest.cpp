@@ -15,15 +15,13 @@ using namespace archive_test;
 
 QByteArray Filled(int size, char c) { return QByteArray(size, c); }
 
-struct RecordingManager : IGenericGestiuneContainere
-{
+struct RecordingManager : IGenericGestiuneContainere {
     QStringList calls;
     void ContainerOpened(const QString& name) override { calls << "opened " + name; }
     void ContainerClosed(const QString& name) override { calls << "closed " + name; }
 };
 
-class FolderCacheTest : public ::testing::Test
-{
+class FolderCacheTest : public ::testing::Test {
 protected:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
     QString Folder() const { return dir.path() + "/"; }
@@ -85,7 +83,7 @@ TEST_F(FolderCacheTest, ArchiveMembersAreReadSavedAndReportedToTheManager)
         EXPECT_EQ(Open(cache, "Date/", "t.cds"), "table");
         QStringList lines;
         cache.OpenStrings(lines, "", "s.txt");
-        EXPECT_EQ(lines, (QStringList{"one", "two"}));
+        EXPECT_EQ(lines, (QStringList {"one", "two"}));
         EXPECT_TRUE(cache.TableExists("t"));
         EXPECT_TRUE(cache.TableExists("Date\\", "t"));
         EXPECT_FALSE(cache.TableExists("", "t"));
@@ -107,7 +105,7 @@ TEST_F(FolderCacheTest, ArchiveMembersAreReadSavedAndReportedToTheManager)
             EXPECT_EQ(e.Message(), "a.px17b\\Date\\missing.cds\r\nFile not found!");
         }
     } // saved on destruction, being modified
-    EXPECT_EQ(manager.calls, (QStringList{"opened box", "closed box"}));
+    EXPECT_EQ(manager.calls, (QStringList {"opened box", "closed box"}));
 
     TArhivaPX reloaded(7);
     QString message;
@@ -164,7 +162,7 @@ TEST_F(FolderCacheTest, UnusableArchivesLeaveThePlainFolder)
     EXPECT_TRUE(cache.ArhivaPXFile().isEmpty());
     EXPECT_EQ(cache.SetArhivaPXFile("missing.px17b", 7, message), TTipEroareDeschidereArhivaPX::tefcNo);
     EXPECT_EQ(Open(cache, "", "t.cds"), "plain");
-    EXPECT_EQ(manager.calls, (QStringList{"closed box", "closed box"}));
+    EXPECT_EQ(manager.calls, (QStringList {"closed box", "closed box"}));
     EXPECT_EQ(cache.ArhivaPX_ExtractAll(Path("out"), nullptr), 0);
     EXPECT_FALSE(cache.TestArhivaPX_Complet(nullptr));
 }
@@ -179,10 +177,10 @@ TEST_F(FolderCacheTest, DiskListingsRenamesAndTheReloadMarker)
     WriteFile(Path("Date/Sub/f.cdsx"), "6");
     TFolderCache cache(Folder(), "box", Folder(), nullptr);
     EXPECT_EQ(cache.GetFilesWithExtensionRecursive("Date\\", ".cds"),
-              (QStringList{"Sub\\Deep\\e.cds", "Sub\\d.cds", "a.cds", "b.CDS"}));
+        (QStringList {"Sub\\Deep\\e.cds", "Sub\\d.cds", "a.cds", "b.CDS"}));
     EXPECT_EQ(cache.GetFilesWithExtensionRecursive("Missing\\", ".cds"), QStringList());
-    EXPECT_EQ(cache.GetFilesWithExtension("Date\\", ".cds"), (QStringList{"a.cds", "b.CDS"}));
-    EXPECT_EQ(cache.GetFilesWithPrefix("Date\\", "c"), (QStringList{"c.txt"}));
+    EXPECT_EQ(cache.GetFilesWithExtension("Date\\", ".cds"), (QStringList {"a.cds", "b.CDS"}));
+    EXPECT_EQ(cache.GetFilesWithPrefix("Date\\", "c"), (QStringList {"c.txt"}));
 
     EXPECT_TRUE(cache.RenameFile("Date\\", "c.txt", "g.txt"));
     EXPECT_EQ(ReadFile(Path("Date/g.txt")), "3");
@@ -245,7 +243,7 @@ TEST_F(FolderCacheTest, TablesOpenOnceAndSaveBackInAFolderOrAnArchive)
         }
         TKVClientDataSet table;
         cache.OpenTable(table, "Date\\", inArchive ? "t.cds" : "T.cds", false); // members ignore case
-        EXPECT_EQ(Names(table), (QStringList{"a", "b"}));
+        EXPECT_EQ(Names(table), (QStringList {"a", "b"}));
         EXPECT_EQ(table.Cache_SubPath(), "Date\\");
         EXPECT_EQ(table.Cache_FileName(), "T.cds");
         EXPECT_FALSE(cache.FileChangedFromLastOpen(table));
@@ -255,7 +253,7 @@ TEST_F(FolderCacheTest, TablesOpenOnceAndSaveBackInAFolderOrAnArchive)
         table.FieldByName("Nume").SetAsString("c");
         table.Post();
         cache.OpenTable(table, "Date/", "T.cds", false);
-        EXPECT_EQ(Names(table), (QStringList{"a", "b", "c"}));
+        EXPECT_EQ(Names(table), (QStringList {"a", "b", "c"}));
 
         table.Edit();
         table.FieldByName("Nume").SetAsString("c2");
@@ -266,7 +264,7 @@ TEST_F(FolderCacheTest, TablesOpenOnceAndSaveBackInAFolderOrAnArchive)
         EXPECT_TRUE(cache.FileChangedFromLastOpen(table)); // the file has a new date now
         TKVClientDataSet other;
         cache.OpenTable(other, "Date\\", "T.cds", false);
-        EXPECT_EQ(Names(other), (QStringList{"a", "b", "c2"}));
+        EXPECT_EQ(Names(other), (QStringList {"a", "b", "c2"}));
 
         EXPECT_THROW(cache.CreateCDSForTable("T.cds"), Exception); // the root holds none
     }
@@ -316,13 +314,13 @@ TEST_F(FolderCacheTest, TheLocalCurrencyTableLivesInTheRootFolder)
     cache.SetValutaLocal(true);
     TKVClientDataSet table;
     cache.OpenTableValuta(table, "Valuta.cds");
-    EXPECT_EQ(Names(table), (QStringList{"lei"}));
+    EXPECT_EQ(Names(table), (QStringList {"lei"}));
     EXPECT_TRUE(QFileInfo::exists(Path("root/Valuta.cds")));
 
     // A local copy without the currency fields is replaced by the set's table.
     WriteFile(Path("root/Valuta.cds"), TableBytes({"old"}));
     cache.OpenTableValuta(table, "Valuta.cds");
-    EXPECT_EQ(Names(table), (QStringList{"lei"}));
+    EXPECT_EQ(Names(table), (QStringList {"lei"}));
 
     cache.SetValutaAscunsa(true); // hidden: the set's own table
     EXPECT_FALSE(cache.ValutaLocala());

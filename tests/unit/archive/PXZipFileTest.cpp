@@ -20,8 +20,7 @@ using archive_test::ReadFile;
 using archive_test::SetModified;
 using archive_test::WriteFile;
 
-class PXZipFileTest : public ::testing::Test
-{
+class PXZipFileTest : public ::testing::Test {
 protected:
     QString Path(const QString& relative) const { return dir.filePath(relative); }
 
@@ -54,30 +53,19 @@ protected:
 
 TEST(PXZipPatterns, MatchesTheSimpleWildcards)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         QStringList patterns;
         bool matches;
     };
     const std::vector<Case> cases = {
-        {"Date/a.db", {"Date*"}, true},
-        {"Datele.txt", {"Date*"}, true},
-        {"Rapoarte/a.fr3", {"Date*"}, false},
-        {"/x/Date/a.TMP", {"*.tmp"}, true},
-        {"/x/Date/a.tmp", {"*.tmp"}, true},
-        {"/x/Date/a.tmpx", {"*.tmp"}, false},
-        {"backup.bak", {"backup.bak"}, true},
-        {"BACKUP.Bak", {"backup.bak"}, true},
-        {"a/backup.bak", {"backup.bak"}, false},
-        {"anything/at all", {"*"}, true},
-        {"noext", {"*.*"}, true},
-        {"a\\b.txt", {"a/*"}, true},
-        {"a/b.txt", {"a\\*.txt"}, true},
+        {"Date/a.db", {"Date*"}, true}, {"Datele.txt", {"Date*"}, true}, {"Rapoarte/a.fr3", {"Date*"}, false},
+        {"/x/Date/a.TMP", {"*.tmp"}, true}, {"/x/Date/a.tmp", {"*.tmp"}, true}, {"/x/Date/a.tmpx", {"*.tmp"}, false},
+        {"backup.bak", {"backup.bak"}, true}, {"BACKUP.Bak", {"backup.bak"}, true},
+        {"a/backup.bak", {"backup.bak"}, false}, {"anything/at all", {"*"}, true}, {"noext", {"*.*"}, true},
+        {"a\\b.txt", {"a/*"}, true}, {"a/b.txt", {"a\\*.txt"}, true},
         {"abXc", {"a*b*c"}, false}, // parts after the second are ignored: begins with a, ends with b
-        {"axxb", {"a*b*c"}, true},
-        {"x.db", {"*.cds", "*.db"}, true},
-        {"x.db", {}, false},
+        {"axxb", {"a*b*c"}, true}, {"x.db", {"*.cds", "*.db"}, true}, {"x.db", {}, false},
         {" x.db", {"x.db"}, false}, // the name is not trimmed
     };
     for (const Case& c : cases)
@@ -97,11 +85,11 @@ TEST_F(PXZipFileTest, IncludeAndExcludeListsChooseTheFiles)
     zip.SetPXDoAll(false);
     zip.PXFilesList() << "Date*";
     zip.PXExcludedFiles() << "*.tmp";
-    EXPECT_EQ(ZipAndList(zip, Path("src"), false), (QStringList{"Date/a.db", "Datele.txt"}));
+    EXPECT_EQ(ZipAndList(zip, Path("src"), false), (QStringList {"Date/a.db", "Datele.txt"}));
 
     TPXZipFile all;
     EXPECT_EQ(ZipAndList(all, Path("src") + "/", true),
-              (QStringList{"src/Date/a.db", "src/Date/x.TMP", "src/Date/y.tmp", "src/Datele.txt", "src/Rapoarte/a.fr3"}));
+        (QStringList {"src/Date/a.db", "src/Date/x.TMP", "src/Date/y.tmp", "src/Datele.txt", "src/Rapoarte/a.fr3"}));
 }
 
 TEST_F(PXZipFileTest, ZippingReportsProgressRoundedHalfToEven)
@@ -116,9 +104,9 @@ TEST_F(PXZipFileTest, ZippingReportsProgressRoundedHalfToEven)
         zip.PXZip(Path("p.zip"), source, false);
         zip.Close();
         if (files == 4)
-            EXPECT_EQ(percents, (std::vector<int>{25, 50, 75, 100}));
+            EXPECT_EQ(percents, (std::vector<int> {25, 50, 75, 100}));
         else
-            EXPECT_EQ(percents, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100}));
+            EXPECT_EQ(percents, (std::vector<int> {12, 25, 38, 50, 62, 75, 88, 100}));
     }
 }
 
@@ -196,8 +184,7 @@ TEST_F(PXZipFileTest, OtherToolsAgreeWithTheArchives)
 TEST_F(PXZipFileTest, OverwriteQuestionDecidesAndTheSecondPassKeepsTheAnswer)
 {
     const QString zipName = MakeZip("a.zip", {{"old.txt", "new content"}, {"a/empty.txt", ""}, {"a/folder/", ""}});
-    struct Case
-    {
+    struct Case {
         const char* name;
         bool prompt;
         bool overwrite;
@@ -247,8 +234,8 @@ TEST_F(PXZipFileTest, ExtractionWithIncludeListReportsOnlyTheChosenEntries)
     zip.SetPXOnTotalPercentDone([&](TPXZipFile&, int percent) { percents.push_back(percent); });
     zip.Open(zipName, TZipMode::zmRead);
     zip.PXExtract(Path("out"));
-    EXPECT_EQ(percents, (std::vector<int>{50, 100}));
-    EXPECT_EQ(FilesBelow(Path("out")), (QStringList{"f3.db", "f7.db"}));
+    EXPECT_EQ(percents, (std::vector<int> {50, 100}));
+    EXPECT_EQ(FilesBelow(Path("out")), (QStringList {"f3.db", "f7.db"}));
 }
 
 // Offset of the CRC field of the first central directory record.
@@ -273,7 +260,7 @@ TEST_F(PXZipFileTest, CheckFindsDamageAndWrongCrc)
     QByteArray flipped = bytes;
     flipped[40 + 300] = char(flipped[40 + 300] ^ 0x20); // inside a.bin's compressed data
 
-    for (const auto& [name, data] : {std::pair{"crc.zip", wrongCrc}, std::pair{"flip.zip", flipped}}) {
+    for (const auto& [name, data] : {std::pair {"crc.zip", wrongCrc}, std::pair {"flip.zip", flipped}}) {
         WriteFile(Path(name), data);
         std::vector<int> percents;
         TPXZipFile zip;
@@ -312,7 +299,7 @@ TEST_F(PXZipFileTest, AnEntryThatBreaksOffLeavesTheOldArchiveInPlace)
         zip.Close();
     }
     EXPECT_EQ(ReadFile(zipName), before);
-    EXPECT_EQ(FilesBelow(dir.path()), (QStringList{"keep.zip"}));
+    EXPECT_EQ(FilesBelow(dir.path()), (QStringList {"keep.zip"}));
 }
 
 TEST_F(PXZipFileTest, ModeAndPathErrorsCarryTheirTexts)
@@ -350,8 +337,16 @@ TEST_F(PXZipFileTest, ModeAndPathErrorsCarryTheirTexts)
 TEST_F(PXZipFileTest, NamesLeavingTheTargetFolderAreRefusedBeforeAnythingIsWritten)
 {
     const std::vector<QString> badNames = {
-        "../evil.txt", "a/../../evil.txt", "a/b/../../../evil.txt", "/tmp/evil.txt", "\\evil.txt",
-        "C:/evil.txt", "c:evil.txt",       "a\\..\\..\\evil.txt",   "..",            "../",
+        "../evil.txt",
+        "a/../../evil.txt",
+        "a/b/../../../evil.txt",
+        "/tmp/evil.txt",
+        "\\evil.txt",
+        "C:/evil.txt",
+        "c:evil.txt",
+        "a\\..\\..\\evil.txt",
+        "..",
+        "../",
     };
     for (const QString& bad : badNames) {
         const QString zipName = MakeZip("bad.zip", {{"first.txt", "harmless"}, {bad, "evil"}});

@@ -16,10 +16,7 @@ namespace {
 using testing::inkBox;
 using testing::whiteImage;
 
-TColor at(const QImage& image, int x, int y)
-{
-    return testing::colorAt(image, x, y);
-}
+TColor at(const QImage& image, int x, int y) { return testing::colorAt(image, x, y); }
 
 TEST(Canvas, ColoursAreBlueGreenRed)
 {
@@ -61,8 +58,14 @@ TEST(Canvas, RectangleLeavesRightAndBottomEdgesOut)
 TEST(Canvas, RectangleCornersInAnyOrder)
 {
     QImage a = whiteImage(), b = whiteImage();
-    { Canvas canvas(a); canvas.rectangle(2, 3, 10, 8); }
-    { Canvas canvas(b); canvas.rectangle(10, 8, 2, 3); }
+    {
+        Canvas canvas(a);
+        canvas.rectangle(2, 3, 10, 8);
+    }
+    {
+        Canvas canvas(b);
+        canvas.rectangle(10, 8, 2, 3);
+    }
     EXPECT_EQ(a, b);
 }
 
@@ -93,7 +96,7 @@ TEST(Canvas, OnePixelRectanglesAndLinesLeaveTheirEndOut)
     QImage image = whiteImage();
     {
         Canvas canvas(image);
-        canvas.rectangle(5, 5, 6, 9);   // one pixel wide: a column of 4
+        canvas.rectangle(5, 5, 6, 9); // one pixel wide: a column of 4
         canvas.moveTo(10, 2);
         canvas.lineTo(20, 2);
         EXPECT_EQ(canvas.penPos(), QPoint(20, 2));
@@ -112,12 +115,12 @@ TEST(Canvas, NotModeInvertsWhateverThePenColour)
         canvas.pen().style = TPenStyle::psClear;
         canvas.brush().color = clBlack;
         canvas.rectangle(0, 0, 5, 10);
-        canvas.pen() = CanvasPen{clRed, TPenMode::pmNot, TPenStyle::psSolid, 1};
+        canvas.pen() = CanvasPen {clRed, TPenMode::pmNot, TPenStyle::psSolid, 1};
         canvas.moveTo(0, 2);
         canvas.lineTo(10, 2);
     }
-    EXPECT_EQ(at(image, 1, 2), clWhite);  // black turned white
-    EXPECT_EQ(at(image, 7, 2), clBlack);  // white turned black, not red
+    EXPECT_EQ(at(image, 1, 2), clWhite); // black turned white
+    EXPECT_EQ(at(image, 7, 2), clBlack); // white turned black, not red
     EXPECT_EQ(at(image, 1, 3), clBlack);
 }
 
@@ -277,5 +280,5 @@ TEST(Canvas, PictureReplaysWhatWasDrawn)
     EXPECT_EQ(direct, replayed);
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

@@ -1,12 +1,12 @@
 // The canvas facade on each back-end: what reaches the target's pixels, the
 // DXF list, and the bitmap copied onto the target.
+#include "shared/graphics/VCLCanvasEml.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/numerics/Exception.h"
 #include "shared/dxf/Dxf.h"
 #include "shared/graphics/DxfCanvasDraw.h"
 #include "shared/graphics/Img32Canvas.h"
 #include "shared/graphics/KVGraphicsGlobal.h"
-#include "shared/graphics/VCLCanvasEml.h"
 #include "support/CanvasTestImages.h"
 
 #include <QPicture>
@@ -23,43 +23,43 @@ using testing::whiteImage;
 
 TVCLCanvasEml gdiFacade(Canvas& canvas)
 {
-    return TVCLCanvasEml(nullptr, &canvas, CanvasRect{}, 0, false, TLibDrawType::ldtDefault);
+    return TVCLCanvasEml(nullptr, &canvas, CanvasRect {}, 0, false, TLibDrawType::ldtDefault);
 }
 
 TEST(VCLCanvasEml, DefaultKindResolvesToTheDeviceAndOnAPictureFollowsTheDefault)
 {
     QImage image = whiteImage();
     Canvas onImage(image);
-    EXPECT_EQ(TVCLCanvasEml(nullptr, &onImage, CanvasRect{}, 0, false, TLibDrawType::ldtDefault).LibDrawType(),
-              TLibDrawType::ldtGdi);
+    EXPECT_EQ(TVCLCanvasEml(nullptr, &onImage, CanvasRect {}, 0, false, TLibDrawType::ldtDefault).LibDrawType(),
+        TLibDrawType::ldtGdi);
     QPicture picture;
     Canvas onPicture(picture);
-    EXPECT_EQ(TVCLCanvasEml(nullptr, &onPicture, CanvasRect{}, 0, false, TLibDrawType::ldtImage32).LibDrawType(),
-              TLibDrawType::ldtGdi);
+    EXPECT_EQ(TVCLCanvasEml(nullptr, &onPicture, CanvasRect {}, 0, false, TLibDrawType::ldtImage32).LibDrawType(),
+        TLibDrawType::ldtGdi);
     DefaultLibDrawType = TLibDrawType::ldtGdiPlus;
-    EXPECT_EQ(TVCLCanvasEml(nullptr, &onPicture, CanvasRect{}, 0, false, TLibDrawType::ldtGdi).LibDrawType(),
-              TLibDrawType::ldtGdiPlus);
+    EXPECT_EQ(TVCLCanvasEml(nullptr, &onPicture, CanvasRect {}, 0, false, TLibDrawType::ldtGdi).LibDrawType(),
+        TLibDrawType::ldtGdiPlus);
     DefaultLibDrawType = TLibDrawType::ldtGdi;
 }
 
 TEST(VCLCanvasEml, ResolutionComesFromTheCallerTheDxfListOrTheTarget)
 {
-    TVCLCanvasEml dxf(nullptr, nullptr, CanvasRect{}, 0, true, TLibDrawType::ldtGdi);
+    TVCLCanvasEml dxf(nullptr, nullptr, CanvasRect {}, 0, true, TLibDrawType::ldtGdi);
     EXPECT_EQ(dxf.CanvasDPI(), 96);
     EXPECT_FLOAT_EQ(dxf.FontScale(), 1.0f);
     QImage image = whiteImage();
     Canvas canvas(image, 144);
-    TVCLCanvasEml onTarget(nullptr, &canvas, CanvasRect{}, 0, false, TLibDrawType::ldtGdi);
+    TVCLCanvasEml onTarget(nullptr, &canvas, CanvasRect {}, 0, false, TLibDrawType::ldtGdi);
     EXPECT_EQ(onTarget.CanvasDPI(), 144);
     EXPECT_FLOAT_EQ(onTarget.FontScale(), 1.5f);
     EXPECT_FLOAT_EQ(onTarget.FontSizeMul(10), 10.0f);
-    TVCLCanvasEml given(nullptr, &canvas, CanvasRect{}, 72, false, TLibDrawType::ldtGdi);
+    TVCLCanvasEml given(nullptr, &canvas, CanvasRect {}, 72, false, TLibDrawType::ldtGdi);
     EXPECT_FLOAT_EQ(given.FontSizeMul(10), 7.5f);
 }
 
 TEST(VCLCanvasEml, RectangleKeepsBothCornersInside)
 {
-    for (const auto& [x1, y1, x2, y2] : {std::tuple{10, 10, 20, 20}, std::tuple{20, 20, 10, 10}}) {
+    for (const auto& [x1, y1, x2, y2] : {std::tuple {10, 10, 20, 20}, std::tuple {20, 20, 10, 10}}) {
         QImage image = whiteImage();
         {
             Canvas canvas(image);
@@ -130,7 +130,7 @@ TEST(VCLCanvasEml, TurnedTextIsCentredOnItsPoint)
 
 TEST(VCLCanvasEml, DxfListReceivesShapesAndMeasuresTextsByFontSize)
 {
-    TVCLCanvasEml facade(nullptr, nullptr, CanvasRect{}, 0, true, TLibDrawType::ldtGdi);
+    TVCLCanvasEml facade(nullptr, nullptr, CanvasRect {}, 0, true, TLibDrawType::ldtGdi);
     auto& dxf = dynamic_cast<TPXDXF&>(*facade.DXFCanvas());
     facade.Font().SetSize(10);
     EXPECT_EQ(facade.TextWidth("abcde"), 50);
@@ -158,7 +158,7 @@ TEST(VCLCanvasEml, DxfListReceivesShapesAndMeasuresTextsByFontSize)
 
 TEST(VCLCanvasEml, NothingKindLeavesEvenTheBrushColour)
 {
-    TVCLCanvasEml facade(nullptr, nullptr, CanvasRect{}, 0, false, TLibDrawType::ldtNone);
+    TVCLCanvasEml facade(nullptr, nullptr, CanvasRect {}, 0, false, TLibDrawType::ldtNone);
     facade.Brush().SetColor(clRed);
     EXPECT_EQ(facade.Brush().Color(), clBlack);
     EXPECT_EQ(facade.TextWidth("abc"), 0);
@@ -177,7 +177,7 @@ TEST(VCLCanvasEml, SmoothPathClearPenStillFillsAndClearBrushStillOutlines)
     QImage image = whiteImage(60, 30);
     {
         Canvas canvas(image);
-        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect{}, 0, false, TLibDrawType::ldtGdiPlus);
+        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect {}, 0, false, TLibDrawType::ldtGdiPlus);
         ASSERT_TRUE(facade.GdiPlusActive());
         facade.Pen().SetStyle(TPenStyle::psClear);
         facade.Brush().SetColor(clRed);
@@ -198,7 +198,7 @@ TEST(VCLCanvasEml, BitmapPathMapsTargetPointsToPixelCentres)
     TKVGraphicsGlobal global;
     QImage image = whiteImage(400, 200);
     Canvas canvas(image);
-    TVCLCanvasEml facade(&global, &canvas, CanvasRect{100, 50, 300, 150}, 96, false, TLibDrawType::ldtImage32);
+    TVCLCanvasEml facade(&global, &canvas, CanvasRect {100, 50, 300, 150}, 96, false, TLibDrawType::ldtImage32);
     ASSERT_NE(facade.Img32(), nullptr);
     facade.MoveTo(100, 50);
     EXPECT_EQ(facade.Img32()->PenPos(), QPointF(100.5, 50.5));
@@ -217,7 +217,7 @@ TEST(VCLCanvasEml, BitmapPathWidensPensWithTheResolution)
     facade.Pen().SetWidth(2);
     facade.Line(10, 50, 90, 50);
     const QImage& bitmap = facade.Img32()->Image();
-    double ink = 0;  // antialiased: the coverage of the column adds up to the width
+    double ink = 0; // antialiased: the coverage of the column adds up to the width
     for (int y = 40; y < 60; ++y)
         ink += (255 - qGray(bitmap.pixel(50, y))) / 255.0;
     EXPECT_NEAR(ink, 4.0, 0.1);
@@ -226,11 +226,11 @@ TEST(VCLCanvasEml, BitmapPathWidensPensWithTheResolution)
 TEST(VCLCanvasEml, BitmapFontsAreSharedPerNameSizeAndStyle)
 {
     TKVGraphicsGlobal global;
-    TImg32Canvas first(CanvasRect{0, 0, 50, 50}, 96, global.Img32FontManager());
+    TImg32Canvas first(CanvasRect {0, 0, 50, 50}, 96, global.Img32FontManager());
     first.SetFontSize(10);
     first.TextWidth("abc");
     const int afterFirst = global.Img32FontManager().Count();
-    TImg32Canvas second(CanvasRect{0, 0, 50, 50}, 96, global.Img32FontManager());
+    TImg32Canvas second(CanvasRect {0, 0, 50, 50}, 96, global.Img32FontManager());
     second.SetFontSize(10);
     second.TextWidth("xyz");
     EXPECT_EQ(global.Img32FontManager().Count(), afterFirst);
@@ -249,7 +249,7 @@ TEST(VCLCanvasEml, BitmapTextBoxOnlyUnderASolidBrush)
     facade.TextOut(10, 10, "Abc");
     const int h = facade.TextHeight("Abc");
     EXPECT_EQ(colorBox(facade.Img32()->Image(), clSilver).height(), h + 2);
-    EXPECT_EQ(colorAt(facade.Img32()->Image(), 10, 9), clSilver);  // the box's top row, above the letters
+    EXPECT_EQ(colorAt(facade.Img32()->Image(), 10, 9), clSilver); // the box's top row, above the letters
     facade.ClearBackground(clWhite);
     facade.Brush().SetStyle(TBrushStyle::bsClear);
     facade.TextOut(10, 10, "Abc");
@@ -262,7 +262,7 @@ TEST(VCLCanvasEml, BitmapTextBoxOnlyUnderASolidBrush)
 TEST(VCLCanvasEml, BitmapBrushImageNeedsMoreThanOnePixelOfWidth)
 {
     TImg32FontManager fonts;
-    TImg32Canvas bitmap(CanvasRect{0, 0, 10, 10}, 96, fonts);
+    TImg32Canvas bitmap(CanvasRect {0, 0, 10, 10}, 96, fonts);
     QImage pattern(4, 4, QImage::Format_ARGB32_Premultiplied);
     pattern.fill(Qt::red);
     bitmap.SetBrushImg32(pattern);
@@ -274,8 +274,8 @@ TEST(VCLCanvasEml, BitmapBrushImageNeedsMoreThanOnePixelOfWidth)
 TEST(VCLCanvasEml, DxfListDrawnWithTheYAxisDownAndColourIndexPens)
 {
     TPXDXF dxf;
-    dxf.AddGlass(0, 0, 100, 50);  // colour 4: aqua
-    dxf.DrawLINE(0, 0, 100, 50);  // colour 0: black
+    dxf.AddGlass(0, 0, 100, 50); // colour 4: aqua
+    dxf.DrawLINE(0, 0, 100, 50); // colour 0: black
     QImage image = whiteImage(200, 120);
     {
         Canvas canvas(image);
@@ -284,7 +284,7 @@ TEST(VCLCanvasEml, DxfListDrawnWithTheYAxisDownAndColourIndexPens)
         DrawDXF(dxf, facade, 25.4, 10, 100, 0, 0, 1.0);
     }
     EXPECT_EQ(colorBox(image, clAqua), QRect(QPoint(10, 50), QPoint(110, 100)));
-    EXPECT_EQ(colorAt(image, 11, 99), clBlack);  // the diagonal leaves the lower left corner
+    EXPECT_EQ(colorAt(image, 11, 99), clBlack); // the diagonal leaves the lower left corner
     EXPECT_EQ(colorAt(image, 60, 75), clBlack);
 }
 
@@ -293,10 +293,10 @@ TEST(VCLCanvasEml, DashedLinesAtHighResolutionAreDrawnDashByDash)
     QImage image = whiteImage(120, 20);
     {
         Canvas canvas(image, 192);
-        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect{}, 0, false, TLibDrawType::ldtGdi);
+        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect {}, 0, false, TLibDrawType::ldtGdi);
         facade.Pen().SetStyle(TPenStyle::psDash);
         facade.MoveTo(0, 10);
-        facade.LinieIngrosata(100, 10);  // 100 pixels in dashes of 10 at 192 per inch
+        facade.LinieIngrosata(100, 10); // 100 pixels in dashes of 10 at 192 per inch
         EXPECT_EQ(facade.PenPos(), QPoint(100, 10));
     }
     int dashes = 0;
@@ -304,7 +304,7 @@ TEST(VCLCanvasEml, DashedLinesAtHighResolutionAreDrawnDashByDash)
         dashes += colorAt(image, x, 10) == clBlack && (x == 0 || colorAt(image, x - 1, 10) != clBlack);
     EXPECT_EQ(dashes, 10);
     EXPECT_EQ(colorAt(image, 0, 10), clBlack);
-    EXPECT_EQ(colorAt(image, 3, 10), clWhite);  // each dash a third of its step, its end left out
+    EXPECT_EQ(colorAt(image, 3, 10), clWhite); // each dash a third of its step, its end left out
 }
 
 TEST(VCLCanvasEml, WideStyledLinesBecomeParallelThinOnes)
@@ -332,10 +332,10 @@ TEST(VCLCanvasEml, SmoothPathDashesScaleWithThePenWidth)
     QImage image = whiteImage(80, 20);
     {
         Canvas canvas(image);
-        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect{}, 0, false, TLibDrawType::ldtGdiPlus);
+        TVCLCanvasEml facade(nullptr, &canvas, CanvasRect {}, 0, false, TLibDrawType::ldtGdiPlus);
         facade.Pen().SetStyle(TPenStyle::psDash);
         facade.Pen().SetWidth(2);
-        facade.Line(-0.5f, 9.5f, 60, 9.5f);  // pixel centres lie on whole coordinates here
+        facade.Line(-0.5f, 9.5f, 60, 9.5f); // pixel centres lie on whole coordinates here
     }
     // Dashes of 12 and gaps of 6 pixels.
     for (int x = 0; x < 48; ++x) {
@@ -363,5 +363,5 @@ TEST(VCLCanvasEml, ArcOnTheDevicePathRunsThroughItsRadius)
     EXPECT_LE(box.height(), 22);
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

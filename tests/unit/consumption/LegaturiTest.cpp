@@ -1,5 +1,5 @@
-#include "datamodel/cds/DateGeamCDS.h"
 #include "datamodel/consumption/Legaturi.h"
+#include "datamodel/cds/DateGeamCDS.h"
 #include "datamodel/messages/MessageTree.h"
 
 #include "platform/dataset/MemDataSet.h"
@@ -69,7 +69,7 @@ protected:
     TMemDataSet FArticles;
     TDateGeamCDS FModule;
     TMessageTree FMessages;
-    TFormulaEvaluator FEvaluator{FModule.cdsConsum, FMessages};
+    TFormulaEvaluator FEvaluator {FModule.cdsConsum, FMessages};
     TProdus FProduct;
     TConsumptionKeys FKeys;
 };
@@ -109,12 +109,9 @@ TEST_F(Legaturi, FunctionsAndTheirErrorsInOneTable)
         {"BucPerArt(ABC,2", {}, {"G4 - Eroare de sintaxa: BucPerArt(ABC,2"}},
         {"BucPerArt", {}, {"G4 - Eroare de sintaxa: BucPerArt"}},
         {"BucPerArt(ABC,1)\r\n\r\n  \nBucPerBuc(ABC,1) trailing text", {{"ABC", 6}, {"SIL", 90}}, {}},
-        {"BucPerArt(SELF,1)",
-         {{"SELF", 9}},
-         {"G4 - Formula articolului SELF il consuma din nou, nu se mai urmareste"}},
-        {"BucPerArt(LOOP1,1)",
-         {{"LOOP1", 6}, {"LOOP2", 3}},
-         {"G4 - Formula articolului LOOP1 il consuma din nou, nu se mai urmareste"}},
+        {"BucPerArt(SELF,1)", {{"SELF", 9}}, {"G4 - Formula articolului SELF il consuma din nou, nu se mai urmareste"}},
+        {"BucPerArt(LOOP1,1)", {{"LOOP1", 6}, {"LOOP2", 3}},
+            {"G4 - Formula articolului LOOP1 il consuma din nou, nu se mai urmareste"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -171,7 +168,8 @@ TEST_F(Legaturi, DeepChainsStopAtTheDepthLimit)
     test::FillFromDescription(chain, description);
     FEvaluator.EvaluateFormulaFor("BucPerArt(A0,1)", 1000, 500, FKeys, chain, 1, "G4", FProduct);
     EXPECT_EQ(FModule.cdsConsum.RecordCount(), TFormulaEvaluator::MaxFormulaDepth + 1);
-    EXPECT_EQ(Messages(), QStringList{"G4 - Formulele de sub articolul A32 au prea multe niveluri, nu se mai urmaresc"});
+    EXPECT_EQ(
+        Messages(), QStringList {"G4 - Formulele de sub articolul A32 au prea multe niveluri, nu se mai urmaresc"});
 }
 
 TEST(KeepKnownFunctionLines, DropsUnknownLinesAndSaysSo)
@@ -179,8 +177,8 @@ TEST(KeepKnownFunctionLines, DropsUnknownLinesAndSaysSo)
     bool changed = true;
     EXPECT_EQ(KeepKnownFunctionLines("  \r\n ", changed), "");
     EXPECT_FALSE(changed);
-    EXPECT_EQ(KeepKnownFunctionLines("BucPerArt(A,1)\r\nFooBar(B,2)\r\n\r\nmg (x)", changed),
-              "BucPerArt(A,1)\r\nmg (x)");
+    EXPECT_EQ(
+        KeepKnownFunctionLines("BucPerArt(A,1)\r\nFooBar(B,2)\r\n\r\nmg (x)", changed), "BucPerArt(A,1)\r\nmg (x)");
     EXPECT_TRUE(changed);
     EXPECT_EQ(KeepKnownFunctionLines("gperper(A,1)\n\nKgPerPer(B,2)", changed), "gperper(A,1)\r\nKgPerPer(B,2)");
     EXPECT_FALSE(changed);

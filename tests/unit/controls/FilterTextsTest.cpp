@@ -1,6 +1,6 @@
+#include "shared/controls/filter/FilterTexts.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "shared/controls/filter/FilterConditions.h"
-#include "shared/controls/filter/FilterTexts.h"
 #include "shared/controls/filter/LocalFilter.h"
 #include "support/DataSetTestSupport.h"
 #include "support/ScriptedUi.h"
@@ -39,13 +39,13 @@ struct TextCase {
     QVariantList params;
 };
 
-class FilterTextCases : public ::testing::TestWithParam<TextCase> {};
+class FilterTextCases : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(FilterTextCases, LocalAndParametrisedPieces)
 {
     ShortDate dates("dd.MM.yyyy");
     const TextCase& c = GetParam();
-    const TFilterTexts texts = BuildFilterTexts({c.column}, TFilterOptions{});
+    const TFilterTexts texts = BuildFilterTexts({c.column}, TFilterOptions {});
     EXPECT_EQ(texts.Local, c.local) << c.what;
     EXPECT_EQ(texts.WithParams, c.withParams) << c.what;
     EXPECT_EQ(texts.Params, c.params) << c.what;
@@ -53,80 +53,78 @@ TEST_P(FilterTextCases, LocalAndParametrisedPieces)
 
 const QDateTime Midnight(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachTypeAndCondition, FilterTextCases,
-    ::testing::Values(
-        TextCase{"contains", Column("Denumire", ftWideString, {}, "Ab"), "(LOWER(Denumire) LIKE '%ab%')",
-                 "(LOWER(Denumire) LIKE :1000)", {1000, "%ab%"}},
-        TextCase{"starts with", Column("Denumire", ftString, {}, " Ab ", CondIncepandCu),
-                 "(LOWER(Denumire) LIKE 'ab%')", "(LOWER(Denumire) LIKE :1000)", {1000, "ab%"}},
-        TextCase{"ends with", Column("Denumire", ftString, {}, "Ab", CondTerminaduSeCu),
-                 "(LOWER(Denumire) LIKE '%ab')", "(LOWER(Denumire) LIKE :1000)", {1000, "%ab"}},
-        TextCase{"does not contain", Column("Denumire", ftString, {}, "Ab", CondDiferitDe),
-                 "NOT(LOWER(Denumire) LIKE '%ab%')", "NOT(LOWER(Denumire) LIKE :1000)", {1000, "%ab%"}},
-        TextCase{"empty needs no value", Column("Denumire", ftString, {}, {}, CondVid),
-                 "((Denumire IS NULL) OR (Denumire=''))", "((Denumire IS NULL) OR (Denumire=''))", {}},
-        TextCase{"not empty ignores the value", Column("Denumire", ftString, {}, "x", CondNonVid),
-                 "(NOT(Denumire IS NULL) AND (Denumire<>''))", "(NOT(Denumire IS NULL) AND (Denumire<>''))", {}},
-        TextCase{"quote doubled", Column("Nume", ftWideString, {}, "O'Neil"), "(LOWER(Nume) LIKE '%o''neil%')",
-                 "(LOWER(Nume) LIKE :1000)", {1000, "%o'neil%"}},
-        TextCase{"accented capital lower-cased", Column("Nume", ftWideString, {}, QString::fromUtf8("ȘTEFAN")),
-                 QString::fromUtf8("(LOWER(Nume) LIKE '%ștefan%')"), "(LOWER(Nume) LIKE :1000)",
-                 {1000, QString::fromUtf8("%ștefan%")}},
-        TextCase{"text without value gives nothing", Column("Nume", ftWideString, {}, "  "), "", "", {}},
-        TextCase{"memo of a client dataset compared as typed",
-                 TFilterColumn{"Obs", ftMemo, {}, "Ab", CondAvandInclus, true}, "(Obs LIKE '%Ab%')",
-                 "(LOWER(Obs) LIKE :1000)", {1000, "%ab%"}},
-        TextCase{"integer range", Column("Cod", ftInteger, "5", "10"), "((Cod >= 5) and (Cod <= 10))",
-                 "((Cod >= :1000) and (Cod <= :1001))", {1000, 5LL, 1001, 10LL}},
-        TextCase{"integer lower only", Column("Cod", ftInteger, "", "10"), "(Cod = 10)", "(Cod = :1000)",
-                 {1000, 10LL}},
-        TextCase{"integer upper only negative", Column("Cod", ftLargeint, "-10", ""), "(Cod = -10)",
-                 "(Cod = :1000)", {1000, -10LL}},
-        TextCase{"integer beyond 32 bits", Column("Cod", ftLargeint, "", "+5000000000"), "(Cod = 5000000000)",
-                 "(Cod = :1000)", {1000, 5000000000LL}},
-        TextCase{"integer rejects a decimal", Column("Cod", ftInteger, "", "2.5"), "", "", {}},
-        TextCase{"integer rejects hex and blanks inside", Column("Cod", ftInteger, "$10", "1 0"), "", "", {}},
-        TextCase{"number single value", Column("Pret", ftFloat, {}, "2.5"),
-                 "((Pret >= 2.4999999999) and (Pret <= 2.5000000001))", "((Pret >= :1000) and (Pret <= :1001))",
-                 {1000, 2.5 - 1e-10, 1001, 2.5 + 1e-10}},
-        TextCase{"number decimal comma", Column("Pret", ftFloat, {}, "2,5"),
-                 "((Pret >= 2.4999999999) and (Pret <= 2.5000000001))", "((Pret >= :1000) and (Pret <= :1001))",
-                 {1000, 2.5 - 1e-10, 1001, 2.5 + 1e-10}},
-        TextCase{"number zero keeps full precision", Column("Pret", ftCurrency, {}, "0"),
-                 "((Pret >= -1e-10) and (Pret <= 1e-10))", "((Pret >= :1000) and (Pret <= :1001))",
-                 {1000, -1e-10, 1001, 1e-10}},
-        TextCase{"number bad text gives nothing", Column("Pret", ftFloat, {}, "1.2.3"), "", "", {}},
-        TextCase{"date single day", Column("Data", ftDate, QDate(2024, 3, 5), {}), "(Data = '05.03.2024')",
-                 "(Data = :1000)", {1000, Midnight(2024, 3, 5)}},
-        TextCase{"date range excludes the lower day", Column("Data", ftDate, QDate(2024, 3, 1), QDate(2024, 3, 5)),
-                 "((Data >= '01.03.2024') and (Data < '05.03.2024'))", "((Data >= :1000) and (Data < :1001))",
-                 {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 5)}},
-        TextCase{"date of 1900 counts as none", Column("Data", ftDate, QDate(1900, 1, 1), {}), "", "", {}},
-        TextCase{"date-time same day is the whole day",
-                 Column("Moment", ftDateTime, QDate(2024, 3, 5), QDate(2024, 3, 5)),
-                 "((Moment >= '05.03.2024') and (Moment < '06.03.2024'))",
-                 "((Moment >= :1000) and (Moment < :1001))", {1000, Midnight(2024, 3, 5), 1001, Midnight(2024, 3, 6)}},
-        TextCase{"date-time lower only", Column("Moment", ftTimeStamp, {}, QDate(2024, 12, 31)),
-                 "((Moment >= '31.12.2024') and (Moment < '01.01.2025'))",
-                 "((Moment >= :1000) and (Moment < :1001))", {1000, Midnight(2024, 12, 31), 1001, Midnight(2025, 1, 1)}},
-        TextCase{"date-time range includes the lower day",
-                 Column("Moment", ftDateTime, QDate(2024, 3, 1), QDate(2024, 3, 5)),
-                 "((Moment >= '01.03.2024') and (Moment < '06.03.2024'))",
-                 "((Moment >= :1000) and (Moment < :1001))",
-                 {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 6)}}));
+INSTANTIATE_TEST_SUITE_P(EachTypeAndCondition, FilterTextCases,
+    ::testing::Values(TextCase {"contains", Column("Denumire", ftWideString, {}, "Ab"), "(LOWER(Denumire) LIKE '%ab%')",
+                          "(LOWER(Denumire) LIKE :1000)", {1000, "%ab%"}},
+        TextCase {"starts with", Column("Denumire", ftString, {}, " Ab ", CondIncepandCu),
+            "(LOWER(Denumire) LIKE 'ab%')", "(LOWER(Denumire) LIKE :1000)", {1000, "ab%"}},
+        TextCase {"ends with", Column("Denumire", ftString, {}, "Ab", CondTerminaduSeCu),
+            "(LOWER(Denumire) LIKE '%ab')", "(LOWER(Denumire) LIKE :1000)", {1000, "%ab"}},
+        TextCase {"does not contain", Column("Denumire", ftString, {}, "Ab", CondDiferitDe),
+            "NOT(LOWER(Denumire) LIKE '%ab%')", "NOT(LOWER(Denumire) LIKE :1000)", {1000, "%ab%"}},
+        TextCase {"empty needs no value", Column("Denumire", ftString, {}, {}, CondVid),
+            "((Denumire IS NULL) OR (Denumire=''))", "((Denumire IS NULL) OR (Denumire=''))", {}},
+        TextCase {"not empty ignores the value", Column("Denumire", ftString, {}, "x", CondNonVid),
+            "(NOT(Denumire IS NULL) AND (Denumire<>''))", "(NOT(Denumire IS NULL) AND (Denumire<>''))", {}},
+        TextCase {"quote doubled", Column("Nume", ftWideString, {}, "O'Neil"), "(LOWER(Nume) LIKE '%o''neil%')",
+            "(LOWER(Nume) LIKE :1000)", {1000, "%o'neil%"}},
+        TextCase {"accented capital lower-cased", Column("Nume", ftWideString, {}, QString::fromUtf8("ȘTEFAN")),
+            QString::fromUtf8("(LOWER(Nume) LIKE '%ștefan%')"), "(LOWER(Nume) LIKE :1000)",
+            {1000, QString::fromUtf8("%ștefan%")}},
+        TextCase {"text without value gives nothing", Column("Nume", ftWideString, {}, "  "), "", "", {}},
+        TextCase {"memo of a client dataset compared as typed",
+            TFilterColumn {"Obs", ftMemo, {}, "Ab", CondAvandInclus, true}, "(Obs LIKE '%Ab%')",
+            "(LOWER(Obs) LIKE :1000)", {1000, "%ab%"}},
+        TextCase {"integer range", Column("Cod", ftInteger, "5", "10"), "((Cod >= 5) and (Cod <= 10))",
+            "((Cod >= :1000) and (Cod <= :1001))", {1000, 5LL, 1001, 10LL}},
+        TextCase {
+            "integer lower only", Column("Cod", ftInteger, "", "10"), "(Cod = 10)", "(Cod = :1000)", {1000, 10LL}},
+        TextCase {"integer upper only negative", Column("Cod", ftLargeint, "-10", ""), "(Cod = -10)", "(Cod = :1000)",
+            {1000, -10LL}},
+        TextCase {"integer beyond 32 bits", Column("Cod", ftLargeint, "", "+5000000000"), "(Cod = 5000000000)",
+            "(Cod = :1000)", {1000, 5000000000LL}},
+        TextCase {"integer rejects a decimal", Column("Cod", ftInteger, "", "2.5"), "", "", {}},
+        TextCase {"integer rejects hex and blanks inside", Column("Cod", ftInteger, "$10", "1 0"), "", "", {}},
+        TextCase {"number single value", Column("Pret", ftFloat, {}, "2.5"),
+            "((Pret >= 2.4999999999) and (Pret <= 2.5000000001))", "((Pret >= :1000) and (Pret <= :1001))",
+            {1000, 2.5 - 1e-10, 1001, 2.5 + 1e-10}},
+        TextCase {"number decimal comma", Column("Pret", ftFloat, {}, "2,5"),
+            "((Pret >= 2.4999999999) and (Pret <= 2.5000000001))", "((Pret >= :1000) and (Pret <= :1001))",
+            {1000, 2.5 - 1e-10, 1001, 2.5 + 1e-10}},
+        TextCase {"number zero keeps full precision", Column("Pret", ftCurrency, {}, "0"),
+            "((Pret >= -1e-10) and (Pret <= 1e-10))", "((Pret >= :1000) and (Pret <= :1001))",
+            {1000, -1e-10, 1001, 1e-10}},
+        TextCase {"number bad text gives nothing", Column("Pret", ftFloat, {}, "1.2.3"), "", "", {}},
+        TextCase {"date single day", Column("Data", ftDate, QDate(2024, 3, 5), {}), "(Data = '05.03.2024')",
+            "(Data = :1000)", {1000, Midnight(2024, 3, 5)}},
+        TextCase {"date range excludes the lower day", Column("Data", ftDate, QDate(2024, 3, 1), QDate(2024, 3, 5)),
+            "((Data >= '01.03.2024') and (Data < '05.03.2024'))", "((Data >= :1000) and (Data < :1001))",
+            {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 5)}},
+        TextCase {"date of 1900 counts as none", Column("Data", ftDate, QDate(1900, 1, 1), {}), "", "", {}},
+        TextCase {"date-time same day is the whole day",
+            Column("Moment", ftDateTime, QDate(2024, 3, 5), QDate(2024, 3, 5)),
+            "((Moment >= '05.03.2024') and (Moment < '06.03.2024'))", "((Moment >= :1000) and (Moment < :1001))",
+            {1000, Midnight(2024, 3, 5), 1001, Midnight(2024, 3, 6)}},
+        TextCase {"date-time lower only", Column("Moment", ftTimeStamp, {}, QDate(2024, 12, 31)),
+            "((Moment >= '31.12.2024') and (Moment < '01.01.2025'))", "((Moment >= :1000) and (Moment < :1001))",
+            {1000, Midnight(2024, 12, 31), 1001, Midnight(2025, 1, 1)}},
+        TextCase {"date-time range includes the lower day",
+            Column("Moment", ftDateTime, QDate(2024, 3, 1), QDate(2024, 3, 5)),
+            "((Moment >= '01.03.2024') and (Moment < '06.03.2024'))", "((Moment >= :1000) and (Moment < :1001))",
+            {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 6)}}));
 
 TEST(FilterTexts, ColumnsJoinAndParametersRestartAtEveryBuild)
 {
-    const std::vector<TFilterColumn> columns{Column("Cod", ftInteger, "1", "2"),
-                                             Column("Nume", ftWideString, {}, "a"),
-                                             Column("Pret", ftFloat, {}, ""), Column("Obs", ftString, {}, "b")};
+    const std::vector<TFilterColumn> columns {Column("Cod", ftInteger, "1", "2"), Column("Nume", ftWideString, {}, "a"),
+        Column("Pret", ftFloat, {}, ""), Column("Obs", ftString, {}, "b")};
     for (int build = 0; build < 2; ++build) {
-        const TFilterTexts texts = BuildFilterTexts(columns, TFilterOptions{});
-        EXPECT_EQ(texts.Local, "((((Cod >= 1) and (Cod <= 2))) AND ((LOWER(Nume) LIKE '%a%'))) AND "
-                               "((LOWER(Obs) LIKE '%b%'))");
-        EXPECT_EQ(texts.WithParams, "((((Cod >= :1000) and (Cod <= :1001))) AND ((LOWER(Nume) LIKE :1002))) AND "
-                                    "((LOWER(Obs) LIKE :1003))");
+        const TFilterTexts texts = BuildFilterTexts(columns, TFilterOptions {});
+        EXPECT_EQ(texts.Local,
+            "((((Cod >= 1) and (Cod <= 2))) AND ((LOWER(Nume) LIKE '%a%'))) AND "
+            "((LOWER(Obs) LIKE '%b%'))");
+        EXPECT_EQ(texts.WithParams,
+            "((((Cod >= :1000) and (Cod <= :1001))) AND ((LOWER(Nume) LIKE :1002))) AND "
+            "((LOWER(Obs) LIKE :1003))");
         EXPECT_EQ(texts.Params, QVariantList({1000, 1LL, 1001, 2LL, 1002, "%a%", 1003, "%b%"}));
     }
 }
@@ -189,7 +187,8 @@ TEST(FilterTexts, MonthBoundsTakeTheWholeMonthOnly)
     using test::Column;
     ShortDate dates("dd.MM.yyyy");
     // Records on the last day of February and the first of March, late in the day.
-    auto table = test::MakeTable({"A|a|1|1|2024-02-29 23:30:00", "B|b|2|2|2024-03-01 08:00:00", "C|c|3|3|2024-01-31 00:00:00"});
+    auto table =
+        test::MakeTable({"A|a|1|1|2024-02-29 23:30:00", "B|b|2|2|2024-03-01 08:00:00", "C|c|3|3|2024-01-31 00:00:00"});
     for (TFieldType type : {ftDateTime, ftDate}) {
         const TDateBounds feb = MonthFilterBounds(2, 2024, type);
         const TFilterTexts texts = BuildFilterTexts({vitralo::Column("Data", type, feb.Upper, feb.Lower)}, {});

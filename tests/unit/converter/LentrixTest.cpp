@@ -129,13 +129,31 @@ TEST(Lentrix, EveryFieldTypeIsWrittenAndReadBackByAnIndependentReader)
 
     const auto table = ReadDbfIndependently(DbfOf(cds));
     EXPECT_EQ(table.encoding, "cp1250");
-    struct Expected { const char* name; const char* type; int length; int decimals; };
+    struct Expected {
+        const char* name;
+        const char* type;
+        int length;
+        int decimals;
+    };
     const Expected expected[] = {
-        {"Cod", "C", 8, 0},    {"Denumire", "C", 20, 0}, {"Mic", "N", 6, 0},        {"Numar", "N", 11, 0},
-        {"Cuvant", "N", 5, 0}, {"Mare", "N", 19, 0},     {"Auto", "N", 11, 0},      {"Activ", "L", 1, 0},
-        {"Pret", "N", 19, 6},  {"Valoare", "N", 19, 4},  {"Bcd", "N", 19, 6},       {"Zi", "D", 8, 0},
-        {"Ora", "C", 8, 0},    {"Moment", "D", 8, 0},    {"Stampila", "D", 8, 0},   {"Nota", "M", 10, 0},
-        {"NotaLunga", "M", 10, 0}, {"Date", "M", 10, 0},
+        {"Cod", "C", 8, 0},
+        {"Denumire", "C", 20, 0},
+        {"Mic", "N", 6, 0},
+        {"Numar", "N", 11, 0},
+        {"Cuvant", "N", 5, 0},
+        {"Mare", "N", 19, 0},
+        {"Auto", "N", 11, 0},
+        {"Activ", "L", 1, 0},
+        {"Pret", "N", 19, 6},
+        {"Valoare", "N", 19, 4},
+        {"Bcd", "N", 19, 6},
+        {"Zi", "D", 8, 0},
+        {"Ora", "C", 8, 0},
+        {"Moment", "D", 8, 0},
+        {"Stampila", "D", 8, 0},
+        {"Nota", "M", 10, 0},
+        {"NotaLunga", "M", 10, 0},
+        {"Date", "M", 10, 0},
     };
     ASSERT_EQ(table.fields.size(), int(std::size(expected)));
     for (int i = 0; i < table.fields.size(); ++i) {
@@ -177,7 +195,7 @@ TEST(Lentrix, EveryFieldTypeIsWrittenAndReadBackByAnIndependentReader)
 TEST(Lentrix, HeaderRecordsAndMemoFileAreTheDbaseThreeBytes)
 {
     TDbfTable table({{"COD", 'C', 4, 0}, {"NR", 'N', 5, 1}, {"ZI", 'D', 8, 0}, {"OK", 'L', 1, 0}, {"NOTA", 'M', 10, 0}},
-                    QDate(2026, 12, 12));
+        QDate(2026, 12, 12));
     table.AppendRecord({QString::fromUtf8("ăb"), 2.75, QDate(2026, 1, 5), true, QString("x").repeated(600)});
     table.AppendRecord({QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
     table.AppendRecord({"c", -3, QVariant(), false, "m"});
@@ -199,10 +217,11 @@ TEST(Lentrix, HeaderRecordsAndMemoFileAreTheDbaseThreeBytes)
         bytes[17] = char(decimals);
         return bytes;
     };
-    const QByteArray expected = header + column("COD", 'C', 4, 0) + column("NR", 'N', 5, 1) + column("ZI", 'D', 8, 0)
-        + column("OK", 'L', 1, 0) + column("NOTA", 'M', 10, 0) + QByteArray("\r")
-        + QByteArray(" \xE3" "b    2.820260105T         1") + QByteArray("                  ?          ")
-        + QByteArray(" c    -3.0        F         3") + QByteArray("\x1A");
+    const QByteArray expected = header + column("COD", 'C', 4, 0) + column("NR", 'N', 5, 1) + column("ZI", 'D', 8, 0) +
+        column("OK", 'L', 1, 0) + column("NOTA", 'M', 10, 0) + QByteArray("\r") +
+        QByteArray(" \xE3"
+                   "b    2.820260105T         1") +
+        QByteArray("                  ?          ") + QByteArray(" c    -3.0        F         3") + QByteArray("\x1A");
     EXPECT_EQ(table.DbfBytes().toHex().toStdString(), expected.toHex().toStdString());
 
     const QByteArray memo = table.DbtBytes();
@@ -215,12 +234,17 @@ TEST(Lentrix, HeaderRecordsAndMemoFileAreTheDbaseThreeBytes)
 
 TEST(Lentrix, ValuesThatCannotBeStoredAreRefusedNotCut)
 {
-    struct Case { TDbfColumn column; QVariant value; };
+    struct Case {
+        TDbfColumn column;
+        QVariant value;
+    };
     const Case cases[] = {
         {{"N", 'N', 4, 0}, 12345},
         {{"N", 'N', 6, 2}, 1234.5},
         {{"C", 'C', 3, 0}, QString("abcd")},
-        {{"M", 'M', 10, 0}, QByteArray("a\x1A" "b")},
+        {{"M", 'M', 10, 0},
+            QByteArray("a\x1A"
+                       "b")},
         {{"N", 'N', 8, 2}, QString("abc")},
     };
     for (const Case& c : cases) {
@@ -234,7 +258,10 @@ TEST(Lentrix, ValuesThatCannotBeStoredAreRefusedNotCut)
 
 TEST(Lentrix, FieldListChoosesAndOrdersTheColumns)
 {
-    struct Case { QString list; QStringList columns; };
+    struct Case {
+        QString list;
+        QStringList columns;
+    };
     const Case cases[] = {
         {"Denumire,Cod", {"Denumire", "Cod"}},
         {",Cod", {"Cod"}},
@@ -253,8 +280,8 @@ TEST(Lentrix, FieldListChoosesAndOrdersTheColumns)
         ASSERT_EQ(table.records.size(), 1);
         EXPECT_EQ(table.records[0].toObject().value("Cod").toString(), c.columns.contains("Cod") ? "1" : "");
     }
-    EXPECT_EQ(LentrixFieldList("a,,b,"), (QStringList{"a", "", "b"}));
-    EXPECT_EQ(LentrixFieldList(" a, b"), (QStringList{" a", " b"}));
+    EXPECT_EQ(LentrixFieldList("a,,b,"), (QStringList {"a", "", "b"}));
+    EXPECT_EQ(LentrixFieldList(" a, b"), (QStringList {" a", " b"}));
 }
 
 TEST(Lentrix, LongNamesAreCutToTenCharactersAndMadeValid)
@@ -265,7 +292,7 @@ TEST(Lentrix, LongNamesAreCutToTenCharactersAndMadeValid)
     const TRun run = RunConverter({cds});
     EXPECT_EQ(run.console, "");
     const auto table = ReadDbfIndependently(DbfOf(cds));
-    EXPECT_EQ(FieldNamesOf(table.fields), (QStringList{"DenumireLu", "Cod_Mag_x"}));
+    EXPECT_EQ(FieldNamesOf(table.fields), (QStringList {"DenumireLu", "Cod_Mag_x"}));
     EXPECT_EQ(table.records[0].toObject().value("DenumireLu").toString(), "valoare");
     EXPECT_EQ(table.records[0].toObject().value("Cod_Mag_x").toString(), "c1");
 }
@@ -295,7 +322,10 @@ TEST(Lentrix, FailuresPrintOneLineKeepTheInputAndExitWithZero)
     const QString cds = dir.filePath("a.cds");
     WriteCodes(cds, {"Cod", "Denumire", "Denumire_1", "Denumire_2"}, {{"1", "Unu", "x", "y"}});
 
-    struct Case { QStringList arguments; QString line; };
+    struct Case {
+        QStringList arguments;
+        QString line;
+    };
     const Case cases[] = {
         {{cds, "Cod, Denumire"}, "EDatabaseError: Field ' Denumire' not found\n"},
         {{cds, "Denumire_1,Denumire_2x"}, "EDatabaseError: Field 'Denumire_2x' not found\n"},
@@ -334,7 +364,7 @@ TEST(Lentrix, TheProgramTakesNamesWithBlanksAndCommasAsArguments)
     EXPECT_EQ(lentrix.readAllStandardOutput(), "");
     EXPECT_FALSE(QFile::exists(cds));
     const auto table = ReadDbfIndependently(dir.filePath("dosar cu, virgula/plan final.dbf"));
-    EXPECT_EQ(FieldNamesOf(table.fields), QStringList{"Nume"});
+    EXPECT_EQ(FieldNamesOf(table.fields), QStringList {"Nume"});
 
     lentrix.start(program, {cds});
     ASSERT_TRUE(lentrix.waitForFinished(60000));

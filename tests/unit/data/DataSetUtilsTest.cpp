@@ -1,6 +1,6 @@
+#include "shared/data/DataSetUtils.h"
 #include "platform/dataset/DataSetError.h"
 #include "shared/data/Checksum.h"
-#include "shared/data/DataSetUtils.h"
 #include "shared/data/KVClientDataSet.h"
 #include "support/DataSetTestSupport.h"
 
@@ -131,7 +131,7 @@ TEST(EliminaNULL, ReplacesNullsOfTheListedFieldsOnce)
 
     EXPECT_TRUE(EliminaNULL(*table, "Nume;Nr;;Pret;"));
     EXPECT_EQ(table->RecNo(), 3); // back on the record it started on
-    EXPECT_EQ(scrolls, 1);        // the handler ran once, afterwards
+    EXPECT_EQ(scrolls, 1); // the handler ran once, afterwards
     EXPECT_FALSE(table->ControlsDisabled());
     EXPECT_EQ(events, std::vector<TDataEvent>({TDataEvent::DataSetChange}));
     EXPECT_EQ(Column(*table, "Nume"), QStringList({"", "Beta", "", "Delta"}));

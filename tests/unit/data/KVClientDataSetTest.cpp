@@ -1,5 +1,5 @@
-#include "platform/dataset/DataSetError.h"
 #include "shared/data/KVClientDataSet.h"
+#include "platform/dataset/DataSetError.h"
 #include "support/FakeClock.h"
 
 #include <QDir>
@@ -65,11 +65,11 @@ TEST(KVClientDataSet, LocateUsesTheKeySearchOnTheSortFields)
     auto table = SettingsTable();
     table->SetIndexFieldNames("Categorie;Denumire");
     // Key search: exact on the index, the options do not apply.
-    EXPECT_TRUE(table->Locate("categorie;denumire", QVariantList{"BazaDate", "Versiune"}));
+    EXPECT_TRUE(table->Locate("categorie;denumire", QVariantList {"BazaDate", "Versiune"}));
     EXPECT_EQ(table->FieldByName("ValInt").AsInteger(), 7);
-    EXPECT_FALSE(table->Locate("Categorie;Denumire", QVariantList{"BazaDate", "Vers"}, loPartialKey));
-    EXPECT_FALSE(table->Locate("Categorie;Denumire", QVariantList{"bazadate", "versiune"}, loCaseInsensitive));
-    EXPECT_TRUE(table->Locate("CATEGORIE;DENUMIRE", QVariantList{"Grid"}));
+    EXPECT_FALSE(table->Locate("Categorie;Denumire", QVariantList {"BazaDate", "Vers"}, loPartialKey));
+    EXPECT_FALSE(table->Locate("Categorie;Denumire", QVariantList {"bazadate", "versiune"}, loCaseInsensitive));
+    EXPECT_TRUE(table->Locate("CATEGORIE;DENUMIRE", QVariantList {"Grid"}));
     EXPECT_EQ(table->FieldByName("Denumire").AsString(), "Latime");
     // Other fields: the ordinary Locate with its options.
     EXPECT_TRUE(table->Locate("Denumire", "vers", loPartialKey | loCaseInsensitive));
@@ -91,7 +91,7 @@ TEST(KVClientDataSet, SevenKeyValuesFallBackToTheOrdinaryLocate)
         table.Fields(i).SetAsInteger(i);
     table.Post();
     table.SetIndexFieldNames(names.join(';'));
-    QVariantList seven{"0", "1", "2", "3", "4", "5", "6"};
+    QVariantList seven {"0", "1", "2", "3", "4", "5", "6"};
     EXPECT_TRUE(table.Locate(names.join(';'), seven));
     seven[6] = 9;
     EXPECT_FALSE(table.Locate(names.join(';'), seven));

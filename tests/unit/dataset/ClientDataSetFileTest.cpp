@@ -62,7 +62,8 @@ std::unique_ptr<TMemDataSet> EveryTypeTable()
 
 quint32 TestCrc32(const QByteArray& data)
 {
-    return static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
+    return static_cast<quint32>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.constData()), static_cast<uInt>(data.size())));
 }
 
 // Recomputes the trailing checksum so that the structural fault is what the reader meets.
@@ -116,7 +117,8 @@ TEST(ClientDataSetFile, DamagedDataGivesAClearError)
             ReadDataPacket(data);
             ADD_FAILURE() << "accepted: " << what;
         } catch (const EDatabaseError& error) {
-            EXPECT_TRUE(error.Message().contains("damaged") || error.Message().contains("version")) << what << ": " << error.what();
+            EXPECT_TRUE(error.Message().contains("damaged") || error.Message().contains("version"))
+                << what << ": " << error.what();
         }
     };
     expectDamaged(QByteArray(), "empty");

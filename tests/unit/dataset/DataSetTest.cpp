@@ -11,7 +11,7 @@ using vitralo::test::MakeTable;
 
 namespace {
 
-const QStringList threeRows{"A|Alfa|3|1.5|2024-01-02", "B|Beta|1|2|2024-02-03 10:00:00", "C|Gama|2||"};
+const QStringList threeRows {"A|Alfa|3|1.5|2024-01-02", "B|Beta|1|2|2024-02-03 10:00:00", "C|Gama|2||"};
 
 } // namespace
 
@@ -209,12 +209,11 @@ TEST(DataSet, EventsRunInOrder)
     table->Next();
     table->Delete();
     table->Close();
-    EXPECT_EQ(log, QStringList({"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll",
-                                "BeforePost", "AfterPost",
-                                "BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel",
-                                "BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll",
-                                "BeforeDelete", "BeforeScroll", "AfterDelete", "AfterScroll",
-                                "BeforeClose", "AfterClose"}));
+    EXPECT_EQ(log,
+        QStringList({"BeforeInsert", "BeforeScroll", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
+            "AfterPost", "BeforeEdit", "AfterEdit", "BeforeCancel", "AfterCancel", "BeforeEdit", "AfterEdit",
+            "BeforePost", "AfterPost", "BeforeScroll", "AfterScroll", "BeforeDelete", "BeforeScroll", "AfterDelete",
+            "AfterScroll", "BeforeClose", "AfterClose"}));
 }
 
 TEST(DataSet, FailedBeforePostKeepsTheEdit)
@@ -297,9 +296,9 @@ TEST(DataSet, LocateAndLookup)
         {"Nume", "Al", 0, nullptr},
         {"Nume", "Al", loPartialKey, "A1"},
         {"Nume", "be", loPartialKey | loCaseInsensitive, "B1"},
-        {"Nume;Nr", QVariantList{"alfa", 2}, 0, "a2"},
-        {"nume;nr", QVariantList{"alfa", "2"}, 0, "a2"},
-        {"Nume;Nr", QVariantList{"alfa", 3}, 0, nullptr},
+        {"Nume;Nr", QVariantList {"alfa", 2}, 0, "a2"},
+        {"nume;nr", QVariantList {"alfa", "2"}, 0, "a2"},
+        {"Nume;Nr", QVariantList {"alfa", 3}, 0, nullptr},
         {"Nume", QVariant(), 0, "C1"},
         {"Nr", "x", 0, nullptr},
     };
@@ -314,7 +313,7 @@ TEST(DataSet, LocateAndLookup)
     EXPECT_THROW(table->Locate("Nume;Nr", "alfa"), EDatabaseError);
     table->First();
     EXPECT_EQ(table->Lookup("Nr", 3, "Nume"), QVariant("Beta"));
-    EXPECT_EQ(table->Lookup("Nr", 3, "Cod;Nume"), QVariant(QVariantList{"B1", "Beta"}));
+    EXPECT_EQ(table->Lookup("Nr", 3, "Cod;Nume"), QVariant(QVariantList {"B1", "Beta"}));
     EXPECT_FALSE(table->Lookup("Nr", 9, "Nume").isValid());
     EXPECT_EQ(table->RecNo(), 1); // Lookup does not move
 }

@@ -12,7 +12,7 @@ using vitralo::test::MakeTable;
 namespace {
 
 // Cod | Nume | Nr | Pret | Data
-const QStringList rows{
+const QStringList rows {
     "A|Alfa|1|1.5|2024-01-02",
     "B|beta|2|2.25|2024-01-02 23:59:59",
     "C|O'Neil|3||2024-01-03",
@@ -35,7 +35,7 @@ TEST(Filter, ExpressionsSelectTheExpectedRecords)
         {"nr<>2", "ACDE"},
         {"Nr != 2", "ACDE"},
         {"Nr >= 4 OR Nr < 2", "ADE"},
-        {"Nr > 1 AND Nr < 4 OR Cod = 'E'", "BCE"},        // AND binds tighter
+        {"Nr > 1 AND Nr < 4 OR Cod = 'E'", "BCE"}, // AND binds tighter
         {"Nr > 1 AND (Nr < 4 OR Cod = 'E')", "BCE"},
         {"(Nr > 1 AND Nr < 4) OR Cod = 'A'", "ABC"},
         {"NOT Nr = 1 AND NOT (Cod = 'E')", "BCD"},
@@ -75,16 +75,16 @@ TEST(Filter, ExpressionsSelectTheExpectedRecords)
 TEST(Filter, ErrorsNameTheProblemAndKeepThePreviousFilter)
 {
     const char* bad[] = {
-        "Nr = ",             // ends early
-        "Missing = 1",       // unknown field
-        "Nume = 'open",      // text not closed
-        "Nr = 'abc'",        // not an integer
-        "Data = '31.02.x'",  // not a date
-        "Nr = 1 Cod",        // trailing words
-        "Nume LIKE",         // no pattern
-        "Nr IS 5",           // IS without NULL
-        "Nr IN (1, 2",       // list not closed
-        "Nr = 1 # 2",        // stray character
+        "Nr = ", // ends early
+        "Missing = 1", // unknown field
+        "Nume = 'open", // text not closed
+        "Nr = 'abc'", // not an integer
+        "Data = '31.02.x'", // not a date
+        "Nr = 1 Cod", // trailing words
+        "Nume LIKE", // no pattern
+        "Nr IS 5", // IS without NULL
+        "Nr IN (1, 2", // list not closed
+        "Nr = 1 # 2", // stray character
     };
     auto table = MakeTable(rows);
     table->SetFilter("Nr > 3");

@@ -1,5 +1,5 @@
-#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/dataset/DataSetError.h"
 #include "support/DataSetTestSupport.h"
 
 #include <gtest/gtest.h>

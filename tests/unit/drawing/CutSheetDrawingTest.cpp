@@ -32,7 +32,7 @@ std::unique_ptr<TPasTaiere> leaf(int x, int y, int codRest = 0)
 }
 
 std::unique_ptr<TPasTaiere> pane(int x, int y, int pw, int ph, TDirTaiere cut, std::unique_ptr<TPasTaiere> rest1,
-                                 std::unique_ptr<TPasTaiere> rest2, int nrCrt = 1, QChar fata = 'A')
+    std::unique_ptr<TPasTaiere> rest2, int nrCrt = 1, QChar fata = 'A')
 {
     auto node = leaf(x, y);
     node->Geam = std::make_unique<TDeOptimizat>();
@@ -68,13 +68,12 @@ void addSheet(TOptiGeamBaza& baza, int x, int y, std::unique_ptr<TPasTaiere> roo
 // beside it and a 100 x 146 waste leaf above it.
 void smallPlan(TOptiGeamBaza& baza)
 {
-    addSheet(baza, 300, 200,
-             pane(300, 200, 100, 50, TDirTaiere::dtVERT, leaf(196, 200, 7), leaf(100, 146)));
+    addSheet(baza, 300, 200, pane(300, 200, 100, 50, TDirTaiere::dtVERT, leaf(196, 200, 7), leaf(100, 146)));
 }
 
 // 254 pixels per inch at a scale of 0.1: one pixel per millimetre.
-QImage drawn(const TOptiGeamBaza& baza, int width, int height, TTipAfisIdentificare tip, const TSetariDesen& setari = {},
-             int sheet = 0)
+QImage drawn(const TOptiGeamBaza& baza, int width, int height, TTipAfisIdentificare tip,
+    const TSetariDesen& setari = {}, int sheet = 0)
 {
     QImage image = whiteImage(width, height);
     Canvas canvas(image);
@@ -147,13 +146,13 @@ TEST(CutSheetDrawing, NarrowOrEmptyWasteGetsNoDots)
 {
     // Beside a 296 mm pane, waste leaves of 0 and 2 mm width; a 3 mm leaf
     // still has room for one column of dots.
-    for (const auto& [width, dots] : {std::pair{0, false}, std::pair{2, false}, std::pair{3, true}}) {
+    for (const auto& [width, dots] : {std::pair {0, false}, std::pair {2, false}, std::pair {3, true}}) {
         TOptiGeamBaza baza;
         addSheet(baza, 300, 200,
-                 pane(300, 200, 100, 50, TDirTaiere::dtORIZ,
-                      pane(300, 146, 296 - width, 146, TDirTaiere::dtVERT, leaf(width, 146), leaf(296 - width, 0)),
-                      leaf(196, 50)),
-                 4);
+            pane(300, 200, 100, 50, TDirTaiere::dtORIZ,
+                pane(300, 146, 296 - width, 146, TDirTaiere::dtVERT, leaf(width, 146), leaf(296 - width, 0)),
+                leaf(196, 50)),
+            4);
         const QImage image = drawn(baza, 320, 220, TTipAfisIdentificare::taiNrCrtFata);
         const QImage leafArea = image.copy(QRect(QPoint(301 - width, 2), QPoint(299, 140)));
         EXPECT_EQ(!inkBox(leafArea).isNull(), dots) << width;
@@ -165,10 +164,9 @@ TEST(CutSheetDrawing, LabelsStayInsideTheirPanesAndOffcuts)
     TOptiGeamBaza baza;
     smallPlan(baza);
     TSetariDesen setari;
-    setari.FFontDesc.size = 3;  // small enough for the 50 mm pane at this scale
+    setari.FFontDesc.size = 3; // small enough for the 50 mm pane at this scale
     for (auto tip : {TTipAfisIdentificare::taiNumeComDesc1Desc2, TTipAfisIdentificare::taiNrCrtFata,
-                     TTipAfisIdentificare::taiNumeComDesc1NrCrtFata,
-                     TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata}) {
+             TTipAfisIdentificare::taiNumeComDesc1NrCrtFata, TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata}) {
         const QImage image = drawn(baza, 320, 220, tip, setari);
         const QImage paneArea = image.copy(QRect(QPoint(1, 152), QPoint(98, 199)));
         EXPECT_FALSE(inkBox(paneArea).isNull()) << int(tip);
@@ -218,7 +216,7 @@ void realPlan(TOptiGeamBaza& baza)
     auto pane6 = pane(1402, 900, 1398, 850, TDirTaiere::dtORIZ, leaf(1402, 46), leaf(0, 850), 6, 'A');
     auto pane5 = pane(2006, 900, 600, 896, TDirTaiere::dtVERT, std::move(pane6), leaf(600, 0), 5, 'C');
     addSheet(baza, 3210, 2250,
-             pane(3210, 2250, 1200, 900, TDirTaiere::dtORIZ, std::move(pane2), std::move(pane5), 1, 'A'), 4);
+        pane(3210, 2250, 1200, 900, TDirTaiere::dtORIZ, std::move(pane2), std::move(pane5), 1, 'A'), 4);
 }
 
 TEST(CutSheetDrawing, PictureReplayedLargerMatchesTheSheetDrawnLarger)
@@ -268,8 +266,8 @@ TEST(CutSheetDrawing, PrintsToPdfAndPng)
         pdf.setPageSize(QPageSize(QPageSize::A4));
         pdf.setPageOrientation(QPageLayout::Landscape);
         Canvas canvas(pdf);
-        Tipareste(baza, 0, 0, nullptr, canvas, 300, 0.08, TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata,
-                  setari);
+        Tipareste(
+            baza, 0, 0, nullptr, canvas, 300, 0.08, TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata, setari);
     }
     QFile pdfFile(folder + "/cut-sheet.pdf");
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
@@ -277,12 +275,12 @@ TEST(CutSheetDrawing, PrintsToPdfAndPng)
     QImage png = whiteImage(640, 450);
     {
         Canvas canvas(png);
-        Tipareste(baza, 0, 0, nullptr, canvas, 96, 0.05, TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata,
-                  setari);
+        Tipareste(
+            baza, 0, 0, nullptr, canvas, 96, 0.05, TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata, setari);
     }
     ASSERT_TRUE(png.save(folder + "/cut-sheet.png"));
     EXPECT_EQ(colorBox(png, clBlack).topLeft(), QPoint(0, 1));
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

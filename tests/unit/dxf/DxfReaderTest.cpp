@@ -23,10 +23,7 @@ QByteArray Dxf(const char* linii)
     return text + "\r\n";
 }
 
-QByteArray Entitati(const char* linii)
-{
-    return Dxf("0|SECTION|2|ENTITIES|") + Dxf(linii) + Dxf("0|ENDSEC|0|EOF");
-}
+QByteArray Entitati(const char* linii) { return Dxf("0|SECTION|2|ENTITIES|") + Dxf(linii) + Dxf("0|ENDSEC|0|EOF"); }
 
 TPXDXF Citeste(const QByteArray& text)
 {
@@ -46,13 +43,9 @@ QByteArray Scrie(const TPXDXF& dxf)
     return buffer.data();
 }
 
-template <class T>
-const T& Ent(const TPXDXF& dxf, int i)
-{
-    return dynamic_cast<const T&>(dxf.GetEntity(i));
-}
+template <class T> const T& Ent(const TPXDXF& dxf, int i) { return dynamic_cast<const T&>(dxf.GetEntity(i)); }
 
-}  // namespace
+} // namespace
 
 TEST(DxfReader, RoundTripsLinesCirclesAndArcs)
 {
@@ -186,7 +179,7 @@ TEST(DxfReader, AddFromStreamTransformsOnlyWhatArrives)
     QByteArray text = Entitati("0|LINE|10|3|20|0|11|4|21|0");
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
-    dxf.AddFromStream(buffer, QStringList{QStringLiteral("X")});
+    dxf.AddFromStream(buffer, QStringList {QStringLiteral("X")});
     ASSERT_EQ(dxf.Count(), 2);
     EXPECT_EQ(Ent<TPXDXFLine>(dxf, 0).FX1, 1);
     EXPECT_EQ(Ent<TPXDXFLine>(dxf, 1).FX1, -3);
@@ -197,7 +190,7 @@ TEST(DxfReader, AddFromStreamTransformsOnlyWhatArrives)
     EXPECT_EQ(Ent<TPXDXFLine>(dxf, 2).FY1, 5);
 
     buffer.seek(0);
-    EXPECT_THROW(dxf.AddFromStream(buffer, QStringList{QStringLiteral("?")}), std::runtime_error);
+    EXPECT_THROW(dxf.AddFromStream(buffer, QStringList {QStringLiteral("?")}), std::runtime_error);
     EXPECT_EQ(dxf.Count(), 3);
 }
 
@@ -208,7 +201,7 @@ TEST(DxfReader, CursorOperations)
     EXPECT_EQ(lista.Position, 2);
     EXPECT_TRUE(lista.IsSelectedLine(u"0", u"SECTION"));
     EXPECT_FALSE(lista.LocateNext(u"x", u"y"));
-    EXPECT_EQ(lista.Position, 4);  // the last line
+    EXPECT_EQ(lista.Position, 4); // the last line
     EXPECT_EQ(lista.ReadLnAsInteger(), 7);
     EXPECT_EQ(lista.SelectedLine(), QString());
     EXPECT_FALSE(lista.LocateNext(u"a"));
@@ -223,7 +216,7 @@ namespace {
 // sfarsit` it never runs dry.
 class Teava : public QIODevice {
 public:
-    Teava(QByteArray date, bool faraSfarsit) : date_(std::move(date)), faraSfarsit_(faraSfarsit) {}
+    Teava(QByteArray date, bool faraSfarsit) : date_(std::move(date)), faraSfarsit_(faraSfarsit) { }
     bool isSequential() const override { return true; }
 
 protected:
@@ -244,7 +237,7 @@ private:
     qint64 pozitie_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST(DxfReader, ReadsFromADeviceWithoutASize)
 {

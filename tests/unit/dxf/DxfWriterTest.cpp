@@ -25,28 +25,20 @@ QByteArray Scrie(const TPXDXF& dxf, double scara = 1.0)
 const QByteArray Antet = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
 const QByteArray Subsol = "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 
-TPXDXFLine& Linie(const TPXDXF& dxf, int i)
-{
-    return dynamic_cast<TPXDXFLine&>(dxf.GetEntity(i));
-}
+TPXDXFLine& Linie(const TPXDXF& dxf, int i) { return dynamic_cast<TPXDXFLine&>(dxf.GetEntity(i)); }
 
-TPXDXFArc& Arc(const TPXDXF& dxf, int i)
-{
-    return dynamic_cast<TPXDXFArc&>(dxf.GetEntity(i));
-}
+TPXDXFArc& Arc(const TPXDXF& dxf, int i) { return dynamic_cast<TPXDXFArc&>(dxf.GetEntity(i)); }
 
-}  // namespace
+} // namespace
 
-TEST(DxfWriter, EmptyListWritesEightLines)
-{
-    EXPECT_EQ(Scrie(TPXDXF()), Antet + Subsol);
-}
+TEST(DxfWriter, EmptyListWritesEightLines) { EXPECT_EQ(Scrie(TPXDXF()), Antet + Subsol); }
 
 TEST(DxfWriter, LineIsWrittenGroupByGroup)
 {
     TPXDXF dxf;
     dxf.DrawLINE(0, 0, 1000, 0);
-    EXPECT_EQ(Scrie(dxf), Antet + "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1000\r\n 21\r\n0\r\n" + Subsol);
+    EXPECT_EQ(Scrie(dxf),
+        Antet + "  0\r\nLINE\r\n  8\r\n0\r\n 62\r\n0\r\n 10\r\n0\r\n 20\r\n0\r\n 11\r\n1000\r\n 21\r\n0\r\n" + Subsol);
 }
 
 TEST(DxfWriter, EveryEntityKindMatchesTheReference)
@@ -71,7 +63,8 @@ TEST(DxfWriter, ScaleMultipliesLinesAndTextsOnly)
     const QByteArray text = Scrie(dxf, 2);
     EXPECT_TRUE(text.contains("LINE\r\n  8\r\n0\r\n 62\r\n0\r\n 10\r\n2\r\n 20\r\n4\r\n 11\r\n6\r\n 21\r\n8\r\n"));
     EXPECT_TRUE(text.contains("CIRCLE\r\n  8\r\n0\r\n 62\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n 40\r\n3\r\n"));
-    EXPECT_TRUE(text.contains("ARC\r\n  8\r\n0\r\n 62\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n 40\r\n3\r\n 50\r\n10\r\n 51\r\n20\r\n"));
+    EXPECT_TRUE(
+        text.contains("ARC\r\n  8\r\n0\r\n 62\r\n0\r\n 10\r\n1\r\n 20\r\n2\r\n 40\r\n3\r\n 50\r\n10\r\n 51\r\n20\r\n"));
     EXPECT_TRUE(text.contains("TEXT\r\n  8\r\n0\r\n 62\r\n0\r\n 10\r\n2\r\n 20\r\n4\r\n 40\r\n6\r\n 1\r\na\r\n"));
 }
 
@@ -94,7 +87,7 @@ TEST(DxfWriter, PolylineNeedsThreePointsAndClosesOnType1)
     TPXDXF dxf;
     dxf.DrawPOLYLINE({{0, 0}, {1, 1}}, 1);
     EXPECT_EQ(dxf.Count(), 0);
-    const TArrayOfTPointF patru{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    const TArrayOfTPointF patru {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     dxf.DrawPOLYLINE(patru, 1);
     EXPECT_EQ(dxf.Count(), 4);
     EXPECT_EQ(Linie(dxf, 3).FX2, 0);
@@ -144,7 +137,7 @@ TEST(DxfWriter, TransformCommandsRunInOrderAndStopAtAnUnknownOne)
     dxf.Transform({QStringLiteral("T10.5,-3"), QStringLiteral("X")});
     EXPECT_EQ(Linie(dxf, 0).FX1, -11.5);
     EXPECT_EQ(Linie(dxf, 0).FY1, -1);
-    dxf.Transform({QStringLiteral("T5")});  // no comma: no move
+    dxf.Transform({QStringLiteral("T5")}); // no comma: no move
     EXPECT_EQ(Linie(dxf, 0).FX1, -11.5);
     try {
         dxf.Transform({QStringLiteral("Y"), QStringLiteral("Z"), QStringLiteral("Y")});
@@ -152,7 +145,7 @@ TEST(DxfWriter, TransformCommandsRunInOrderAndStopAtAnUnknownOne)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "Unknown TPXDXF.Add() transform command \"Z\"");
     }
-    EXPECT_EQ(Linie(dxf, 0).FY1, 1);  // the Y before Z stays applied
+    EXPECT_EQ(Linie(dxf, 0).FY1, 1); // the Y before Z stays applied
     EXPECT_THROW(dxf.Transform({QStringLiteral("x")}), std::runtime_error);
 }
 
@@ -168,7 +161,7 @@ TEST(DxfWriter, AddEntitiesClonesAndTransformsTheWholeList)
     EXPECT_EQ(Linie(tinta, 0).FX1, -1);
     EXPECT_EQ(Arc(tinta, 1).FSAngle, 90);
     EXPECT_EQ(Arc(tinta, 1).FColor, 3);
-    EXPECT_EQ(Arc(sursa, 0).FSAngle, 0);  // the source keeps its own
+    EXPECT_EQ(Arc(sursa, 0).FSAngle, 0); // the source keeps its own
 }
 
 TEST(DxfWriter, ArcMirrorsTurnTheAngles)
@@ -210,7 +203,7 @@ TEST(DxfWriter, LimitsAndMirrorsWithinThem)
     linii.MirrorCenterX();
     EXPECT_EQ(Linie(linii, 0).FX1, 20);
     EXPECT_EQ(Linie(linii, 0).FX2, 0);
-    linii.MirrorCenterY();  // y becomes Bottom - y
+    linii.MirrorCenterY(); // y becomes Bottom - y
     EXPECT_EQ(Linie(linii, 0).FY1, 0);
     EXPECT_EQ(Linie(linii, 0).FY2, -30);
 }

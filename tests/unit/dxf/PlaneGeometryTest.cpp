@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include "platform/numerics/NumericErrors.h"
+#include <cmath>
 
 using namespace vitralo;
 
 TEST(PlaneGeometry, PointDistanceIsTheHypotenuse)
 {
     EXPECT_DOUBLE_EQ(PointDistance(0, 0, 3, 4), 5);
-    EXPECT_DOUBLE_EQ(PointDistance(1e300, 0, -1e300, 0), 2e300);  // no overflow
+    EXPECT_DOUBLE_EQ(PointDistance(1e300, 0, -1e300, 0), 2e300); // no overflow
 }
 
 TEST(PlaneGeometry, LineCoefficientsCoverGeneralAndOriginLines)
@@ -39,7 +39,13 @@ TEST(PlaneGeometry, AngleOfThreePointsIsClockwiseFromTheFirstDirection)
         double x3, y3, unghi;
     };
     const Caz cazuri[] = {
-        {-20, 0, 180}, {20, 0, 0}, {20, 0.005, 0}, {0, -10, 90}, {0, 10, 270}, {-10, -10, 135}, {10, 10, 315},
+        {-20, 0, 180},
+        {20, 0, 0},
+        {20, 0.005, 0},
+        {0, -10, 90},
+        {0, 10, 270},
+        {-10, -10, 135},
+        {10, 10, 315},
     };
     for (const Caz& c : cazuri)
         EXPECT_NEAR(AngleOfThreePoints(0, 0, 10, 0, c.x3, c.y3), c.unghi, 1e-9) << c.x3 << "," << c.y3;
@@ -63,9 +69,9 @@ TEST(PlaneGeometry, SafeArcSinAndItsDomain)
 
 TEST(PlaneGeometry, ArcToPointsFStepsAboutOneUnitOfChord)
 {
-    TArrayOfTPointF puncte{{7, 7}};
+    TArrayOfTPointF puncte {{7, 7}};
     EXPECT_EQ(ArcToPointsF(puncte, 0, 0, 100, 0, 90), 91);
-    EXPECT_EQ(puncte.size(), 92u);  // appended after what was there
+    EXPECT_EQ(puncte.size(), 92u); // appended after what was there
     EXPECT_FLOAT_EQ(puncte[1].X, 100);
 
     TArrayOfTPointF mic;
@@ -77,12 +83,12 @@ TEST(PlaneGeometry, ArcToPointsFStepsAboutOneUnitOfChord)
     ArcToPointsF(invers, 0, 0, 10, 0, -90);
     EXPECT_NEAR(invers.back().X, 0, 1e-5);
     EXPECT_NEAR(invers.back().Y, -10, 1e-5);
-    EXPECT_LT(invers[1].Y, 0);  // clockwise from the start
+    EXPECT_LT(invers[1].Y, 0); // clockwise from the start
 }
 
 TEST(PlaneGeometry, ArcToPointsRoundsAndReplacesTheArray)
 {
-    TArrayOfTPoint puncte{{1, 1}, {2, 2}};
+    TArrayOfTPoint puncte {{1, 1}, {2, 2}};
     EXPECT_EQ(ArcToPoints(puncte, 0, 0, 100, 0, 90), 91);
     ASSERT_EQ(puncte.size(), 91u);
     EXPECT_EQ(puncte.front().X, 100);

@@ -21,7 +21,7 @@ TEST(ChooserForms, ExportChooserTicksAllWithToateAndGivesBackItsBoxes)
 
     QTest::mouseClick(form.cbxToate, Qt::LeftButton);
     QTest::mouseClick(form.cbxDBF, Qt::LeftButton);
-    TExportColumnsChoice choice{{{"Cod", false}, {"Pret", false}, {"Data", false}}, false, false};
+    TExportColumnsChoice choice {{{"Cod", false}, {"Pret", false}, {"Data", false}}, false, false};
     form.Store(choice);
     for (const auto& item : choice.Items)
         EXPECT_TRUE(item.Checked) << item.Caption.toStdString();
@@ -36,7 +36,7 @@ TEST(ChooserForms, ExportChooserTicksAllWithToateAndGivesBackItsBoxes)
 TEST(ChooserForms, ImportChooserShowsFixedOptionsOfAnAppendOnlyImport)
 {
     TFormCreazaListaCampuri form;
-    TImportColumnsChoice choice{{{"Cod", true}, {"Nume", true}}, true, false, true, false};
+    TImportColumnsChoice choice {{{"Cod", true}, {"Nume", true}}, true, false, true, false};
     form.Load(choice);
     EXPECT_EQ(form.size(), QSize(400, 600));
     EXPECT_EQ(form.Add->text(), QString::fromUtf8("Adaugă articolele noi"));

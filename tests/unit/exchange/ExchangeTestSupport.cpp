@@ -84,20 +84,27 @@ void WriteWorkbook(const QString& fileName, const QList<QVariantList>& rows)
             const auto row = lxw_row_t(r);
             const auto col = lxw_col_t(c);
             switch (value.typeId()) {
-            case QMetaType::UnknownType: break;
-            case QMetaType::QString: worksheet_write_string(sheet, row, col, value.toString().toUtf8().constData(), nullptr); break;
-            case QMetaType::Bool: worksheet_write_boolean(sheet, row, col, value.toBool(), nullptr); break;
+            case QMetaType::UnknownType:
+                break;
+            case QMetaType::QString:
+                worksheet_write_string(sheet, row, col, value.toString().toUtf8().constData(), nullptr);
+                break;
+            case QMetaType::Bool:
+                worksheet_write_boolean(sheet, row, col, value.toBool(), nullptr);
+                break;
             case QMetaType::QDate:
                 worksheet_write_number(sheet, row, col, QDate(1899, 12, 30).daysTo(value.toDate()), date);
                 break;
             case QMetaType::QDateTime: {
                 const QDateTime moment = value.toDateTime();
                 worksheet_write_number(sheet, row, col,
-                                       QDate(1899, 12, 30).daysTo(moment.date()) + moment.time().msecsSinceStartOfDay() / 86400000.0,
-                                       date);
+                    QDate(1899, 12, 30).daysTo(moment.date()) + moment.time().msecsSinceStartOfDay() / 86400000.0,
+                    date);
                 break;
             }
-            default: worksheet_write_number(sheet, row, col, value.toDouble(), nullptr); break;
+            default:
+                worksheet_write_number(sheet, row, col, value.toDouble(), nullptr);
+                break;
             }
         }
     workbook_close(book);

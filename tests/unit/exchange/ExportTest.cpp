@@ -20,7 +20,8 @@ using namespace vitralo::test;
 
 namespace {
 
-const QStringList AllCaptions{"Cod articol", "Nr", "Pret", "Bcd", "Valoare", "Mic", "Data", "Zi", "Nota", "Poza", "Activ"};
+const QStringList AllCaptions {
+    "Cod articol", "Nr", "Pret", "Bcd", "Valoare", "Mic", "Data", "Zi", "Nota", "Poza", "Activ"};
 
 class ExportTest : public ::testing::Test {
 protected:
@@ -45,7 +46,10 @@ TEST_F(ExportTest, WorkbookHoldsTheCellsFormatsAndPageSetup)
     auto table = MakeArticles();
     int afterScroll = 0;
     bool controlsOffDuringExport = false;
-    table->AfterScroll = [&](TDataSet& dataSet) { ++afterScroll; controlsOffDuringExport |= dataSet.ControlsDisabled(); };
+    table->AfterScroll = [&](TDataSet& dataSet) {
+        ++afterScroll;
+        controlsOffDuringExport |= dataSet.ControlsDisabled();
+    };
     prompt.AnswerFile(Path("plan.xls"));
     choosers.Export({.ticked = AllCaptions});
 
@@ -67,7 +71,11 @@ TEST_F(ExportTest, WorkbookHoldsTheCellsFormatsAndPageSetup)
         header << sheet->CellText(1, col);
     EXPECT_EQ(header.join(","), "Cod,Nr,Pret,Bcd,Valoare,Mic,Data,Zi,Nota,Poza,Activ") << "field names, not labels";
 
-    struct Expected { int col; TCellKind kind; QVariant value; };
+    struct Expected {
+        int col;
+        TCellKind kind;
+        QVariant value;
+    };
     const Expected full[] = {
         {1, TCellKind::Text, QString::fromUtf8("Ş-1")},
         {2, TCellKind::Number, 7.0},
@@ -118,7 +126,7 @@ TEST_F(ExportTest, FileNamesGetTheXlsxExtensionUnlessTheyHaveIt)
     for (const auto& [chosen, written] : cases) {
         auto table = MakeArticles();
         prompt.AnswerFile(Path(chosen));
-        choosers.Export({.ticked = QStringList{"Nr"}});
+        choosers.Export({.ticked = QStringList {"Nr"}});
         ExportDataSetToExcel(*table);
         EXPECT_TRUE(QFile::exists(Path(written))) << written.toStdString();
     }
@@ -128,7 +136,7 @@ TEST_F(ExportTest, TicksAreRememberedPerDataSetAndACancelledChooserWritesNothing
 {
     auto table = MakeArticles();
     prompt.AnswerFile(Path("a.xlsx"));
-    choosers.Export({.ticked = QStringList{"Cod articol", "Pret"}, .dbf = false});
+    choosers.Export({.ticked = QStringList {"Cod articol", "Pret"}, .dbf = false});
     ExportDataSetToExcel(*table);
     TMemIniFile ini(Path("DataSet2Excel.ini"));
     EXPECT_TRUE(ini.ReadBool("cdsArticole", "Cod articol", false)) << "keyed by display label";
@@ -139,13 +147,13 @@ TEST_F(ExportTest, TicksAreRememberedPerDataSetAndACancelledChooserWritesNothing
     prompt.AnswerFile(Path("b.xlsx"));
     choosers.Export({.ok = false});
     ExportDataSetToExcel(*table);
-    EXPECT_EQ(Ticked(choosers.exportShown.back().Items), (QStringList{"Cod articol", "Pret"}));
+    EXPECT_EQ(Ticked(choosers.exportShown.back().Items), (QStringList {"Cod articol", "Pret"}));
     EXPECT_FALSE(choosers.exportShown.back().All);
     EXPECT_EQ(IniBytes(), saved);
     EXPECT_FALSE(QFile::exists(Path("b.xlsx")));
 
     prompt.AnswerFile(Path("c.xlsx"));
-    choosers.Export({.ticked = QStringList{}});
+    choosers.Export({.ticked = QStringList {}});
     ExportDataSetToExcel(*table);
     EXPECT_FALSE(QFile::exists(Path("c.xlsx"))) << "no column: nothing written";
 
@@ -161,7 +169,7 @@ TEST_F(ExportTest, ADataSetWithoutNameIsExportedAsNoName)
     auto table = MakeArticles();
     table->SetName("");
     prompt.AnswerFile(Path("a.xlsx"));
-    choosers.Export({.ticked = QStringList{"Nr"}});
+    choosers.Export({.ticked = QStringList {"Nr"}});
     ExportDataSetToExcel(*table);
     EXPECT_EQ(table->Name(), "NoName");
     EXPECT_TRUE(TMemIniFile(Path("DataSet2Excel.ini")).ReadBool("NoName", "Nr", false));
@@ -173,7 +181,8 @@ TEST(DbfExportNames, AreCutUpperCasedValidAndNumberedOnClashes)
         {{"Denumire_Articol1", "Denumire_Articol2"}, {"DENUMIRE_A", "DENUMIRE_1"}},
         {{"Cod", "COD", "cod"}, {"COD", "CO1", "CO2"}},
         {{"Cod Mag", "Pret,Net", "Ţară\"x"}, {"COD_MAG", "PRET_NET", "TARA_X"}},
-        {{"A", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a"}, {"A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+        {{"A", "a", "a", "a", "a", "a", "a", "a", "a", "a", "a"},
+            {"A", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
     };
     for (const auto& [fields, names] : cases)
         EXPECT_EQ(DbfExportNames(fields), names) << fields.join(',').toStdString();
@@ -195,7 +204,7 @@ TEST_F(ExportTest, DbaseBranchWritesAClientDataSetBesideTheNameAndStartsTheConve
     }
     ScriptedShell shell;
     prompt.AnswerFile(Path("plan nou, v2.xls"));
-    choosers.Export({.ticked = QStringList{"Denumire_Articol1", "Denumire_Articol2", "Cod Mag"}, .dbf = true});
+    choosers.Export({.ticked = QStringList {"Denumire_Articol1", "Denumire_Articol2", "Cod Mag"}, .dbf = true});
 
     ExportDataSetToExcel(table);
 
@@ -205,7 +214,7 @@ TEST_F(ExportTest, DbaseBranchWritesAClientDataSetBesideTheNameAndStartsTheConve
     const auto& call = shell.Calls()[0];
     EXPECT_EQ(call.kind, ScriptedShell::Kind::StartDetached);
     EXPECT_EQ(call.program, QCoreApplication::applicationDirPath() + "/lentrix");
-    EXPECT_EQ(call.arguments, (QStringList{cds, "DENUMIRE_A,DENUMIRE_1,COD_MAG"}));
+    EXPECT_EQ(call.arguments, (QStringList {cds, "DENUMIRE_A,DENUMIRE_1,COD_MAG"}));
     EXPECT_TRUE(call.workingDirectory.isEmpty());
     EXPECT_TRUE(TMemIniFile(Path("DataSet2Excel.ini")).ReadBool("cdsLung", "swDBF", false));
 
@@ -229,14 +238,14 @@ TEST_F(ExportTest, AConverterThatCannotStartIsReportedAndTheDataSetIsRestored)
     ScriptedShell shell;
     shell.startsSucceed = false;
     prompt.AnswerFile(Path("a.xlsx"));
-    choosers.Export({.ticked = QStringList{"Nr"}, .dbf = true});
+    choosers.Export({.ticked = QStringList {"Nr"}, .dbf = true});
     EXPECT_THROW(ExportDataSetToExcel(*table), Exception);
     EXPECT_EQ(afterScroll, 1);
     EXPECT_FALSE(table->ControlsDisabled());
     EXPECT_TRUE(table->AfterScroll);
 
     prompt.AnswerFile(Path("lipsa/b.xlsx"));
-    choosers.Export({.ticked = QStringList{"Nr"}});
+    choosers.Export({.ticked = QStringList {"Nr"}});
     EXPECT_THROW(ExportDataSetToExcel(*table), Exception) << "a workbook that cannot be created";
     EXPECT_EQ(afterScroll, 2);
     EXPECT_FALSE(table->ControlsDisabled());

@@ -32,7 +32,8 @@ protected:
         return path;
     }
     // Imports the workbook through the open dialog with every offered column ticked.
-    int Import(TDataSet& table, const QString& file, const TImportRequest& request, ScriptedChoosers::Answer answer = {})
+    int Import(
+        TDataSet& table, const QString& file, const TImportRequest& request, ScriptedChoosers::Answer answer = {})
     {
         prompt.AnswerFile(file);
         choosers.Import(answer);
@@ -59,7 +60,10 @@ TImportRequest AppendOnly(const QString& excluded = {})
 
 TEST_F(ImportTest, ASecondRowRepeatingTheHeaderIsSkipped)
 {
-    struct Case { QList<QVariantList> rows; QStringList codes; };
+    struct Case {
+        QList<QVariantList> rows;
+        QStringList codes;
+    };
     const Case cases[] = {
         {{{"Cod", "Nume"}, {"Cod", "Nume"}, {"A", "a"}}, {"A"}},
         {{{"Cod", "Nume"}, {"Cod", "Alt"}, {"A", "a"}}, {"Cod", "A"}},
@@ -84,9 +88,11 @@ TEST_F(ImportTest, FoundKeysUpdateEveryRecordCarryingThemAndAreNeverAppended)
         EXPECT_EQ(count, update ? 3 : 1);
         EXPECT_EQ(table->IndexFieldNames(), "Nr") << "the dataset's own order is kept";
         table->SetIndexFieldNames("");
-        EXPECT_EQ(Column(*table, "Cod"), (QStringList{"A", "B", "A", "C"}));
-        EXPECT_EQ(Column(*table, "Nume"), update ? (QStringList{"nou", "b", "nou", "c"}) : (QStringList{"vechi", "b", "vechi2", "c"}));
-        EXPECT_EQ(Column(*table, "Nr"), update ? (QStringList{"10", "2", "10", "30"}) : (QStringList{"1", "2", "3", "30"}));
+        EXPECT_EQ(Column(*table, "Cod"), (QStringList {"A", "B", "A", "C"}));
+        EXPECT_EQ(Column(*table, "Nume"),
+            update ? (QStringList {"nou", "b", "nou", "c"}) : (QStringList {"vechi", "b", "vechi2", "c"}));
+        EXPECT_EQ(
+            Column(*table, "Nr"), update ? (QStringList {"10", "2", "10", "30"}) : (QStringList {"1", "2", "3", "30"}));
     }
 }
 
@@ -94,9 +100,9 @@ TEST_F(ImportTest, KeyFieldsAreNotWrittenOnUpdateAndUntickedColumnsAreLeftAlone)
 {
     auto table = MakeTable({"a|vechi|1"});
     const QString file = Workbook({{"Cod", "Nume", "Nr"}, {"a", "nou", 5}});
-    EXPECT_EQ(Import(*table, file, KeyedOn("cod"), {.ticked = QStringList{"Cod", "Nr"}}), 1);
-    EXPECT_EQ(Column(*table, "Nume"), QStringList{"vechi"});
-    EXPECT_EQ(Column(*table, "Nr"), QStringList{"5"});
+    EXPECT_EQ(Import(*table, file, KeyedOn("cod"), {.ticked = QStringList {"Cod", "Nr"}}), 1);
+    EXPECT_EQ(Column(*table, "Nume"), QStringList {"vechi"});
+    EXPECT_EQ(Column(*table, "Nr"), QStringList {"5"});
     EXPECT_TRUE(Ticked(choosers.importShown.back().Items).contains("Cod")) << "keys start ticked";
 }
 
@@ -107,26 +113,25 @@ TEST_F(ImportTest, RenumberedKeysTakeTheFirstFreeNumber)
     TImportRequest request = KeyedOn("Cod", false, true);
     request.RenumberedFieldNames = "Cod;";
     EXPECT_EQ(Import(*table, file, request), 3);
-    EXPECT_EQ(Column(*table, "Cod"), (QStringList{"Z", "0", "Y", "1", "2"}));
-    EXPECT_EQ(Column(*table, "Nume"), (QStringList{"z", "zero", "unu", "doi", "trei"}));
+    EXPECT_EQ(Column(*table, "Cod"), (QStringList {"Z", "0", "Y", "1", "2"}));
+    EXPECT_EQ(Column(*table, "Nume"), (QStringList {"z", "zero", "unu", "doi", "trei"}));
 }
 
 TEST_F(ImportTest, ACellThatCannotBeTakenCancelsItsRecordAndNamesTheCell)
 {
-    struct Case { QList<QVariantList> rows; TImportRequest request; QString message; QStringList names; };
+    struct Case {
+        QList<QVariantList> rows;
+        TImportRequest request;
+        QString message;
+        QStringList names;
+    };
     const Case cases[] = {
-        {{{"Cod", "Nume", "Data"}, {"N", "bun", QDate(2024, 1, 2)}, {"M", "rau", "12.03.2024"}},
-         AppendOnly(),
-         "Cell C3: Could not convert variant of type (UnicodeString) into type (Date)",
-         {"vechi", "bun"}},
-        {{{"Cod", "Pret", "Nume"}, {"M", "abc", "rau"}},
-         AppendOnly(),
-         "Cell B2: 'abc' is not a valid floating point value",
-         {"vechi"}},
-        {{{"Cod", "Nume", "Pret"}, {"A", "rau", "x"}},
-         KeyedOn("Cod"),
-         "Cell C2: 'x' is not a valid floating point value",
-         {"vechi"}},
+        {{{"Cod", "Nume", "Data"}, {"N", "bun", QDate(2024, 1, 2)}, {"M", "rau", "12.03.2024"}}, AppendOnly(),
+            "Cell C3: Could not convert variant of type (UnicodeString) into type (Date)", {"vechi", "bun"}},
+        {{{"Cod", "Pret", "Nume"}, {"M", "abc", "rau"}}, AppendOnly(),
+            "Cell B2: 'abc' is not a valid floating point value", {"vechi"}},
+        {{{"Cod", "Nume", "Pret"}, {"A", "rau", "x"}}, KeyedOn("Cod"),
+            "Cell C2: 'x' is not a valid floating point value", {"vechi"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -140,7 +145,7 @@ TEST_F(ImportTest, ACellThatCannotBeTakenCancelsItsRecordAndNamesTheCell)
         EXPECT_EQ(table->State(), dsBrowse) << "the record being filled is cancelled";
         EXPECT_FALSE(table->ControlsDisabled());
         EXPECT_EQ(Column(*table, "Nume"), c.names) << "records posted before stay";
-        EXPECT_EQ(Column(*table, "Pret"), QStringList{"2.5"} + QStringList(c.names.size() - 1, "<null>"));
+        EXPECT_EQ(Column(*table, "Pret"), QStringList {"2.5"} + QStringList(c.names.size() - 1, "<null>"));
     }
 }
 
@@ -157,21 +162,17 @@ TEST_F(ImportTest, ConversionErrorsOfTheDataSetKeepTheirClass)
     } catch (const EDatabaseError& error) {
         EXPECT_TRUE(error.Message().startsWith("Cell B3: ")) << error.Message().toStdString();
     }
-    EXPECT_EQ(Column(table, "Cod"), QStringList{"A"});
+    EXPECT_EQ(Column(table, "Cod"), QStringList {"A"});
 }
 
 TEST_F(ImportTest, DateColumnsTakeDatesNumbersAndNullForZeroOrEmpty)
 {
     auto table = MakeTable({});
-    const QString file = Workbook({{"Cod", "Data"},
-                                   {"a", QDateTime(QDate(2024, 3, 1), QTime(6, 0))},
-                                   {"b", 45000},
-                                   {"c", "0"},
-                                   {"d", "0.0"},
-                                   {"e", QVariant()}});
+    const QString file = Workbook({{"Cod", "Data"}, {"a", QDateTime(QDate(2024, 3, 1), QTime(6, 0))}, {"b", 45000},
+        {"c", "0"}, {"d", "0.0"}, {"e", QVariant()}});
     EXPECT_EQ(Import(*table, file, AppendOnly()), 5);
-    EXPECT_EQ(Column(*table, "Data"),
-              (QStringList{"2024-03-01 06:00:00", "2023-03-15", "<null>", "<null>", "<null>"}));
+    EXPECT_EQ(
+        Column(*table, "Data"), (QStringList {"2024-03-01 06:00:00", "2023-03-15", "<null>", "<null>", "<null>"}));
 }
 
 TEST_F(ImportTest, CancellingTheChooserChangesNothing)
@@ -180,7 +181,7 @@ TEST_F(ImportTest, CancellingTheChooserChangesNothing)
     for (const TImportRequest& request : {KeyedOn("Cod"), AppendOnly()}) {
         auto table = MakeTable({"B|b"});
         EXPECT_EQ(Import(*table, file, request, {.ok = false}), 0);
-        EXPECT_EQ(Column(*table, "Cod"), QStringList{"B"});
+        EXPECT_EQ(Column(*table, "Cod"), QStringList {"B"});
         EXPECT_FALSE(table->ControlsDisabled());
     }
     EXPECT_FALSE(QFile::exists(dir.filePath("ImportExcel.ini")));
@@ -213,15 +214,15 @@ TEST_F(ImportTest, AppendOnlyImportOffersNeitherExcludedFieldsNorTheUpdateChoice
 
     EXPECT_EQ(Import(*table, file, request), 1);
     const TImportColumnsChoice& shown = choosers.importShown.back();
-    EXPECT_EQ(Captions(shown.Items), (QStringList{"Cod", "Nume", "Pret"}));
-    EXPECT_EQ(Ticked(shown.Items), QStringList{"Pret"}) << "remembered tick, else the default";
+    EXPECT_EQ(Captions(shown.Items), (QStringList {"Cod", "Nume", "Pret"}));
+    EXPECT_EQ(Ticked(shown.Items), QStringList {"Pret"}) << "remembered tick, else the default";
     EXPECT_FALSE(shown.All);
     EXPECT_FALSE(shown.OptionsEnabled);
     EXPECT_FALSE(shown.Update);
     EXPECT_TRUE(shown.Add);
-    EXPECT_EQ(Column(*table, "Nr"), QStringList{"<null>"}) << "excluded columns are not imported";
-    EXPECT_EQ(Column(*table, "Cod"), QStringList{"<null>"});
-    EXPECT_EQ(Column(*table, "Pret"), QStringList{"1.5"});
+    EXPECT_EQ(Column(*table, "Nr"), QStringList {"<null>"}) << "excluded columns are not imported";
+    EXPECT_EQ(Column(*table, "Cod"), QStringList {"<null>"});
+    EXPECT_EQ(Column(*table, "Pret"), QStringList {"1.5"});
 
     TMemIniFile written(dir.filePath("ImportExcel.ini"));
     EXPECT_FALSE(written.ReadBool("cdsTest", "Cod", true));
@@ -238,17 +239,18 @@ TEST_F(ImportTest, TheXlsFixtureIsImported)
     table.FieldDefs().Add("Data", ftDate);
     table.CreateDataSet();
     EXPECT_EQ(Import(table, VITRALO_TEST_DATA_DIR "/exchange/import.xls", AppendOnly()), 3);
-    EXPECT_EQ(Column(table, "Cod"), (QStringList{"A1", "B2", "42"}));
-    EXPECT_EQ(Column(table, "Denumire"), (QStringList{"Geam float", QString::fromUtf8("Ţiglă ă"), "cod numeric"}));
-    EXPECT_EQ(Column(table, "Pret"), (QStringList{"12.5", "7", "<null>"}));
-    EXPECT_EQ(Column(table, "Data"), (QStringList{"2024-03-01", "<null>", "<null>"}));
+    EXPECT_EQ(Column(table, "Cod"), (QStringList {"A1", "B2", "42"}));
+    EXPECT_EQ(Column(table, "Denumire"), (QStringList {"Geam float", QString::fromUtf8("Ţiglă ă"), "cod numeric"}));
+    EXPECT_EQ(Column(table, "Pret"), (QStringList {"12.5", "7", "<null>"}));
+    EXPECT_EQ(Column(table, "Data"), (QStringList {"2024-03-01", "<null>", "<null>"}));
 }
 
 TEST_F(ImportTest, AnExportedWorkbookComesBackWhole)
 {
     auto source = MakeArticles();
     prompt.AnswerFile(dir.filePath("articole.xlsx"));
-    choosers.Export({.ticked = QStringList{"Cod articol", "Nr", "Pret", "Bcd", "Valoare", "Mic", "Data", "Zi", "Nota", "Poza", "Activ"}});
+    choosers.Export({.ticked = QStringList {
+                         "Cod articol", "Nr", "Pret", "Bcd", "Valoare", "Mic", "Data", "Zi", "Nota", "Poza", "Activ"}});
     ExportDataSetToExcel(*source);
 
     auto copy = MakeArticles();
@@ -262,16 +264,17 @@ TEST_F(ImportTest, AnExportedWorkbookComesBackWhole)
 
 TEST(ExcelColumnLetters, FollowTheSpreadsheetNames)
 {
-    const std::pair<int, const char*> cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    const std::pair<int, const char*> cases[] = {
+        {1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
     for (const auto& [column, letters] : cases)
         EXPECT_EQ(ExcelColumnLetters(column), letters) << column;
 }
 
 TEST(SplitFieldNames, DropsOnlyAnEmptyLastPiece)
 {
-    EXPECT_EQ(SplitFieldNames("A;;B;"), (QStringList{"A", "", "B"}));
-    EXPECT_EQ(SplitFieldNames(""), QStringList{});
-    EXPECT_EQ(SplitFieldNames(";"), QStringList{""});
+    EXPECT_EQ(SplitFieldNames("A;;B;"), (QStringList {"A", "", "B"}));
+    EXPECT_EQ(SplitFieldNames(""), QStringList {});
+    EXPECT_EQ(SplitFieldNames(";"), QStringList {""});
 }
 
 namespace {
@@ -286,7 +289,7 @@ public:
     }
 
 protected:
-    void InternalOpen() override {}
+    void InternalOpen() override { }
 };
 
 } // namespace
@@ -304,7 +307,7 @@ TEST_F(ImportTest, OtherDataSetsAreSearchedByLocating)
     const QString file = Workbook({{"Cod", "Nume"}, {"A", "nou"}, {"C", "c"}});
     EXPECT_EQ(Import(table, file, KeyedOn("Cod")), 2);
     EXPECT_EQ(table.IndexFieldNames(), "");
-    EXPECT_EQ(Column(table, "Cod"), (QStringList{"A", "B", "A", "C"}));
-    EXPECT_EQ(Column(table, "Nume"), (QStringList{"nou", "vechi", "vechi", "c"}))
+    EXPECT_EQ(Column(table, "Cod"), (QStringList {"A", "B", "A", "C"}));
+    EXPECT_EQ(Column(table, "Nume"), (QStringList {"nou", "vechi", "vechi", "c"}))
         << "only the located record and its neighbours with the same key are updated";
 }

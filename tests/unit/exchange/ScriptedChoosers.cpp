@@ -16,7 +16,7 @@ void ApplyTicks(const std::optional<QStringList>& ticked, std::vector<TChooserIt
 
 } // namespace
 
-ScriptedChoosers::ScriptedChoosers() : previous_(SetExchangeChoosers(this)) {}
+ScriptedChoosers::ScriptedChoosers() : previous_(SetExchangeChoosers(this)) { }
 
 ScriptedChoosers::~ScriptedChoosers()
 {

@@ -25,8 +25,8 @@ const QByteArray WorkbookRels = R"(<?xml version="1.0"?>
 
 QByteArray SheetXml(const QByteArray& cells)
 {
-    return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
-        + cells + "</sheetData></worksheet>";
+    return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+        cells + "</sheetData></worksheet>";
 }
 
 QString Package(const QTemporaryDir& dir, const QByteArray& sheet, const QString& name = "w.xlsx")
@@ -46,8 +46,9 @@ QString Package(const QTemporaryDir& dir, const QByteArray& sheet, const QString
 TEST(WorkbookReader, ReadsInlineTextsBooleansErrorsAndThe1904DateSystem)
 {
     QTemporaryDir dir;
-    const QString path = Package(dir, SheetXml(R"(<row r="2"><c r="B2" t="inlineStr"><is><r><t>ab</t></r><r><t>_x000D_c</t></r></is></c>)"
-                                               R"(<c t="b"><v>1</v></c><c t="e"><v>#N/A</v></c><c r="F2" t="d"><v>1904-01-02</v></c></row>)"));
+    const QString path = Package(dir,
+        SheetXml(R"(<row r="2"><c r="B2" t="inlineStr"><is><r><t>ab</t></r><r><t>_x000D_c</t></r></is></c>)"
+                 R"(<c t="b"><v>1</v></c><c t="e"><v>#N/A</v></c><c r="F2" t="d"><v>1904-01-02</v></c></row>)"));
     const auto sheet = ReadFirstSheet(path);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->Date1904());
@@ -70,7 +71,8 @@ TEST(WorkbookReader, RefusesZipBombsHugeCountsAndDamage)
     // Ten megabytes of blanks pack into a few kilobytes.
     const QString bomb = Package(dir, SheetXml(QByteArray(10 * 1024 * 1024, ' ')), "bomb.xlsx");
     EXPECT_LT(QFile(bomb).size(), 100 * 1024);
-    const QString many = Package(dir, SheetXml(R"(<row r="1"><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c><c><v>4</v></c></row>)"), "many.xlsx");
+    const QString many = Package(
+        dir, SheetXml(R"(<row r="1"><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c><c><v>4</v></c></row>)"), "many.xlsx");
     const QString farRow = Package(dir, SheetXml(R"(<row r="1048577"><c><v>1</v></c></row>)"), "far.xlsx");
     const QString badRef = Package(dir, SheetXml(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"), "ref.xlsx");
     const QString badString = Package(dir, SheetXml(R"(<row r="1"><c r="A1" t="s"><v>99</v></c></row>)"), "sst.xlsx");
@@ -80,7 +82,8 @@ TEST(WorkbookReader, RefusesZipBombsHugeCountsAndDamage)
     junk.write("not a workbook at all");
     junk.close();
 
-    for (const QString& path : {bomb, many, farRow, badRef, badString, badXml, junk.fileName(), dir.filePath("lipsa.xlsx")}) {
+    for (const QString& path :
+        {bomb, many, farRow, badRef, badString, badXml, junk.fileName(), dir.filePath("lipsa.xlsx")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_THROW(ReadFirstSheet(path, small), EWorkbookError);
     }
@@ -89,10 +92,21 @@ TEST(WorkbookReader, RefusesZipBombsHugeCountsAndDamage)
 
 TEST(WorkbookReader, DateFormatsAreRecognised)
 {
-    struct Case { int id; const char* code; bool date; };
+    struct Case {
+        int id;
+        const char* code;
+        bool date;
+    };
     const Case cases[] = {
-        {14, "", true}, {22, "", true}, {2, "", false}, {49, "", false}, {164, "DD/MM/YYYY", true},
-        {165, "0.00", false}, {166, "[Red]0.00", false}, {167, "\"days\" 0", false}, {168, "hh:mm", true},
+        {14, "", true},
+        {22, "", true},
+        {2, "", false},
+        {49, "", false},
+        {164, "DD/MM/YYYY", true},
+        {165, "0.00", false},
+        {166, "[Red]0.00", false},
+        {167, "\"days\" 0", false},
+        {168, "hh:mm", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsDateNumberFormat(c.id, c.code), c.date) << c.id << " " << c.code;

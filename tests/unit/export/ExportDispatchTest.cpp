@@ -14,15 +14,9 @@ using namespace vitralo::test;
 
 namespace {
 
-QString FolderComenzi()
-{
-    return DataRoot5() + QStringLiteral("ComandaUtilaje/");
-}
+QString FolderComenzi() { return DataRoot5() + QStringLiteral("ComandaUtilaje/"); }
 
-QStringList Scrise()
-{
-    return QDir(FolderComenzi()).entryList(QDir::Files, QDir::Name);
-}
+QStringList Scrise() { return QDir(FolderComenzi()).entryList(QDir::Files, QDir::Name); }
 
 QStringList Mesaje(const TGeamOpti& geam, const char* format)
 {
@@ -39,7 +33,7 @@ protected:
     void SetUp() override { QDir(FolderComenzi()).removeRecursively(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ExportDispatch, EmptyResultWritesNothingAndCreatesNoFolder)
 {
@@ -55,8 +49,9 @@ TEST_F(ExportDispatch, EmptyResultWritesNothingAndCreatesNoFolder)
 
 TEST_F(ExportDispatch, FormatNamesAreMatchedExactly)
 {
-    EXPECT_EQ(FormateDebitareCNC(), QStringList({"Bottero", "Picola ELCO EM19", "CMS", "Mach3", "Euromec CutterNC",
-                                                 "Turomas", "Bavelloni CUT", "DXF per geam", "DXF comasat"}));
+    EXPECT_EQ(FormateDebitareCNC(),
+        QStringList({"Bottero", "Picola ELCO EM19", "CMS", "Mach3", "Euromec CutterNC", "Turomas", "Bavelloni CUT",
+            "DXF per geam", "DXF comasat"}));
     QString fisiere;
     GenereazaComandaUtilaj(PlanMic(), QStringLiteral("bottero"), {}, fisiere);
     GenereazaComandaUtilaj(PlanMic(), QStringLiteral("Bottero "), {}, fisiere);
@@ -72,8 +67,11 @@ TEST(ExportNaming, BaseNameKeepsEightCharacters)
         const char* baza;
     };
     const Caz cazuri[] = {
-        {123, "F4CLAR", "123F4CLA"}, {123, "SG", "123SG"}, {12345678, "F4CLAR", "12345678"},
-        {123456789, "X", "123456789"}, {0, "ABCDEFGHIJ", "0ABCDEFG"},
+        {123, "F4CLAR", "123F4CLA"},
+        {123, "SG", "123SG"},
+        {12345678, "F4CLAR", "12345678"},
+        {123456789, "X", "123456789"},
+        {0, "ABCDEFGHIJ", "0ABCDEFG"},
     };
     for (const Caz& c : cazuri) {
         TGeamOpti g;
@@ -101,7 +99,7 @@ TEST_F(ExportDispatch, GlassCodesThatLeaveTheFolderAreRefused)
     geam.Cod = QStringLiteral("ȘTĂ");
     QString fisiere;
     GenereazaComandaUtilaj(geam, QStringLiteral("Bottero"), {}, fisiere);
-    EXPECT_EQ(Scrise(), QStringList{QStringLiteral("123ȘTĂ.opt")});
+    EXPECT_EQ(Scrise(), QStringList {QStringLiteral("123ȘTĂ.opt")});
 }
 
 TEST_F(ExportDispatch, FilesAreWrittenAnew)
@@ -121,7 +119,7 @@ TEST_F(ExportDispatch, UnwritableFolderReachesTheCaller)
 {
     QDir().mkpath(DataRoot5());
     QFile blocaj(FolderComenzi().chopped(1));
-    ASSERT_TRUE(blocaj.open(QIODevice::WriteOnly));  // a file where the folder should be
+    ASSERT_TRUE(blocaj.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocaj.close();
     QString fisiere;
     EXPECT_THROW(GenereazaComandaUtilaj(PlanMic(), QStringLiteral("CMS"), {}, fisiere), EFCreateError);
@@ -148,7 +146,7 @@ TEST_F(ExportDispatch, BranchesAFormatCannotHoldAreReported)
     auto z = Nod(800, 500, {600, 300}, O, Rest(800, 200), std::move(q));
     auto x = Nod(1000, 1000, {800, 500}, O, Rest(1000, 500), std::move(z));
     bottero.Opti.push_back(Coala(1000, 1000, std::move(x)));
-    EXPECT_EQ(Mesaje(bottero, "Bottero"), QStringList{QStringLiteral("Capat de domeniu!")});
+    EXPECT_EQ(Mesaje(bottero, "Bottero"), QStringList {QStringLiteral("Capat de domeniu!")});
 
     // ELCO: at stage V a pane that fills the height ends its branch, also
     // what stands beyond it.
@@ -160,7 +158,7 @@ TEST_F(ExportDispatch, BranchesAFormatCannotHoldAreReported)
     auto y = Nod(600, 900, {500, 100}, V, Rest(100, 900), std::move(v));
     auto radacina = Nod(1000, 1000, {600, 100}, V, Rest(400, 1000), std::move(y));
     elco.Opti.push_back(Coala(1000, 1000, std::move(radacina)));
-    EXPECT_EQ(Mesaje(elco, "Picola ELCO EM19"), QStringList{QStringLiteral("Capat de domeniu!")});
+    EXPECT_EQ(Mesaje(elco, "Picola ELCO EM19"), QStringList {QStringLiteral("Capat de domeniu!")});
 
     // A plan every format can hold shows nothing.
     for (const char* format : {"Bottero", "Picola ELCO EM19", "Turomas"})

@@ -29,8 +29,8 @@ struct Panou {
 };
 
 // A node of x * y holding the pane in its origin corner, its first cut `dir`.
-inline std::unique_ptr<TPasTaiere> Nod(int x, int y, const Panou& p, TDirTaiere dir, std::unique_ptr<TPasTaiere> rest1,
-                                       std::unique_ptr<TPasTaiere> rest2)
+inline std::unique_ptr<TPasTaiere> Nod(
+    int x, int y, const Panou& p, TDirTaiere dir, std::unique_ptr<TPasTaiere> rest1, std::unique_ptr<TPasTaiere> rest2)
 {
     auto n = Rest(x, y);
     n->Geam = std::make_unique<TDeOptimizat>();
@@ -104,4 +104,4 @@ inline TGeamOpti PlanAdanc(int adancime)
     return g;
 }
 
-}  // namespace vitralo::test
+} // namespace vitralo::test

@@ -15,10 +15,7 @@ using namespace vitralo::test;
 
 namespace {
 
-QString FolderComenzi()
-{
-    return DataRoot5() + QStringLiteral("ComandaUtilaje/");
-}
+QString FolderComenzi() { return DataRoot5() + QStringLiteral("ComandaUtilaje/"); }
 
 struct CazFormat {
     const char* caz;
@@ -29,15 +26,9 @@ struct CazFormat {
     int programBavelloni = 1;
 };
 
-TGeamOpti Mic()
-{
-    return PlanMic();
-}
+TGeamOpti Mic() { return PlanMic(); }
 
-TGeamOpti Adanc()
-{
-    return PlanAdanc(5);
-}
+TGeamOpti Adanc() { return PlanAdanc(5); }
 
 const CazFormat Cazuri[] = {
     {"bottero", "Bottero", Mic},
@@ -54,7 +45,7 @@ const CazFormat Cazuri[] = {
     {"dxf-comasat", "DXF comasat", Mic},
 };
 
-class FormatGolden : public ::testing::TestWithParam<CazFormat> {};
+class FormatGolden : public ::testing::TestWithParam<CazFormat> { };
 
 TEST_P(FormatGolden, WritesTheReferenceFiles)
 {
@@ -78,7 +69,8 @@ TEST_P(FormatGolden, WritesTheReferenceFiles)
     // The returned list and the messages shown are part of the reference too.
     QString lista = fisiere;
     lista.replace(FolderComenzi(), QStringLiteral("<ComandaUtilaje>/"));
-    QString rezumat = QStringLiteral("files:") + lista + QStringLiteral("|\nmessages:\n") + mesaje.join(QLatin1Char('\n'));
+    QString rezumat =
+        QStringLiteral("files:") + lista + QStringLiteral("|\nmessages:\n") + mesaje.join(QLatin1Char('\n'));
     if (caz.programBavelloni != 1)
         rezumat += QStringLiteral("\ncounter after: %1").arg(NrProgramBavelloni);
     ExpectMatchesGolden(dir + QStringLiteral("summary.txt"), rezumat.toUtf8());
@@ -94,11 +86,10 @@ TEST_P(FormatGolden, WritesTheReferenceFiles)
     NrProgramBavelloni = 1;
 }
 
-INSTANTIATE_TEST_SUITE_P(Export, FormatGolden, ::testing::ValuesIn(Cazuri),
-                         [](const auto& info) {
-                             QString nume = QString::fromLatin1(info.param.caz);
-                             nume.remove(QLatin1Char('-'));
-                             return nume.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Export, FormatGolden, ::testing::ValuesIn(Cazuri), [](const auto& info) {
+    QString nume = QString::fromLatin1(info.param.caz);
+    nume.remove(QLatin1Char('-'));
+    return nume.toStdString();
+});
 
-}  // namespace
+} // namespace

@@ -28,7 +28,7 @@ qint64 PidOfEndedProcess()
     return pid;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SingleInstanceGuard, NameDependsOnProgramAndDataRoot)
 {
@@ -105,7 +105,7 @@ TEST(SingleInstanceGuard, LockHeldByALiveProcessCountsAsRunningWithoutItsSocket)
     const QString name = UniqueName();
     TSingleInstanceGuard holder(name);
     ASSERT_TRUE(holder.TryAcquire());
-    QLocalServer::removeServer(name);  // the socket gone, the owner alive
+    QLocalServer::removeServer(name); // the socket gone, the owner alive
     EXPECT_TRUE(IsInstanceRunning(name));
     TSingleInstanceGuard second(name);
     EXPECT_FALSE(second.TryAcquire());

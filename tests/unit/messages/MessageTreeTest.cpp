@@ -1,5 +1,5 @@
-#include "app/messages/FormListaMesajeVL.h"
 #include "datamodel/messages/MessageTree.h"
+#include "app/messages/FormListaMesajeVL.h"
 
 #include <QTreeWidget>
 
@@ -26,8 +26,9 @@ TEST(MessageTree, SortsEveryLevelAndKeepsRepeatedTopLines)
     tree.AddTop("Folder A");
     tree.AddTop("Nu exista articolul cu codul 'X'");
     tree.SortAndRemoveRepeats();
-    EXPECT_EQ(tree.Texts(), Lines({"Folder A", "Folder B", "Comanda 1", "comanda 2", "Nu exista articolul cu codul 'X'",
-                                   "Nu exista articolul cu codul 'X'"}));
+    EXPECT_EQ(tree.Texts(),
+        Lines({"Folder A", "Folder B", "Comanda 1", "comanda 2", "Nu exista articolul cu codul 'X'",
+            "Nu exista articolul cu codul 'X'"}));
 }
 
 TEST(MessageTree, RepeatedChildrenCollapseOnlyNextToAChildlessTwin)
@@ -89,7 +90,7 @@ TEST(FormListaMesajeVL, ShowsTheTidiedTreeAndBecomesTheGlobalWindow)
         FormListaMesajeVL().ShowWithoutWaiting();
         EXPECT_TRUE(form.isVisible());
         EXPECT_EQ(ViewTexts(*form.TreeView()),
-                  QStringList({"/import/a", "/import/b", "  Comanda 3 importata", "  Comanda 7 importata"}));
+            QStringList({"/import/a", "/import/b", "  Comanda 3 importata", "  Comanda 7 importata"}));
         form.hide();
     }
     EXPECT_TRUE(FormListaMesajeVL().Tree().IsEmpty());

@@ -63,9 +63,9 @@ TEST_F(RataStari, IdenticalPiecesFormOneClassAndAreUsedInListOrder)
     b.Piese({{500, 400}, {300, 200}, {500, 400}, {500, 400}, {400, 500}});
     ASSERT_TRUE(b.Cauta(1600, 1000, false, 0, 200, SetariBeam()));
     ASSERT_EQ(b.FClase.size(), 3u);
-    EXPECT_EQ(b.FClase[0].Indici, (std::vector<int>{0, 2, 3})); // 500x400 before 400x500 (X descending)
-    EXPECT_EQ(b.FClase[1].Indici, (std::vector<int>{4}));
-    EXPECT_EQ(b.FClase[2].Indici, (std::vector<int>{1}));
+    EXPECT_EQ(b.FClase[0].Indici, (std::vector<int> {0, 2, 3})); // 500x400 before 400x500 (X descending)
+    EXPECT_EQ(b.FClase[1].Indici, (std::vector<int> {4}));
+    EXPECT_EQ(b.FClase[2].Indici, (std::vector<int> {1}));
     // Along every decision chain, piece 2 follows piece 0 and piece 3 follows piece 2.
     for (std::size_t d = 0; d < b.FDecizii.size(); ++d) {
         std::vector<int> folosite;
@@ -103,7 +103,7 @@ TEST_F(RataStari, StatesWithTheSameStackAndPiecesAreMerged)
     b.PregatesteRulare(2);
     auto stare = [](std::int64_t supCap, std::int64_t serial) {
         TStare s;
-        s.Stiva = {TDreptDeschis{700, 300, 2, TDirTaiere::dtORIZ, false, true}};
+        s.Stiva = {TDreptDeschis {700, 300, 2, TDirTaiere::dtORIZ, false, true}};
         s.NrStiva = 1;
         s.Folosite = {3};
         s.Scor.SupCap = supCap;
@@ -171,7 +171,7 @@ TEST_F(RataStari, StateCounterAgainstTheBudget)
         std::size_t latimiIncheiate; // widths followed by another
     };
     const std::int64_t s1 = dupaLatime[0], s2 = dupaLatime[1];
-    for (const Caz& c : {Caz{s1 - 1, 0}, Caz{s1, 1}, Caz{s2 - 1, 1}, Caz{s2, 2}}) {
+    for (const Caz& c : {Caz {s1 - 1, 0}, Caz {s1, 1}, Caz {s2 - 1, 1}, Caz {s2, 2}}) {
         BeamDeTest b;
         std::size_t opriri = 0;
         b.OnStopCoala = [&] { ++opriri; };
@@ -196,10 +196,9 @@ TEST_F(RataStari, EarlyStopOnASheetButNotOnAnOffcut)
 // End to end: the beam engine alone, then both engines on one glass type.
 struct MagazinBeam {
     TOptiGeamBaza baza;
-    TArrayOfTCoala coli{Coala(3210, 2250, 20, "C3210")};
-    std::vector<std::pair<int, int>> piese = {{1200, 800}, {1200, 800}, {900, 600},  {1500, 400},
-                                              {700, 700},  {2000, 1100}, {450, 380}, {1000, 950},
-                                              {600, 1300}, {820, 510},  {1100, 300}, {500, 500}};
+    TArrayOfTCoala coli {Coala(3210, 2250, 20, "C3210")};
+    std::vector<std::pair<int, int>> piese = {{1200, 800}, {1200, 800}, {900, 600}, {1500, 400}, {700, 700},
+        {2000, 1100}, {450, 380}, {1000, 950}, {600, 1300}, {820, 510}, {1100, 300}, {500, 500}};
     MagazinBeam()
     {
         int nr = 0;
@@ -239,7 +238,7 @@ TEST_F(RataStari, BeamEngineRunsEndToEndAndIsDeterministic)
         EXPECT_GT(beam.NrStariTotal, 0);
         const TGeamOpti& g = m.baza.ListaGeamuri[0];
         return Descrie(g.Opti) + std::to_string(g.vNrColiIn) + " " + std::to_string(g.vPierdere) + " " +
-               std::to_string(beam.NrStariTotal);
+            std::to_string(beam.NrStariTotal);
     };
     const std::string prima = ruleaza();
     EXPECT_EQ(prima, ruleaza());

@@ -35,6 +35,8 @@ public:
     using TOptiGeam::EsteMaiBuna;
     using TOptiGeam::EvalueazaImpachetare;
     using TOptiGeam::ExtindeNod;
+    using TOptiGeam::FNivelImbricareMax;
+    using TOptiGeam::FPool;
     using TOptiGeam::Imp;
     using TOptiGeam::ImpTemp;
     using TOptiGeam::NrCap;
@@ -44,8 +46,6 @@ public:
     using TOptiGeam::SupMaxCap;
     using TOptiGeam::SupUtil;
     using TOptiGeam::UrmatoareaImpachetare;
-    using TOptiGeam::FNivelImbricareMax;
-    using TOptiGeam::FPool;
 
     // Pieces (in this order) and settings for searches on one rectangle.
     void Pregateste(const TSetariProfile& ASetari, const std::vector<std::pair<int, int>>& APiese)
@@ -56,8 +56,7 @@ public:
     }
 
     // A lone node of X x Y: the root of a sheet or of an offcut.
-    TPasImp* Nod(int X, int Y, bool AEsteCoala, int ANivel = 1,
-                 TDirTaiere ADirAnte = TDirTaiere::dtVERT)
+    TPasImp* Nod(int X, int Y, bool AEsteCoala, int ANivel = 1, TDirTaiere ADirAnte = TDirTaiere::dtVERT)
     {
         TPasImp* n = FPool.Aloca();
         n->X = X;
@@ -106,9 +105,8 @@ inline std::string Descrie(const TPasImp* N)
     std::string s = std::to_string(N->X) + "x" + std::to_string(N->Y);
     if (N->Poz < 0)
         return s;
-    s += "[p" + std::to_string(N->Poz) + (N->Rotit ? "r" : "s") +
-         (N->PrimaTaiere == TDirTaiere::dtVERT ? "v" : "o") + " " + Descrie(N->Rest1) + " " +
-         Descrie(N->Rest2) + "]";
+    s += "[p" + std::to_string(N->Poz) + (N->Rotit ? "r" : "s") + (N->PrimaTaiere == TDirTaiere::dtVERT ? "v" : "o") +
+        " " + Descrie(N->Rest1) + " " + Descrie(N->Rest2) + "]";
     return s;
 }
 
@@ -121,8 +119,8 @@ inline std::string Descrie(const TPasTaiere* N)
     if (!N->Geam)
         return N->CodRest != 0 ? s + "#" + std::to_string(N->CodRest) : s;
     s += "[" + std::to_string(N->Geam->X) + "x" + std::to_string(N->Geam->Y) + (N->Rotit ? "r" : "s") +
-         (N->PrimaTaiere == TDirTaiere::dtVERT ? "v" : "o") + " " + Descrie(N->Rest1.get()) + " " +
-         Descrie(N->Rest2.get()) + "]";
+        (N->PrimaTaiere == TDirTaiere::dtVERT ? "v" : "o") + " " + Descrie(N->Rest1.get()) + " " +
+        Descrie(N->Rest2.get()) + "]";
     return s;
 }
 
@@ -131,7 +129,7 @@ inline std::string Descrie(const TListaOptimizata& AOpti)
     std::string s;
     for (const TOptimizat& o : AOpti)
         s += (o.Coala ? "S:" + o.CodCoala.toStdString() : "R:" + std::to_string(o.CodRest)) + " " +
-             Descrie(o.PasTaiere.get()) + "\n";
+            Descrie(o.PasTaiere.get()) + "\n";
     return s;
 }
 
@@ -188,7 +186,7 @@ inline int VerificaArbore(const TPasTaiere* n, int kerf, const TSetariProfile& s
         EXPECT_EQ(n->Rest2->Y, h);
     }
     return 1 + VerificaArbore(n->Rest1.get(), kerf, s, dupaMarcare) +
-           VerificaArbore(n->Rest2.get(), kerf, s, dupaMarcare);
+        VerificaArbore(n->Rest2.get(), kerf, s, dupaMarcare);
 }
 
 } // namespace vitralo::test

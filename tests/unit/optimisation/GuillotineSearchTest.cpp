@@ -6,7 +6,7 @@ namespace vitralo::test {
 namespace {
 
 TSetariProfile Setari(int AruncaXsauY, int LatMinTaiere, double Kerf, bool Rotire,
-                      TDirPrimaTaietura Dir = TDirPrimaTaietura::ptIndiferent)
+    TDirPrimaTaietura Dir = TDirPrimaTaietura::ptIndiferent)
 {
     TSetariProfile s;
     s.AruncaXsauY = AruncaXsauY;
@@ -91,10 +91,17 @@ TEST(GuillotineSearch, StageLimitRestrictsTheVariants)
     };
     // Node 1000 x 500, no waste limit (no narrow-strip refusals), no turning.
     const Caz cazuri[] = {
-        {0, 5, 400, 300, "vo"},  {3, 3, 400, 300, ""},   {3, 3, 400, 500, "v"},
-        {3, 2, 400, 300, "o"},   {3, 2, 400, 500, "vo"}, {2, 2, 400, 300, ""},
-        {2, 2, 1000, 300, "o"},  {2, 1, 400, 300, "v"},  {2, 1, 1000, 300, "vo"},
-        {3, 1, 400, 300, "vo"},  {4, 2, 400, 300, "vo"},
+        {0, 5, 400, 300, "vo"},
+        {3, 3, 400, 300, ""},
+        {3, 3, 400, 500, "v"},
+        {3, 2, 400, 300, "o"},
+        {3, 2, 400, 500, "vo"},
+        {2, 2, 400, 300, ""},
+        {2, 2, 1000, 300, "o"},
+        {2, 1, 400, 300, "v"},
+        {2, 1, 1000, 300, "vo"},
+        {3, 1, 400, 300, "vo"},
+        {4, 2, 400, 300, "vo"},
     };
     for (const Caz& c : cazuri) {
         MotorDeTest m;
@@ -117,13 +124,10 @@ TEST(GuillotineSearch, NarrowStripAndFirstCutRules)
     using D = TDirPrimaTaietura;
     // Waste limit 100: a vertical cut may not leave a strip below 100 beside the pane.
     const Caz cazuri[] = {
-        {false, D::ptIndiferent, 950, 300, "o"},
-        {true, D::ptIndiferent, 950, 300, "o"},
+        {false, D::ptIndiferent, 950, 300, "o"}, {true, D::ptIndiferent, 950, 300, "o"},
         {true, D::ptVertical, 950, 300, "v"}, // allowed as the very first cut only
-        {false, D::ptVertical, 950, 300, "o"},
-        {true, D::ptOrizontal, 950, 300, "o"},
-        {true, D::ptOrizontal, 400, 300, "o"},
-        {true, D::ptVertical, 400, 300, "v"},
+        {false, D::ptVertical, 950, 300, "o"}, {true, D::ptOrizontal, 950, 300, "o"},
+        {true, D::ptOrizontal, 400, 300, "o"}, {true, D::ptVertical, 400, 300, "v"},
         {false, D::ptOrizontal, 400, 300, "vo"}, // offcut roots ignore the direction
         {false, D::ptIndiferent, 1000, 300, "o"}, // an exact width leaves a strip of 0
     };
@@ -166,10 +170,14 @@ TEST(GuillotineSearch, OdometerOrderOfLayouts)
     while (m.UrmatoareaImpachetare(radacina))
         impachetari.push_back(Descrie(radacina));
     const std::vector<std::string> asteptate = {
-        "10x5[p0sv 4x5[p1sv 0x5 4x0] 6x0]",  "10x5[p0sv 4x5[p1so 4x0 0x5] 6x0]",
-        "10x5[p0so 10x0 4x5[p1sv 0x5 4x0]]", "10x5[p0so 10x0 4x5[p1so 4x0 0x5]]",
-        "10x5[p1sv 6x5[p0sv 0x5 6x0] 4x0]",  "10x5[p1sv 6x5[p0so 6x0 0x5] 4x0]",
-        "10x5[p1so 10x0 6x5[p0sv 0x5 6x0]]", "10x5[p1so 10x0 6x5[p0so 6x0 0x5]]",
+        "10x5[p0sv 4x5[p1sv 0x5 4x0] 6x0]",
+        "10x5[p0sv 4x5[p1so 4x0 0x5] 6x0]",
+        "10x5[p0so 10x0 4x5[p1sv 0x5 4x0]]",
+        "10x5[p0so 10x0 4x5[p1so 4x0 0x5]]",
+        "10x5[p1sv 6x5[p0sv 0x5 6x0] 4x0]",
+        "10x5[p1sv 6x5[p0so 6x0 0x5] 4x0]",
+        "10x5[p1so 10x0 6x5[p0sv 0x5 6x0]]",
+        "10x5[p1so 10x0 6x5[p0so 6x0 0x5]]",
     };
     EXPECT_EQ(impachetari, asteptate);
     m.Elibereaza(radacina);
@@ -225,8 +233,8 @@ TEST(GuillotineSearch, AcceptanceOfABetterLayout)
         MotorDeTest m;
         m.SeteazaCeleMaiBune(c.U, c.N, c.C, c.M1, c.M2);
         EXPECT_EQ(m.EsteMaiBuna(c.u, c.n, c.c, c.m1, c.m2), c.acceptat)
-            << "best N " << c.N << " M1 " << c.M1 << " M2 " << c.M2 << "; new n " << c.n << " m1 " << c.m1
-            << " m2 " << c.m2;
+            << "best N " << c.N << " M1 " << c.M1 << " M2 " << c.M2 << "; new n " << c.n << " m1 " << c.m1 << " m2 "
+            << c.m2;
     }
 }
 
@@ -237,7 +245,7 @@ TEST(GuillotineSearch, EarlyStopOnAGoodLayout)
         bool oprit;
     };
     // One pane covers 95 % of the sheet and leaves no offcut; 95 % is not more than 95 %.
-    for (const Caz& c : {Caz{8, true}, Caz{6, true}, Caz{5, false}, Caz{0, false}}) {
+    for (const Caz& c : {Caz {8, true}, Caz {6, true}, Caz {5, false}, Caz {0, false}}) {
         MotorDeTest m;
         std::vector<QString> etichete;
         m.OnSetLblNrIncercCaption = [&](const QString& t) { etichete.push_back(t); };

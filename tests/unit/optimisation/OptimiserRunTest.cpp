@@ -25,7 +25,7 @@ class ProgresInregistrat : public IGenericProgressBar {
 public:
     std::vector<std::string> apeluri;
     int max = 0;
-    void FreeInternalResources() override {}
+    void FreeInternalResources() override { }
     void ShowPB() override { apeluri.push_back("show"); }
     void HidePB() override { apeluri.push_back("hide"); }
     void SetPositionPB(int v) override { apeluri.push_back("pos" + std::to_string(v)); }
@@ -37,15 +37,15 @@ public:
     }
     void SetMinPB(int v) override { apeluri.push_back("min" + std::to_string(v)); }
     void SetStepPB(int v) override { apeluri.push_back("step" + std::to_string(v)); }
-    void SetTitlePB(const QString&) override {}
+    void SetTitlePB(const QString&) override { }
     void StepItPB() override { apeluri.push_back("stepit"); }
-    void StepItByPB(int) override {}
-    void MoveWindowBy(int, int) override {}
-    void SetAndShowPB(int, int, int, int) override {}
+    void StepItByPB(int) override { }
+    void MoveWindowBy(int, int) override { }
+    void SetAndShowPB(int, int, int, int) override { }
     bool GetDoProcessMessages1() override { return false; }
-    void SetDoProcessMessages1(bool) override {}
+    void SetDoProcessMessages1(bool) override { }
     bool GetDoProcessMessages2() override { return false; }
-    void SetDoProcessMessages2(bool) override {}
+    void SetDoProcessMessages2(bool) override { }
 };
 
 struct RataFixa : ::testing::Test {
@@ -70,14 +70,24 @@ void AdaugaPiese(TOptiGeamBaza& baza, const QString& cod, const std::vector<std:
     int nr = 0;
     for (auto [x, y] : piese) {
         ++nr;
-        baza.AdaugaGeamLaListaInit(cod, "Float " + cod, "Comanda", "P" + QString::number(nr), nr, x, y,
-                                   TSursaGeam::sgStraturi);
+        baza.AdaugaGeamLaListaInit(
+            cod, "Float " + cod, "Comanda", "P" + QString::number(nr), nr, x, y, TSursaGeam::sgStraturi);
     }
 }
 
 const std::vector<std::pair<int, int>> PieseMagazin = {
-    {1200, 800}, {1200, 800}, {900, 600}, {1500, 400}, {700, 700}, {2000, 1100},
-    {450, 380},  {1000, 950}, {600, 1300}, {820, 510}, {1100, 300}, {500, 500},
+    {1200, 800},
+    {1200, 800},
+    {900, 600},
+    {1500, 400},
+    {700, 700},
+    {2000, 1100},
+    {450, 380},
+    {1000, 950},
+    {600, 1300},
+    {820, 510},
+    {1100, 300},
+    {500, 500},
 };
 
 struct Magazin {
@@ -88,8 +98,8 @@ struct Magazin {
     std::vector<QString> mesaje;
     int apeluriColi = 0;
 
-    explicit Magazin(const std::vector<std::pair<int, int>>& piese = PieseMagazin,
-                     TSetariProfile setari = SetariMagazin())
+    explicit Magazin(
+        const std::vector<std::pair<int, int>>& piese = PieseMagazin, TSetariProfile setari = SetariMagazin())
     {
         AdaugaPiese(baza, "F4", piese);
         baza.ListaGeamuri[0].Setari = setari;
@@ -123,15 +133,15 @@ TEST(RunArithmetic, OffcutTimeSheetTimeAndFloor)
 {
     EXPECT_EQ(TimpPentruRest(100, 3500LL * 2500), 100);
     EXPECT_EQ(TimpPentruRest(100, 3500LL * 2500 / 2), 40); // 0.5^1.3 = 0.406
-    EXPECT_EQ(TimpPentruRest(100, 300 * 300), 50);         // 0 by the formula
-    EXPECT_EQ(TimpPentruRest(100, 6000LL * 3210), 100);    // never more than a sheet
+    EXPECT_EQ(TimpPentruRest(100, 300 * 300), 50); // 0 by the formula
+    EXPECT_EQ(TimpPentruRest(100, 6000LL * 3210), 100); // never more than a sheet
     EXPECT_EQ(TimpPentruColi(100, true), 67);
     EXPECT_EQ(TimpPentruColi(3000, true), 2000);
     EXPECT_EQ(TimpPentruColi(100, false), 100);
     EXPECT_EQ(TimpPentruColi(0, false), 50);
-    EXPECT_EQ(PragResturi(0, 7), 7);     // R 0: the floor is the whole stock
+    EXPECT_EQ(PragResturi(0, 7), 7); // R 0: the floor is the whole stock
     EXPECT_EQ(PragResturi(5, 10), 5);
-    EXPECT_EQ(PragResturi(3, 7), 4);     // 4.9 truncated
+    EXPECT_EQ(PragResturi(3, 7), 4); // 4.9 truncated
     EXPECT_EQ(PragResturi(100, 3), -27); // no sheets in stock: no floor
     EXPECT_EQ(TruncLa10Zecimale(2.9999999999999996), 3);
 }
@@ -192,7 +202,7 @@ TEST(Statistics, AreasCutsAndOffcutsOfAResult)
     // 1000x500 and 500x1000 are offcuts; 400x500 (a side below 450) and 500x0 are not.
     EXPECT_EQ(s.NrCapetiOut, 2);
     EXPECT_EQ(s.SupCapeti, 1000000);
-    EXPECT_EQ(s.ListaSupCapeti, (TListaSupCapeti{500000, 500000}));
+    EXPECT_EQ(s.ListaSupCapeti, (TListaSupCapeti {500000, 500000}));
     // Horizontal: 1000, plus the cut beside the narrower pane (Rest2's 500); vertical: the full 1000 only.
     EXPECT_EQ(s.NrTai, 3);
     EXPECT_EQ(s.LungTai, 2500);
@@ -238,8 +248,7 @@ TEST(KeepingTheBetterSolution, SheetsThenOffcutsThenCutsThenLength)
         for (const auto& [p, d] : c.nou)
             m.Opti.push_back(Foaie(p.first, p.second, d));
         m.PastreazaSolutiaMaiBuna(0);
-        const TSuprafeteOpti asteptat =
-            c.acceptat ? TOptiGeam::CalculeazaSuprafete(g.Opti, 50, 0) : vechi;
+        const TSuprafeteOpti asteptat = c.acceptat ? TOptiGeam::CalculeazaSuprafete(g.Opti, 50, 0) : vechi;
         EXPECT_EQ(g.Opti.size(), (c.acceptat ? c.nou : c.vechi).size()) << c.nume;
         EXPECT_EQ(g.vNrColiIn, asteptat.NrColi) << c.nume;
         EXPECT_EQ(g.vNrTai, asteptat.NrTai) << c.nume;
@@ -292,9 +301,9 @@ TEST(Driver, EffortIsClampedAndSetsTheNumberOfVariants)
 TEST(Driver, PieceOrderings)
 {
     TGeamOpti g;
-    g.AdaugaGeamLaListaInit("", "a", 1, 2, 2);  // area 4
-    g.AdaugaGeamLaListaInit("", "b", 2, 3, 2);  // area 6, X 3
-    g.AdaugaGeamLaListaInit("", "c", 3, 1, 4);  // area 4, X 1
+    g.AdaugaGeamLaListaInit("", "a", 1, 2, 2); // area 4
+    g.AdaugaGeamLaListaInit("", "b", 2, 3, 2); // area 6, X 3
+    g.AdaugaGeamLaListaInit("", "c", 3, 1, 4); // area 4, X 1
     g.AdaugaGeamLaListaInit("", "d", 4, 500, 1200);
     auto ordine = [&g] {
         std::string s;
@@ -367,9 +376,9 @@ TEST_F(RataFixa, TwoRunsGiveIdenticalTreesAndStatistics)
         s.Ruleaza(2, 40);
         const TGeamOpti& g = s.geam();
         return Descrie(g.Opti) + "stats " + std::to_string(g.vPierdere) + " " + std::to_string(g.vCapeti) + " " +
-               std::to_string(g.vNrColiIn) + " " + std::to_string(g.vNrCapetiIn) + " " +
-               std::to_string(g.vNrCapetiOut) + " " + std::to_string(g.vNrTai) + " " + std::to_string(g.vLungTai) +
-               " layouts " + std::to_string(s.motor.NrIncercTotal) + "\n";
+            std::to_string(g.vNrColiIn) + " " + std::to_string(g.vNrCapetiIn) + " " + std::to_string(g.vNrCapetiOut) +
+            " " + std::to_string(g.vNrTai) + " " + std::to_string(g.vLungTai) + " layouts " +
+            std::to_string(s.motor.NrIncercTotal) + "\n";
     };
     const std::string prima = ruleaza();
     EXPECT_EQ(prima, ruleaza());
@@ -418,8 +427,8 @@ TEST_F(RataFixa, PieceLargerThanEverySheetIsDroppedWithOneMessage)
     Magazin s({{4000, 2000}, {800, 600}, {4000, 2000}});
     s.Ruleaza(1);
     ASSERT_EQ(s.mesaje.size(), 1u);
-    EXPECT_EQ(s.mesaje[0],
-              QStringLiteral("Geam 4000x2000 depaseste dimensiunea colilor si este eliminat din optimizare!"));
+    EXPECT_EQ(
+        s.mesaje[0], QStringLiteral("Geam 4000x2000 depaseste dimensiunea colilor si este eliminat din optimizare!"));
     EXPECT_EQ(s.Panouri(), 1);
     EXPECT_EQ(s.geam().vNrColiIn, 1);
 

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 struct ProgressFixture : ::testing::Test {
     QWidget panel;
     QProgressBar* bar = new QProgressBar(&panel);
-    std::chrono::steady_clock::time_point acum = std::chrono::steady_clock::time_point{} + 1h;
+    std::chrono::steady_clock::time_point acum = std::chrono::steady_clock::time_point {} + 1h;
     TPanelProgressBarWrap::Ceas ceas = [this] { return acum; };
 
     ProgressFixture()

@@ -14,9 +14,9 @@ TEST(ResultModel, WasteTestByEitherSideAndBothSides)
 {
     // AruncaXsauY 100, AruncaXsiY 300.
     const CazPierdere cazuri[] = {
-        {250, 150, true},  // both sides below 300
+        {250, 150, true}, // both sides below 300
         {400, 150, false}, // one side reaches 300
-        {90, 500, true},   // a side below 100
+        {90, 500, true}, // a side below 100
         {100, 300, false}, // both limits reached exactly
         {500, 99, true},
         {299, 299, true},
@@ -37,8 +37,7 @@ TEST(ResultModel, AddingPiecesFindsTheGlassTypeByExactCode)
 {
     TOptiGeamBaza baza;
     baza.AdaugaGeamLaListaInit("F4", "Float 4", "C1", "d1", 1, 500, 400, TSursaGeam::sgStraturi);
-    PDeOptimizat p = baza.AdaugaGeamLaListaInit("F4", "Other name", "C2", "d2", 2, 600, 300,
-                                                TSursaGeam::sgTermopan);
+    PDeOptimizat p = baza.AdaugaGeamLaListaInit("F4", "Other name", "C2", "d2", 2, 600, 300, TSursaGeam::sgTermopan);
     baza.AdaugaGeamLaListaInit("f4", "Lower case", "C3", "d3", 3, 100, 100, TSursaGeam::sgCompAcc);
 
     ASSERT_EQ(baza.ListaGeamuri.size(), 2u);

@@ -19,7 +19,7 @@ namespace {
 // Builds an order file byte by byte.
 class TVLRBytes {
 public:
-    explicit TVLRBytes(bool wide) : FWide(wide) {}
+    explicit TVLRBytes(bool wide) : FWide(wide) { }
 
     TVLRBytes& Count(qint32 count)
     {
@@ -64,11 +64,12 @@ private:
 QByteArray PieceList()
 {
     TMemDataSet pieces;
-    test::FillFromDescription(pieces, "field Latime Integer\n"
-                                      "field Inaltime Integer\n"
-                                      "field NrBuc Integer\n"
-                                      "row 1000 | 500 | 4\n"
-                                      "row 800 | 600 | 2\n");
+    test::FillFromDescription(pieces,
+        "field Latime Integer\n"
+        "field Inaltime Integer\n"
+        "field NrBuc Integer\n"
+        "row 1000 | 500 | 4\n"
+        "row 800 | 600 | 2\n");
     return pieces.SaveToBytes();
 }
 
@@ -121,11 +122,11 @@ TEST_F(FisiereVLR, ReadsBothEncodings)
 TEST_F(FisiereVLR, UnknownHeaderIsReportedAndLeavesTheRecord)
 {
     for (const QByteArray& data : {TVLRBytes(false).Text("VitraloRecords 02").Raw(QByteArray(40, 'x')).Data(),
-                                   TVLRBytes(true).Text("VitraloRecords 02").Data(), QByteArray(), QByteArray("\x11"),
-                                   TVLRBytes(false).Count(-5).Data(), TVLRBytes(false).Count(0x7fffffff).Data()}) {
+             TVLRBytes(true).Text("VitraloRecords 02").Data(), QByteArray(), QByteArray("\x11"),
+             TVLRBytes(false).Count(-5).Data(), TVLRBytes(false).Count(0x7fffffff).Data()}) {
         FMessages.clear();
         EXPECT_FALSE(CitesteFisierVLRDinStream(data, FRecord));
-        EXPECT_EQ(FMessages, QStringList{FormatVLRNecunoscut});
+        EXPECT_EQ(FMessages, QStringList {FormatVLRNecunoscut});
         EXPECT_EQ(FRecord.sComanda, "neatins");
         EXPECT_FALSE(FPieces.Active());
     }
@@ -141,15 +142,16 @@ TEST_F(FisiereVLR, DamagedFilesRaiseAClearErrorAndLeaveTheRecord)
     } cases[] = {
         {"truncated in the creator", whole.left(45), "creator is longer than the file"},
         {"truncated before the date", TVLRBytes(true).Text("VitraloRecords 01").Text("a").Text("b").Text("c").Data(),
-         "ends before the delivery date"},
-        {"negative count", TVLRBytes(false).Text("VitraloRecords 01").Count(-1).Data(), "creator has a negative length"},
+            "ends before the delivery date"},
+        {"negative count", TVLRBytes(false).Text("VitraloRecords 01").Count(-1).Data(),
+            "creator has a negative length"},
         {"huge count", TVLRBytes(true).Text("VitraloRecords 01").Text("a").Count(0x40000000).Data(),
-         "order name is longer than the file"},
+            "order name is longer than the file"},
         {"no remark", TVLRBytes(false).Text("VitraloRecords 01").Text("a").Text("b").Text("c").Date(1).Data(),
-         "ends before the remark"},
+            "ends before the remark"},
         {"date not a number",
-         TVLRBytes(false).Text("VitraloRecords 01").Text("a").Text("b").Text("c").Raw(QByteArray(8, '\xff')).Data(),
-         "delivery date is not a number"},
+            TVLRBytes(false).Text("VitraloRecords 01").Text("a").Text("b").Text("c").Raw(QByteArray(8, '\xff')).Data(),
+            "delivery date is not a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

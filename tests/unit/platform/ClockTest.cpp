@@ -25,7 +25,7 @@ TEST(Clock, FakeClockIsCurrentWhileItLivesAndRecordsPauses)
         CurrentClock().Sleep(1000);
         CurrentClock().Sleep(300);
         EXPECT_EQ(CurrentClock().NowMs() - start, 1300);
-        EXPECT_EQ(fake.Sleeps(), (std::vector<int>{1000, 300}));
+        EXPECT_EQ(fake.Sleeps(), (std::vector<int> {1000, 300}));
         EXPECT_EQ(fake.TotalSleptMs(), 1300);
         EXPECT_EQ(calls, 2);
     }

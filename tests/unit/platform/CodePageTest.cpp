@@ -11,16 +11,30 @@ struct TAnsiCase {
     const char* bytes;
 };
 
-}  // namespace
+} // namespace
 
 TEST(CodePage, RomanianLettersTakeTheirWindows1250Bytes)
 {
     const TAnsiCase cases[] = {
-        {u"ă", "\xE3"}, {u"Ă", "\xC3"}, {u"â", "\xE2"}, {u"Â", "\xC2"}, {u"î", "\xEE"}, {u"Î", "\xCE"},
+        {u"ă", "\xE3"},
+        {u"Ă", "\xC3"},
+        {u"â", "\xE2"},
+        {u"Â", "\xC2"},
+        {u"î", "\xEE"},
+        {u"Î", "\xCE"},
         // comma below goes to the cedilla look-alike, the only form the code page has
-        {u"ș", "\xBA"}, {u"ț", "\xFE"}, {u"Ș", "\xAA"}, {u"Ț", "\xDE"},
-        {u"ş", "\xBA"}, {u"ţ", "\xFE"}, {u"Ş", "\xAA"}, {u"Ţ", "\xDE"},
-        {u"€", "\x80"}, {u"Plăci de sticlă", "Pl\xE3" "ci de sticl\xE3"},
+        {u"ș", "\xBA"},
+        {u"ț", "\xFE"},
+        {u"Ș", "\xAA"},
+        {u"Ț", "\xDE"},
+        {u"ş", "\xBA"},
+        {u"ţ", "\xFE"},
+        {u"Ş", "\xAA"},
+        {u"Ţ", "\xDE"},
+        {u"€", "\x80"},
+        {u"Plăci de sticlă",
+            "Pl\xE3"
+            "ci de sticl\xE3"},
     };
     for (const TAnsiCase& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -44,7 +58,7 @@ TEST(CodePage, EveryAssignedByteSurvivesTheRoundTrip)
         const QString text = FromAnsi(bytes);
         ASSERT_EQ(text.size(), 1);
         if (text.at(0) == QChar(0xFFFD))
-            continue;  // 0x81, 0x83, 0x88, 0x90, 0x98 are unassigned
+            continue; // 0x81, 0x83, 0x88, 0x90, 0x98 are unassigned
         EXPECT_EQ(ToAnsi(text), bytes) << byte;
     }
     EXPECT_EQ(FromAnsi(QByteArray("\x81")), QString(QChar(0xFFFD)));

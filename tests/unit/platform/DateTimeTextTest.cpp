@@ -19,7 +19,7 @@ TEST(DateTimeText, PatternsOfTheOriginal)
         {"mm.yyyy", "03.2024"},
         {"DD/MM/YYYY", "05.03.2024"},
         {"d/m/yy", "5.3.24"},
-        {"hh:mm", "14:07"},        // m right after the hour is the minute
+        {"hh:mm", "14:07"}, // m right after the hour is the minute
         {"h:mm am/pm", "2:07 pm"},
         {"hh a/p", "02 p"},
         {"zzz", "045"},

@@ -14,8 +14,17 @@ TEST(DelphiMath, RoundSendsHalvesToTheEvenNeighbour)
         double value;
         int64_t expected;
     } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4999999999999996, 2}, {2.5000000000000004, 3}, {-7.6, -8}, {1e15 + 0.5, 1000000000000000},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999999999999996, 2},
+        {2.5000000000000004, 3},
+        {-7.6, -8},
+        {1e15 + 0.5, 1000000000000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Round(c.value), c.expected) << c.value;
@@ -43,26 +52,26 @@ TEST(DelphiMath, IntegerConversionsRaiseInsteadOfWrapping)
 
 TEST(DelphiMath, DivAndModTruncateTowardZero)
 {
-    EXPECT_EQ(Div(int64_t{7}, int64_t{2}), 3);
-    EXPECT_EQ(Div(int64_t{-7}, int64_t{2}), -3);
-    EXPECT_EQ(Mod(int64_t{-7}, int64_t{2}), -1);
-    EXPECT_EQ(Mod(int64_t{7}, int64_t{-2}), 1);
-    EXPECT_EQ(Div(int32_t{-9}, int32_t{4}), -2);
-    EXPECT_EQ(Mod(std::numeric_limits<int64_t>::min(), int64_t{-1}), 0);
+    EXPECT_EQ(Div(int64_t {7}, int64_t {2}), 3);
+    EXPECT_EQ(Div(int64_t {-7}, int64_t {2}), -3);
+    EXPECT_EQ(Mod(int64_t {-7}, int64_t {2}), -1);
+    EXPECT_EQ(Mod(int64_t {7}, int64_t {-2}), 1);
+    EXPECT_EQ(Div(int32_t {-9}, int32_t {4}), -2);
+    EXPECT_EQ(Mod(std::numeric_limits<int64_t>::min(), int64_t {-1}), 0);
 }
 
 TEST(DelphiMath, IntegerHelpersNeverDivideByZeroOrOverflowSilently)
 {
-    EXPECT_THROW(Div(int64_t{1}, int64_t{0}), EDivByZero);
-    EXPECT_THROW(Mod(int64_t{1}, int64_t{0}), EDivByZero);
-    EXPECT_THROW(Div(int32_t{1}, int32_t{0}), EDivByZero);
-    EXPECT_THROW(Div(std::numeric_limits<int64_t>::min(), int64_t{-1}), EIntOverflow);
-    EXPECT_THROW(Div(std::numeric_limits<int32_t>::min(), int32_t{-1}), EIntOverflow);
+    EXPECT_THROW(Div(int64_t {1}, int64_t {0}), EDivByZero);
+    EXPECT_THROW(Mod(int64_t {1}, int64_t {0}), EDivByZero);
+    EXPECT_THROW(Div(int32_t {1}, int32_t {0}), EDivByZero);
+    EXPECT_THROW(Div(std::numeric_limits<int64_t>::min(), int64_t {-1}), EIntOverflow);
+    EXPECT_THROW(Div(std::numeric_limits<int32_t>::min(), int32_t {-1}), EIntOverflow);
     EXPECT_THROW(CheckedAdd(std::numeric_limits<int64_t>::max(), 1), EIntOverflow);
     EXPECT_THROW(CheckedSub(std::numeric_limits<int64_t>::min(), 1), EIntOverflow);
-    EXPECT_THROW(CheckedMul(int64_t{1} << 40, int64_t{1} << 40), EIntOverflow);
-    EXPECT_THROW(CheckedInt32(int64_t{1} << 31), EIntOverflow);
-    EXPECT_EQ(CheckedInt32(-(int64_t{1} << 31)), std::numeric_limits<int32_t>::min());
+    EXPECT_THROW(CheckedMul(int64_t {1} << 40, int64_t {1} << 40), EIntOverflow);
+    EXPECT_THROW(CheckedInt32(int64_t {1} << 31), EIntOverflow);
+    EXPECT_EQ(CheckedInt32(-(int64_t {1} << 31)), std::numeric_limits<int32_t>::min());
 }
 
 TEST(DelphiMath, RoundToUsesPowersOfTenWithHalvesToEven)

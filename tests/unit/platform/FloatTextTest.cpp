@@ -18,7 +18,7 @@ TFormatSettings Settings(QChar decimal, QChar thousands = u',')
     return settings;
 }
 
-}  // namespace
+} // namespace
 
 TEST(FloatText, FloatToStrGivesTheGeneralFormOfTheOriginal)
 {
@@ -67,10 +67,10 @@ TEST(FloatText, FormatFloatPatternsRoundHalvesAwayFromZeroOnTheExactValue)
         {"0", -2.5, "-3"},
         {"0", 0.5, "1"},
         {"0", 1.5, "2"},
-        {"0", -0.4, "0"},           // never "-0"
-        {"0.00", 0.125, "0.13"},    // an exact half
-        {"0.00", 1.005, "1.00"},    // 1.005 is 1.00499999... as a double
-        {"0.00", 2.675, "2.67"},    // likewise below the half
+        {"0", -0.4, "0"}, // never "-0"
+        {"0.00", 0.125, "0.13"}, // an exact half
+        {"0.00", 1.005, "1.00"}, // 1.005 is 1.00499999... as a double
+        {"0.00", 2.675, "2.67"}, // likewise below the half
         {"0.00", -0.001, "0.00"},
         {"0.0", 0.25, "0.3"},
         {"0.0", -0.25, "-0.3"},
@@ -122,10 +122,21 @@ TEST(FloatText, StrToFloatReadsTheOriginalForms)
         bool valid;
         double expected;
     } cases[] = {
-        {"1,5", true, 1.5},   {" -2,25 ", true, -2.25}, {"+3", true, 3.0},   {",5", true, 0.5},
-        {"5,", true, 5.0},    {"1E3", true, 1000.0},    {"1,5e-2", true, 0.015},
-        {"1.5", false, 0},    {"", false, 0},           {"abc", false, 0},   {"1,2,3", false, 0},
-        {"1.234,5", false, 0}, {"1E", false, 0},        {"-", false, 0},     {"1e999", false, 0},
+        {"1,5", true, 1.5},
+        {" -2,25 ", true, -2.25},
+        {"+3", true, 3.0},
+        {",5", true, 0.5},
+        {"5,", true, 5.0},
+        {"1E3", true, 1000.0},
+        {"1,5e-2", true, 0.015},
+        {"1.5", false, 0},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"1,2,3", false, 0},
+        {"1.234,5", false, 0},
+        {"1E", false, 0},
+        {"-", false, 0},
+        {"1e999", false, 0},
         {"1e-999", true, 0.0},
     };
     for (const auto& c : cases) {
@@ -158,10 +169,18 @@ TEST(IntText, IntegersAreReadStrictlyAndNeverWrap)
         bool valid;
         int32_t expected;
     } cases[] = {
-        {"12", true, 12},  {"  -7", true, -7},           {"+5", true, 5},
-        {"$1F", true, 31}, {"0x10", true, 16},           {"-2147483648", true, INT32_MIN},
-        {"12a", false, 0}, {"", false, 0},               {"12 ", false, 0},
-        {"1.0", false, 0}, {"2147483648", false, 0},     {"-", false, 0},
+        {"12", true, 12},
+        {"  -7", true, -7},
+        {"+5", true, 5},
+        {"$1F", true, 31},
+        {"0x10", true, 16},
+        {"-2147483648", true, INT32_MIN},
+        {"12a", false, 0},
+        {"", false, 0},
+        {"12 ", false, 0},
+        {"1.0", false, 0},
+        {"2147483648", false, 0},
+        {"-", false, 0},
     };
     for (const auto& c : cases) {
         int32_t value = -99;

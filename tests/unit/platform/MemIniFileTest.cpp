@@ -1,5 +1,5 @@
-#include "platform/ini/FileErrors.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/ini/FileErrors.h"
 #include "platform/numerics/ProgramFormat.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MemIniFileTest, SectionsAndKeysIgnoreCaseAndValuesStayAsWritten)
 {
@@ -57,14 +57,14 @@ TEST_F(MemIniFileTest, BooleansIntegersAndFloats)
     TMemIniFile ini(Path());
     EXPECT_TRUE(ini.ReadBool("S", "A", false));
     EXPECT_FALSE(ini.ReadBool("S", "B", true));
-    EXPECT_TRUE(ini.ReadBool("S", "C", false));   // any non-zero integer
-    EXPECT_TRUE(ini.ReadBool("S", "D", true));    // not an integer: the default
+    EXPECT_TRUE(ini.ReadBool("S", "C", false)); // any non-zero integer
+    EXPECT_TRUE(ini.ReadBool("S", "D", true)); // not an integer: the default
     EXPECT_FALSE(ini.ReadBool("S", "D", false));
     EXPECT_EQ(ini.ReadInteger("S", "C", 0), -3);
     EXPECT_EQ(ini.ReadInteger("S", "E", 0), 31);
     EXPECT_EQ(ini.ReadInteger("S", "D", 9), 9);
     EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "F", 0), 2.5);
-    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "G", 7), 7.0);  // not in the program format
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("S", "G", 7), 7.0); // not in the program format
 
     ini.WriteBool("S", "A", false);
     ini.WriteBool("S", "New", true);
@@ -76,19 +76,18 @@ TEST_F(MemIniFileTest, BooleansIntegersAndFloats)
 
 TEST_F(MemIniFileTest, ChangingOneKeyLeavesEveryOtherLineByteIdentical)
 {
-    const QByteArray original =
-        "; comentariu \xC8\x99i diacritice\r\n"
-        "[Fereastra]\r\n"
-        "  Left = 10  \r\n"
-        "Top=20\r\n"
-        "\r\n"
-        "[Grila]\r\n"
-        "Coloane=Cod;Denumire;Pre\xC8\x9B\r\n"
-        "Width=100";
+    const QByteArray original = "; comentariu \xC8\x99i diacritice\r\n"
+                                "[Fereastra]\r\n"
+                                "  Left = 10  \r\n"
+                                "Top=20\r\n"
+                                "\r\n"
+                                "[Grila]\r\n"
+                                "Coloane=Cod;Denumire;Pre\xC8\x9B\r\n"
+                                "Width=100";
     WriteBytes(original);
     TMemIniFile ini(Path());
     ini.WriteInteger("fereastra", "top", 25);
-    ini.WriteInteger("Fereastra", "Left", 10);  // same value: the line keeps its blanks
+    ini.WriteInteger("Fereastra", "Left", 10); // same value: the line keeps its blanks
     ini.UpdateFile();
     QByteArray expected = original;
     expected.replace("Top=20", "Top=25");
@@ -126,16 +125,27 @@ TEST_F(MemIniFileTest, EraseSectionDeleteKeyAndClear)
 TEST_F(MemIniFileTest, ReadsUtf8WithBomUtf16AndWindows1250AndWritesUtf8)
 {
     const QString expected = QString::fromUtf16(u"Plăcuță");
-    const QByteArray utf16 = QByteArray("\xFF\xFE", 2)
-                             + QByteArray(reinterpret_cast<const char*>(u"[S]\r\nK=Plăcuță\r\n"), 32);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"[S]\r\nK=Plăcuță\r\n"), 32);
     const struct {
         QByteArray bytes;
         QByteArray written;
     } cases[] = {
-        {"\xEF\xBB\xBF[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n", "\xEF\xBB\xBF[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n"},
-        {"[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n", "[S]\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\n"},
-        {"[S]\nK=Pl\xE3" "cu\xFE\xE3\n", "[S]\nK=Pl\xC4\x83" "cu\xC5\xA3\xC4\x83\n"},
-        {utf16, "[S]\r\nK=Pl\xC4\x83" "cu\xC8\x9B\xC4\x83\r\n"},
+        {"\xEF\xBB\xBF[S]\nK=Pl\xC4\x83"
+         "cu\xC8\x9B\xC4\x83\n",
+            "\xEF\xBB\xBF[S]\nK=Pl\xC4\x83"
+            "cu\xC8\x9B\xC4\x83\n"},
+        {"[S]\nK=Pl\xC4\x83"
+         "cu\xC8\x9B\xC4\x83\n",
+            "[S]\nK=Pl\xC4\x83"
+            "cu\xC8\x9B\xC4\x83\n"},
+        {"[S]\nK=Pl\xE3"
+         "cu\xFE\xE3\n",
+            "[S]\nK=Pl\xC4\x83"
+            "cu\xC5\xA3\xC4\x83\n"},
+        {utf16,
+            "[S]\r\nK=Pl\xC4\x83"
+            "cu\xC8\x9B\xC4\x83\r\n"},
     };
     for (const auto& c : cases) {
         WriteBytes(c.bytes);

@@ -16,7 +16,7 @@ using namespace vitralo;
 TEST(UiSeams, MessagesAreShownWithLfLineBreaks)
 {
     EXPECT_EQ(DisplayText("Eroare de conectare.\r\nSe va reincerca.\r\n\r\nOK?"),
-              "Eroare de conectare.\nSe va reincerca.\n\nOK?");
+        "Eroare de conectare.\nSe va reincerca.\n\nOK?");
     EXPECT_EQ(DisplayText("a\rb"), "a\nb");
 }
 
@@ -34,10 +34,10 @@ TEST(UiSeams, ScriptedPromptAnswersInOrderAndPutsThePreviousBack)
         ScriptedUserPrompt prompt;
         prompt.Answer(TMsgResult::Retry).Answer(TMsgResult::Cancel).AnswerText("Comanda 7").CancelInput();
         EXPECT_EQ(&UserPrompt(), &prompt);
-        EXPECT_EQ(MessageDlg("Fisier blocat.\r\nReincercati?", TMsgIcon::Error, TMsgButtons::RetryCancel),
-                  TMsgResult::Retry);
+        EXPECT_EQ(
+            MessageDlg("Fisier blocat.\r\nReincercati?", TMsgIcon::Error, TMsgButtons::RetryCancel), TMsgResult::Retry);
         EXPECT_EQ(MessageDlg("Din nou?", TMsgIcon::Error, TMsgButtons::RetryCancel), TMsgResult::Cancel);
-        ShowMessage("Gata.");  // a plain message needs no answer
+        ShowMessage("Gata."); // a plain message needs no answer
         EXPECT_EQ(UserPrompt().InputText("Modificare denumire", "Denumire noua:", "Comanda 6"), "Comanda 7");
         EXPECT_EQ(UserPrompt().InputDate("Data", "Data:", QDate(2024, 1, 2)), std::nullopt);
         ASSERT_EQ(prompt.Calls().size(), 5u);
@@ -86,9 +86,9 @@ TEST(UiSeams, QtPromptMapsTheButtonPressedAndShowsLfText)
         box->button(QMessageBox::No)->click();
     });
     presser.start(10);
-    IUserPrompt* scripted = SetUserPrompt(nullptr);  // the real Qt dialogs, for this test only
+    IUserPrompt* scripted = SetUserPrompt(nullptr); // the real Qt dialogs, for this test only
     EXPECT_EQ(UserPrompt().Ask("Stergeti?\r\nSigur?", "Confirmare", TMsgIcon::Confirmation, TMsgButtons::YesNo),
-              TMsgResult::No);
+        TMsgResult::No);
     SetUserPrompt(scripted);
     EXPECT_EQ(shownText, "Stergeti?\nSigur?");
 }

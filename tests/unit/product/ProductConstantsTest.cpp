@@ -17,7 +17,7 @@ TEST(MessageTable, TextsAreExactIncludingSpacingAndTypos)
     } cases[] = {
         {0, "Nu este gasit!"},
         {5, "Nu poate fi sters fisierul: %s!"},
-        {6, "Au fost importate: "},  // trailing blank
+        {6, "Au fost importate: "}, // trailing blank
         {7, "\"%s\" nu poate fi sters!"},
         {20, "Geamuri inexistente in stocul pentru optimizare"},
         {22, "TipDist"},
@@ -44,8 +44,8 @@ TEST(MessageTable, TextsAreExactIncludingSpacingAndTypos)
 
 TEST(MessageTable, HoldsExactlyTheReadIndices)
 {
-    const int used[] = {0,  2,  3,  4,  5,  6,  7,  17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
-                        34, 35, 36, 37, 38, 39, 40, 41, 44, 46, 47, 49, 50, 51, 52, 53, 55, 56, 59, 60, 61, 62};
+    const int used[] = {0, 2, 3, 4, 5, 6, 7, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 34, 35, 36,
+        37, 38, 39, 40, 41, 44, 46, 47, 49, 50, 51, 52, 53, 55, 56, 59, 60, 61, 62};
     int count = 0;
     for (int index = -1; index <= MessageTableLast + 1; ++index)
         count += MessageTableHas(index) ? 1 : 0;
@@ -63,12 +63,8 @@ TEST(MessageTable, IndexWithoutTextIsAProgrammingError)
 
 TEST(OptimizerVariantNames, ThreeNamesInChoiceOrder)
 {
-    EXPECT_EQ(OptimizerVariantNames(),
-              QStringList({"Clasic", "Beam (nou)", "Ambele - pastreaza cel mai bun"}));
+    EXPECT_EQ(OptimizerVariantNames(), QStringList({"Clasic", "Beam (nou)", "Ambele - pastreaza cel mai bun"}));
     EXPECT_EQ(OptimizerVariantNames().at(static_cast<int>(TOptimizerVariant::Beam)), "Beam (nou)");
 }
 
-TEST(CaleSetariIni, EmptyUntilTheSettingsWindowSetsIt)
-{
-    EXPECT_TRUE(CaleSetariIni.isEmpty());
-}
+TEST(CaleSetariIni, EmptyUntilTheSettingsWindowSetsIt) { EXPECT_TRUE(CaleSetariIni.isEmpty()); }

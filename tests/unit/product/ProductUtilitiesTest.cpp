@@ -32,7 +32,7 @@ TEST(DataFolders, SitUnderTheUsersDataHomeEndingWithSlash)
 TEST(DataFolders, TrailingSlashOfTheDataHomeIsNotDoubled)
 {
     EXPECT_EQ(DataFoldersIn("/home/u/.local/share/", "Vitralo5").reports,
-              "/home/u/.local/share/Korvant/Vitralo5/Date/Rapoarte/");
+        "/home/u/.local/share/Korvant/Vitralo5/Date/Rapoarte/");
 }
 
 TEST(DataFolders, UnresolvedDataHomeIsAnErrorNotTheFileSystemRoot)
@@ -72,7 +72,7 @@ TEST(HashPasswordText, Sha512_256OfUtf8Bytes)
     EXPECT_EQ(HashPasswordText(""), "c672b8d1ef56ed28ab87c3622c5114069bdd3ad7b8f9737498d0c01ecef0967a");
     // Letters beyond ASCII are hashed as UTF-8, not UTF-16.
     EXPECT_EQ(HashPasswordText(QString::fromUtf8("ăâșț")),
-              "2fe182c27ecf58f955e414f5a5ec0c74c0cb27328dac9b9241c2f5d7749d780b");
+        "2fe182c27ecf58f955e414f5a5ec0c74c0cb27328dac9b9241c2f5d7749d780b");
 }
 
 TEST(QuantityPerUnitCode, ByAreaPerimeterPieceAndExactCode)
@@ -130,7 +130,7 @@ TEST(PanePriceMinArea, BillsTheMinimumAreaAndIrregularSurcharges)
 
 TEST(PanePriceMinArea, PaneWithoutAreaIsInvalidAndZero)
 {
-    for (const auto& [width, height] : {std::pair{0, 500}, std::pair{500, 0}, std::pair{-300, 300}}) {
+    for (const auto& [width, height] : {std::pair {0, 500}, std::pair {500, 0}, std::pair {-300, 300}}) {
         const TPanePrice price = PanePriceMinArea(width, height, 2, true, 100, 0.5, 10, 20);
         EXPECT_FALSE(price.Valid) << width << "x" << height;
         EXPECT_EQ(price.BilledArea, 0.0);

@@ -1,5 +1,5 @@
-#include "app/MainWindow.h"
 #include "shared/product/ProgramVersion.h"
+#include "app/MainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@ using namespace vitralo;
 TEST(ProgramVersion, TextJoinsMajorMinorReleaseWithoutBuild)
 {
     EXPECT_EQ(ProgramVersionText({5, 2, 17, 99}), "5.2.17");
-    EXPECT_EQ(ProgramVersionText(TProgramVersion{}), "0.0.0");
+    EXPECT_EQ(ProgramVersionText(TProgramVersion {}), "0.0.0");
 }
 
 TEST(ProgramVersion, CaptionCarriesTheBuiltVersion)

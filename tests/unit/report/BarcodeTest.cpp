@@ -19,9 +19,9 @@ QString ZintModules(const QByteArray& text)
 {
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = BARCODE_CODE128;
-    EXPECT_LT(ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(text.constData()),
-                              static_cast<int>(text.size())),
-              ZINT_ERROR);
+    EXPECT_LT(ZBarcode_Encode(
+                  symbol, reinterpret_cast<const unsigned char*>(text.constData()), static_cast<int>(text.size())),
+        ZINT_ERROR);
     QString modules;
     for (int i = 0; i < symbol->width; ++i)
         modules += (symbol->encoded_data[0][i / 8] >> (i % 8)) & 1 ? u'1' : u'0';
@@ -42,14 +42,14 @@ TEST(Barcode, BarsOnThePageMatchZintsEncoding)
     TReportItem item;
     item.kind = TReportObjectKind::Barcode;
     item.text = QString::fromLatin1(code);
-    const double mmPerPixel = 25.4 / 254;  // 254 dpi: 0.1 mm a pixel
+    const double mmPerPixel = 25.4 / 254; // 254 dpi: 0.1 mm a pixel
     item.rect = QRectF(10, 10, symbol.width * 2 * mmPerPixel, symbol.height * 2 * mmPerPixel);
     page.items.push_back(item);
     const QImage image = RenderReportPage(page, 254);
     // Read the modules along a row through the bars.
     const int y = 100 + static_cast<int>(symbol.height * 2 * 0.25);
     const double firstBar = symbol.bars.front().x();
-    double module = symbol.bars.front().width();  // the narrowest bar is one module
+    double module = symbol.bars.front().width(); // the narrowest bar is one module
     for (const QRectF& bar : symbol.bars)
         module = std::min(module, bar.width());
     QString read;
@@ -69,10 +69,10 @@ TEST(Barcode, TextCode128CannotHoldIsRefused)
     QImage image(100, 50, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    DrawCode128(painter, QRectF(0, 0, 100, 50), QStringLiteral("ț"), false, Qt::black);  // draws nothing
+    DrawCode128(painter, QRectF(0, 0, 100, 50), QStringLiteral("ț"), false, Qt::black); // draws nothing
     painter.end();
     EXPECT_EQ(image.pixel(50, 25), qRgb(255, 255, 255));
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

@@ -50,7 +50,7 @@ TEST_F(ReportEngine, ExpressionsParametersAndFormats)
     <text name="C" width="50" height="5">[Afiseaza] [Params.Afiseaza === 'X' ? "neaplicat" : "aplicat"] [ [1,2].length ]</text>
     <text name="D" width="50" height="5" visible="Consum.Nr > 0">vizibil</text>
   </masterData></page></report>)",
-                                           "Test.fr3"));
+        "Test.fr3"));
     report.RegisterDataSet("Consum", table.get());
     report.SetParameters({"Afiseaza", "X"});
     const TPreparedReport prepared = report.Prepare();
@@ -59,8 +59,8 @@ TEST_F(ReportEngine, ExpressionsParametersAndFormats)
     const auto b = FindItems(prepared.pages[0], "B");
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0]->text, "Cod G4: 1,0625");
-    EXPECT_EQ(a[1]->text, "Cod G6: ");  // Null shows nothing
-    EXPECT_EQ(b[0]->text, "1,06 6,00 1.234,3");  // the format takes every number of the text
+    EXPECT_EQ(a[1]->text, "Cod G6: "); // Null shows nothing
+    EXPECT_EQ(b[0]->text, "1,06 6,00 1.234,3"); // the format takes every number of the text
     EXPECT_EQ(FindItem(prepared.pages[0], "C")->text, "X neaplicat 2");
     EXPECT_EQ(FindItems(prepared.pages[0], "D").size(), 1u);
     // Cleared parameters are gone from the next report.
@@ -69,7 +69,7 @@ TEST_F(ReportEngine, ExpressionsParametersAndFormats)
     // Objects sit in their band in millimetres below the page margin.
     EXPECT_DOUBLE_EQ(a[0]->rect.top(), 10);
     EXPECT_DOUBLE_EQ(a[1]->rect.top(), 15);
-    EXPECT_EQ(table->RecNo(), 1);  // the dataset is put back on its row
+    EXPECT_EQ(table->RecNo(), 1); // the dataset is put back on its row
 }
 
 TEST_F(ReportEngine, DatesThroughTheirFormat)
@@ -86,7 +86,7 @@ TEST_F(ReportEngine, DatesThroughTheirFormat)
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(a[0]->text, "12.12.2026|29.02.2024");
     EXPECT_EQ(b[0]->text, "2024-02-29 14:05");
-    EXPECT_EQ(a[1]->text, "|");  // Null dates show nothing
+    EXPECT_EQ(a[1]->text, "|"); // Null dates show nothing
     EXPECT_EQ(b[1]->text, "");
 }
 
@@ -101,21 +101,22 @@ TEST_F(ReportEngine, LabelsFillColumnsAcrossWithTheEmptyLabelsFirst)
     for (auto* f : {"NrComanda", "Descriere2", "Y", "DenTermopan"})
         Q_UNUSED(f);
     TReport report;
-    report.SetTemplate(ParseReportTemplate(R"(<report><page left="0" top="0" right="0" bottom="0" columns="3" columnWidth="70">
+    report.SetTemplate(
+        ParseReportTemplate(R"(<report><page left="0" top="0" right="0" bottom="0" columns="3" columnWidth="70">
     <masterData dataset="EticTerm" height="37"
       onBeforePrint="if (EticTerm.EmptyLabel === 'X') for (var n in Band.Objects) Band.Objects[n].Visible = false;">
       <text name="Poz" left="4" top="3" width="60" height="5">[EticTerm.Descriere]</text>
       <barcode name="Cod" left="4" top="20" width="60" height="12" text="[EticTerm.CodBare]"/>
     </masterData></page></report>)",
-                                           "Etichete.fr3"));
+            "Etichete.fr3"));
     report.RegisterDataSet("EticTerm", table.get());
     const TPreparedReport prepared = report.Prepare();
     // 28 labels, 24 to a sheet (3 across, 8 down).
     ASSERT_EQ(prepared.pages.size(), 2u);
     const auto first = FindItems(prepared.pages[0], "Poz");
-    ASSERT_EQ(first.size(), 21u);  // 24 places, the first three left blank
+    ASSERT_EQ(first.size(), 21u); // 24 places, the first three left blank
     EXPECT_EQ(first[0]->text, "Poz 1");
-    EXPECT_DOUBLE_EQ(first[0]->rect.left(), 4);  // first place of the second row
+    EXPECT_DOUBLE_EQ(first[0]->rect.left(), 4); // first place of the second row
     EXPECT_DOUBLE_EQ(first[0]->rect.top(), 37 + 3);
     EXPECT_DOUBLE_EQ(first[1]->rect.left(), 74);
     EXPECT_DOUBLE_EQ(first[2]->rect.left(), 144);
@@ -135,7 +136,8 @@ TEST_F(ReportEngine, ObjectsHiddenByTheEventStayHiddenOverAPageBreak)
         rows << QStringLiteral("|%1").arg(i);
     rows << "X|";
     auto table = MakeReportTable("E", {"Gol", "N"}, rows);
-    auto report = WithTemplate(R"(<report><page height="60" top="0" bottom="0" left="0" right="0" width="100" columns="2">
+    auto report =
+        WithTemplate(R"(<report><page height="60" top="0" bottom="0" left="0" right="0" width="100" columns="2">
       <pageHeader height="10" onBeforePrint="Band.Objects.Antet.Visible = Page > 1;"><text name="Antet" width="50" height="5">Pag. [Page]</text></pageHeader>
       <masterData dataset="E" height="25" onBeforePrint="Band.Objects.N.Visible = E.Gol !== 'X';">
         <text name="N" width="10" height="5">eticheta [E.N]</text></masterData></page></report>)");
@@ -143,7 +145,7 @@ TEST_F(ReportEngine, ObjectsHiddenByTheEventStayHiddenOverAPageBreak)
     const auto prepared = report->Prepare();
     ASSERT_EQ(prepared.pages.size(), 2u);
     EXPECT_EQ(PageTexts(prepared.pages[0]), QStringList({"eticheta 0", "eticheta 1", "eticheta 2", "eticheta 3"}));
-    EXPECT_EQ(PageTexts(prepared.pages[1]), QStringList({"Pag. 2"}));  // the fifth place is empty
+    EXPECT_EQ(PageTexts(prepared.pages[1]), QStringList({"Pag. 2"})); // the fifth place is empty
 }
 
 TEST_F(ReportEngine, ColumnsDownFillTheFirstColumnFirst)
@@ -152,7 +154,8 @@ TEST_F(ReportEngine, ColumnsDownFillTheFirstColumnFirst)
     for (int i = 1; i <= 5; ++i)
         rows << QString::number(i);
     auto table = MakeReportTable("T", {"N"}, rows);
-    auto report = WithTemplate(R"(<report><page height="50" top="0" bottom="0" left="0" right="0" width="100" columns="2" flow="down">
+    auto report = WithTemplate(
+        R"(<report><page height="50" top="0" bottom="0" left="0" right="0" width="100" columns="2" flow="down">
       <masterData dataset="T" height="20"><text name="N" width="10" height="5">[T.N]</text></masterData></page></report>)");
     report->RegisterDataSet("T", table.get());
     const auto prepared = report->Prepare();
@@ -178,13 +181,13 @@ TEST_F(ReportEngine, DetailRowsFollowTheirMaster)
     report->RegisterDataSet("Pozitii", panes.get());
     const auto prepared = report->Prepare();
     EXPECT_EQ(PageTexts(prepared.pages[0]),
-              QStringList({"101 Ana", "101/1", "101/2", "102 Dan", "102/1", "102/2", "102/3", "103 Ion"}));
+        QStringList({"101 Ana", "101/1", "101/2", "102 Dan", "102/1", "102/2", "102/3", "103 Ion"}));
 }
 
 TEST_F(ReportEngine, GroupsWithSumsAndAGrandTotal)
 {
     auto table = MakeReportTable("Consum", {"Fisier", "Cod", "Cantitate:f"},
-                                 {"101|A|1.5", "101|B|2.25", "102|A|4", "103|C|0.125", "103|A|1.005"});
+        {"101|A|1.5", "101|B|2.25", "102|A|4", "103|C|0.125", "103|A|1.005"});
     auto report = WithTemplate(R"(<report><page>
       <group condition="Consum.Fisier">
         <header height="6"><text name="H" width="50" height="5">Comanda [Consum.Fisier]</text></header>
@@ -197,9 +200,9 @@ TEST_F(ReportEngine, GroupsWithSumsAndAGrandTotal)
     report->RegisterDataSet("Consum", table.get());
     const auto prepared = report->Prepare();
     EXPECT_EQ(PageTexts(prepared.pages[0]),
-              QStringList({"Comanda 101", "A", "B", "101: 3,750, max 2,250", "2 randuri", "Comanda 102", "A",
-                           "102: 4,000, max 4,000", "1 randuri", "Comanda 103", "C", "A", "103: 1,130, max 1,005",
-                           "2 randuri", "Total 8,88 medie 1,78"}));
+        QStringList(
+            {"Comanda 101", "A", "B", "101: 3,750, max 2,250", "2 randuri", "Comanda 102", "A", "102: 4,000, max 4,000",
+                "1 randuri", "Comanda 103", "C", "A", "103: 1,130, max 1,005", "2 randuri", "Total 8,88 medie 1,78"}));
     // Preparing again starts every sum from zero.
     EXPECT_EQ(PageTexts(report->Prepare().pages[0]).last(), "Total 8,88 medie 1,78");
 }
@@ -264,19 +267,21 @@ TEST_F(ReportEngine, ErrorsNameTheTemplateAndTheObject)
     };
     const Case cases[] = {
         {R"(<text name="Memo1" width="10" height="5">[T.N +* 2]</text>)",
-         "Raportul \"Gresit\", obiectul \"Memo1\", expresia [T.N +* 2]: SyntaxError"},
+            "Raportul \"Gresit\", obiectul \"Memo1\", expresia [T.N +* 2]: SyntaxError"},
         {R"(<text name="Memo2" width="10" height="5">[T.Lipsa]</text>)",
-         "Raportul \"Gresit\", obiectul \"Memo2\", expresia [T.Lipsa]: ReferenceError: campul \"Lipsa\" nu exista in \"T\""},
+            "Raportul \"Gresit\", obiectul \"Memo2\", expresia [T.Lipsa]: ReferenceError: campul \"Lipsa\" nu exista "
+            "in \"T\""},
         {R"(<text name="Memo3" width="10" height="5">[nedefinit(1)]</text>)",
-         "Raportul \"Gresit\", obiectul \"Memo3\", expresia [nedefinit(1)]: ReferenceError"},
+            "Raportul \"Gresit\", obiectul \"Memo3\", expresia [nedefinit(1)]: ReferenceError"},
         {R"(<object name="Foaie" type="Necunoscut" width="10" height="5"/>)",
-         "Raportul \"Gresit\", obiectul \"Foaie\": tipul de obiect \"Necunoscut\" nu este cunoscut"},
-        {R"(<barcode name="Cod" width="10" height="5" text="ă[T.N]"/>)", "Raportul \"Gresit\", obiectul \"Cod\": Codul de bare"},
+            "Raportul \"Gresit\", obiectul \"Foaie\": tipul de obiect \"Necunoscut\" nu este cunoscut"},
+        {R"(<barcode name="Cod" width="10" height="5" text="ă[T.N]"/>)",
+            "Raportul \"Gresit\", obiectul \"Cod\": Codul de bare"},
     };
     for (const auto& c : cases) {
-        auto report = WithTemplate(QByteArray(R"(<report><page><masterData dataset="T" height="5">)") + c.band
-                                          + "</masterData></page></report>",
-                                      "/x/Gresit.fr3");
+        auto report = WithTemplate(QByteArray(R"(<report><page><masterData dataset="T" height="5">)") + c.band +
+                "</masterData></page></report>",
+            "/x/Gresit.fr3");
         report->RegisterDataSet("T", table.get());
         try {
             report->Prepare();
@@ -294,7 +299,8 @@ TEST_F(ReportEngine, AScriptThatNeverEndsIsStopped)
     auto table = MakeReportTable("T", {"N"}, {"1"});
     auto report = WithTemplate(R"(<report><page>
       <masterData dataset="T" height="5" onBeforePrint="while (true) {}"><text name="N" width="10" height="5">[T.N]</text></masterData>
-    </page></report>)", "/x/Bucla.fr3");
+    </page></report>)",
+        "/x/Bucla.fr3");
     report->RegisterDataSet("T", table.get());
     report->Script().SetTimeLimit(std::chrono::milliseconds(200));
     try {
@@ -307,11 +313,12 @@ TEST_F(ReportEngine, AScriptThatNeverEndsIsStopped)
     // The engine runs the next report normally.
     report->SetTemplate(ParseReportTemplate(R"(<report><page>
       <masterData dataset="T" height="5"><text name="N" width="10" height="5">[T.N]</text></masterData>
-    </page></report>)", "Bun.fr3"));
-    EXPECT_EQ(PageTexts(report->Prepare().pages[0]), QStringList{"1"});
+    </page></report>)",
+        "Bun.fr3"));
+    EXPECT_EQ(PageTexts(report->Prepare().pages[0]), QStringList {"1"});
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo
 
 #include "ReportEngineTest.moc"

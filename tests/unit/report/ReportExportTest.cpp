@@ -1,8 +1,8 @@
 // A three-page report written as PDF (read back with poppler), as one JPEG
 // per page, and the PDF naming rule.
+#include "platform/report/ReportExport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/ReportExport.h"
 #include "support/ReportTestSupport.h"
 
 #include <QFileInfo>
@@ -26,7 +26,7 @@ TEST(ReportExport, ThreePagesToPdfAndJpeg)
     const QString keep = qEnvironmentVariable("VITRALO_REPORT_OUT");
     const QString folder = keep.isEmpty() ? dir.path() : keep;
     const QString pdf = folder + QStringLiteral("/consum.pdf");
-    ExportReportPdf(prepared, pdf, TPdfInfo{QStringLiteral("consum.pdf"), {}, {}});
+    ExportReportPdf(prepared, pdf, TPdfInfo {QStringLiteral("consum.pdf"), {}, {}});
     EXPECT_EQ(test::PdfPageCount(pdf), 3);
     EXPECT_EQ(test::PdfInfo(pdf, QStringLiteral("Title")), "consum.pdf");
     EXPECT_EQ(test::PdfInfo(pdf, QStringLiteral("Creator")), "Planexa");
@@ -46,7 +46,7 @@ TEST(ReportExport, ThreePagesToPdfAndJpeg)
         EXPECT_EQ(QFileInfo(jpegs[i]).fileName(), QStringLiteral("Pg%1.jpg").arg(i + 1));
         QImage image(jpegs[i]);
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(794, 1123));  // A4 at 96 dpi
+        EXPECT_EQ(image.size(), QSize(794, 1123)); // A4 at 96 dpi
     }
 }
 
@@ -92,11 +92,15 @@ TEST(ReportExport, AFileThatCannotBeWrittenIsNamed)
 TEST(ReportExport, PdfNamingRule)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"raport", "raport.pdf"}, {"X.PDF", "X.PDF"}, {"a.Pdf", "a.Pdf"}, {"a.pdf.txt", "a.pdf.txt.pdf"}, {"pdf", "pdf.pdf"},
+        {"raport", "raport.pdf"},
+        {"X.PDF", "X.PDF"},
+        {"a.Pdf", "a.Pdf"},
+        {"a.pdf.txt", "a.pdf.txt.pdf"},
+        {"pdf", "pdf.pdf"},
     };
     for (const auto& [chosen, saved] : cases)
         EXPECT_EQ(PdfFileName(QString::fromUtf8(chosen)), QString::fromUtf8(saved)) << chosen;
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

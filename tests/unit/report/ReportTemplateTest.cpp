@@ -1,8 +1,8 @@
 // Templates are untrusted: every broken one is refused with a message that
 // names the template, the line and the fault; a good one is read whole.
+#include "platform/report/ReportTemplate.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
-#include "platform/report/ReportTemplate.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,21 +41,22 @@ TEST(ReportTemplate, BrokenTemplatesAreRefusedWithTheirFault)
         {"<report><page><group><masterData dataset='A'/></group></page></report>", "nu are atributul condition"},
         {"<report><page><group condition='A.x'><header/></group></page></report>", "grupul nu are <masterData>"},
         {"<report><page><masterData dataset='A' height='5'><ellipse/></masterData></page></report>",
-         "element necunoscut <ellipse>"},
-        {"<report><page><masterData dataset='A' height='5'><text name='T' top='3' height='4'/></masterData></page></report>",
-         "obiectul \"T\" iese din banda"},
+            "element necunoscut <ellipse>"},
+        {"<report><page><masterData dataset='A' height='5'><text name='T' top='3' "
+         "height='4'/></masterData></page></report>",
+            "obiectul \"T\" iese din banda"},
         {"<report><page><masterData dataset='A'><detailData dataset='B' masterFields='X;Y' detailFields='X'/>"
          "</masterData></page></report>",
-         "masterFields si detailFields"},
+            "masterFields si detailFields"},
         {"<report><page><masterData dataset='A' height='9'><picture file='../etc/x.png' height='5'/></masterData>"
          "</page></report>",
-         "trebuie sa fie un nume de fisier din dosarul sablonului"},
+            "trebuie sa fie un nume de fisier din dosarul sablonului"},
         {"<report><page><masterData dataset='A' height='9'><object name='O' height='5'/></masterData></page></report>",
-         "obiectul \"O\" nu are atributul type"},
+            "obiectul \"O\" nu are atributul type"},
         {"<report><page><pageHeader height='200'/><pageFooter height='90'/></page></report>",
-         "antetul si subsolul paginii"},
+            "antetul si subsolul paginii"},
         {"<report><page><masterData dataset='A' height='5'><text color='nothing'/></masterData></page></report>",
-         "culoarea color=\"nothing\""},
+            "culoarea color=\"nothing\""},
     };
     for (const auto& c : cases) {
         const QString message = ErrorOf(c.xml);
@@ -120,8 +121,8 @@ TEST(ReportTemplate, AGoodTemplateIsReadWhole)
     EXPECT_EQ(data.band.objects[2].type, "Vitralo Sheet");
     EXPECT_EQ(data.band.objects[2].properties.value("ImageScale"), "0.05");
     ASSERT_EQ(data.details.size(), 1u);
-    EXPECT_EQ(data.details[0]->masterFields, QStringList{"k"});
-    EXPECT_EQ(data.details[0]->detailFields, QStringList{"ka"});
+    EXPECT_EQ(data.details[0]->masterFields, QStringList {"k"});
+    EXPECT_EQ(data.details[0]->detailFields, QStringList {"ka"});
     EXPECT_TRUE(t.page.summary);
 }
 
@@ -156,5 +157,5 @@ TEST(ReportTemplate, ShippedTemplatesLoad)
         EXPECT_NO_THROW(LoadReportTemplate(folder.filePath(name))) << name.toStdString();
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

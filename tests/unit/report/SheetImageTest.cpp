@@ -2,8 +2,8 @@
 // the indexes read from the band's row, the sheet drawn inside its frame on
 // an image and in a PDF, the designer placeholder, and what a stale index or
 // an empty result draws.
-#include "optimisation/model/OptiGeamBaza.h"
 #include "optimisation/reportobject/SheetImage.h"
+#include "optimisation/model/OptiGeamBaza.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -63,13 +63,14 @@ TEST(SheetImage, ScaleRule)
         double scale;
     };
     const Case cases[] = {
-        {0.08, 300, 400, 3210, 2250, 300 / (3210 * 3.77953)},  // width decides; the height keeps it
-        {0.08, 2000, 2000, 1000, 800, 0.08},                   // a small sheet keeps ImageScale
-        {0.08, 2000, 100, 1000, 800, 100 / (800 * 3.77953)},   // height decides
-        {0.05, 300, 100, 3210, 2250, 100 / (2250 * 3.77953)},  // both; the height last
+        {0.08, 300, 400, 3210, 2250, 300 / (3210 * 3.77953)}, // width decides; the height keeps it
+        {0.08, 2000, 2000, 1000, 800, 0.08}, // a small sheet keeps ImageScale
+        {0.08, 2000, 100, 1000, 800, 100 / (800 * 3.77953)}, // height decides
+        {0.05, 300, 100, 3210, 2250, 100 / (2250 * 3.77953)}, // both; the height last
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(SheetPrintScale(c.imageScale, c.width, c.height, c.X, c.Y), c.scale) << c.width << "x" << c.height;
+        EXPECT_DOUBLE_EQ(SheetPrintScale(c.imageScale, c.width, c.height, c.X, c.Y), c.scale)
+            << c.width << "x" << c.height;
     EXPECT_NEAR(SheetPrintScale(0.08, 300, 400, 3210, 2250), 0.02473, 1e-5);
 }
 
@@ -107,7 +108,7 @@ TEST(SheetImage, StoredText)
     EXPECT_EQ(back.Int_ScaleToPrintImg, 0.0247);
     EXPECT_EQ(back.Int_Field_IndiceCoala, 4);
     EXPECT_EQ(TSheetImageValues::FromProperties({{"TipAfisIdentif", "3"}}).TipAfisIdentif,
-              TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata);
+        TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata);
     EXPECT_THROW(TSheetImageValues::FromProperties({{"TipAfisIdentif", "7"}}), EReportError);
     EXPECT_THROW(TSheetImageValues::FromProperties({{"ImageScale", "mare"}}), EReportError);
 }
@@ -151,7 +152,7 @@ TEST(SheetImage, DrawsTheRowsSheetInsideItsFrame)
     ASSERT_EQ(prepared.pages.size(), 2u);
     const TReportItem* first = test::FindItem(prepared.pages[0], "Foaie");
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->properties.value("Int_Field_IndiceCod"), "0");  // null index: 0
+    EXPECT_EQ(first->properties.value("Int_Field_IndiceCod"), "0"); // null index: 0
     EXPECT_EQ(first->properties.value("Int_Field_IndiceCoala"), "0");
     EXPECT_NEAR(first->properties.value("Int_ScaleToPrintImg").toDouble(), 150.0 / 3210, 1e-9);
     const TReportItem* second = test::FindItem(prepared.pages[1], "Foaie");
@@ -191,9 +192,9 @@ TEST(SheetImage, DesignPlaceholderIsAGreyDashedBoxWithDiagonals)
     }
     const QRgb grey = qRgb(0xC0, 0xC0, 0xC0);
     EXPECT_EQ(image.pixel(10, 10), grey);
-    EXPECT_EQ(image.pixel(60, 50), grey);   // the diagonals cross in the middle
+    EXPECT_EQ(image.pixel(60, 50), grey); // the diagonals cross in the middle
     EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
-    int dashes = 0;  // the top edge is dashed: grey and white alternate
+    int dashes = 0; // the top edge is dashed: grey and white alternate
     for (int x = 11; x < 109; ++x)
         dashes += image.pixel(x, 10) != image.pixel(x - 1, 10);
     EXPECT_GT(dashes, 4);
@@ -209,12 +210,12 @@ TEST(SheetImage, CutSheetReportAsPdf)
     QTemporaryDir dir;
     const QString keep = qEnvironmentVariable("VITRALO_REPORT_OUT");
     const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/cut-sheet-report.pdf");
-    ExportReportPdf(prepared, pdf, TPdfInfo{QStringLiteral("Plan"), {}, {}});
+    ExportReportPdf(prepared, pdf, TPdfInfo {QStringLiteral("Plan"), {}, {}});
     EXPECT_EQ(test::PdfPageCount(pdf), 1);
     const QString text = test::PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Coala 0")));
     EXPECT_TRUE(text.contains(QStringLiteral("Client"))) << text.toStdString();
 }
 
-}  // namespace
-}  // namespace vitralo
+} // namespace
+} // namespace vitralo

@@ -36,8 +36,8 @@ TDeOptimizat Panou(int nrCrt, char fata, const QString& numeCom)
 }
 
 // A used rectangle whose tree holds one pane and two leaves.
-TOptimizat Folosit(int x, int y, bool coala, int codRest, std::unique_ptr<TPasTaiere> rest1,
-                   std::unique_ptr<TPasTaiere> rest2)
+TOptimizat Folosit(
+    int x, int y, bool coala, int codRest, std::unique_ptr<TPasTaiere> rest1, std::unique_ptr<TPasTaiere> rest2)
 {
     TOptimizat o;
     o.X = x;
@@ -93,21 +93,19 @@ TEST(OptiGeamTabele, DatasetsHaveTheirFieldsAndStartEmpty)
     TOptiGeamBaza baza;
     TOptiGeamTabele t(baza);
     const QStringList termopane = {"NrCrt:ftInteger", "Fata:ftString:10", "NumeCom:ftWideString:50",
-                                   "Descriere:ftWideString:20", "Descriere2:ftWideString:20", "X:ftInteger",
-                                   "Y:ftInteger", "DenTermopan:ftWideString:50", "FormaNereg:ftString:1",
-                                   "NrComanda:ftWideString:20", "CodCicluProd:ftInteger", "CodBare:ftString:14",
-                                   "CodDist1:ftWideString:30", "CodDist2:ftWideString:30", "CodGeam1:ftWideString:30",
-                                   "CodGeam2:ftWideString:30", "CodGeam3:ftWideString:30"};
+        "Descriere:ftWideString:20", "Descriere2:ftWideString:20", "X:ftInteger", "Y:ftInteger",
+        "DenTermopan:ftWideString:50", "FormaNereg:ftString:1", "NrComanda:ftWideString:20", "CodCicluProd:ftInteger",
+        "CodBare:ftString:14", "CodDist1:ftWideString:30", "CodDist2:ftWideString:30", "CodGeam1:ftWideString:30",
+        "CodGeam2:ftWideString:30", "CodGeam3:ftWideString:30"};
     EXPECT_EQ(CampuriSiTipuri(t.cdsOptiGeam()),
-              (QStringList{"Cod:ftWideString:20", "Denumire:ftWideString:50", "IndiceCod:ftInteger",
-                           "IndiceCoala:ftInteger", "Dimensiuni:ftWideString:20", "CoalaNr:ftWideString:20",
-                           "CodRest:ftWideString:20", "NrOpti:ftInteger", "Data:ftDateTime"}));
+        (QStringList {"Cod:ftWideString:20", "Denumire:ftWideString:50", "IndiceCod:ftInteger", "IndiceCoala:ftInteger",
+            "Dimensiuni:ftWideString:20", "CoalaNr:ftWideString:20", "CodRest:ftWideString:20", "NrOpti:ftInteger",
+            "Data:ftDateTime"}));
     EXPECT_EQ(CampuriSiTipuri(t.cdsListaTermopane()), termopane);
     EXPECT_EQ(CampuriSiTipuri(t.cdsListaGeamuri()), termopane);
     EXPECT_EQ(CampuriSiTipuri(t.cdsListaCapeti()),
-              (QStringList{"X:ftInteger", "Y:ftInteger", "CodRest:ftInteger", "CodGeam:ftWideString:30",
-                           "DenGeam:ftWideString:50", "IndiceCod:ftInteger", "IndiceCoala:ftInteger",
-                           "NrOpti:ftInteger"}));
+        (QStringList {"X:ftInteger", "Y:ftInteger", "CodRest:ftInteger", "CodGeam:ftWideString:30",
+            "DenGeam:ftWideString:50", "IndiceCod:ftInteger", "IndiceCoala:ftInteger", "NrOpti:ftInteger"}));
     for (TKVClientDataSet* ds : {&t.cdsOptiGeam(), &t.cdsListaTermopane(), &t.cdsListaGeamuri(), &t.cdsListaCapeti()}) {
         EXPECT_TRUE(ds->Active());
         EXPECT_EQ(ds->RecordCount(), 0);
@@ -126,14 +124,14 @@ TEST(OptiGeamTabele, SheetRowsNumberSheetsAndOffcutsApartPerGlassType)
     EXPECT_FALSE(t.swAfiseazaDim);
 
     TKVClientDataSet& ds = t.cdsOptiGeam();
-    EXPECT_EQ(Column(ds, "CoalaNr"), (QStringList{"Nr. coala: 1", "Nr. rest: 1", "Nr. coala: 2", "Nr. coala: 1"}));
+    EXPECT_EQ(Column(ds, "CoalaNr"), (QStringList {"Nr. coala: 1", "Nr. rest: 1", "Nr. coala: 2", "Nr. coala: 1"}));
     EXPECT_EQ(Column(ds, "Dimensiuni"),
-              (QStringList{"Coala: 3210x2250", "Rest: 900x600", "Coala: 3210x2250", "Coala: 6000x3210"}));
-    EXPECT_EQ(Column(ds, "CodRest"), (QStringList{"<null>", "Cod rest: (42)", "<null>", "<null>"}));
-    EXPECT_EQ(Column(ds, "Cod"), (QStringList{"F4", "F4", "F4", "F6"}));
-    EXPECT_EQ(Column(ds, "IndiceCod"), (QStringList{"0", "0", "0", "1"}));
-    EXPECT_EQ(Column(ds, "IndiceCoala"), (QStringList{"0", "1", "2", "0"}));
-    EXPECT_EQ(Column(ds, "NrOpti"), (QStringList{"321", "321", "321", "322"}));
+        (QStringList {"Coala: 3210x2250", "Rest: 900x600", "Coala: 3210x2250", "Coala: 6000x3210"}));
+    EXPECT_EQ(Column(ds, "CodRest"), (QStringList {"<null>", "Cod rest: (42)", "<null>", "<null>"}));
+    EXPECT_EQ(Column(ds, "Cod"), (QStringList {"F4", "F4", "F4", "F6"}));
+    EXPECT_EQ(Column(ds, "IndiceCod"), (QStringList {"0", "0", "0", "1"}));
+    EXPECT_EQ(Column(ds, "IndiceCoala"), (QStringList {"0", "1", "2", "0"}));
+    EXPECT_EQ(Column(ds, "NrOpti"), (QStringList {"321", "321", "321", "322"}));
     ds.First();
     EXPECT_EQ(ds.FieldByName("Data").AsDateTime(), 46000.5);
     EXPECT_EQ(ds.ChangeCount(), 0);
@@ -148,20 +146,20 @@ TEST(OptiGeamTabele, PanesOfOneUnitAcrossGlassTypesJoinTheirFaces)
     t.CreazaTabelToateOptimizarile(false, true);
 
     TKVClientDataSet& unitati = t.cdsListaTermopane();
-    EXPECT_EQ(Column(unitati, "NrCrt"), (QStringList{"7", "8"}));
-    EXPECT_EQ(Column(unitati, "Fata"), (QStringList{"AB", "A"}));
+    EXPECT_EQ(Column(unitati, "NrCrt"), (QStringList {"7", "8"}));
+    EXPECT_EQ(Column(unitati, "Fata"), (QStringList {"AB", "A"}));
     // The unit keeps the data of its first pane.
-    EXPECT_EQ(Column(unitati, "NumeCom"), (QStringList{"Comanda 7", "Comanda 8"}));
-    EXPECT_EQ(Column(unitati, "CodBare"), (QStringList{"BAR7", "BAR8"}));
+    EXPECT_EQ(Column(unitati, "NumeCom"), (QStringList {"Comanda 7", "Comanda 8"}));
+    EXPECT_EQ(Column(unitati, "CodBare"), (QStringList {"BAR7", "BAR8"}));
     EXPECT_EQ(unitati.ChangeCount(), 0);
 
     TKVClientDataSet& panouri = t.cdsListaGeamuri();
-    EXPECT_EQ(Column(panouri, "NrCrt"), (QStringList{"7", "7", "8"}));
-    EXPECT_EQ(Column(panouri, "Fata"), (QStringList{"A", "B", "A"}));
-    EXPECT_EQ(Column(panouri, "NumeCom"), (QStringList{"Comanda 7", "Comanda 7", "Comanda 8"}));
-    EXPECT_EQ(Column(panouri, "X"), (QStringList{"1007", "1007", "1008"}));
-    EXPECT_EQ(Column(panouri, "CodGeam3"), (QStringList{"F6", "F6", "F6"}));
-    EXPECT_EQ(Column(panouri, "CodCicluProd"), (QStringList{"3", "3", "3"}));
+    EXPECT_EQ(Column(panouri, "NrCrt"), (QStringList {"7", "7", "8"}));
+    EXPECT_EQ(Column(panouri, "Fata"), (QStringList {"A", "B", "A"}));
+    EXPECT_EQ(Column(panouri, "NumeCom"), (QStringList {"Comanda 7", "Comanda 7", "Comanda 8"}));
+    EXPECT_EQ(Column(panouri, "X"), (QStringList {"1007", "1007", "1008"}));
+    EXPECT_EQ(Column(panouri, "CodGeam3"), (QStringList {"F6", "F6", "F6"}));
+    EXPECT_EQ(Column(panouri, "CodCicluProd"), (QStringList {"3", "3", "3"}));
 }
 
 TEST(OptiGeamTabele, PaneWithoutFaceLetterAddsNoLetter)
@@ -172,8 +170,8 @@ TEST(OptiGeamTabele, PaneWithoutFaceLetterAddsNoLetter)
     baza.ListaGeamuri[0].ListaInit = {Panou(3, '\0', "a"), Panou(3, 'B', "a")};
     TOptiGeamTabele t(baza);
     t.CreazaTabelToateOptimizarile(false, false);
-    EXPECT_EQ(Column(t.cdsListaTermopane(), "Fata"), (QStringList{"B"}));
-    EXPECT_EQ(Column(t.cdsListaGeamuri(), "Fata"), (QStringList{"", "B"}));
+    EXPECT_EQ(Column(t.cdsListaTermopane(), "Fata"), (QStringList {"B"}));
+    EXPECT_EQ(Column(t.cdsListaGeamuri(), "Fata"), (QStringList {"", "B"}));
 }
 
 TEST(OptiGeamTabele, OffcutsAreTheReusableLeaves)
@@ -185,14 +183,14 @@ TEST(OptiGeamTabele, OffcutsAreTheReusableLeaves)
 
     // 0x500 is no rectangle; 250x150 and 90x500 are waste by the limits 100 / 300.
     TKVClientDataSet& ds = t.cdsListaCapeti();
-    EXPECT_EQ(Column(ds, "X"), (QStringList{"2000", "400", "500"}));
-    EXPECT_EQ(Column(ds, "Y"), (QStringList{"2250", "150", "500"}));
-    EXPECT_EQ(Column(ds, "CodRest"), (QStringList{"-1", "-1", "-1"}));
-    EXPECT_EQ(Column(ds, "CodGeam"), (QStringList{"F4", "F4", "F6"}));
-    EXPECT_EQ(Column(ds, "DenGeam"), (QStringList{"Float 4 mm", "Float 4 mm", "Float 6 mm"}));
-    EXPECT_EQ(Column(ds, "IndiceCod"), (QStringList{"0", "0", "1"}));
-    EXPECT_EQ(Column(ds, "IndiceCoala"), (QStringList{"0", "1", "0"}));
-    EXPECT_EQ(Column(ds, "NrOpti"), (QStringList{"321", "321", "322"}));
+    EXPECT_EQ(Column(ds, "X"), (QStringList {"2000", "400", "500"}));
+    EXPECT_EQ(Column(ds, "Y"), (QStringList {"2250", "150", "500"}));
+    EXPECT_EQ(Column(ds, "CodRest"), (QStringList {"-1", "-1", "-1"}));
+    EXPECT_EQ(Column(ds, "CodGeam"), (QStringList {"F4", "F4", "F6"}));
+    EXPECT_EQ(Column(ds, "DenGeam"), (QStringList {"Float 4 mm", "Float 4 mm", "Float 6 mm"}));
+    EXPECT_EQ(Column(ds, "IndiceCod"), (QStringList {"0", "0", "1"}));
+    EXPECT_EQ(Column(ds, "IndiceCoala"), (QStringList {"0", "1", "0"}));
+    EXPECT_EQ(Column(ds, "NrOpti"), (QStringList {"321", "321", "322"}));
 }
 
 TEST(OptiGeamTabele, OneGlassTypeTableEmptiesTheOthers)
@@ -205,8 +203,8 @@ TEST(OptiGeamTabele, OneGlassTypeTableEmptiesTheOthers)
 
     EXPECT_TRUE(t.swAfiseazaCoord);
     EXPECT_TRUE(t.swAfiseazaDim);
-    EXPECT_EQ(Column(t.cdsOptiGeam(), "CoalaNr"), (QStringList{"Nr. coala: 1"}));
-    EXPECT_EQ(Column(t.cdsOptiGeam(), "IndiceCod"), (QStringList{"1"}));
+    EXPECT_EQ(Column(t.cdsOptiGeam(), "CoalaNr"), (QStringList {"Nr. coala: 1"}));
+    EXPECT_EQ(Column(t.cdsOptiGeam(), "IndiceCod"), (QStringList {"1"}));
     EXPECT_EQ(t.cdsListaTermopane().RecordCount(), 0);
     EXPECT_EQ(t.cdsListaGeamuri().RecordCount(), 0);
     EXPECT_EQ(t.cdsListaCapeti().RecordCount(), 0);

@@ -45,13 +45,13 @@ TEST(StoredResults, ListWithAnEmptyRecordInTheMiddle)
     TOptiGeamBaza baza;
     BazaVeche(baza);
     EXPECT_FALSE(IncarcaListaOptimizari(baza, {Inregistrare("F4", 1), QByteArray(), Inregistrare("F6", 3)}));
-    EXPECT_EQ(Coduri(baza), (QStringList{"F4", "F6"}));
+    EXPECT_EQ(Coduri(baza), (QStringList {"F4", "F6"}));
     EXPECT_EQ(baza.ListaGeamuri[1].NrOpti, 3);
     ASSERT_EQ(baza.ListaGeamuri[1].ListaInit.size(), 1u);
     EXPECT_EQ(baza.ListaGeamuri[1].ListaInit[0].NumeCom, QString("F6"));
 
     EXPECT_TRUE(IncarcaListaOptimizari(baza, {Inregistrare("F8", 1), Inregistrare("F10", 3)}));
-    EXPECT_EQ(Coduri(baza), (QStringList{"F8", "F10"}));
+    EXPECT_EQ(Coduri(baza), (QStringList {"F8", "F10"}));
     EXPECT_TRUE(IncarcaListaOptimizari(baza, {}));
     EXPECT_TRUE(baza.ListaGeamuri.empty());
 }
@@ -71,8 +71,8 @@ TEST(StoredResults, RowOfTheOptimisationsTable)
     tabel.FieldDefs().Add("NrOpti", ftInteger);
     tabel.FieldDefs().Add("Opti", ftBlob);
     tabel.CreateDataSet();
-    for (const auto& [nr, inregistrare] :
-         {std::pair{1, Inregistrare("F4", 1)}, std::pair{2, QByteArray()}, std::pair{3, QByteArray("\x0d\0\0\0Optimizare 10", 17)}}) {
+    for (const auto& [nr, inregistrare] : {std::pair {1, Inregistrare("F4", 1)}, std::pair {2, QByteArray()},
+             std::pair {3, QByteArray("\x0d\0\0\0Optimizare 10", 17)}}) {
         tabel.Append();
         tabel.FieldByName("NrOpti").SetAsInteger(nr);
         if (!inregistrare.isEmpty())
@@ -84,7 +84,7 @@ TEST(StoredResults, RowOfTheOptimisationsTable)
     BazaVeche(baza);
     tabel.First();
     IncarcaOptimizareaDinTabel(baza, tabel);
-    EXPECT_EQ(Coduri(baza), (QStringList{"F4"}));
+    EXPECT_EQ(Coduri(baza), (QStringList {"F4"}));
 
     tabel.Next();
     IncarcaOptimizareaDinTabel(baza, tabel);

@@ -16,15 +16,15 @@ QStringList Lines(const char* table, const char* kind)
 TEST(CreateTableStatement, ValutaOnSQLiteIsSevenLines)
 {
     EXPECT_EQ(Lines("Valuta", "SQLite"),
-              QStringList({"CREATE TABLE Valuta", "(", "Denumire VARCHAR(3),", "Valoare REAL,", "Ordine INTEGER,",
-                           "PRIMARY KEY (Denumire)", ")"}));
+        QStringList({"CREATE TABLE Valuta", "(", "Denumire VARCHAR(3),", "Valoare REAL,", "Ordine INTEGER,",
+            "PRIMARY KEY (Denumire)", ")"}));
 }
 
 TEST(CreateTableStatement, ValutaOnMySQLNamesTheCharacterSetAndTheConstraint)
 {
     EXPECT_EQ(Lines("Valuta", "MySQL"),
-              QStringList({"CREATE TABLE Valuta", "(", "Denumire VARCHAR(3) CHARACTER SET utf8,", "Valoare FLOAT,",
-                           "Ordine INTEGER,", "CONSTRAINT Valuta_pkey PRIMARY KEY (Denumire)", ")"}));
+        QStringList({"CREATE TABLE Valuta", "(", "Denumire VARCHAR(3) CHARACTER SET utf8,", "Valoare FLOAT,",
+            "Ordine INTEGER,", "CONSTRAINT Valuta_pkey PRIMARY KEY (Denumire)", ")"}));
 }
 
 TEST(CreateTableStatement, AutoIncrementKeyOnSQLiteHasNoConstraintClause)
@@ -47,27 +47,28 @@ TEST(CreateTableStatement, AutoIncrementKeyOnServersGetsAConstraintLine)
 TEST(CreateTableStatement, SettingsTableHasFixedLinesAndFixedLengthFlags)
 {
     EXPECT_EQ(Lines("Setari", "MySQL"),
-              QStringList({"CREATE TABLE Setari", "(", "Categorie VARCHAR(100) CHARACTER SET utf8,",
-                           "Denumire VARCHAR(100) CHARACTER SET utf8,", "ValAnsiStr TEXT CHARACTER SET latin1,",
-                           "ValStr TEXT CHARACTER SET utf8,", "ValInt INTEGER,", "ValFloat DECIMAL(10,6),",
-                           "ValBool CHAR(1) CHARACTER SET latin1,", "ValBlob BLOB,",
-                           "CONSTRAINT Setari_pkey PRIMARY KEY (Categorie,Denumire)", ")"}));
+        QStringList({"CREATE TABLE Setari", "(", "Categorie VARCHAR(100) CHARACTER SET utf8,",
+            "Denumire VARCHAR(100) CHARACTER SET utf8,", "ValAnsiStr TEXT CHARACTER SET latin1,",
+            "ValStr TEXT CHARACTER SET utf8,", "ValInt INTEGER,", "ValFloat DECIMAL(10,6),",
+            "ValBool CHAR(1) CHARACTER SET latin1,", "ValBlob BLOB,",
+            "CONSTRAINT Setari_pkey PRIMARY KEY (Categorie,Denumire)", ")"}));
 }
 
 TEST(CreateTableStatement, OptimisationsKeepTheirSpacedSeparators)
 {
     const QStringList lines = Lines("Optimizari", "SQLite");
-    EXPECT_EQ(lines, QStringList({"CREATE TABLE Optimizari", "(", "ID INTEGER PRIMARY KEY AUTOINCREMENT,",
-                                  "NrOpti INTEGER,", "Data DATE,", "CodGeam VARCHAR(20), ",
-                                  "DenumireGeam VARCHAR(70), ", "Comenzi VARCHAR(1000), ", "Opti BLOB", ")"}));
+    EXPECT_EQ(lines,
+        QStringList(
+            {"CREATE TABLE Optimizari", "(", "ID INTEGER PRIMARY KEY AUTOINCREMENT,", "NrOpti INTEGER,", "Data DATE,",
+                "CodGeam VARCHAR(20), ", "DenumireGeam VARCHAR(70), ", "Comenzi VARCHAR(1000), ", "Opti BLOB", ")"}));
     EXPECT_EQ(Lines("Optimizari", "MySQL")[8], "Opti MEDIUMBLOB");
 }
 
 TEST(CreateTableStatement, UnkeyedTableEndsWithoutComma)
 {
     EXPECT_EQ(Lines("ComPreluate", "PostgreSQL"),
-              QStringList({"CREATE TABLE ComPreluate", "(", "ID BIGINT,", "Fisier VARCHAR(200),",
-                           "Data TIMESTAMP WITH TIME ZONE", ")"}));
+        QStringList({"CREATE TABLE ComPreluate", "(", "ID BIGINT,", "Fisier VARCHAR(200),",
+            "Data TIMESTAMP WITH TIME ZONE", ")"}));
 }
 
 TEST(TableDescriptions, ThirteenTablesInCreationOrderWithTheirColumns)
@@ -75,9 +76,9 @@ TEST(TableDescriptions, ThirteenTablesInCreationOrderWithTheirColumns)
     QStringList names;
     for (const TTableDescription& table : DatabaseTables())
         names << table.Name;
-    EXPECT_EQ(names, QStringList({"ComNeexec", "DimNeexec", "ComPreluate", "umpluturi", "Termopane", "Valuta",
-                                  "SetariOptiGeam", "StocGeam", "Optimizari", "ComExec", "DimExec", "Setari",
-                                  "Utilizatori"}));
+    EXPECT_EQ(names,
+        QStringList({"ComNeexec", "DimNeexec", "ComPreluate", "umpluturi", "Termopane", "Valuta", "SetariOptiGeam",
+            "StocGeam", "Optimizari", "ComExec", "DimExec", "Setari", "Utilizatori"}));
     EXPECT_EQ(FindTableDescription("DimNeexec")->Columns.size(), 29u);
     EXPECT_EQ(FindTableDescription("DimExec")->Columns.size(), 26u);
     EXPECT_EQ(FindTableDescription("DimExec")->Columns[9].Name, "Taiat1");

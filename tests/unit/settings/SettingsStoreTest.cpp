@@ -1,5 +1,5 @@
-#include "support/FakeClock.h"
 #include "shared/sql/SetariDateCDS.h"
+#include "support/FakeClock.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -95,7 +95,7 @@ TEST_F(SettingsFile, DamagedFileWithRecreateStartsAfresh)
     EXPECT_TRUE(settings.swInitializat());
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].text,
-              "The file \"" + Path() + "\" is damaged!\r\nThe file will be recreated and the data will be lost.");
+        "The file \"" + Path() + "\" is damaged!\r\nThe file will be recreated and the data will be lost.");
     EXPECT_EQ(dialogs[0].icon, TMsgIcon::Warning);
     settings.WriteValInt("A", "N", 3);
     EXPECT_EQ(settings.ReadValInt("A", "N", 0), 3);
@@ -199,7 +199,8 @@ TEST_F(SettingsFolderCache, DamagedTableIsKeptWithoutRecreateAndReplacedWithIt)
     TSetariDateCDS settings(cache, "Setari.cds", true, true, {}, Recorder());
     EXPECT_TRUE(settings.swInitializat());
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].text, "The \"Setari.cds\" file is damaged!\r\nThe file will be recreated and the data will be lost.");
+    EXPECT_EQ(dialogs[0].text,
+        "The \"Setari.cds\" file is damaged!\r\nThe file will be recreated and the data will be lost.");
     settings.WriteValInt("A", "N", 5);
     EXPECT_EQ(settings.ReadValInt("A", "N", 0), 5);
 }

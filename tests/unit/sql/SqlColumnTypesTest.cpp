@@ -14,13 +14,13 @@ struct TypeCase {
     const char* expected;
 };
 
-class ColumnTypeTable : public ::testing::TestWithParam<TypeCase> {};
+class ColumnTypeTable : public ::testing::TestWithParam<TypeCase> { };
 
 TEST_P(ColumnTypeTable, MapsFieldTypeToColumnType)
 {
     const TypeCase& c = GetParam();
-    EXPECT_EQ(SqlColumnType(QString::fromLatin1(c.kind), c.type, c.variableLength, c.size),
-              QString::fromLatin1(c.expected))
+    EXPECT_EQ(
+        SqlColumnType(QString::fromLatin1(c.kind), c.type, c.variableLength, c.size), QString::fromLatin1(c.expected))
         << c.kind << " type " << c.type << " size " << c.size;
 }
 
@@ -106,7 +106,7 @@ TEST(ColumnChangeNeeded, FollowsTheFirstRuleThatApplies)
         {ftWideString, ftBoolean, 1, 0, false, false},
         {ftWideString, ftBoolean, 2, 0, true, false},
         {ftWideString, ftWideString, 20, 30, false, true},
-        {ftWideString, ftWideString, 0, 30, false, false},  // a size of 0 never counts
+        {ftWideString, ftWideString, 0, 30, false, false}, // a size of 0 never counts
         {ftInteger, ftAutoInc, 0, 0, true, false},
         {ftAutoInc, ftAutoInc, 0, 0, false, false},
         {ftWideString, ftString, 30, 30, true, false},

@@ -86,16 +86,16 @@ TEST(AndFilters, JoinsOnlyWhenBothAreGiven)
 TEST(IndexStatements, FollowTheServerKind)
 {
     EXPECT_EQ(CreateTableIndexStatement("PostgreSQL", "DimNeexec", "IDCom", "IDCom", false, false),
-              "CREATE INDEX DimNeexec_IDCom ON DimNeexec (IDCom);");
+        "CREATE INDEX DimNeexec_IDCom ON DimNeexec (IDCom);");
     EXPECT_EQ(CreateTableIndexStatement("PostgreSQL", "vitralo.ComNeexec", "Fisier", "Fisier", true, false),
-              "CREATE UNIQUE INDEX ComNeexec_Fisier ON vitralo.ComNeexec (Fisier);");
+        "CREATE UNIQUE INDEX ComNeexec_Fisier ON vitralo.ComNeexec (Fisier);");
     EXPECT_EQ(CreateTableIndexStatement("SQLite", "StocGeam", "Cod", "Cod", false, true),
-              "CREATE INDEX StocGeam_Cod ON StocGeam (Cod);");
+        "CREATE INDEX StocGeam_Cod ON StocGeam (Cod);");
     EXPECT_EQ(CreateTableIndexStatement("SQL Server", "T", "A", "A,B", false, false), "CREATE INDEX T_A ON T (A,B);");
     EXPECT_EQ(CreateTableIndexStatement("MySQL", "DimNeexec", "IDCom", "IDCom", false, false),
-              "ALTER TABLE DimNeexec ADD KEY IDCom (IDCom) ;");
+        "ALTER TABLE DimNeexec ADD KEY IDCom (IDCom) ;");
     EXPECT_EQ(CreateTableIndexStatement("MySQL", "T", "K", "A,B", true, true),
-              "ALTER IGNORE TABLE T ADD UNIQUE KEY K (A,B) ;");
+        "ALTER IGNORE TABLE T ADD UNIQUE KEY K (A,B) ;");
     EXPECT_EQ(CreateTableIndexStatement("sqlite", "T", "K", "A", false, false), "");
     EXPECT_EQ(StoredIndexName("MySQL", "db.T", "K"), "K");
     EXPECT_EQ(StoredIndexName("PostgreSQL", "vitralo.T", "K"), "T_K");

@@ -25,8 +25,7 @@ TEST(OptimizareStream, WritesTheCurrentVersionByteForByte)
 
     EXPECT_EQ(scris, Construieste(DescExemplu(9)));
     // The version text, then the origin as an int.
-    EXPECT_EQ(scris.left(21).toHex(' '),
-              QByteArray("0d 00 00 00 4f 70 74 69 6d 69 7a 61 72 65 20 30 39 01 00 00 00"));
+    EXPECT_EQ(scris.left(21).toHex(' '), QByteArray("0d 00 00 00 4f 70 74 69 6d 69 7a 61 72 65 20 30 39 01 00 00 00"));
     // The name in the code page: "Sticlă 4 mm" with ă as E3.
     EXPECT_EQ(scris.mid(27, 15).toHex(' '), QByteArray("0b 00 00 00 53 74 69 63 6c e3 20 34 20 6d 6d"));
 }
@@ -39,7 +38,7 @@ TEST(OptimizareStream, WriterNumbersNodesInPreOrder)
 
     std::vector<int> numere;
     PentruFiecareNod(plan.Opti[0].PasTaiere.get(), [&](const TPasTaiere& n) { numere.push_back(n.NrPas); });
-    EXPECT_EQ(numere, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(numere, (std::vector<int> {0, 1, 2, 3, 4}));
     EXPECT_EQ(plan.Opti[1].PasTaiere->NrPas, 0);
 }
 
@@ -120,8 +119,8 @@ TEST(OptimizareStream, ReadsEveryVersionWithTheDefaultsOfWhatItLacks)
 
         EXPECT_EQ(citit.SursaGeam, nr >= 7 ? TSursaGeam::sgTermopan : TSursaGeam::sgStraturi);
         EXPECT_EQ(citit.Setari.GrosimeDisc, nr >= 2 ? 3.5 : 0.0);
-        EXPECT_EQ(citit.Setari.DirPrimaTaietura,
-                  nr >= 3 ? TDirPrimaTaietura::ptVertical : TDirPrimaTaietura::ptIndiferent);
+        EXPECT_EQ(
+            citit.Setari.DirPrimaTaietura, nr >= 3 ? TDirPrimaTaietura::ptVertical : TDirPrimaTaietura::ptIndiferent);
         EXPECT_EQ(citit.vNrTai, nr >= 4 ? 6 : 77);
         EXPECT_EQ(citit.Opti[0].CodCoala, nr >= 8 ? QString("C3210") : QString());
         EXPECT_EQ(citit.Denumire, QString::fromUtf8("Sticlă 4 mm"));
@@ -152,8 +151,8 @@ TEST(OptimizareStream, ReadsEveryVersionWithTheDefaultsOfWhatItLacks)
 TEST(OptimizareStream, OriginByteOfVersions07And08)
 {
     for (int nr : {7, 8})
-        for (auto [octet, sursa] : {std::pair{0, TSursaGeam::sgStraturi}, std::pair{1, TSursaGeam::sgTermopan},
-                                    std::pair{5, TSursaGeam::sgTermopan}}) {
+        for (auto [octet, sursa] : {std::pair {0, TSursaGeam::sgStraturi}, std::pair {1, TSursaGeam::sgTermopan},
+                 std::pair {5, TSursaGeam::sgTermopan}}) {
             InregistrareDesc r = DescExemplu(nr);
             r.SursaGeam = octet;
             TGeamOpti citit;
@@ -201,16 +200,16 @@ TEST(OptimizareStream, PlacedPanesFollowTheNodeNumbers)
     std::vector<int> ordine;
     for (const TDeOptimizat& p : citit.ListaInit)
         ordine.push_back(p.NrCrt);
-    EXPECT_EQ(ordine, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ordine, (std::vector<int> {1, 2, 3}));
     EXPECT_EQ(citit.Opti[0].PasTaiere->Rest1->Geam->NrCrt, 3);
 }
 
 TEST(OptimizareStream, UnknownVersionIsRefusedBeforeAnythingChanges)
 {
     const QString mesaj = QStringLiteral("Versiune de optimizare neconoscuta!");
-    for (const QByteArray& versiune : {QByteArray("Optimizare 10"), QByteArray("Optimizare 00"),
-                                      QByteArray("optimizare 09"), QByteArray("OPTIMIZARE 01"),
-                                      QByteArray("Optimizare 9"), QByteArray("Optimizare 09 ")}) {
+    for (const QByteArray& versiune :
+        {QByteArray("Optimizare 10"), QByteArray("Optimizare 00"), QByteArray("optimizare 09"),
+            QByteArray("OPTIMIZARE 01"), QByteArray("Optimizare 9"), QByteArray("Optimizare 09 ")}) {
         SCOPED_TRACE(versiune.toStdString());
         InregistrareDesc r = DescExemplu(9);
         r.Versiune = versiune;
@@ -256,9 +255,7 @@ TEST(OptimizareStream, DamagedRecordsAreRefusedAndTheTargetStaysUnchanged)
         {"negative sheet count", [](InregistrareDesc& r) { r.NrColi = -1; }},
         {"node count past the end", [](InregistrareDesc& r) { r.Coli[0].NrNoduri = 1 << 30; }},
         {"negative node count", [](InregistrareDesc& r) { r.Coli[0].NrNoduri = -2; }},
-        {"no root", [](InregistrareDesc& r) {
-             r.Coli[1].Noduri.clear();
-         }},
+        {"no root", [](InregistrareDesc& r) { r.Coli[1].Noduri.clear(); }},
         {"link back to the root", [&](InregistrareDesc& r) { nod(r, 2).Rest2 = 0; }},
         {"link to itself", [&](InregistrareDesc& r) { nod(r, 2).Rest1 = 2; }},
         {"link to a node already linked", [&](InregistrareDesc& r) { nod(r, 2).Rest1 = 1; }},
@@ -266,10 +263,11 @@ TEST(OptimizareStream, DamagedRecordsAreRefusedAndTheTargetStaysUnchanged)
         {"link past the last node", [&](InregistrareDesc& r) { nod(r, 2).Rest2 = 5; }},
         {"link below -1", [&](InregistrareDesc& r) { nod(r, 2).Rest2 = -2; }},
         {"node that no link names", [&](InregistrareDesc& r) { nod(r, 0).Rest2 = -1; }},
-        {"leaf with a child", [&](InregistrareDesc& r) {
-             nod(r, 2).Rest1 = -1;
-             nod(r, 1).Rest1 = 3;
-         }},
+        {"leaf with a child",
+            [&](InregistrareDesc& r) {
+                nod(r, 2).Rest1 = -1;
+                nod(r, 1).Rest1 = 3;
+            }},
         {"origin 3", [](InregistrareDesc& r) { r.SursaGeam = 3; }},
         {"origin -1", [](InregistrareDesc& r) { r.SursaGeam = -1; }},
         {"origin 256", [](InregistrareDesc& r) { r.SursaGeam = 256; }},
@@ -330,13 +328,13 @@ TEST(OptimizareStream, EngineResultsRoundTrip)
         GlobalIncercariPeMs = 2;
         GlobalStariPeMs = 2;
         TOptiGeamBaza baza;
-        const std::vector<std::pair<int, int>> piese = {{1200, 800}, {1200, 800}, {900, 600}, {1500, 400},
-                                                        {700, 700},  {2000, 1100}, {450, 380}, {1000, 950}};
+        const std::vector<std::pair<int, int>> piese = {
+            {1200, 800}, {1200, 800}, {900, 600}, {1500, 400}, {700, 700}, {2000, 1100}, {450, 380}, {1000, 950}};
         int nr = 0;
         for (auto [x, y] : piese) {
             ++nr;
-            TDeOptimizat* p = baza.AdaugaGeamLaListaInit("F4", "Float 4", "Comanda", "P" + QString::number(nr), nr,
-                                                         x, y, TSursaGeam::sgTermopan);
+            TDeOptimizat* p = baza.AdaugaGeamLaListaInit(
+                "F4", "Float 4", "Comanda", "P" + QString::number(nr), nr, x, y, TSursaGeam::sgTermopan);
             p->Fata = QChar('A' + nr % 3);
         }
         TGeamOpti& g = baza.ListaGeamuri[0];

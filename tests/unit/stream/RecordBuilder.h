@@ -153,9 +153,6 @@ inline QByteArray Construieste(const InregistrareDesc& r)
     return o.bytes;
 }
 
-inline QByteArray VersiuneText(int nr)
-{
-    return QByteArray("Optimizare 0") + QByteArray::number(nr);
-}
+inline QByteArray VersiuneText(int nr) { return QByteArray("Optimizare 0") + QByteArray::number(nr); }
 
 } // namespace vitralo::test

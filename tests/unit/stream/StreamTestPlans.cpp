@@ -208,11 +208,11 @@ QByteArray Instantaneu(TGeamOpti& g)
 {
     QByteArray s;
     WriteOptimizare(s, g);
-    s += QByteArray::number(g.Grosime) + ' ' + QByteArray::number(g.Setari.RefolosireResturi) + ' '
-        + QByteArray::number(g.Setari.SlefuireLowE) + ' ' + QByteArray::number(g.vSupCapeti) + ' '
-        + QByteArray::number(qsizetype(g.ListaColiIn.size())) + ' ' + QByteArray::number(qsizetype(g.DeOptiInit.size()))
-        + ' ' + QByteArray::number(qsizetype(g.vListaSupCapeti.size())) + ' '
-        + QByteArray::number(qsizetype(g.ListaInit.size()));
+    s += QByteArray::number(g.Grosime) + ' ' + QByteArray::number(g.Setari.RefolosireResturi) + ' ' +
+        QByteArray::number(g.Setari.SlefuireLowE) + ' ' + QByteArray::number(g.vSupCapeti) + ' ' +
+        QByteArray::number(qsizetype(g.ListaColiIn.size())) + ' ' + QByteArray::number(qsizetype(g.DeOptiInit.size())) +
+        ' ' + QByteArray::number(qsizetype(g.vListaSupCapeti.size())) + ' ' +
+        QByteArray::number(qsizetype(g.ListaInit.size()));
     for (const TDeOptimizat& p : g.ListaInit)
         s += ' ' + p.NumeCom.toUtf8();
     return s;

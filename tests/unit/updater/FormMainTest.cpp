@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
-#include "support/ScriptedUi.h"
 #include "UpdatesIniHelpers.h"
+#include "support/ScriptedUi.h"
 
 #include "updater/FormMain.h"
 #include "updater/UpdateInfo.h"
@@ -33,7 +33,7 @@ TEST(FormMain, ShowingTheWindowChecksAndOffersTheRelease)
     SetUpdatesKey(root.filePath("Updates.ini"), "AdresaUpdate", server.Address("/u/UpdateInfo.cds"));
 
     TUpdaterContext context;
-    context.argumente = QStringList{"12"};
+    context.argumente = QStringList {"12"};
     context.dataRoot = root.path();
     context.folderProgram = root.path();
     ScriptedUserPrompt prompt;

@@ -19,7 +19,7 @@ QString ErrorOf(const std::function<void()>& call)
     return "no error";
 }
 
-}  // namespace
+} // namespace
 
 TEST(HttpClient, GetsBodiesAndContentLengths)
 {
@@ -44,10 +44,9 @@ TEST(HttpClient, HttpErrorsAreErrorsAndTheirBodyIsNeverHandedOn)
     TLocalHttpServer server;
     THttpClient http;
     bool sinkCalled = false;
-    EXPECT_EQ(ErrorOf([&] {
-                  http.Get(server.Address("/missing"), [&](const char*, size_t) { return sinkCalled = true; });
-              }),
-              "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(
+        ErrorOf([&] { http.Get(server.Address("/missing"), [&](const char*, size_t) { return sinkCalled = true; }); }),
+        "HTTP/1.1 404 Not Found");
     EXPECT_FALSE(sinkCalled);
     EXPECT_EQ(ErrorOf([&] { http.Get(server.Address("/missing"), 1 << 20); }), "HTTP/1.1 404 Not Found");
     EXPECT_EQ(ErrorOf([&] { http.ContentLength(server.Address("/missing")); }), "HTTP/1.1 404 Not Found");
@@ -77,7 +76,7 @@ TEST(HttpClient, ProgressKeepsBeingCalledWhileStalledAndCanCancel)
 {
     TLocalHttpServer server;
     server.Stall("/slow");
-    THttpClient http;  // the default timeouts would fail with another text after half a minute
+    THttpClient http; // the default timeouts would fail with another text after half a minute
     int calls = 0;
     http.SetProgress([&](qint64) { return ++calls < 3; });
     EXPECT_EQ(ErrorOf([&] { http.Get(server.Address("/slow"), 1 << 20); }), "Operation aborted.");

@@ -8,7 +8,7 @@
 
 TLocalHttpServer::TLocalHttpServer()
 {
-    std::atomic<quint16> port{0};
+    std::atomic<quint16> port {0};
     FThread = std::thread([this, &port] { Run(&port); });
     while (port.load() == 0)
         QThread::msleep(1);
@@ -100,20 +100,19 @@ void TLocalHttpServer::Answer(QTcpSocket& socket)
         if (method == "GET")
             answer += QByteArray(10, 'x');
     } else if (found) {
-        answer = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                 "\r\nConnection: close\r\n\r\n";
+        answer =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
         if (method == "GET")
             answer += body;
     } else {
         const QByteArray page = "<html><body>Not Found</body></html>";
         answer = "HTTP/1.1 404 Not Found\r\nContent-Length: " + QByteArray::number(page.size()) +
-                 "\r\nConnection: close\r\n\r\n";
+            "\r\nConnection: close\r\n\r\n";
         if (method == "GET")
             answer += page;
     }
     socket.write(answer);
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) {
-    }
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(1000)) { }
     if (stalled && method == "GET") {
         // Hold the connection open, sending nothing, until the client gives up.
         while (!FStop && socket.state() == QAbstractSocket::ConnectedState)

@@ -35,7 +35,7 @@ private:
     QMap<QString, QByteArray> FFiles;
     QStringList FStalled;
     QStringList FRequests;
-    std::atomic<bool> FStop{false};
+    std::atomic<bool> FStop {false};
     quint16 FPort = 0;
     std::thread FThread;
 };

@@ -1,5 +1,5 @@
-#include "updater/UpdateError.h"
 #include "updater/UpdateFiles.h"
+#include "updater/UpdateError.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,7 @@ uint16_t SumaOf(const QByteArray& bytes)
     return suma.Valoare();
 }
 
-}  // namespace
+} // namespace
 
 TEST(UpdateFiles, CheckSumXorsLittleEndianWordsAndAnOddLastByte)
 {
@@ -81,7 +81,7 @@ TEST(UpdateFiles, EmptyingAFolderCreatesItAndKeepsSubFoldersAndLinkTargets)
 
     GolesteFolder(updates);
     EXPECT_EQ(QDir(updates).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"sub"});
+        QStringList {"sub"});
     EXPECT_TRUE(QFile::exists(updates + "/sub/kept.txt"));
     EXPECT_TRUE(QFile::exists(dir.filePath("outside.txt")));
 }
@@ -90,7 +90,7 @@ TEST(UpdateFiles, InstallerNameNeverLeavesTheUpdatesFolder)
 {
     EXPECT_EQ(CaleInstalator("/d/Updates", "Setup Vitralo.run"), "/d/Updates/Setup Vitralo.run");
     EXPECT_EQ(CaleInstalator("/d/Updates/", "v5..12.run"), "/d/Updates/v5..12.run");
-    for (const QString& name : QStringList{"", ".", "..", "../x.run", "a/b.run", "a\\b.run", "/etc/passwd", "..\\x.run",
-                                "C:setup.exe", "sub/../x"})
+    for (const QString& name : QStringList {
+             "", ".", "..", "../x.run", "a/b.run", "a\\b.run", "/etc/passwd", "..\\x.run", "C:setup.exe", "sub/../x"})
         EXPECT_THROW(CaleInstalator("/d/Updates", name), EUpdateError) << name.toStdString();
 }

@@ -30,7 +30,7 @@ void ExpectSame(const TUpdateInfo& actual, const TUpdateInfo& expected)
     EXPECT_EQ(actual.CRC_Fisier, expected.CRC_Fisier);
 }
 
-}  // namespace
+} // namespace
 
 TEST(UpdateInfo, DescriptionIsAClientDataSetFileWithItsFiveFields)
 {
@@ -39,14 +39,14 @@ TEST(UpdateInfo, DescriptionIsAClientDataSetFileWithItsFiveFields)
     // A file written once stays readable: servers keep theirs for years.
     test::ExpectMatchesGolden("updater/UpdateInfo.cds", packet);
     ExpectSame(CitesteUpdateInfo(test::ReadWholeFile(QDir(VITRALO_TEST_DATA_DIR).filePath("updater/UpdateInfo.cds"))),
-               SampleInfo());
+        SampleInfo());
 }
 
 TEST(UpdateInfo, PagesAndDamagedPacketsAreErrors)
 {
     const QByteArray packet = ScrieUpdateInfo(SampleInfo());
     for (const QByteArray& bad : {QByteArray("<html><body>Not Found</body></html>"), QByteArray(),
-                                  packet.left(packet.size() / 2), packet.left(packet.size() - 1)}) {
+             packet.left(packet.size() / 2), packet.left(packet.size() - 1)}) {
         EXPECT_ANY_THROW(CitesteUpdateInfo(bad)) << bad.size();
     }
 }

@@ -1,6 +1,6 @@
 #include "LocalHttpServer.h"
-#include "support/ScriptedUi.h"
 #include "UpdatesIniHelpers.h"
+#include "support/ScriptedUi.h"
 
 #include "platform/instance/SingleInstanceGuard.h"
 #include "updater/UpdateFiles.h"
@@ -102,12 +102,13 @@ protected:
         info.FisierIstoric = "Istoric versiuni.txt";
         info.Fisier = "Setup Vitralo.run";
         info.CRC_Fisier = SumOf(installer);
-        server.Serve("/updatesVL5Free/v 13/Istoric versiuni.txt", "\xEF\xBB\xBF" "5.0.13: tăiere mai rapidă\r\n");
+        server.Serve("/updatesVL5Free/v 13/Istoric versiuni.txt",
+            "\xEF\xBB\xBF"
+            "5.0.13: tăiere mai rapidă\r\n");
         server.Serve("/updatesVL5Free/v 13/Setup Vitralo.run", installer);
         PublishInfo();
         SetUpdatesKey(dataRoot + "Updates.ini", "Auto", "1");
-        SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate",
-                        server.Address("/updatesVL5Free/UpdateInfo.cds"));
+        SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate", server.Address("/updatesVL5Free/UpdateInfo.cds"));
     }
 
     void PublishInfo() { server.Serve("/updatesVL5Free/UpdateInfo.cds", ScrieUpdateInfo(info)); }
@@ -125,10 +126,7 @@ protected:
         return *flow;
     }
 
-    int InstallerRequests() const
-    {
-        return server.Requests().filter("Setup Vitralo.run").size();
-    }
+    int InstallerRequests() const { return server.Requests().filter("Setup Vitralo.run").size(); }
 
     TLocalHttpServer server;
     QTemporaryDir root;
@@ -148,14 +146,14 @@ protected:
 
 const QString CloseVitralo = "Vitralo 5 Free trebuie inchis ca sa poata fi actualizat!\r\n\r\n";
 
-}  // namespace
+} // namespace
 
 TEST_F(UpdaterFlow, WithoutReleaseArgumentItAsksToBeStartedByVitraloAndEnds)
 {
     prompt.Answer(TMsgResult::OK);
     TUpdaterFlow& updater = Start({});
     updater.VerificaActualizari();
-    EXPECT_EQ(prompt.Messages(), QStringList{"Trebuie pornit de catre Vitralo 5 Free"});
+    EXPECT_EQ(prompt.Messages(), QStringList {"Trebuie pornit de catre Vitralo 5 Free"});
     EXPECT_EQ(window.ended, 1);
     EXPECT_TRUE(server.Requests().isEmpty());
 }
@@ -166,8 +164,8 @@ TEST_F(UpdaterFlow, NothingNewShowsItsMessageOrEndsSilentlyInTheBackground)
         QStringList arguments;
         bool background;
     };
-    for (const Case& test : {Case{{"13"}, false}, Case{{"14"}, false}, Case{{"abc"}, false}, Case{{"13", "-b"}, true},
-                             Case{{"abc", "-b"}, true}, Case{{"13", "-B"}, false}}) {
+    for (const Case& test : {Case {{"13"}, false}, Case {{"14"}, false}, Case {{"abc"}, false},
+             Case {{"13", "-b"}, true}, Case {{"abc", "-b"}, true}, Case {{"13", "-B"}, false}}) {
         const std::string label = test.arguments.join(' ').toStdString();
         window = {};
         TUpdaterFlow& updater = Start(test.arguments);
@@ -211,7 +209,7 @@ TEST_F(UpdaterFlow, NewerReleaseDownloadsCleansTheFolderAndInstallsOnceVitraloHa
     ASSERT_EQ(updater.NrPas(), 4) << screen.mesaje.toStdString();
     EXPECT_EQ(updater.FisierLocal(), QDir(updates).filePath("Setup Vitralo.run"));
     EXPECT_EQ(ReadFile(updater.FisierLocal()), installer);
-    EXPECT_EQ(FilesIn(updates), QStringList{"Setup Vitralo.run"});
+    EXPECT_EQ(FilesIn(updates), QStringList {"Setup Vitralo.run"});
     EXPECT_TRUE(QFile::exists(updates + "/kept/inside.txt"));
     EXPECT_TRUE(screen.bifePas[2]);
     EXPECT_EQ(screen.pasIngrosat, 4);
@@ -242,9 +240,9 @@ TEST_F(UpdaterFlow, NewerReleaseDownloadsCleansTheFolderAndInstallsOnceVitraloHa
     running.reset();
     vitraloRuns = IsInstanceRunning(vitralo);
     updater.btnContinueClick();
-    EXPECT_EQ(Started(shell), QStringList{updater.FisierLocal() + "||" + programFolder});
+    EXPECT_EQ(Started(shell), QStringList {updater.FisierLocal() + "||" + programFolder});
     EXPECT_EQ(window.ended, 1);
-    EXPECT_EQ(InstallerRequests(), 2);  // one HEAD, one GET
+    EXPECT_EQ(InstallerRequests(), 2); // one HEAD, one GET
 }
 
 TEST_F(UpdaterFlow, BackgroundCheckShowsTheWindowWhenAReleaseIsOffered)
@@ -255,7 +253,7 @@ TEST_F(UpdaterFlow, BackgroundCheckShowsTheWindowWhenAReleaseIsOffered)
     EXPECT_EQ(updater.NrPas(), 2);
     EXPECT_EQ(window.shownNormal, 1);
     EXPECT_TRUE(updater.Ecran().continuareFocalizat);
-    EXPECT_TRUE(updater.Ecran().istoric.isEmpty());  // a missing history still offers the release
+    EXPECT_TRUE(updater.Ecran().istoric.isEmpty()); // a missing history still offers the release
     EXPECT_TRUE(updater.Ecran().mesaje.isEmpty());
 }
 
@@ -268,7 +266,7 @@ TEST_F(UpdaterFlow, TheInstallerReallyStartsInTheProgramFolder)
     IShell* scripted = SetShell(nullptr);
     IShell& realShell = Shell();
     TUpdaterContext context;
-    context.argumente = QStringList{"12"};
+    context.argumente = QStringList {"12"};
     context.dataRoot = dataRoot;
     context.folderProgram = programFolder;
     context.vitraloRuleaza = [] { return false; };
@@ -295,7 +293,7 @@ TEST_F(UpdaterFlow, AnInstallerAlreadyDownloadedIsKeptWhenItsSumMatches)
     updater.btnContinueClick();
     EXPECT_EQ(updater.NrPas(), 4);
     EXPECT_EQ(InstallerRequests(), 0);
-    EXPECT_EQ(FilesIn(updates), (QStringList{"Setup Vitralo.run", "other.txt"}));
+    EXPECT_EQ(FilesIn(updates), (QStringList {"Setup Vitralo.run", "other.txt"}));
 
     // One with a wrong sum goes with every other file and is fetched anew.
     WriteFile(updates + "/Setup Vitralo.run", "damaged");
@@ -304,7 +302,7 @@ TEST_F(UpdaterFlow, AnInstallerAlreadyDownloadedIsKeptWhenItsSumMatches)
     again.btnContinueClick();
     EXPECT_EQ(again.NrPas(), 4);
     EXPECT_EQ(InstallerRequests(), 2);
-    EXPECT_EQ(FilesIn(updates), QStringList{"Setup Vitralo.run"});
+    EXPECT_EQ(FilesIn(updates), QStringList {"Setup Vitralo.run"});
     EXPECT_EQ(ReadFile(updates + "/Setup Vitralo.run"), installer);
 }
 
@@ -335,7 +333,7 @@ TEST_F(UpdaterFlow, WrongChecksumKeepsNothingAndContinueTriesAgain)
 TEST_F(UpdaterFlow, ServerDownOrMissingDescriptionGivesTheConnectionMessage)
 {
     SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate",
-                    QString("http://127.0.0.1:%1/updatesVL5Free/UpdateInfo.cds").arg(UnusedPort()));
+        QString("http://127.0.0.1:%1/updatesVL5Free/UpdateInfo.cds").arg(UnusedPort()));
     TUpdaterFlow& down = Start({"12"});
     down.VerificaActualizari();
     const QString prefix = "Eroare de conectare la \"127.0.0.1\"!\r\n";
@@ -366,15 +364,14 @@ TEST_F(UpdaterFlow, DownloadFailuresSaveNothingAsTheInstaller)
     updater.VerificaActualizari();
     updater.btnContinueClick();
     EXPECT_EQ(updater.NrPas(), 3);
-    EXPECT_EQ(updater.Ecran().mesaje,
-              "Eroare la descarcarea actualizarii Planexa!\r\nHTTP/1.1 404 Not Found\r\n\r\n");
+    EXPECT_EQ(updater.Ecran().mesaje, "Eroare la descarcarea actualizarii Planexa!\r\nHTTP/1.1 404 Not Found\r\n\r\n");
     EXPECT_FALSE(updater.Ecran().continuareVizibil);
     EXPECT_TRUE(FilesIn(updates).isEmpty());
 }
 
 TEST_F(UpdaterFlow, InstallerNamesThatLeaveTheFolderAreRefused)
 {
-    for (const QString& name : QStringList{"../Setup Vitralo.run", "..", "sub/x.run", "..\\x.run", "/tmp/x.run"}) {
+    for (const QString& name : QStringList {"../Setup Vitralo.run", "..", "sub/x.run", "..\\x.run", "/tmp/x.run"}) {
         info.Fisier = name;
         PublishInfo();
         TUpdaterFlow& updater = Start({"12"});

@@ -1,5 +1,5 @@
-#include "platform/ini/FileErrors.h"
 #include "shared/utils/FileUtils.h"
+#include "platform/ini/FileErrors.h"
 #include "tests/support/FakeClock.h"
 
 #include <QBuffer>
@@ -38,7 +38,7 @@ protected:
 
     static ino_t Inode(const QString& path)
     {
-        struct stat info {};
+        struct stat info { };
         ::stat(QFile::encodeName(path).constData(), &info);
         return info.st_ino;
     }
@@ -46,7 +46,7 @@ protected:
     QTemporaryDir dir_;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FileUtilsTest, CopyFileSafeOverwritesAndReportsFailure)
 {
@@ -67,7 +67,7 @@ TEST_F(FileUtilsTest, DeleteFileOrRaise)
     EXPECT_FALSE(QFile::exists(Path("ro.txt")));
     EXPECT_NO_THROW(DeleteFileOrRaise(Path("missing.txt")));
     ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
-    EXPECT_NO_THROW(DeleteFileOrRaise(Path("folder")));  // folders are passed over
+    EXPECT_NO_THROW(DeleteFileOrRaise(Path("folder"))); // folders are passed over
     EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
 
     // A file of a read-only file system cannot go, whoever runs the test.
@@ -163,10 +163,14 @@ TEST_F(FileUtilsTest, WriteAnsiTextWritesCodePageBytesAtThePosition)
 
 TEST_F(FileUtilsTest, WriteTextFileRetryReplacesAppendsAndCaps)
 {
-    WriteTextFileRetry(QString::fromUtf16(u"Țară\r\n"), Path("log.txt"), true, 0);  // append creates
-    EXPECT_EQ(Read("log.txt"), QByteArray("\xDE" "ar\xE3\r\n"));
+    WriteTextFileRetry(QString::fromUtf16(u"Țară\r\n"), Path("log.txt"), true, 0); // append creates
+    EXPECT_EQ(Read("log.txt"),
+        QByteArray("\xDE"
+                   "ar\xE3\r\n"));
     WriteTextFileRetry("2\r\n", Path("log.txt"), true, 0);
-    EXPECT_EQ(Read("log.txt"), QByteArray("\xDE" "ar\xE3\r\n2\r\n"));
+    EXPECT_EQ(Read("log.txt"),
+        QByteArray("\xDE"
+                   "ar\xE3\r\n2\r\n"));
     WriteTextFileRetry("new", Path("log.txt"), false, 0);
     EXPECT_EQ(Read("log.txt"), "new");
 
@@ -185,8 +189,8 @@ TEST_F(FileUtilsTest, WriteTextFileRetryReplacesTheFileWhole)
     Write("cnc.txt", "old program");
     // A hard link keeps the old file: written through a temporary and renamed,
     // the old bytes are never touched in place.
-    ASSERT_EQ(::link(QFile::encodeName(Path("cnc.txt")).constData(),
-                     QFile::encodeName(Path("old.txt")).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(Path("cnc.txt")).constData(), QFile::encodeName(Path("old.txt")).constData()), 0);
     const ino_t before = Inode(Path("cnc.txt"));
     WriteTextFileRetry("new program", Path("cnc.txt"), false, 0);
     EXPECT_EQ(Read("cnc.txt"), "new program");
@@ -198,7 +202,7 @@ TEST_F(FileUtilsTest, WriteTextFileRetryReplacesTheFileWhole)
 TEST_F(FileUtilsTest, WriteTextFileRetryAppendsInPlaceKeepingOtherWriters)
 {
     Write("shared.log", "a\n");
-    QFile other(Path("shared.log"));  // another instance's log handle
+    QFile other(Path("shared.log")); // another instance's log handle
     ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Append));
     const ino_t before = Inode(Path("shared.log"));
     WriteTextFileRetry("b\n", Path("shared.log"), true, 0);
@@ -207,7 +211,7 @@ TEST_F(FileUtilsTest, WriteTextFileRetryAppendsInPlaceKeepingOtherWriters)
     EXPECT_EQ(Read("shared.log"), "a\nb\nc\n");
     EXPECT_EQ(Inode(Path("shared.log")), before);
 
-    WriteTextFileRetry("d\n", Path("shared.log"), true, 4);  // past its cap: starts again
+    WriteTextFileRetry("d\n", Path("shared.log"), true, 4); // past its cap: starts again
     ASSERT_EQ(other.write("e\n"), 2);
     ASSERT_TRUE(other.flush());
     EXPECT_EQ(Read("shared.log"), "d\ne\n");
@@ -219,7 +223,7 @@ TEST_F(FileUtilsTest, WriteTextFileRetryTriesFourTimesOneSecondApart)
     // A folder where the file should be cannot be replaced.
     ASSERT_TRUE(QDir(dir_.path()).mkdir("locked.txt"));
     EXPECT_THROW(WriteTextFileRetry("x", Path("locked.txt"), false, 0), EFCreateError);
-    EXPECT_EQ(clock.Sleeps(), (std::vector<int>{1000, 1000, 1000}));
+    EXPECT_EQ(clock.Sleeps(), (std::vector<int> {1000, 1000, 1000}));
 
     // Freed after the second pause: the third attempt writes.
     FakeClock second;
@@ -251,7 +255,9 @@ TEST_F(FileUtilsTest, WriteTextFileRetryWaitsInRealTime)
 
 TEST_F(FileUtilsTest, ReadTextFileKeepsTheByteOrderMark)
 {
-    Write("bom.txt", "\xEF\xBB\xBF" "Plac\xC4\x83");
+    Write("bom.txt",
+        "\xEF\xBB\xBF"
+        "Plac\xC4\x83");
     const QString text = ReadTextFile(Path("bom.txt"), true);
     ASSERT_EQ(text.size(), 6);
     EXPECT_EQ(text.at(0), QChar(0xFEFF));
@@ -284,7 +290,7 @@ TEST_F(FileUtilsTest, OpenMemIniRetryReadsOnceTheFileIsFree)
     FakeClock clock;
     ASSERT_TRUE(QDir(dir_.path()).mkdir("layout.ini"));
     clock.OnSleep = [&](int count) {
-        if (count == 11) {  // freed just before the unprotected last attempt
+        if (count == 11) { // freed just before the unprotected last attempt
             QDir(dir_.path()).rmdir("layout.ini");
             Write("layout.ini", "[Form]\nLeft=5\n");
         }
@@ -292,7 +298,7 @@ TEST_F(FileUtilsTest, OpenMemIniRetryReadsOnceTheFileIsFree)
     const auto ini = OpenMemIniRetry(Path("layout.ini"));
     EXPECT_EQ(ini->ReadInteger("form", "left", 0), 5);
 
-    const auto missing = OpenMemIniRetry(Path("new.ini"));  // a missing file is an empty ini
+    const auto missing = OpenMemIniRetry(Path("new.ini")); // a missing file is an empty ini
     EXPECT_FALSE(missing->SectionExists("Form"));
     EXPECT_EQ(clock.Sleeps().size(), 11u);
 }

@@ -1,5 +1,5 @@
-#include "platform/numerics/NumericErrors.h"
 #include "shared/utils/NumberText.h"
+#include "platform/numerics/NumericErrors.h"
 #include "shared/utils/Rounding.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(NumberText, DotTextIsReadWhateverTheProgramSeparator)
     {
         ScopedDecimalSeparator comma(u',');
         EXPECT_DOUBLE_EQ(DotTextToFloat("1.5"), 1.5);
-        EXPECT_DOUBLE_EQ(DotTextToFloat("1,5"), 1.5);  // the comma already is the separator
+        EXPECT_DOUBLE_EQ(DotTextToFloat("1,5"), 1.5); // the comma already is the separator
     }
     ScopedDecimalSeparator dot(u'.');
     EXPECT_DOUBLE_EQ(DotTextToFloat("1.5"), 1.5);
@@ -75,7 +75,13 @@ TEST(Rounding, PowersOfTenRoundHalvesAwayFromZero)
         double x;
         double expected;
     } cases[] = {
-        {0, 2.5, 3}, {0, -2.5, -3}, {0, 0.5, 1}, {0, -0.5, -1}, {1, 15, 20}, {1, 14, 10}, {-1, 0.25, 0.3},
+        {0, 2.5, 3},
+        {0, -2.5, -3},
+        {0, 0.5, 1},
+        {0, -0.5, -1},
+        {1, 15, 20},
+        {1, 14, 10},
+        {-1, 0.25, 0.3},
         {2, 1250, 1300},
     };
     for (const auto& c : cases)
@@ -88,7 +94,13 @@ TEST(Rounding, TruncTolerantForgivesAHairBelowAWholeNumber)
         double x;
         int64_t expected;
     } cases[] = {
-        {3 - 1e-11, 3}, {2.9999, 2}, {-1.5, -1}, {7.0, 7}, {0.1 + 0.2 + 0.7, 1}, {-3 + 1e-11, -3}, {2.99999999, 2},
+        {3 - 1e-11, 3},
+        {2.9999, 2},
+        {-1.5, -1},
+        {7.0, 7},
+        {0.1 + 0.2 + 0.7, 1},
+        {-3 + 1e-11, -3},
+        {2.99999999, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TruncTolerant(c.x), c.expected) << c.x;
@@ -106,10 +118,10 @@ TEST(Rounding, RangeAndOverflowAreReported)
 
 TEST(Rounding, RoundTwoStepToIntRoundsToTenthsThenHalvesToEven)
 {
-    EXPECT_EQ(RoundTwoStepToInt(2.45), 2);   // 2.4 after the first step (24.5 to even)
+    EXPECT_EQ(RoundTwoStepToInt(2.45), 2); // 2.4 after the first step (24.5 to even)
     EXPECT_EQ(RoundTwoStepToInt(2.5), 2);
     EXPECT_EQ(RoundTwoStepToInt(3.5), 4);
-    EXPECT_EQ(RoundTwoStepToInt(2.96), 3);   // 3.0 after the first step
+    EXPECT_EQ(RoundTwoStepToInt(2.96), 3); // 3.0 after the first step
     EXPECT_EQ(RoundTwoStepToInt(2.44), 2);
     EXPECT_EQ(RoundTwoStepToInt(-2.46), -2); // -2.5, then even
     EXPECT_EQ(RoundTwoStepToInt(7.96), 8);

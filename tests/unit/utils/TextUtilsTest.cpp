@@ -1,9 +1,9 @@
+#include "shared/utils/TextUtils.h"
 #include "platform/numerics/NumericErrors.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "shared/utils/InchText.h"
 #include "shared/utils/NlsText.h"
 #include "shared/utils/SystemUtils.h"
-#include "shared/utils/TextUtils.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <QCoreApplication>
@@ -45,8 +45,7 @@ TEST(TextUtils, DelimitedFieldAndSplitDelimited)
     EXPECT_EQ(SplitDelimited("a;;b; ", u';', false, false), QStringList({"a", "", "b", ""}));
     EXPECT_EQ(SplitDelimited(" a ;b", u';', false, true), QStringList({" a ", "b"}));
     EXPECT_EQ(SplitDelimited("x;", u';', false, false), QStringList({"x", ""}));
-    EXPECT_EQ(SplitDelimited("\"a;b\";\"say \"\"hi\"\"\"", u';', true, false),
-              QStringList({"a;b", "say \"hi\""}));
+    EXPECT_EQ(SplitDelimited("\"a;b\";\"say \"\"hi\"\"\"", u';', true, false), QStringList({"a;b", "say \"hi\""}));
     EXPECT_TRUE(SplitDelimited("", u';', false, false).isEmpty());
 }
 
@@ -62,7 +61,7 @@ TEST(TextUtils, VariantToIntZero)
 {
     ScopedDecimalSeparator dot(u'.');
     EXPECT_EQ(VariantToIntZero(QVariant()), 0);
-    EXPECT_EQ(VariantToIntZero(QVariant(QMetaType(QMetaType::Int))), 0);  // null
+    EXPECT_EQ(VariantToIntZero(QVariant(QMetaType(QMetaType::Int))), 0); // null
     EXPECT_EQ(VariantToIntZero(42), 42);
     EXPECT_EQ(VariantToIntZero(2.5), 2);
     EXPECT_EQ(VariantToIntZero(QString("17")), 17);
@@ -132,7 +131,7 @@ TEST(NlsText, WithoutTheLinguisticSearchThePlainFindServes)
     EXPECT_EQ(length, 5);
     EXPECT_EQ(FindTextNls("Geam Calit", "geam", true, length), 0);
     EXPECT_EQ(FindTextNls("Geam Calit", "calit", true, length), -1);
-    EXPECT_EQ(FindTextNls(QString::fromUtf16(u"Geam Călit"), "calit", false, length), -1);  // accents count here
+    EXPECT_EQ(FindTextNls(QString::fromUtf16(u"Geam Călit"), "calit", false, length), -1); // accents count here
     NlsFindAvailable = true;
 }
 
@@ -160,7 +159,7 @@ TEST(SystemUtils, OnlyTheRunningProgramHasAVersion)
 TEST(SystemUtils, PixelsPerInchAndWaitingForAProgram)
 {
     QImage image(10, 10, QImage::Format_RGB32);
-    image.setDotsPerMeterX(11811);  // 300 dpi
+    image.setDotsPerMeterX(11811); // 300 dpi
     EXPECT_EQ(ScreenPixelsPerInch(image), 300);
 
     ScriptedShell shell;
