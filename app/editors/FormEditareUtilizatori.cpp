@@ -1,0 +1,40 @@
+#include "app/editors/FormEditareUtilizatori.h"
+
+#include "app/editors/EditorRules.h"
+#include "datamodel/sql/DateGeamSQL.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
+
+namespace vitralo {
+
+TFormEditareUtilizatori::TFormEditareUtilizatori(TDateGeamSQL& data, IUserPrompt& prompt, QWidget* parent)
+    : TFormEditareLista(data.uqUtilizatori,
+          {QStringLiteral("FormEditareUtilizatori"), QStringLiteral("Editare Utilizatori"),
+              QStringLiteral("dbgfUtilizatori"), QStringLiteral("UserName"), QStringLiteral("UserName"),
+              QStringLiteral("OK"), true, {}},
+          prompt, parent),
+      FData(data)
+{
+    TSqlQuery& users = Query();
+    // The stored digest is what the row held before the user typed into it.
+    users.BeforeEdit = [this](TDataSet& ds) { FParolaStocata = ds.FieldByName(QStringLiteral("Password")).Value(); };
+    users.BeforeInsert = [this](TDataSet&) { FParolaStocata = QVariant(); };
+    users.BeforePost = [this](TDataSet& ds) { UtilizatoriBeforePost(ds); };
+}
+
+TFormEditareUtilizatori::~TFormEditareUtilizatori()
+{
+    Query().BeforePost = nullptr;
+    Query().BeforeEdit = nullptr;
+    Query().BeforeInsert = nullptr;
+}
+
+void TFormEditareUtilizatori::UtilizatoriBeforePost(TDataSet& users)
+{
+    const int stocati = FData.ucVL.ExecScalar(QStringLiteral("SELECT COUNT(*) FROM Utilizatori")).toInt();
+    const int cuAcesta = stocati + (users.State() == dsInsert ? 1 : 0);
+    PregatesteRandUtilizator(users.FieldByName(QStringLiteral("Password")), FParolaStocata,
+        users.FieldByName(QStringLiteral("EditareUtilizatori")), cuAcesta);
+}
+
+} // namespace vitralo
