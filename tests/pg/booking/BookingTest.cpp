@@ -1,0 +1,5 @@
+#include "support/BookingDatabaseTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(BookingTest, TServerKind::PostgreSQL);
+} // namespace vitralo::testing
