@@ -2,8 +2,7 @@
 // Test bodies of booking an optimisation into the orders, shared by the
 // sqlite, pg and mariadb test programs of the area "booking".
 
-#include "ConsumptionTestSupport.h"
-#include "DatabaseFixture.h"
+#include "SchemaFixture.h"
 #include "datamodel/booking/OptimisationBooking.h"
 #include "platform/sqldataset/SqlConnection.h"
 #include "shared/product/CodeTexts.h"
@@ -12,15 +11,8 @@
 
 namespace vitralo::testing {
 
-class BookingTest : public DatabaseTest {
+class BookingTest : public SchemaTest {
 protected:
-    void SetUp() override
-    {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFailure())
-            return;
-        CreateSchema(Conn());
-    }
     qint64 Order(const char* fisier, int codUnicOferta = 0)
     {
         Conn().ExecSQL(QStringLiteral("INSERT INTO ComNeexec (Fisier, CodUnicOferta, DataCreare) VALUES (?, ?, ?)"),

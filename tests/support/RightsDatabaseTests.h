@@ -2,21 +2,19 @@
 // Test bodies of the user rights, shared by the sqlite, pg and mariadb test
 // programs of the area "rights".
 
-#include "ConsumptionTestSupport.h"
-#include "DatabaseFixture.h"
+#include "SchemaFixture.h"
 #include "datamodel/rights/UserRights.h"
 #include "platform/sqldataset/SqlQuery.h"
 
 namespace vitralo::testing {
 
-class RightsTest : public DatabaseTest {
+class RightsTest : public SchemaTest {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        SchemaTest::SetUp();
         if (IsSkipped() || HasFailure())
             return;
-        CreateSchema(Conn());
         FUsers.SetConnection(&Conn());
         FUsers.SetSQL(QStringLiteral("SELECT * FROM Utilizatori"));
     }
