@@ -1,5 +1,6 @@
 #include "datamodel/booking/OptimisationBooking.h"
 
+#include "datamodel/sql/BoundValues.h"
 #include "platform/sqldataset/SqlConnection.h"
 #include "shared/product/CodeTexts.h"
 
@@ -24,11 +25,6 @@ const QStringList CampuriCopiate = {QStringLiteral("IDCom"), QStringLiteral("Fis
     QStringLiteral("DenTermopan"), QStringLiteral("ObsOchi"), QStringLiteral("NrUmplutura"),
     QStringLiteral("CodUnicElement_Fereastra")};
 
-const QStringList CampuriComanda = {QStringLiteral("ID"), QStringLiteral("Vanzator"), QStringLiteral("CodClient"),
-    QStringLiteral("Nume"), QStringLiteral("NrOferta"), QStringLiteral("Fisier"), QStringLiteral("DataCreare"),
-    QStringLiteral("DataLivrare"), QStringLiteral("CodIntern"), QStringLiteral("CodUnicOferta"),
-    QStringLiteral("CodUnicComanda"), QStringLiteral("CodCicluProd")};
-
 // A pane line as read, its values by column name (any letter case).
 struct TLinie {
     QSqlRecord Record;
@@ -36,15 +32,6 @@ struct TLinie {
     QString Text(const QString& name) const { return Record.value(name).toString(); }
     int Int(const QString& name) const { return Record.value(name).toInt(); }
 };
-
-// "?,?,..": one bound parameter per value.
-QString Semne(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
 
 QVariantList Valori(const QList<qint64>& ids)
 {
@@ -63,7 +50,7 @@ std::vector<TLinie> LiniileComenzilor(TSqlConnection& connection, const QList<qi
     if (comenzi.isEmpty())
         return linii;
     QSqlQuery query = connection.Execute(
-        QStringLiteral("SELECT * FROM DimNeexec WHERE IDCom IN (%1) ORDER BY ID").arg(Semne(comenzi.size())),
+        QStringLiteral("SELECT * FROM DimNeexec WHERE IDCom IN (%1) ORDER BY ID").arg(SemneParametri(comenzi.size())),
         Valori(comenzi));
     while (query.next())
         linii.push_back({query.record()});
@@ -141,14 +128,14 @@ void MutaComandaInExecutate(TSqlConnection& connection, qint64 id, TDateTime acu
     if (connection.ExecScalar(QStringLiteral("SELECT ID FROM ComExec WHERE ID = ?"), {id}).isValid())
         return;
     QVariantList values;
-    for (const QString& field : CampuriComanda)
+    for (const QString& field : CampuriAntetComanda())
         values << comanda.value(field);
     const QDate creare = comanda.value(QStringLiteral("DataCreare")).toDate();
     if (!creare.isValid() || creare.year() < 2000)
-        values[CampuriComanda.indexOf(QStringLiteral("DataCreare"))] = incepere;
+        values[CampuriAntetComanda().indexOf(QStringLiteral("DataCreare"))] = incepere;
     values << incepere;
     connection.ExecSQL(QStringLiteral("INSERT INTO ComExec (%1, DataIncepere) VALUES (%2)")
-                           .arg(CampuriComanda.join(QStringLiteral(", ")), Semne(values.size())),
+                           .arg(CampuriAntetComanda().join(QStringLiteral(", ")), SemneParametri(values.size())),
         values);
 }
 
@@ -195,7 +182,7 @@ void AplicaRezultatOptimizare(
         executat << MarcaX(linie.Text(QStringLiteral("FormaNereg")))
                  << MarcaX(linie.Text(QStringLiteral("InCercevea")));
         connection.ExecSQL(QStringLiteral("INSERT INTO DimExec (%1, FormaNereg, InCercevea) VALUES (%2)")
-                               .arg(CampuriCopiate.join(QStringLiteral(", ")), Semne(executat.size())),
+                               .arg(CampuriCopiate.join(QStringLiteral(", ")), SemneParametri(executat.size())),
             executat);
         connection.ExecSQL(QStringLiteral("DELETE FROM DimNeexec WHERE ID = ?"), {id});
     }

@@ -155,6 +155,13 @@ void TZipFile::Open(const QString& zipFileName, TZipMode mode)
     }
 }
 
+void TZipFile::Abandon()
+{
+    if (d->writer)
+        d->failed = true;
+    Close();
+}
+
 void TZipFile::Close()
 {
     if (d->reader) {

@@ -42,6 +42,9 @@ public:
 
     void Open(const QString& zipFileName, TZipMode mode);
     void Close();
+    // Write mode: drops the archive being built; a file already at its name
+    // stays as it was.
+    void Abandon();
     TZipMode Mode() const;
 
     // Adds a disk file under an entry name, stamped with the file's modification time.

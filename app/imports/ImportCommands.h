@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace vitralo {
+
+class IMessageWindow;
+class TApplicationContext;
+class TSetariModel;
+
+// "Preia Comenzi din Planexa": every waiting pair of every export folder of
+// the settings into the orders in work, reported in the message window.
+// `arataMesajele` shows the window and returns when the user closed it;
+// `reincarcaListaComenzi` refreshes the orders tab afterwards.
+void PreiaComenziExecute(TApplicationContext& context, const TSetariModel& setari, IMessageWindow& mesaje,
+    const std::function<void()>& arataMesajele, const std::function<void()>& reincarcaListaComenzi);
+
+} // namespace vitralo

@@ -1,0 +1,47 @@
+#pragma once
+// Backup and restore of a shop's data: the data folders of the data root and,
+// for the local database, a consistent snapshot of it, in one zip file.
+// Neither ever leaves the data or an earlier archive half-written.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vitralo {
+
+using TProgresArhiva = std::function<void(int percent)>;
+
+// The archive's file name: ".VL5" appended unless the name ends with it in
+// any letter case.
+QString NumeArhivaVL5(const QString& ales);
+
+// What a backup takes and where it goes.
+struct TSurseArhiva {
+    QString DataRoot; // the data root, ending in '/'
+    QString BazaLive; // the live SQLite file below the data root; empty for a server database
+    QString Snapshot; // its consistent copy, stored under the live file's name; deleted afterwards
+};
+
+// Zips the data folders ("Date*", "Optimizari*", "ComExecutate*") below the
+// data root, leaving out the live database and its "-wal", "-shm" and
+// "-journal" companions, and adds the snapshot under the live file's name.
+// The archive is written beside `fisier` and renamed over it only when
+// complete, so a failure keeps an earlier archive of that name.
+void CreeazaArhivaDate(const QString& fisier, const TSurseArhiva& surse, const TProgresArhiva& progres = {});
+
+// Why an archive cannot be restored; empty when it can.
+// `bazaRelativa`: the SQLite file's name relative to the data root ("Date/x.db")
+// when the program runs on SQLite, else empty.
+QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa);
+
+// Replaces the data folders by the archive's: checked first, extracted into a
+// folder beside them, then swapped in by renames; any failure leaves the old
+// data as it was and raises. The database connection must be closed.
+void RestaureazaArhivaDate(
+    const QString& fisier, const QString& dataRoot, const QString& bazaRelativa, const TProgresArhiva& progres = {});
+
+// The folders of the data root that an archive holds.
+const QStringList& DosareArhivate();
+
+} // namespace vitralo

@@ -1,0 +1,102 @@
+#include "app/archive/ArchiveCommands.h"
+#include "app/archive/FormProgress.h"
+#include "app/startup/ApplicationContext.h"
+#include "shared/product/DataFolders.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vitralo::testing {
+namespace {
+
+// The two archive commands over a real context on the embedded database.
+class ArchiveCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(DataRoot5()).removeRecursively();
+        FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
+        ASSERT_TRUE(FContext->Sql().Conecteaza());
+        Sql("INSERT INTO ComNeexec (Fisier) VALUES ('Pop')");
+        ASSERT_TRUE(FOut.isValid());
+    }
+    void TearDown() override
+    {
+        FContext.reset();
+        QDir(DataRoot5()).removeRecursively();
+    }
+    QVariant Sql(const char* sql) { return FContext->Sql().ucVL.ExecScalar(QString::fromUtf8(sql)); }
+    QString Out(const char* name) { return QDir(FOut.path()).filePath(QString::fromUtf8(name)); }
+
+    ScriptedUserPrompt FPrompt;
+    ScriptedShell FShell;
+    FakeClock FClock;
+    std::unique_ptr<TApplicationContext> FContext;
+    QTemporaryDir FOut;
+};
+
+TEST_F(ArchiveCommands, BackupThenRestoreRestartsOnceOnTheSavedData)
+{
+    FPrompt.AnswerFile(Out("copie"));
+    Arhiveazabazadedate(*FContext, nullptr);
+    ASSERT_TRUE(QFile::exists(Out("copie.VL5")));
+    EXPECT_TRUE(FPrompt.Messages().isEmpty()) << FPrompt.Messages().join('|').toStdString();
+
+    Sql("INSERT INTO ComNeexec (Fisier) VALUES ('After the backup')");
+    int released = 0;
+    FPrompt.Answer(TMsgResult::OK).AnswerFile(Out("copie.VL5")).Answer(TMsgResult::OK);
+    EXPECT_TRUE(Incarcadatedinarhiva(*FContext, nullptr, [&released] { ++released; }));
+    EXPECT_EQ(released, 1);
+    ASSERT_EQ(FShell.Calls().size(), 1U);
+    EXPECT_EQ(FShell.Calls()[0].kind, ScriptedShell::Kind::RestartProgram);
+    EXPECT_EQ(FPrompt.Messages().last(), "Programul va reporni cu noile date.");
+
+    // The restored database is the one saved.
+    FContext->Sql().ucVL.Connect();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM ComNeexec").toInt(), 1);
+}
+
+TEST_F(ArchiveCommands, DamagedArchiveChangesNothingAndDoesNotRestart)
+{
+    QFile text(Out("text.VL5"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not an archive");
+    text.close();
+    FPrompt.Answer(TMsgResult::OK).AnswerFile(Out("text.VL5")).Answer(TMsgResult::OK);
+    EXPECT_FALSE(Incarcadatedinarhiva(*FContext, nullptr, {}));
+    EXPECT_TRUE(FShell.Calls().empty());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM ComNeexec").toInt(), 1) << "the connection stays usable";
+}
+
+TEST_F(ArchiveCommands, CancelledQuestionOrFileChoiceDoesNothing)
+{
+    FPrompt.Answer(TMsgResult::Cancel);
+    EXPECT_FALSE(Incarcadatedinarhiva(*FContext, nullptr, {}));
+    FPrompt.Answer(TMsgResult::OK).CancelInput();
+    EXPECT_FALSE(Incarcadatedinarhiva(*FContext, nullptr, {}));
+    EXPECT_EQ(FPrompt.Messages().size(), 2);
+    EXPECT_TRUE(FShell.Calls().empty());
+}
+
+TEST(ArchiveProgress, WindowCaptionAndBar)
+{
+    TFormProgress form(QStringLiteral("Arhiveaza"));
+    form.AfiseazaProgres(140);
+    EXPECT_EQ(form.windowTitle(), "Prelucrează");
+    EXPECT_EQ(form.ProgressBar1()->value(), 100);
+    form.show();
+    form.AfiseazaProgres(40);
+    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    form.grab().save(folder + QStringLiteral("/progress.png"));
+}
+
+} // namespace
+} // namespace vitralo::testing

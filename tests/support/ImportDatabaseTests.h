@@ -1,0 +1,219 @@
+#pragma once
+// Test bodies of fetching orders from the design program's export folders,
+// shared by the sqlite, pg and mariadb test programs of the area "imports".
+
+#include "SchemaFixture.h"
+#include "ScriptedUi.h"
+#include "datamodel/imports/PlanexaImport.h"
+#include "datamodel/messages/MessageTree.h"
+#include "platform/dataset/Field.h"
+#include "platform/dataset/MemDataSet.h"
+#include "platform/sqldataset/SqlConnection.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace vitralo::testing {
+
+class ImportTest : public SchemaTest {
+protected:
+    void SetUp() override
+    {
+        SchemaTest::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        ASSERT_TRUE(FFolders.isValid());
+        QDir().mkpath(Export());
+        QDir().mkpath(Data());
+        Touch(Export() + "ExportVitralo.sgn");
+    }
+
+    QString Export() const { return FFolders.path() + "/export/"; }
+    QString Data() const { return FFolders.path() + "/Date/"; }
+    static void Touch(const QString& path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // An orders file: rows of {Fisier, CodUnicComanda}.
+    void Orders(int j, const std::vector<std::pair<const char*, int>>& rows)
+    {
+        TMemDataSet cds;
+        cds.FieldDefs().Add("Fisier", ftWideString, 100);
+        cds.FieldDefs().Add("Nume", ftWideString, 50);
+        cds.FieldDefs().Add("DataLivrare", ftDateTime);
+        cds.FieldDefs().Add("CodUnicComanda", ftInteger);
+        cds.CreateDataSet();
+        for (const auto& [fisier, cod] : rows) {
+            cds.Append();
+            cds.FieldByName("Fisier").SetAsString(QString::fromUtf8(fisier));
+            cds.FieldByName("Nume").SetAsString("Client");
+            cds.FieldByName("CodUnicComanda").SetAsInteger(cod);
+            cds.Post();
+        }
+        cds.SaveToFile(TPreluarePlanexa::FisierExport(Export(), "ComGeamOpti", j));
+    }
+    // A panes file: rows of {Fisier, Descriere, "code1,code2,code3"}.
+    void Panes(int j, const std::vector<std::tuple<const char*, const char*, const char*>>& rows)
+    {
+        TMemDataSet cds;
+        cds.FieldDefs().Add("Fisier", ftWideString, 100);
+        cds.FieldDefs().Add("Descriere", ftWideString, 50);
+        for (const char* f : {"X", "Y", "NrBuc"})
+            cds.FieldDefs().Add(f, ftInteger);
+        for (const char* f : {"CodGeam1", "CodGeam2", "CodGeam3"})
+            cds.FieldDefs().Add(f, ftWideString, 30);
+        cds.FieldDefs().Add("FormaNereg", ftBoolean);
+        cds.CreateDataSet();
+        for (const auto& [fisier, descriere, coduri] : rows) {
+            cds.Append();
+            cds.FieldByName("Fisier").SetAsString(QString::fromUtf8(fisier));
+            cds.FieldByName("Descriere").SetAsString(QString::fromUtf8(descriere));
+            cds.FieldByName("X").SetAsInteger(1000);
+            cds.FieldByName("Y").SetAsInteger(500);
+            cds.FieldByName("NrBuc").SetAsInteger(2);
+            const QStringList c = QString::fromUtf8(coduri).split(',');
+            for (int k = 0; k < 3; ++k)
+                cds.FieldByName(QStringLiteral("CodGeam%1").arg(k + 1)).SetAsString(c.value(k));
+            cds.FieldByName("FormaNereg").SetAsBoolean(true);
+            cds.Post();
+        }
+        cds.SaveToFile(TPreluarePlanexa::FisierExport(Export(), "DimGeamOpti", j));
+    }
+
+    TPreluarePlanexa Import(TOptiuniPreluare optiuni = {})
+    {
+        return TPreluarePlanexa(Conn(), FPrompt, FTree, Data(), optiuni, [] { return 46000.5; });
+    }
+    QStringList Tree() const
+    {
+        QStringList texts;
+        for (const QString& t : FTree.Texts())
+            texts << t;
+        return texts;
+    }
+    int Count(const QString& sql, const QVariantList& params = {}) { return Conn().ExecScalar(sql, params).toInt(); }
+    QStringList Names()
+    {
+        QStringList names;
+        QSqlQuery q = Conn().Execute("SELECT Fisier FROM ComNeexec ORDER BY ID");
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+
+    QTemporaryDir FFolders;
+    ScriptedUserPrompt FPrompt;
+    TMessageTree FTree;
+};
+
+TEST_P(ImportTest, PairsZeroAndThreeAreImportedAndReported)
+{
+    Orders(0, {{"Pop", 0}});
+    Panes(0, {{"Pop", "1", "G4,,"}, {"Pop", "2", "G4,G6,"}});
+    Orders(3, {{"Ion", 1234}});
+    Panes(3, {{"Ion", "1", "G6,,"}});
+    Import().PreiaComenzi({"  " + Export() + "  ", ""});
+
+    EXPECT_EQ(Tree(), (QStringList {Export(), "Au fost importate: Pop", "Au fost importate: [1234] Ion"}));
+    EXPECT_EQ(Names(), (QStringList {"Pop", "[1234] Ion"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE Fisier = '[1234] Ion' AND FormaNereg = 'X' "
+                    "AND Taiat1 = 0 AND IDCom = (SELECT ID FROM ComNeexec WHERE Fisier = '[1234] Ion')"),
+        1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComPreluate"), 2);
+    EXPECT_EQ(QDir(Export()).entryList(QDir::Files), QStringList {"ExportVitralo.sgn"});
+    EXPECT_EQ(QDir(Data()).entryList(QDir::Files), QStringList {}) << "working copies deleted";
+}
+
+TEST_P(ImportTest, PanesWithoutTheirOrdersFileStayAndNothingIsImported)
+{
+    Panes(5, {{"Pop", "1", "G4,,"}});
+    Import().PreiaComenzi({Export()});
+    EXPECT_EQ(Tree(), QStringList {Export()});
+    EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti5.cds"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
+}
+
+TEST_P(ImportTest, FolderProblemsAndAnEmptyListAreReported)
+{
+    Import().PreiaComenzi({" ", ""});
+    EXPECT_EQ(Tree(), QStringList {"Nu este definita nici o cale de import!"});
+    FTree.Clear();
+    Import().PreiaComenzi({Export()});
+    EXPECT_EQ(Tree(), (QStringList {Export(), "Nu exista date pentru import!"}));
+    FTree.Clear();
+    QFile::remove(Export() + "ExportVitralo.sgn");
+    Import().PreiaComenzi({Export(), FFolders.path() + "/none/"});
+    const QStringList tree = Tree();
+    ASSERT_EQ(tree.size(), 5);
+    EXPECT_EQ(tree[1], "Nu este o cale de export din Planexa!");
+    EXPECT_EQ(tree[3], "Nu este gasit!");
+}
+
+TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)
+{
+    Conn().ExecSQL("INSERT INTO StocGeam (Cod, X, Y, NrBuc) VALUES ('G4', 3210, 2250, 5)");
+    Orders(0, {{"Pop", 0}});
+    Panes(0, {{"Pop", "1", "G4,G9,"}, {"Pop", "2", "G8,G9,"}});
+    Import({true, false}).PreiaComenzi({Export()});
+    EXPECT_TRUE(Tree().contains("Excluse"));
+    EXPECT_TRUE(Tree().contains("Pop, 2, G8, G9, "));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE CodGeam1 = 'G4' AND CodGeam2 = ''"), 1);
+}
+
+TEST_P(ImportTest, OrderWithoutGlassIsNotKeptNorLoggedNorAnyOfItsPanes)
+{
+    Orders(0, {{"Pop", 0}, {"Ion", 0}});
+    Panes(0, {{"Pop", "1", ",,"}, {"Ion", "1", "G4,,"}});
+    Import({false, true}).PreiaComenzi({Export()});
+    EXPECT_EQ(Names(), QStringList {"Ion"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComPreluate WHERE Fisier = 'Pop'"), 0);
+}
+
+TEST_P(ImportTest, NoToTheReimportQuestionDropsThatOrderRowOnly)
+{
+    Conn().ExecSQL("INSERT INTO ComPreluate (ID, Fisier, Data) VALUES (7, 'Pop', ?)",
+        {QDateTime(QDate(2026, 1, 2), QTime(10, 30))});
+    Orders(0, {{"Pop", 0}, {"Pop", 0}, {"Ion", 0}});
+    Panes(0, {{"Pop", "1", "G4,,"}, {"Ion", "1", "G4,,"}});
+    FPrompt.Answer(TMsgResult::No).Answer(TMsgResult::Yes);
+    Import().PreiaComenzi({Export()});
+    const QStringList asked = FPrompt.Messages();
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_TRUE(asked[0].startsWith("Comanda \"Pop\" a fost preluata in "));
+    EXPECT_TRUE(asked[0].endsWith("\r\n\r\nO preluati din nou?"));
+    EXPECT_EQ(Names(), (QStringList {"Pop", "Ion"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 2);
+}
+
+TEST_P(ImportTest, AFailureInThePairLeavesNoRowAndKeepsEveryFile)
+{
+    Orders(0, {{"Pop", 0}, {"Ion", 0}});
+    Panes(0, {{"Pop", "1", "G4,,"}, {"Ion", "1", "G4,,"}});
+    int panes = 0;
+    Conn().Monitor = [&panes](const QString& sql) {
+        if (sql.startsWith("INSERT INTO DimNeexec") && ++panes == 2)
+            throw std::runtime_error("injected failure");
+    };
+    Import().PreiaComenzi({Export()});
+    Conn().Monitor = nullptr;
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComPreluate"), 0);
+    EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
+    EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti.cds"));
+    EXPECT_TRUE(QFile::exists(Data() + "ImportEsuat/ComGeamOpti.cds"));
+    EXPECT_TRUE(QFile::exists(Data() + "ImportEsuat/DimGeamOpti.cds"));
+    ASSERT_EQ(Tree().size(), 2);
+    EXPECT_TRUE(Tree()[1].contains("injected failure"));
+}
+
+} // namespace vitralo::testing
