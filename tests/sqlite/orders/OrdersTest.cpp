@@ -1,0 +1,5 @@
+#include "support/OrdersDatabaseTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(OrdersTest, TServerKind::SQLite);
+} // namespace vitralo::testing

@@ -1,0 +1,408 @@
+#pragma once
+// Test bodies of the orders in work (commands, order list, pane view rules),
+// shared by the sqlite, pg and mariadb test programs of the area "orders".
+
+#include "SchemaFixture.h"
+#include "datamodel/orders/OrderCommands.h"
+#include "datamodel/orders/OrderList.h"
+#include "datamodel/orders/PaneCodes.h"
+#include "datamodel/orders/PaneView.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/numerics/ProgramFormat.h"
+#include "platform/sqldataset/SqlQuery.h"
+
+#include <QDate>
+
+#include <memory>
+
+namespace vitralo::testing {
+
+class OrdersTest : public SchemaTest {
+protected:
+    qint64 Order(const QString& fisier, const QDate& livrare = QDate(2027, 1, 5))
+    {
+        Conn().ExecSQL(QStringLiteral("INSERT INTO ComNeexec (Fisier, CodIntern, DataLivrare) VALUES (?, ?, ?)"),
+            {fisier, QStringLiteral("CI"), livrare});
+        return Conn().ExecScalar(QStringLiteral("SELECT MAX(ID) FROM ComNeexec")).toLongLong();
+    }
+    // A pane line; layers as {code, Taiat, DeTaiat}, a Null count written "-".
+    qint64 Pane(qint64 order, const QString& fisier, int nrBuc, const QList<QStringList>& layers, int x = 1000)
+    {
+        QVariantList values {order, fisier, x, 500, nrBuc};
+        for (int k = 0; k < 3; ++k) {
+            const QStringList layer = layers.value(k);
+            values << layer.value(0);
+            for (int i = 1; i <= 2; ++i)
+                values << (layer.value(i, QStringLiteral("-")) == QStringLiteral("-") ? QVariant()
+                                                                                      : QVariant(layer[i].toInt()));
+        }
+        Conn().ExecSQL(QStringLiteral("INSERT INTO DimNeexec (IDCom, Fisier, X, Y, NrBuc, CodGeam1, Taiat1, DeTaiat1, "
+                                      "CodGeam2, Taiat2, DeTaiat2, CodGeam3, Taiat3, DeTaiat3) "
+                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            values);
+        return Conn().ExecScalar(QStringLiteral("SELECT MAX(ID) FROM DimNeexec")).toLongLong();
+    }
+    QVariant Value(const QString& sql, const QVariantList& params = {}) { return Conn().ExecScalar(sql, params); }
+    int Count(const QString& sql, const QVariantList& params = {}) { return Value(sql, params).toInt(); }
+    // "Taiat1/DeTaiat1 Taiat2/DeTaiat2 Taiat3/DeTaiat3" of a stored line, Null as "-".
+    QString Counts(qint64 pane)
+    {
+        QStringList layers;
+        for (int k = 1; k <= 3; ++k) {
+            QStringList pair;
+            for (const char* column : {"Taiat", "DeTaiat"}) {
+                const QVariant value =
+                    Value(QStringLiteral("SELECT %1%2 FROM DimNeexec WHERE ID = ?").arg(QLatin1String(column)).arg(k),
+                        {pane});
+                pair << (value.isNull() ? QStringLiteral("-") : value.toString());
+            }
+            layers << pair.join('/');
+        }
+        return layers.join(' ');
+    }
+
+    // The pane view as the tab opens it, with the rules attached.
+    void OpenView()
+    {
+        FView = std::make_unique<TSqlQuery>(&Conn(), QStringLiteral("uqDimNeexecV"));
+        FView->SetSQL(QStringLiteral("SELECT * FROM DimNeexec"));
+        FView->KeyFields = QStringLiteral("ID");
+        FView->SetFilter(QStringLiteral("1=0"));
+        FView->SetFiltered(true);
+        FView->Open();
+        FRules = std::make_unique<TGeamuriComenzi>(*FView);
+        FRules->AfisareNrGeamuri = [this](const QString& text) { FStatus = text; };
+    }
+    static TArrayOfFisiere Ticked(const QList<qint64>& ids)
+    {
+        TArrayOfFisiere fisiere;
+        for (qint64 id : ids)
+            fisiere.push_back({id, QString(), QString(), true});
+        return fisiere;
+    }
+    // The panel open on an order with glass codes G4, -, G4 and no type chosen.
+    void OpenPanel(qint64 order, const QString& fisier, const TCoduriStraturi& coduri = {"G4", "", "G6", "D16", ""})
+    {
+        FRules->Panou = [=]() {
+            return std::optional<TValoriPanou>(TValoriPanou {order, fisier, coduri, QString(), "24 mm"});
+        };
+    }
+    // Types a line through the panel as the grid does: append, values, post.
+    void TypeLine(int nrBuc, int x = 1000, int y = 500)
+    {
+        FView->Append();
+        FView->FieldByName("X").SetAsInteger(x);
+        FView->FieldByName("Y").SetAsInteger(y);
+        FView->FieldByName("NrBuc").SetAsInteger(nrBuc);
+        FView->Post();
+    }
+    qint64 CurrentId() const { return FView->FieldByName("ID").AsLargeInt(); }
+
+    void TearDown() override
+    {
+        FRules.reset();
+        FView.reset();
+        SchemaTest::TearDown();
+    }
+
+    std::unique_ptr<TSqlQuery> FView;
+    std::unique_ptr<TGeamuriComenzi> FRules;
+    QString FStatus;
+};
+
+TEST_P(OrdersTest, NewOrderIsRefusedOnlyForTheExactSameName)
+{
+    const TDateTime created = QDateToDateTime(QDate(2026, 12, 13));
+    const qint64 id = CreeazaComanda(Conn(), "C42_Pop", " C42", created, QDate(2027, 2, 1));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(Value("SELECT Fisier FROM ComNeexec WHERE ID = ?", {id}).toString(), "C42_Pop");
+    EXPECT_EQ(Value("SELECT CodIntern FROM ComNeexec WHERE ID = ?", {id}).toString(), " C42");
+    EXPECT_EQ(Value("SELECT DataLivrare FROM ComNeexec WHERE ID = ?", {id}).toDate(), QDate(2027, 2, 1));
+    EXPECT_EQ(Value("SELECT DataCreare FROM ComNeexec WHERE ID = ?", {id}).toDate(), QDate(2026, 12, 13));
+
+    try {
+        CreeazaComanda(Conn(), "C42_Pop", "x", created, QDate(2027, 2, 1));
+        FAIL() << "a second order of the same name";
+    } catch (const EDoNotSendException& error) {
+        EXPECT_EQ(error.Message(), "Mai exista un fisier cu acest nume!");
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 1) << "nothing written";
+
+    // Other letter case or a trailing blank is another name, whatever the
+    // server's collation says.
+    const qint64 lower = CreeazaComanda(Conn(), "c42_pop", "", created, QDate(2027, 2, 1));
+    const qint64 blank = CreeazaComanda(Conn(), "C42_Pop ", "", created, QDate(2027, 2, 1));
+    EXPECT_NE(lower, id);
+    EXPECT_NE(blank, lower);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 3);
+}
+
+TEST_P(OrdersTest, RenameAndDateChangeTouchOnlyTheChosenOrder)
+{
+    // A re-import can leave two orders of one name: the ID decides.
+    const qint64 chosen = Order("Pop");
+    const qint64 twin = Order("Pop");
+    const qint64 other = Order("Ion's");
+    Pane(chosen, "Pop", 1, {{"G4"}});
+    Pane(twin, "Pop", 1, {{"G4"}});
+
+    struct Clash {
+        qint64 Id;
+        QString Name;
+    };
+    for (const Clash& clash : {Clash {other, "Ion's"}, Clash {other, "Pop"}}) {
+        try {
+            RedenumesteComanda(Conn(), clash.Id, clash.Name);
+            FAIL() << clash.Name.toStdString();
+        } catch (const EDoNotSendException& error) {
+            EXPECT_EQ(error.Message(), "Mai exista o comanda cu acest nume!") << clash.Name.toStdString();
+        }
+    }
+
+    EXPECT_TRUE(RedenumesteComanda(Conn(), chosen, "Pop's"));
+    EXPECT_EQ(Value("SELECT Fisier FROM ComNeexec WHERE ID = ?", {chosen}).toString(), "Pop's");
+    EXPECT_EQ(Value("SELECT Fisier FROM ComNeexec WHERE ID = ?", {twin}).toString(), "Pop");
+    EXPECT_EQ(Value("SELECT Fisier FROM DimNeexec WHERE IDCom = ?", {chosen}).toString(), "Pop's");
+    EXPECT_EQ(Value("SELECT Fisier FROM DimNeexec WHERE IDCom = ?", {twin}).toString(), "Pop");
+
+    EXPECT_TRUE(ModificaDataLivrare(Conn(), twin, QDate(2027, 3, 9)));
+    EXPECT_EQ(Value("SELECT DataLivrare FROM ComNeexec WHERE ID = ?", {twin}).toDate(), QDate(2027, 3, 9));
+    EXPECT_EQ(Value("SELECT DataLivrare FROM ComNeexec WHERE ID = ?", {chosen}).toDate(), QDate(2027, 1, 5));
+
+    StergeComenzi(Conn(), {twin});
+    EXPECT_FALSE(RedenumesteComanda(Conn(), twin, "Nou")) << "a deleted order is not renamed";
+    EXPECT_FALSE(ModificaDataLivrare(Conn(), twin, QDate(2027, 3, 9)));
+}
+
+TEST_P(OrdersTest, DeleteTakesOrdersWithTheirPanesOrNothing)
+{
+    const qint64 a = Order("A");
+    const qint64 b = Order("B");
+    const qint64 kept = Order("C");
+    for (qint64 order : {a, b, kept})
+        Pane(order, "x", 1, {{"G4"}});
+    Conn().ExecSQL("INSERT INTO ComExec (ID, Fisier) VALUES (?, 'A')", {a});
+
+    StergeComenzi(Conn(), {a, b});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE IDCom <> ?", {kept}), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComExec"), 1) << "executed orders stay";
+
+    // The panes cannot be deleted: the order's deletion is rolled back too.
+    Conn().ExecSQL("DROP TABLE DimNeexec");
+    EXPECT_THROW(StergeComenzi(Conn(), {kept}), EDatabaseError);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec WHERE ID = ?", {kept}), 1);
+    EXPECT_FALSE(Conn().InTransaction());
+}
+
+TEST_P(OrdersTest, OrderListIsSortedByDeliveryDateThenName)
+{
+    const QString oldFormat = ProgramFormat().ShortDateFormat;
+    ProgramFormat().ShortDateFormat = "dd.MM.yyyy";
+    const qint64 late = Order("A", QDate(2027, 3, 1));
+    const qint64 b = Order("B", QDate(2027, 1, 5));
+    const qint64 a = Order("a", QDate(2027, 1, 5));
+    TSqlQuery comenzi(&Conn());
+    comenzi.SetSQL("SELECT * FROM ComNeexec");
+    comenzi.SetFilter("ID = 0");
+    comenzi.SetFiltered(true);
+    comenzi.Open();
+
+    std::vector<TElementComanda> lista = CitesteListaComenzi(comenzi);
+    ProgramFormat().ShortDateFormat = oldFormat;
+    ASSERT_EQ(lista.size(), 3u) << "the filter is switched off";
+    EXPECT_EQ(lista[0].Text, "05.01.2027  B");
+    EXPECT_EQ(lista[1].Text, "05.01.2027  a");
+    EXPECT_EQ(lista[2].Text, "01.03.2027  A");
+    EXPECT_EQ(lista[0].Comanda.IDCom, b);
+    EXPECT_EQ(lista[1].Comanda.IDCom, a);
+    EXPECT_EQ(lista[2].Comanda.IDCom, late);
+    EXPECT_EQ(lista[0].Comanda.CodIntern, "CI");
+    EXPECT_FALSE(lista[0].Comanda.Ales);
+
+    Order("New", QDate(2026, 12, 1));
+    lista = CitesteListaComenzi(comenzi);
+    ASSERT_EQ(lista.size(), 4u) << "read again from the server";
+    EXPECT_EQ(lista[0].Comanda.Fisier, "New");
+    EXPECT_EQ(TextElementComanda(QVariant(), "Gol"), "  Gol");
+
+    TArrayOfFisiere fisiere = Ticked({late, a});
+    fisiere[0].Ales = false;
+    EXPECT_EQ(FiltruComenzi(fisiere), QStringLiteral("IDCom IN (%1)").arg(a));
+    EXPECT_EQ(FiltruComenzi({}), "");
+}
+
+TEST_P(OrdersTest, TickingShowsTheOrdersPanesAndTheirCount)
+{
+    const qint64 a = Order("A");
+    const qint64 b = Order("B");
+    const qint64 c = Order("C");
+    Pane(a, "A", 5, {{"G4", "2", "3"}, {"G6", "0", "5"}});
+    Pane(b, "B", 4, {{"G4", "0", "4"}, {}, {"G4", "1", "3"}});
+    Pane(c, "C", 9, {{"G4", "0", "9"}});
+    OpenView();
+
+    EXPECT_EQ(FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a, b}))), 0);
+    EXPECT_EQ(FView->RecordCount(), 2);
+    EXPECT_EQ(FStatus, "Nr. Geamuri = 15");
+    EXPECT_EQ(FView->RecNo(), 1);
+    EXPECT_FALSE(FView->ControlsDisabled());
+
+    FView->DisableControls(); // left by another command: the tick resumes it all
+    EXPECT_EQ(FRules->AfiseazaComenzile(QString()), 0);
+    EXPECT_EQ(FView->RecordCount(), 0);
+    EXPECT_EQ(FStatus, "Nr. Geamuri = 0");
+    EXPECT_FALSE(FView->ControlsDisabled());
+}
+
+TEST_P(OrdersTest, TickingRepairsTheCountsOfTheShownLines)
+{
+    const qint64 a = Order("A");
+    const qint64 other = Order("B");
+    const qint64 nullCut = Pane(a, "A", 4, {{"G4", "-", "-"}, {"", "-", "-"}, {"G6", "-", "7"}});
+    const qint64 wrong = Pane(a, "A", 6, {{"G4", "2", "6"}});
+    const qint64 right = Pane(a, "A", 6, {{"G4", "2", "4"}});
+    const qint64 hidden = Pane(other, "B", 4, {{"G4", "-", "-"}});
+    OpenView();
+    FView->SetIndexFieldNames("DeTaiat1"); // the repair moves lines in this order
+
+    EXPECT_EQ(FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a}))), 0);
+    EXPECT_EQ(Counts(nullCut), "0/4 -/- 0/4");
+    EXPECT_EQ(Counts(wrong), "2/4 -/- -/-");
+    EXPECT_EQ(Counts(right), "2/4 -/- -/-");
+    EXPECT_EQ(Counts(hidden), "-/- -/- -/-") << "lines of unticked orders stay as they are";
+    EXPECT_EQ(FStatus, "Nr. Geamuri = 16");
+}
+
+TEST_P(OrdersTest, ALineThatCannotBeWrittenIsCountedAndKept)
+{
+    const qint64 a = Order("A");
+    const qint64 gone = Pane(a, "A", 4, {{"G4", "-", "-"}});
+    const qint64 fine = Pane(a, "A", 3, {{"G4", "-", "-"}});
+    OpenView();
+    Conn().ExecSQL("DELETE FROM DimNeexec WHERE ID = ?", {gone}); // by somebody else
+
+    const int failed = FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(MesajLiniiNeactualizate(failed),
+        "1 înregistrări nu au putut fi actualizate (posibil deteriorate). Verificați comanda.");
+    EXPECT_EQ(Counts(fine), "0/3 -/- -/-");
+    EXPECT_EQ(FView->State(), dsBrowse);
+    ASSERT_TRUE(FView->Locate("ID", gone));
+    EXPECT_TRUE(FView->FieldByName("Taiat1").IsNull()) << "the line keeps its values";
+    ASSERT_TRUE(FView->BeforePost) << "the handlers are attached again";
+    ASSERT_TRUE(FView->AfterPost);
+}
+
+TEST_P(OrdersTest, NoLineIsInsertedWhileThePanelIsClosed)
+{
+    const qint64 a = Order("A");
+    OpenView();
+    FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+    FView->Append();
+    EXPECT_EQ(FView->State(), dsBrowse);
+    FRules->Panou = [] { return std::optional<TValoriPanou>(); };
+    FView->Append();
+    EXPECT_EQ(FView->State(), dsBrowse);
+    EXPECT_FALSE(FRules->swAppendDimNeexec());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 0);
+}
+
+TEST_P(OrdersTest, ALineTypedThroughThePanelGetsTheOrderAndCountsOfItsLayers)
+{
+    const qint64 a = Order("A'B");
+    OpenView();
+    FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+    OpenPanel(a, "A'B");
+
+    FView->Append();
+    EXPECT_TRUE(FRules->swAppendDimNeexec());
+    FView->FieldByName("X").SetAsInteger(1000);
+    FView->FieldByName("Y").SetAsInteger(500);
+    FView->FieldByName("NrBuc").SetAsInteger(5);
+    FView->Post();
+    EXPECT_FALSE(FRules->swAppendDimNeexec());
+    const qint64 line = CurrentId();
+    EXPECT_EQ(Counts(line), "0/5 -/- 0/5") << "codes only in layers 1 and 3";
+    EXPECT_EQ(Value("SELECT IDCom FROM DimNeexec WHERE ID = ?", {line}).toLongLong(), a);
+    EXPECT_EQ(Value("SELECT Fisier FROM DimNeexec WHERE ID = ?", {line}).toString(), "A'B");
+    EXPECT_EQ(Value("SELECT CodGeam3 FROM DimNeexec WHERE ID = ?", {line}).toString(), "G6");
+    EXPECT_EQ(Value("SELECT CodDist1 FROM DimNeexec WHERE ID = ?", {line}).toString(), "D16");
+    EXPECT_EQ(Value("SELECT DenTermopan FROM DimNeexec WHERE ID = ?", {line}).toString(), "24 mm, G4+G6");
+    EXPECT_EQ(FStatus, "Nr. Geamuri = 10");
+
+    // A later cut of 2 and more pieces: the pieces to cut follow.
+    Conn().ExecSQL("UPDATE DimNeexec SET Taiat1 = 2, DeTaiat1 = 3 WHERE ID = ?", {line});
+    FView->Refresh();
+    ASSERT_TRUE(FView->Locate("ID", line));
+    FView->Edit();
+    FView->FieldByName("NrBuc").SetAsInteger(7);
+    FView->Post();
+    EXPECT_EQ(Counts(line), "2/5 -/- 0/7");
+
+    // The type chosen in the panel names the line.
+    FRules->Panou = [=]() {
+        return std::optional<TValoriPanou>(TValoriPanou {a, "A'B", {"G4", "G4"}, "Termopan 4-16-4", "24 mm"});
+    };
+    TypeLine(2);
+    EXPECT_EQ(Value("SELECT DenTermopan FROM DimNeexec WHERE ID = ?", {CurrentId()}).toString(), "Termopan 4-16-4");
+}
+
+TEST_P(OrdersTest, ALineWithoutPiecesOrSizeDisappearsOncePosted)
+{
+    const qint64 a = Order("A");
+    OpenView();
+    FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+    OpenPanel(a, "A");
+    TypeLine(3);
+    struct Case {
+        int NrBuc, X, Y;
+    };
+    for (const Case& c : {Case {0, 1000, 500}, Case {2, 0, 500}, Case {2, 1000, -1}}) {
+        TypeLine(c.NrBuc, c.X, c.Y);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 1) << c.NrBuc << " " << c.X << " " << c.Y;
+        EXPECT_EQ(FView->RecordCount(), 1);
+        EXPECT_FALSE(FRules->swAppendDimNeexec());
+    }
+    EXPECT_EQ(FStatus, "Nr. Geamuri = 6") << "counted again at once";
+}
+
+TEST_P(OrdersTest, TypesAreFoundByTheirCodesAndCodesByTheirType)
+{
+    Conn().ExecSQL("INSERT INTO umpluturi (Cod_Mag, Denumire, Tip_Profil, Grosime) VALUES "
+                   "('G6', 'Float 6', 'Geam', 6), ('G4', 'Float 4', 'Geam', 4), ('D16', 'Dist 16', 'TipDist', 16), "
+                   "('S1', 'Silicon', 'Altele', 1)");
+    Conn().ExecSQL("INSERT INTO Termopane (Denumire, CodGeam1, CodGeam2, CodDist1) VALUES "
+                   "('T4-16-4', 'G4', 'G4', 'D16'), ('T6', 'G6', NULL, NULL)");
+    TSqlQuery umpluturi(&Conn());
+    umpluturi.SetSQL("SELECT * FROM umpluturi");
+    TSqlQuery termopane(&Conn());
+    termopane.SetSQL("SELECT * FROM Termopane");
+
+    const TListeGeamDist liste = CitesteListeGeamDist(umpluturi);
+    EXPECT_FALSE(umpluturi.Active()) << "left closed as it was found";
+    ASSERT_EQ(liste.ListaGeam.size(), 3u);
+    EXPECT_EQ(liste.ListaGeam[0].Cod, "");
+    EXPECT_EQ(liste.ListaGeam[1].Cod, "G4");
+    EXPECT_EQ(liste.ListaGeam[2].Denumire, "Float 6");
+    ASSERT_EQ(liste.ListaDist.size(), 2u);
+    EXPECT_EQ(liste.ListaDist[1].Grosime, 16);
+    EXPECT_EQ(TextGrosime(GrosimeStraturi(liste, {1, 1, 0, 1, 0})), "24 mm");
+    EXPECT_EQ(TextGrosime(GrosimeStraturi(liste, {0, 0, 0, 0, -1})), "0 mm");
+
+    const std::vector<TTipTermopan> tipuri = CitesteTipuriTermopan(termopane);
+    EXPECT_EQ(TermopanDupaCoduri(tipuri, {"G4", "G4", "", "D16", ""}), "T4-16-4");
+    EXPECT_EQ(TermopanDupaCoduri(tipuri, {"G6", "", "", "", ""}), "T6") << "Null codes match empty combos";
+    EXPECT_EQ(TermopanDupaCoduri(tipuri, {"G4", "G6", "", "D16", ""}), "") << "a combination no type has";
+    const TTipTermopan* tip = TermopanDupaDenumire(tipuri, "T4-16-4");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->Coduri, (TCoduriStraturi {"G4", "G4", "", "D16", ""}));
+    EXPECT_EQ(TermopanDupaDenumire(tipuri, ""), nullptr);
+
+    EXPECT_EQ(DenTermopanNou("", "24 mm", {"G4", "G4", "", "D16", ""}), "24 mm, G4+G4");
+    EXPECT_EQ(DenTermopanNou("", "10 mm", {"", "G4", "G6"}), "10 mm, +G4+G6");
+    EXPECT_EQ(DenTermopanNou("T6", "6 mm", {"G6"}), "T6");
+}
+
+} // namespace vitralo::testing
