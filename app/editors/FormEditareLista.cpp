@@ -20,8 +20,6 @@
 
 namespace vitralo {
 
-namespace {
-
 QToolButton* NavigatorButton(QWidget* parent, const QString& name, const QString& text, const QString& hint)
 {
     auto* button = new QToolButton(parent);
@@ -31,8 +29,6 @@ QToolButton* NavigatorButton(QWidget* parent, const QString& name, const QString
     button->setAutoRaise(true);
     return button;
 }
-
-} // namespace
 
 TFormEditareLista::TFormEditareLista(TSqlQuery& query, TListaEditata lista, IUserPrompt& prompt, QWidget* parent)
     : QDialog(parent), FQuery(query), FLista(std::move(lista)), FPrompt(prompt)

@@ -22,6 +22,9 @@ class TSqlQuery;
 // typed values.
 bool PosteazaEditareaSauSpune(TDataSet& dataSet, IUserPrompt& prompt, const QString& caption);
 
+// A flat button of a dataset navigator.
+QToolButton* NavigatorButton(QWidget* parent, const QString& name, const QString& text, const QString& hint);
+
 // What distinguishes one list editor from another.
 struct TListaEditata {
     QString ObjectName; // the window's name, also its settings section

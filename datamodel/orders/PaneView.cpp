@@ -49,12 +49,6 @@ bool StratDeReparat(const TDataSet& geamuri, const TCampuriLinie& campuri, int r
     return taiat.isNull() || deTaiat.isNull() || deTaiat.toInt() != nrBuc - taiat.toInt();
 }
 
-void EditeazaDacaNu(TDataSet& linie)
-{
-    if (linie.State() != dsEdit && linie.State() != dsInsert)
-        linie.Edit();
-}
-
 // The post handlers off for a while; put back on every path.
 class THandlereOprite {
 public:
@@ -242,6 +236,10 @@ void TGeamuriComenzi::BeforePost(TDataSet& geamuri)
     for (size_t i = 0; i < 3; ++i) {
         if (campuri.Cod[i]->AsString().isEmpty())
             continue;
+        // A line new from the panel starts with nothing cut on the layers it
+        // has glass for; written with the line, so it takes one statement.
+        if (FAppend && (campuri.Taiat[i]->IsNull() || campuri.Taiat[i]->AsInteger() != 0))
+            campuri.Taiat[i]->SetAsInteger(0);
         const int corect = nrBuc - campuri.Taiat[i]->AsInteger();
         if (campuri.DeTaiat[i]->IsNull() || campuri.DeTaiat[i]->AsInteger() != corect)
             campuri.DeTaiat[i]->SetAsInteger(corect);
@@ -250,32 +248,9 @@ void TGeamuriComenzi::BeforePost(TDataSet& geamuri)
 
 void TGeamuriComenzi::AfterPost(TDataSet& geamuri)
 {
-    const TCampuriLinie campuri(geamuri);
-    if (!DimensiuniValide(campuri)) {
-        FAppend = false;
+    FAppend = false;
+    if (!DimensiuniValide(TCampuriLinie(geamuri)))
         geamuri.Delete();
-        CalculeazaNrGeamuri();
-        return;
-    }
-    if (FAppend) {
-        FAppend = false;
-        // The layers the line was given codes for, so no count lands on a
-        // layer without glass.
-        const int nrBuc = campuri.NrBuc->AsInteger();
-        bool schimbat = false;
-        for (size_t i = 0; i < 3; ++i) {
-            if (campuri.Cod[i]->AsString().isEmpty())
-                continue;
-            EditeazaDacaNu(geamuri);
-            campuri.Taiat[i]->SetAsInteger(0);
-            campuri.DeTaiat[i]->SetAsInteger(nrBuc);
-            schimbat = true;
-        }
-        if (schimbat) {
-            geamuri.Post(); // its own after-post shows the count
-            return;
-        }
-    }
     CalculeazaNrGeamuri();
 }
 

@@ -63,7 +63,7 @@ public:
     // view's controls end up fully enabled, on the first line.
     int AfiseazaComenzile(const QString& filtru);
 
-    // A line was inserted through the panel and not yet posted twice.
+    // A line was inserted through the panel and not yet posted.
     bool swAppendDimNeexec() const { return FAppend; }
     void ResetAppend() { FAppend = false; }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace vitralo {
+
+// "Creare Comanda": the name of a new order from a prefix, a number and a
+// name, and its delivery date. It proposes the number after the last one
+// confirmed, remembered in the product ini when OK is pressed; the caller
+// checks the name.
+class TFormCreareComanda : public QDialog {
+    Q_OBJECT
+public:
+    TFormCreareComanda(const QString& iniFile, const QDate& azi, QWidget* parent = nullptr);
+
+    QString NumeComplet() const;
+    QString CodIntern() const;
+    QDate DataLivrare() const;
+
+    QLineEdit* edtNume1 = nullptr; // prefix
+    QLineEdit* edtNume2 = nullptr; // number
+    QLineEdit* edtNume3 = nullptr; // name
+    QDateEdit* DateTimePicker1 = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnAbandon = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void btnOKClick();
+
+    QString FIniFile;
+};
+
+} // namespace vitralo

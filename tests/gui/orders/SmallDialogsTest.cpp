@@ -1,0 +1,152 @@
+#include "app/orders/DialogRules.h"
+#include "app/orders/FormCheckList.h"
+#include "app/orders/FormCreareComanda.h"
+#include "app/orders/FormReadValue.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/numerics/ProgramFormat.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vitralo::testing {
+namespace {
+
+class NewOrderDialog : public ::testing::Test {
+protected:
+    QString Ini() const { return FFolder.filePath("Vitralo.ini"); }
+    void Store(const QString& number)
+    {
+        TMemIniFile ini(Ini());
+        ini.WriteString("ComandaNoua", "edtNume2", number);
+        ini.UpdateFile();
+    }
+    QTemporaryDir FFolder;
+};
+
+TEST_F(NewOrderDialog, ProposesTheNumberAfterTheStoredOne)
+{
+    struct Case {
+        const char* Stored; // nullptr: nothing stored
+        const char* Proposed;
+    };
+    for (const Case& c : {Case {"41", "42"}, Case {" 41 ", "42"}, Case {"A1", "A1"}, Case {nullptr, "1"},
+             Case {"-1", "-1"}, Case {"2147483647", "2147483648"}, Case {"99999999999", "99999999999"}}) {
+        QFile::remove(Ini());
+        if (c.Stored)
+            Store(QString::fromUtf8(c.Stored));
+        TFormCreareComanda form(Ini(), QDate(2026, 12, 13));
+        EXPECT_EQ(form.edtNume2->text(), QString::fromUtf8(c.Proposed)) << (c.Stored ? c.Stored : "(none)");
+        EXPECT_EQ(form.DataLivrare(), QDate(2026, 12, 13));
+    }
+}
+
+TEST_F(NewOrderDialog, NamesTheOrderAndRemembersOnlyOnOk)
+{
+    Store("41");
+    {
+        TFormCreareComanda form(Ini(), QDate(2026, 12, 13));
+        form.show();
+        EXPECT_EQ(form.focusWidget(), form.edtNume3);
+        form.edtNume1->setText(" C ");
+        form.edtNume3->setText("Pop");
+        EXPECT_EQ(form.NumeComplet(), "C42_Pop");
+        EXPECT_EQ(form.CodIntern(), " C 42");
+        QTest::keyClick(form.edtNume1, Qt::Key_Down);
+        EXPECT_EQ(form.focusWidget(), form.DateTimePicker1) << "Down leaves the prefix for the date";
+        form.btnAbandon->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(TMemIniFile(Ini()).ReadString("ComandaNoua", "edtNume2", ""), "41") << "nothing written on Cancel";
+    EXPECT_FALSE(TMemIniFile(Ini()).ValueExists("ComandaNoua", "edtNume1"));
+
+    {
+        TFormCreareComanda form(Ini(), QDate(2026, 12, 13));
+        form.edtNume1->setText("C");
+        form.btnOK->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    TFormCreareComanda next(Ini(), QDate(2026, 12, 13));
+    EXPECT_EQ(next.edtNume1->text(), "C");
+    EXPECT_EQ(next.edtNume2->text(), "43");
+
+    EXPECT_EQ(NumeComplet("", "", ""), "_");
+}
+
+TEST(CheckListDialog, GroupTitlesPassTheirTickToTheirRows)
+{
+    TFormCheckList form;
+    for (const char* item : {"Alfa", " a1", " a2", "Beta", " b1", ""})
+        form.AddItem(QString::fromUtf8(item), true);
+    auto ticks = [&form] {
+        QString text;
+        for (int i = 0; i < form.Count(); ++i)
+            text += form.Checked(i) ? 'x' : '.';
+        return text;
+    };
+    form.SetChecked(0, false);
+    EXPECT_EQ(ticks(), "...xxx");
+    form.SetChecked(1, true);
+    EXPECT_EQ(ticks(), ".x.xxx") << "a row changes nothing else";
+    form.SetChecked(5, false);
+    EXPECT_EQ(ticks(), ".x.xx.") << "an empty item changes nothing else";
+    form.SetChecked(0, true);
+    EXPECT_EQ(ticks(), "xxxxx.");
+    form.Button1->click();
+    EXPECT_EQ(ticks(), "......");
+    form.InsereazaTot();
+    EXPECT_EQ(ticks(), "xxxxxx");
+    EXPECT_EQ(form.ButtonCancel->text(), "Anulare");
+}
+
+TEST(ReadValueDialog, KeepsTheLastTextThatReads)
+{
+    TFormReadValue form;
+    form.SetValueType(TipIntreg);
+    form.SetTextToShow("Numar etichete goale:");
+    form.show();
+    EXPECT_EQ(form.Value(), QVariant(0)) << "the initial text confirmed";
+    EXPECT_EQ(form.Edit1->x(), form.lblText->geometry().right() + 1 + 7);
+
+    form.Edit1->selectAll();
+    QTest::keyClicks(form.Edit1, "12a");
+    EXPECT_EQ(form.Edit1->text(), "12");
+    EXPECT_EQ(form.Value(), QVariant(12));
+    QTest::keyClick(form.Edit1, Qt::Key_Backspace);
+    QTest::keyClick(form.Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(form.Edit1->text(), "1") << "an empty box undoes the deletion";
+    EXPECT_EQ(form.Value(), QVariant(1));
+
+    form.reject();
+    EXPECT_TRUE(form.isVisible()) << "left only with OK";
+    form.OK->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    const QChar separator = DecimalSeparator();
+    SetDecimalSeparator(',');
+    struct Case {
+        int Type;
+        const char* Text;
+        QVariant Value; // invalid: refused
+        bool Refused;
+    };
+    for (const Case& c :
+        {Case {TipReal, "2,5", 2.5, false}, Case {TipReal, "2.5", {}, true}, Case {TipIntreg, "2147483648", {}, true},
+            Case {TipIntreg, "-7", -7, false}, Case {8, "oricare", {}, false}}) {
+        const std::optional<QVariant> value = ValoareCitita(QString::fromUtf8(c.Text), c.Type);
+        EXPECT_EQ(!value, c.Refused) << c.Text;
+        if (value)
+            EXPECT_EQ(*value, c.Value) << c.Text;
+    }
+    SetDecimalSeparator(separator);
+}
+
+} // namespace
+} // namespace vitralo::testing
