@@ -1,0 +1,5 @@
+#include "support/OptimisationDatabaseTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(OptimisationStockTest, TServerKind::MySQL);
+} // namespace vitralo::testing
