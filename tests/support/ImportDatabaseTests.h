@@ -4,6 +4,7 @@
 
 #include "SchemaFixture.h"
 #include "ScriptedUi.h"
+#include "datamodel/imports/ExternalOrders.h"
 #include "datamodel/imports/PlanexaImport.h"
 #include "datamodel/messages/MessageTree.h"
 #include "platform/dataset/Field.h"
@@ -214,6 +215,42 @@ TEST_P(ImportTest, AFailureInThePairLeavesNoRowAndKeepsEveryFile)
     EXPECT_TRUE(QFile::exists(Data() + "ImportEsuat/DimGeamOpti.cds"));
     ASSERT_EQ(Tree().size(), 2);
     EXPECT_TRUE(Tree()[1].contains("injected failure"));
+}
+
+TEST_P(ImportTest, PickedOrderFileBecomesOneOrderWithAPanePerValidPiece)
+{
+    TMemDataSet piese;
+    piese.FieldDefs().Add("Descriere", ftWideString, 30);
+    for (const char* f : {"X", "Y", "NrBuc"})
+        piese.FieldDefs().Add(f, ftInteger);
+    piese.CreateDataSet();
+    const std::tuple<const char*, int, int, int> rows[] = {
+        {"P1", 1000, 500, 2}, {"P2", 800, 0, 1}, {"P3", 700, 400, 1}};
+    for (const auto& [descriere, x, y, nrBuc] : rows) {
+        piese.Append();
+        piese.FieldByName("Descriere").SetAsString(descriere);
+        piese.FieldByName("X").SetAsInteger(x);
+        piese.FieldByName("Y").SetAsInteger(y);
+        piese.FieldByName("NrBuc").SetAsInteger(nrBuc);
+        piese.Post();
+    }
+    const QByteArray lista = piese.SaveToBytes();
+    const TCoduriStraturi coduri {"G4", "", "G6", "D16", ""};
+    const qint64 id =
+        CreeazaComandaExterna(Conn(), "Pop - 42", "CI", 46000, QDate(2026, 1, 5), coduri, "4-16-6", lista);
+
+    EXPECT_EQ(Names(), QStringList {"Pop - 42"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = ? AND Fisier = 'Pop - 42' AND DenTermopan = '4-16-6' "
+                    "AND CodDist1 = 'D16' AND Taiat1 = 0 AND DeTaiat1 = NrBuc AND Taiat3 = 0 AND DeTaiat3 = NrBuc "
+                    "AND Taiat2 IS NULL AND DeTaiat2 IS NULL",
+                  {id}),
+        2);
+
+    // A second order of that name writes nothing at all.
+    EXPECT_ANY_THROW(
+        CreeazaComandaExterna(Conn(), "Pop - 42", "CI", 46000, QDate(2026, 1, 5), coduri, "4-16-6", lista));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 2);
 }
 
 } // namespace vitralo::testing

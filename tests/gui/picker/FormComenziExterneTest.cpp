@@ -1,0 +1,144 @@
+#include "app/orders/FormComenziExterne.h"
+#include "platform/dataset/Field.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/product/DataFolders.h"
+#include "support/CdsFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/VlrBytes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vitralo::testing {
+namespace {
+
+QByteArray OrderFile(const QString& creator, const QString& order)
+{
+    TMemDataSet pieces;
+    test::FillFromDescription(pieces,
+        "field Descriere String 20\n"
+        "field X Integer\n"
+        "field Y Integer\n"
+        "field NrBuc Integer\n"
+        "row P1 | 1000 | 500 | 4\n"
+        "row P2 | 800 | 600 | 2\n");
+    return TVLRBytes(true)
+        .Text("VitraloRecords 01")
+        .Text(creator)
+        .Text(order)
+        .Text("4-16-4")
+        .Date(45000)
+        .Text("")
+        .Raw(pieces.SaveToBytes())
+        .Data();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class Picker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(DataRoot5());
+        QFile::remove(DataRoot5() + "ComenziExterne.ini");
+        ASSERT_TRUE(FFolder.isValid());
+        const QDir dir(FFolder.path());
+        Write(dir.filePath("b.vlr"), OrderFile("Pop", "42"));
+        Write(dir.filePath("A.VLR"), OrderFile("Ion", "7"));
+        Write(dir.filePath("c.vlr"), OrderFile("X", "1").left(40));
+        Write(dir.filePath("d.vlr"), OrderFile("Ana", "3"));
+        FListe.ListaGeam = {{}, {"G4", "Float 4", 4}};
+        FListe.ListaDist = {{}, {"D16", "Distantier 16", 16}};
+        FTipuri = {{"4-16-4", {"G4", "G4", "", "D16", ""}}};
+    }
+
+    std::unique_ptr<TFormComenziExterne> Open()
+    {
+        return std::make_unique<TFormComenziExterne>(FListe, FTipuri, FPrompt);
+    }
+
+    QTemporaryDir FFolder;
+    TListeGeamDist FListe;
+    std::vector<TTipTermopan> FTipuri;
+    ScriptedUserPrompt FPrompt;
+};
+
+TEST_F(Picker, ListsTheReadableFilesAndProposesTheOrderName)
+{
+    auto form = Open();
+    form->ShellTreeView1Click(FFolder.path());
+    EXPECT_EQ(form->cdsCom().RecordCount(), 3) << "the broken file is left out";
+    form->cdsCom().SetIndexFieldNames("CreatDe");
+    form->cdsCom().Locate("CreatDe", "Pop", {});
+    EXPECT_EQ(form->NumeComanda(), "Pop - 42");
+    EXPECT_EQ(form->DataLivrare(), 45000);
+    ASSERT_NE(form->dbgLista()->DataSet(), nullptr);
+    EXPECT_EQ(form->dbgLista()->DataSet()->RecordCount(), 2);
+
+    form->show();
+    form->resize(1000, 560);
+    QApplication::processEvents();
+    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    form->grab().save(folder + "/picker.png");
+}
+
+TEST_F(Picker, CodesOfAStoredTypeSelectItAndATypeSetsItsCodes)
+{
+    auto form = Open();
+    form->CodCombo(0)->setCurrentIndex(1);
+    form->CodCombo(1)->setCurrentIndex(1);
+    form->CodCombo(3)->setCurrentIndex(1);
+    EXPECT_EQ(form->cbxDenTermopan()->currentText(), "4-16-4");
+    EXPECT_EQ(form->lblGrosime()->text(), "24 mm");
+
+    form->cbxDenTermopan()->setCurrentIndex(0);
+    form->CodCombo(1)->setCurrentIndex(0);
+    EXPECT_EQ(form->cbxDenTermopan()->currentText(), "");
+    form->cbxDenTermopan()->setCurrentText("4-16-4");
+    EXPECT_EQ(form->Coduri(), (TCoduriStraturi {"G4", "G4", "", "D16", ""}));
+}
+
+TEST_F(Picker, OkNeedsAFileAndSomeThicknessSpacersAloneWillDo)
+{
+    QTemporaryDir empty;
+    auto form = Open();
+    form->ShellTreeView1Click(empty.path());
+    form->btnOKClick();
+    form->ShellTreeView1Click(FFolder.path());
+    form->btnOKClick();
+    EXPECT_EQ(
+        FPrompt.Messages(), (QStringList {"Nu este selectata nici o comanda!", "Nu este selectat nici un termopan!"}));
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+
+    form->CodCombo(3)->setCurrentIndex(1);
+    form->btnOKClick();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Coduri()[0], "");
+}
+
+TEST_F(Picker, TheFolderShownIsShownAgainNextTime)
+{
+    {
+        auto form = Open();
+        form->ShellTreeView1Click(FFolder.path());
+        form->reject();
+    }
+    auto again = Open();
+    EXPECT_EQ(again->Cale(), FFolder.path());
+    EXPECT_EQ(again->cdsCom().RecordCount(), 3);
+}
+
+} // namespace
+} // namespace vitralo::testing
