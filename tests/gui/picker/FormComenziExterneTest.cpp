@@ -18,27 +18,6 @@
 namespace vitralo::testing {
 namespace {
 
-QByteArray OrderFile(const QString& creator, const QString& order)
-{
-    TMemDataSet pieces;
-    test::FillFromDescription(pieces,
-        "field Descriere String 20\n"
-        "field X Integer\n"
-        "field Y Integer\n"
-        "field NrBuc Integer\n"
-        "row P1 | 1000 | 500 | 4\n"
-        "row P2 | 800 | 600 | 2\n");
-    return TVLRBytes(true)
-        .Text("VitraloRecords 01")
-        .Text(creator)
-        .Text(order)
-        .Text("4-16-4")
-        .Date(45000)
-        .Text("")
-        .Raw(pieces.SaveToBytes())
-        .Data();
-}
-
 void Write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -54,10 +33,10 @@ protected:
         QFile::remove(DataRoot5() + "ComenziExterne.ini");
         ASSERT_TRUE(FFolder.isValid());
         const QDir dir(FFolder.path());
-        Write(dir.filePath("b.vlr"), OrderFile("Pop", "42"));
-        Write(dir.filePath("A.VLR"), OrderFile("Ion", "7"));
-        Write(dir.filePath("c.vlr"), OrderFile("X", "1").left(40));
-        Write(dir.filePath("d.vlr"), OrderFile("Ana", "3"));
+        Write(dir.filePath("b.vlr"), ComandaExternaVLR("Pop", "42"));
+        Write(dir.filePath("A.VLR"), ComandaExternaVLR("Ion", "7"));
+        Write(dir.filePath("c.vlr"), ComandaExternaVLR("X", "1").left(40));
+        Write(dir.filePath("d.vlr"), ComandaExternaVLR("Ana", "3"));
         FListe.ListaGeam = {{}, {"G4", "Float 4", 4}};
         FListe.ListaDist = {{}, {"D16", "Distantier 16", 16}};
         FTipuri = {{"4-16-4", {"G4", "G4", "", "D16", ""}}};

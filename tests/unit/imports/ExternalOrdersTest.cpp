@@ -12,32 +12,6 @@
 namespace vitralo::testing {
 namespace {
 
-QByteArray Pieces()
-{
-    TMemDataSet pieces;
-    test::FillFromDescription(pieces,
-        "field Descriere String 20\n"
-        "field X Integer\n"
-        "field Y Integer\n"
-        "field NrBuc Integer\n"
-        "row P1 | 1000 | 500 | 4\n"
-        "row P2 | 800 | 600 | 2\n");
-    return pieces.SaveToBytes();
-}
-
-QByteArray OrderFile(const QString& creator, const QString& order)
-{
-    return TVLRBytes(true)
-        .Text("VitraloRecords 01")
-        .Text(creator)
-        .Text(order)
-        .Text("4-16-4")
-        .Date(45000)
-        .Text("urgent")
-        .Raw(Pieces())
-        .Data();
-}
-
 void Write(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -49,10 +23,10 @@ TEST(ExternalOrders, ReadableOrderFilesOfAnyCaseAreListedBrokenOnesLeftOut)
 {
     QTemporaryDir folder;
     const QDir dir(folder.path());
-    Write(dir.filePath("b.vlr"), OrderFile("Pop", "42"));
-    Write(dir.filePath("A.VLR"), OrderFile("Ion", "7"));
-    Write(dir.filePath("broken.vlr"), OrderFile("X", "1").left(30));
-    Write(dir.filePath("other.txt"), OrderFile("Y", "2"));
+    Write(dir.filePath("b.vlr"), ComandaExternaVLR("Pop", "42", "urgent"));
+    Write(dir.filePath("A.VLR"), ComandaExternaVLR("Ion", "7"));
+    Write(dir.filePath("broken.vlr"), ComandaExternaVLR("X", "1").left(30));
+    Write(dir.filePath("other.txt"), ComandaExternaVLR("Y", "2"));
     Write(dir.filePath("unknown.vlr"), "VitraloRecords 99");
 
     const std::vector<TComandaExterna> comenzi = ComenziExterneDinDosar(folder.path());
