@@ -159,14 +159,14 @@ TTabComenziInLucru::TTabComenziInLucru(TDateGeamSQL& data, IUserPrompt& prompt, 
     rightLayout->addWidget(PanelComenziNoi);
     rightLayout->addLayout(navigator);
     rightLayout->addWidget(dbgDimNeexec, 1);
-    auto* splitter = new QSplitter(this);
-    splitter->addWidget(clbComenzi);
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 700});
+    FSplitter = new QSplitter(this);
+    FSplitter->addWidget(clbComenzi);
+    FSplitter->addWidget(right);
+    FSplitter->setStretchFactor(1, 1);
+    FSplitter->setSizes({220, 700});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    layout->addWidget(FSplitter);
 
     FGeamuri = std::make_unique<TGeamuriComenzi>(uqDimNeexecV);
     FGeamuri->Panou = [this]() -> std::optional<TValoriPanou> {
@@ -217,6 +217,14 @@ void TTabComenziInLucru::Deschide()
         }
     ReincarcaListaComenzi();
     IncarcaListeGeamDist();
+}
+
+int TTabComenziInLucru::LatimeListaComenzi() const { return FSplitter->sizes().value(0); }
+
+void TTabComenziInLucru::SetLatimeListaComenzi(int latime)
+{
+    const QList<int> sizes = FSplitter->sizes();
+    FSplitter->setSizes({latime, std::max(sizes.value(0) + sizes.value(1) - latime, 1)});
 }
 
 bool TTabComenziInLucru::PanouVizibil() const { return !PanelComenziNoi->isHidden(); }
@@ -282,7 +290,7 @@ void TTabComenziInLucru::CalculeazaNrGeamuri() { FGeamuri->CalculeazaNrGeamuri()
 void TTabComenziInLucru::SeteazaActiuni(bool activ, bool siActiunile)
 {
     if (Actiuni1)
-        Actiuni1->setEnabled(activ);
+        Actiuni1->menuAction()->setEnabled(activ);
     if (siActiunile)
         for (QAction* action : {ComandaNoua, PreiaComenzi, Optimizare})
             action->setEnabled(activ);

@@ -16,6 +16,7 @@ class QAction;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 
@@ -66,6 +67,10 @@ public:
     // Posts a pending pane edit; on a failure says why and returns false, the
     // typed values staying in the grid.
     bool PosteazaGeamuri();
+
+    // The width of the order list, kept by the main window in the product ini.
+    int LatimeListaComenzi() const;
+    void SetLatimeListaComenzi(int latime);
 
     // Ticks (or unticks) the order list's item as the user does.
     void BifeazaComanda(int index, bool ales);
@@ -124,6 +129,7 @@ private:
     TDateGeamSQL& FData;
     IUserPrompt& FPrompt;
     std::unique_ptr<TGeamuriComenzi> FGeamuri;
+    QSplitter* FSplitter = nullptr;
     std::function<void(QPainter&, const QRect&, int, int)> FDesenGrila;
     bool FInBifare = false;
 };

@@ -1,10 +1,14 @@
 #include "app/orders/PanouComenziNoi.h"
 #include "app/orders/TabComenziInLucru.h"
 #include "datamodel/sql/DateGeamSQL.h"
+#include "platform/dataset/MemDataSet.h"
 #include "shared/controls/combo/KVComboBox.h"
 #include "shared/controls/grid/ControlRoutines.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "shared/exchange/ExchangeChoosers.h"
+#include "shared/exchange/ExchangeIniFolder.h"
+#include "shared/exchange/XlsxExport.h"
 #include "shared/product/DataFolders.h"
 #include "support/ScriptedUi.h"
 
@@ -16,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -138,13 +143,13 @@ TEST_F(OrdersTab, ThePanelOpensOnlyForOneTickedOrder)
     FTab->ModificaComandaExecute();
     ASSERT_TRUE(FTab->PanouVizibil());
     EXPECT_EQ(FTab->PanelComenziNoi->lblFisier->text(), "A_Pop");
-    EXPECT_FALSE(FActiuni.isEnabled());
+    EXPECT_FALSE(FActiuni.menuAction()->isEnabled());
     EXPECT_TRUE(FTab->ComandaNoua->isEnabled()) << "the actions stay enabled";
     EXPECT_TRUE(FTab->ImportaDinFormatExcel->isEnabled());
 
     Tick(FB); // any tick closes the panel
     EXPECT_FALSE(FTab->PanouVizibil());
-    EXPECT_TRUE(FActiuni.isEnabled());
+    EXPECT_TRUE(FActiuni.menuAction()->isEnabled());
     EXPECT_FALSE(FTab->ImportaDinFormatExcel->isEnabled());
 }
 
@@ -162,7 +167,7 @@ TEST_F(OrdersTab, ANewOrderOpensThePanelAndItsLinesTakeTheOrderAndCodes)
     EXPECT_EQ(FTab->IDComFisierModif, id);
     EXPECT_EQ(FTab->FisierModif_CodIntern, "N1");
     EXPECT_TRUE(FTab->Fisiere[static_cast<size_t>(Item(id))].Ales);
-    EXPECT_FALSE(FActiuni.isEnabled());
+    EXPECT_FALSE(FActiuni.menuAction()->isEnabled());
     EXPECT_FALSE(FTab->ComandaNoua->isEnabled());
     EXPECT_FALSE(FTab->Optimizare->isEnabled());
 
@@ -209,7 +214,7 @@ TEST_F(OrdersTab, ANewOrderOpensThePanelAndItsLinesTakeTheOrderAndCodes)
 
     FTab->PanelComenziNoi->btnInchide->click();
     EXPECT_FALSE(FTab->PanouVizibil());
-    EXPECT_TRUE(FActiuni.isEnabled());
+    EXPECT_TRUE(FActiuni.menuAction()->isEnabled());
     EXPECT_TRUE(FTab->ComandaNoua->isEnabled());
 }
 
@@ -285,6 +290,74 @@ TEST_F(OrdersTab, AnEditThatCannotBePostedKeepsItsValuesAndTheTicks)
     EXPECT_FALSE(FTab->Fisiere[static_cast<size_t>(Item(FB))].Ales);
     EXPECT_EQ(FTab->clbComenzi->item(Item(FB))->checkState(), Qt::Unchecked) << "the tick is taken back";
     view.Cancel();
+}
+
+// The import's column chooser, answered with every column ticked.
+class TickEveryColumn : public IExchangeChoosers {
+public:
+    TickEveryColumn() : FPrevious(SetExchangeChoosers(this)) { }
+    ~TickEveryColumn() override { SetExchangeChoosers(FPrevious); }
+    TickEveryColumn(const TickEveryColumn&) = delete;
+    TickEveryColumn& operator=(const TickEveryColumn&) = delete;
+    bool ChooseExportColumns(TExportColumnsChoice&) override { return false; }
+    bool ChooseImportColumns(TImportColumnsChoice& choice) override
+    {
+        for (TChooserItem& item : choice.Items) {
+            Offered << item.Caption;
+            item.Checked = true;
+        }
+        return true;
+    }
+    QStringList Offered;
+
+private:
+    IExchangeChoosers* FPrevious;
+};
+
+TEST_F(OrdersTab, ImportedLinesBelongToTheOrderOfThePanel)
+{
+    // A sheet of another order's panes.
+    QTemporaryDir folder;
+    CaleIniDataSet2Excel = folder.path() + "/";
+    TMemDataSet sheet;
+    const QStringList columns {"ID", "IDCom", "Fisier", "Descriere", "X", "Y", "NrBuc", "CodGeam1"};
+    for (const QString& column : columns)
+        sheet.FieldDefs().Add(column,
+            column.startsWith("Fisier") || column.startsWith("Descriere") || column.startsWith("Cod") ? ftWideString
+                                                                                                      : ftInteger,
+            30);
+    sheet.CreateDataSet();
+    sheet.Append();
+    const QVariantList row {999, FB, "B_Ion's", "S1", 700, 500, 2, "G4L"};
+    for (int i = 0; i < columns.size(); ++i)
+        sheet.FieldByName(columns[i]).SetValue(row[i]);
+    sheet.Post();
+    const QString file = folder.filePath("geamuri.xlsx");
+    WriteDataSetToExcel(sheet, file, columns);
+
+    EXPECT_FALSE(FTab->ImportaDinFormatExcel->isEnabled());
+    Tick(FA);
+    FTab->ModificaComandaExecute();
+    ASSERT_TRUE(FTab->ImportaDinFormatExcel->isEnabled());
+    SelectComboItemByText(*FTab->PanelComenziNoi->cbxCodGeam3, "G4");
+    FPrompt.AnswerFile(file);
+    TickEveryColumn choosers;
+    FTab->ImportaDinFormatExcel->trigger();
+    CaleIniDataSet2Excel.clear();
+
+    EXPECT_FALSE(choosers.Offered.contains("ID"));
+    EXPECT_FALSE(choosers.Offered.contains("IDCom"));
+    EXPECT_FALSE(choosers.Offered.contains("Fisier"));
+    EXPECT_TRUE(choosers.Offered.contains("Descriere"));
+    const QVariant id = Scalar("SELECT ID FROM DimNeexec WHERE Descriere = 'S1'");
+    ASSERT_TRUE(id.isValid());
+    EXPECT_NE(id.toInt(), 999);
+    EXPECT_EQ(Scalar("SELECT IDCom FROM DimNeexec WHERE ID = ?", {id}).toLongLong(), FA);
+    EXPECT_EQ(Scalar("SELECT Fisier FROM DimNeexec WHERE ID = ?", {id}).toString(), "A_Pop");
+    EXPECT_EQ(Scalar("SELECT CodGeam1 FROM DimNeexec WHERE ID = ?", {id}).toString(), "G4L");
+    EXPECT_EQ(Scalar("SELECT CodGeam3 FROM DimNeexec WHERE ID = ?", {id}).toString(), "G4");
+    EXPECT_EQ(Scalar("SELECT Taiat3 || '/' || DeTaiat3 FROM DimNeexec WHERE ID = ?", {id}).toString(), "0/2");
+    EXPECT_EQ(FStatus, "Nr. Geamuri = 13");
 }
 
 } // namespace
