@@ -68,15 +68,13 @@ void PrepareTarget(TSqlQuery& query)
 template <typename Body> void InTransaction(TSqlQuery& target, Body body)
 {
     TSqlConnection& connection = *target.Connection();
-    connection.StartTransaction();
     try {
+        TSqlTransaction transaction(connection);
         body();
-        connection.Commit();
+        transaction.Commit();
     } catch (...) {
         if (target.State() == dsEdit || target.State() == dsInsert)
             target.Cancel();
-        if (connection.InTransaction())
-            connection.Rollback();
         try {
             target.Close();
             target.Open();

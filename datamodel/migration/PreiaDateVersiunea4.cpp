@@ -36,8 +36,9 @@ public:
     {
         if (!QFileInfo::exists(file))
             return;
-        FConnection.StartTransaction(); // a savepoint: a failed file leaves nothing behind
         try {
+            // A savepoint: a failed file leaves nothing behind.
+            TSqlTransaction savepoint(FConnection);
             TKVClientDataSet source;
             source.LoadFromFileMsgPlus(file);
             TChildFile child;
@@ -47,9 +48,8 @@ public:
                 child.Rows->LoadFromFileMsgPlus(childFile);
             }
             CopiazaInTabel(source, table, -1, std::nullopt, child.Rows ? &child : nullptr);
-            FConnection.Commit();
+            savepoint.Commit();
         } catch (const std::exception& error) {
-            FConnection.Rollback();
             QString text = ExceptionMessage(error);
             if (!text.endsWith(file))
                 text += QStringLiteral("\r\n\r\n") + file;
@@ -147,18 +147,18 @@ void PreiaDateVersiunea4(TSqlConnection& connection, const QString& dataRoot4)
     if (!QFileInfo(dataRoot4).isDir())
         return;
     TMigration migration(connection);
-    connection.StartTransaction();
+    TSqlTransaction transaction(connection);
     try {
         MigrateFiles(migration, dataRoot4);
     } catch (...) {
-        // Committed also when a failure escapes; the failure then goes on.
+        // What migrated stays also when a failure escapes; the failure then goes on.
         try {
-            connection.Commit();
+            transaction.Commit();
         } catch (...) {
         }
         throw;
     }
-    connection.Commit();
+    transaction.Commit();
 }
 
 namespace {

@@ -4,13 +4,23 @@
 
 namespace vitralo {
 
-bool CreateMissingTables(TSqlConnection& connection, const std::function<bool(const QString&)>& tableExists)
+bool CreateMissingTables(TSqlConnection& connection, const std::function<bool(const QString&)>& tableExists,
+    const std::function<TTableBuilder(const QString&)>& builderOf)
 {
     const bool newDatabase = !tableExists(QStringLiteral("ComNeexec"));
     for (const TTableDescription& table : DatabaseTables())
         if (!tableExists(table.Name))
-            BuildTable(table, table.Name, connection.ProviderName, connection, tbkTableAndIndex);
+            builderOf(table.Name)(table.Name, connection.ProviderName, connection, tbkTableAndIndex);
     return newDatabase;
+}
+
+bool CreateMissingTables(TSqlConnection& connection, const std::function<bool(const QString&)>& tableExists)
+{
+    return CreateMissingTables(connection, tableExists, [](const QString& name) -> TTableBuilder {
+        return [name](const QString& table, const QString& serverKind, TSqlConnection& c, int kind) {
+            BuildTable(*FindTableDescription(name), table, serverKind, c, kind);
+        };
+    });
 }
 
 } // namespace vitralo

@@ -4,6 +4,7 @@
 #include "platform/sqldataset/SqlConnection.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/sql/SetariDateCDS.h"
+#include "shared/sql/SqlColumnChange.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,6 +96,8 @@ public:
 
     // True when "ComNeexec" was missing (a new database).
     bool CreeazaTabeleLipsa();
+    // The builder above that makes the table of this name (any letter case).
+    TTableBuilder BuilderTabel(const QString& name);
     // Schema upgrades recorded under "BazaDate" in the settings store.
     void ActualizeazaStructuraBazei();
     // Repairs a damaged local database with the sqlite3 tool; true when the

@@ -5,18 +5,15 @@
 #include "datamodel/schema/TableBuilder.h"
 #include "shared/sql/SqlColumnChange.h"
 
+#include <QHash>
+
+#include <stdexcept>
+
 namespace vitralo {
 
 namespace {
 
 const QString BazaDate = QStringLiteral("BazaDate");
-
-TTableBuilder BuilderOf(const QString& described)
-{
-    return [described](const QString& table, const QString& serverKind, TSqlConnection& connection, int kind) {
-        BuildTable(*FindTableDescription(described), table, serverKind, connection, kind);
-    };
-}
 
 } // namespace
 
@@ -42,9 +39,35 @@ VITRALO_TABLE_BUILDER(CreeazaTabelUtilizatori, "Utilizatori")
 
 #undef VITRALO_TABLE_BUILDER
 
+TTableBuilder TDateGeamSQL::BuilderTabel(const QString& name)
+{
+    using TMetoda = void (TDateGeamSQL::*)(const QString&, const QString&, TSqlConnection&, int);
+    static const QHash<QString, TMetoda> metode = {{QStringLiteral("comneexec"), &TDateGeamSQL::CreeazaTabelComNeexec},
+        {QStringLiteral("dimneexec"), &TDateGeamSQL::CreeazaTabelDimNeexec},
+        {QStringLiteral("compreluate"), &TDateGeamSQL::CreeazaTabelComPreluate},
+        {QStringLiteral("umpluturi"), &TDateGeamSQL::CreeazaTabelUmpluturi},
+        {QStringLiteral("termopane"), &TDateGeamSQL::CreeazaTabelTermopane},
+        {QStringLiteral("valuta"), &TDateGeamSQL::CreeazaTabelValuta},
+        {QStringLiteral("setarioptigeam"), &TDateGeamSQL::CreeazaTabelSetariOptiGeam},
+        {QStringLiteral("stocgeam"), &TDateGeamSQL::CreeazaTabelStocGeam},
+        {QStringLiteral("optimizari"), &TDateGeamSQL::CreeazaTabelOptimizari},
+        {QStringLiteral("comexec"), &TDateGeamSQL::CreeazaTabelComExec},
+        {QStringLiteral("dimexec"), &TDateGeamSQL::CreeazaTabelDimExec},
+        {QStringLiteral("setari"), &TDateGeamSQL::CreeazaTabelSetari},
+        {QStringLiteral("utilizatori"), &TDateGeamSQL::CreeazaTabelUtilizatori}};
+    const TMetoda metoda = metode.value(BareTableName(name).toLower(), nullptr);
+    if (metoda == nullptr)
+        throw std::invalid_argument("no builder for table " + name.toStdString());
+    return [this, metoda](const QString& table, const QString& serverKind, TSqlConnection& connection, int kind) {
+        (this->*metoda)(table, serverKind, connection, kind);
+    };
+}
+
 bool TDateGeamSQL::CreeazaTabeleLipsa()
 {
-    const bool created = CreateMissingTables(ucVL, [this](const QString& name) { return TabelaExista(name); });
+    const bool created = CreateMissingTables(
+        ucVL, [this](const QString& name) { return TabelaExista(name); },
+        [this](const QString& name) { return BuilderTabel(name); });
     // The cache would not know the new tables until its next refresh.
     FListaTabele.clear();
     return created;
@@ -57,7 +80,7 @@ void TDateGeamSQL::UpgradeColumns(
     UniQuery1.Open();
     for (const QString& column : columns)
         ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ProviderName, ucVL, table, column, type, true, size, notNull, false,
-            QString(), BuilderOf(table), false, 2);
+            QString(), BuilderTabel(table), false, 2);
     UniQuery1.Close();
 }
 
@@ -71,7 +94,7 @@ void TDateGeamSQL::FixAutoIncrementSQLite()
         UniQuery1.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=2"));
         UniQuery1.Open();
         ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ProviderName, ucVL, table, QStringLiteral("ID"), ftAutoInc, false, 0,
-            false, false, QString(), BuilderOf(table), false, 2);
+            false, false, QString(), BuilderTabel(table), false, 2);
         UniQuery1.Close();
     }
     transaction.Commit();
