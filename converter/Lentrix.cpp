@@ -40,6 +40,17 @@ QString DbfTablePath(const QString& inputPath)
     return input.path() + QLatin1Char('/') + input.completeBaseName() + QStringLiteral(".dbf");
 }
 
+// The table would replace the input itself (an input already named ".dbf",
+// or a link to it), and the input is deleted once converted: both would be lost.
+bool IsSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    if (first.absoluteFilePath() == second.absoluteFilePath())
+        return true;
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
 void RemoveOldTable(const QString& dbfPath)
 {
     for (const QString& path : {dbfPath, DbtPathOf(dbfPath)})
@@ -99,6 +110,8 @@ TDbfColumn DbfColumnFor(const TField& field, const QString& name)
 void ExportaCDSinDBF(const QStringList& fieldNames, TDataSet& dataSet, const QString& inputPath, const QDate& today)
 {
     const QString dbfPath = DbfTablePath(inputPath);
+    if (IsSameFile(dbfPath, inputPath))
+        throw Exception(QStringLiteral("The table \"%1\" would replace its own input").arg(dbfPath));
     std::vector<TField*> sources;
     std::vector<TDbfColumn> columns;
     for (const QString& entry : fieldNames) {

@@ -27,7 +27,7 @@ TDbfColumn DbfColumnFor(const TField& field, const QString& name);
 // per non-empty entry of the list, in order; a column is named by the first
 // ten characters of its entry made a valid dBase name (DbfFieldName).
 // A missing field or a value that cannot be stored raises; the table is then
-// not written.
+// not written. An input that is itself the table's path is refused untouched.
 void ExportaCDSinDBF(const QStringList& fieldNames, TDataSet& dataSet, const QString& inputPath,
     const QDate& today = QDate::currentDate());
 

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSetError.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -308,12 +309,58 @@ QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef
     return out.Data();
 }
 
+namespace {
+
+[[noreturn]] void NotAPacket()
+{
+    throw EDatabaseError(QStringLiteral("Client-dataset data is damaged: not a client-dataset file"));
+}
+
+bool HasPacketHeader(const QByteArray& start)
+{
+    return start.size() >= qsizetype(sizeof magic) && std::memcmp(start.constData(), magic, sizeof magic) == 0;
+}
+
+// Unmaps the file's bytes when reading ends, however it ends.
+class TMappedFile {
+public:
+    TMappedFile(QFile& file, uchar* data) : FFile(file), FData(data) { }
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+    ~TMappedFile() { FFile.unmap(FData); }
+
+private:
+    QFile& FFile;
+    uchar* FData;
+};
+
+} // namespace
+
+TDataPacket ReadDataPacketFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    if (!HasPacketHeader(file.peek(sizeof magic)))
+        NotAPacket();
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        const TMappedFile unmap(file, mapped);
+        // Values are copied out of the mapping as they are read.
+        return ReadDataPacket(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size));
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EDatabaseError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return ReadDataPacket(data);
+}
+
 TDataPacket ReadDataPacket(const QByteArray& data)
 {
     constexpr qsizetype headerSize = 8;
     constexpr qsizetype checksumSize = 4;
-    if (data.size() < headerSize + checksumSize || std::memcmp(data.constData(), magic, sizeof magic) != 0)
-        throw EDatabaseError(QStringLiteral("Client-dataset data is damaged: not a client-dataset file"));
+    if (data.size() < headerSize + checksumSize || !HasPacketHeader(data))
+        NotAPacket();
     Reader in(data, data.size() - checksumSize);
     in.Number<quint32>("header");
     const quint16 version = in.Number<quint16>("version");

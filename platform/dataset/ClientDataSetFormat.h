@@ -28,4 +28,10 @@ QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef
 // and never allocates beyond the size of the data.
 TDataPacket ReadDataPacket(const QByteArray& data);
 
+// Reads the packet of a file. The header is checked before anything else is
+// read, and the file is mapped rather than copied: only the bytes the packet
+// declares are touched, so a large file that is no packet is refused at once.
+// Raises EDatabaseError for a missing, unreadable or damaged file.
+TDataPacket ReadDataPacketFile(const QString& fileName);
+
 } // namespace vitralo

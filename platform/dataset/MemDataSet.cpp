@@ -3,7 +3,6 @@
 #include "platform/dataset/ClientDataSetFormat.h"
 #include "platform/dataset/DataSetError.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace vitralo {
@@ -63,10 +62,7 @@ void TMemDataSet::InternalOpen()
         if (FFileName.isEmpty())
             throw EDatabaseError(QStringLiteral("%1: Cannot open a dataset without data; create it or load a file")
                                      .arg(Name().isEmpty() ? QStringLiteral("Dataset") : Name()));
-        QFile file(FFileName);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EDatabaseError(QStringLiteral("Cannot open file \"%1\". %2").arg(FFileName, file.errorString()));
-        LoadPacket(file.readAll());
+        UsePacket(ReadDataPacketFile(FFileName));
     }
     std::vector<TRecordValues> records = std::move(*FPending);
     FPending.reset();
@@ -82,8 +78,6 @@ void TMemDataSet::InternalClose()
     FPending.reset();
 }
 
-void TMemDataSet::LoadPacket(const QByteArray& data) { UsePacket(ReadDataPacket(data)); }
-
 void TMemDataSet::UsePacket(TDataPacket packet)
 {
     FieldDefs() = packet.Fields;
@@ -94,24 +88,16 @@ void TMemDataSet::UsePacket(TDataPacket packet)
     FChangeCount = 0;
 }
 
-void TMemDataSet::LoadFromBytes(const QByteArray& data)
+void TMemDataSet::LoadFromBytes(const QByteArray& data) { LoadPacket(ReadDataPacket(data)); }
+
+void TMemDataSet::LoadFromFile(const QString& fileName) { LoadPacket(ReadDataPacketFile(fileName)); }
+
+void TMemDataSet::LoadPacket(TDataPacket packet)
 {
-    TDataPacket packet = ReadDataPacket(data); // a damaged packet leaves the table as it was
+    // Read before closing: a damaged packet leaves the table as it was.
     Close();
     UsePacket(std::move(packet));
     Open();
-}
-
-void TMemDataSet::LoadFromFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EDatabaseError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    file.close();
-    LoadFromBytes(data);
 }
 
 QByteArray TMemDataSet::SaveToBytes()

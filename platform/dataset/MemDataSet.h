@@ -67,7 +67,7 @@ private:
     std::vector<TSortKey> IndexSortKeys(const TIndexDef& index) const;
     QString UniqueKey(const TIndexDef& index, const TRecordValues& values) const;
     QHash<QString, int>& UniqueKeys(size_t index);
-    void LoadPacket(const QByteArray& data);
+    void LoadPacket(TDataPacket packet);
     void UsePacket(TDataPacket packet);
     const TIndexDef* FindIndexDef(const QString& name) const;
 

@@ -155,6 +155,10 @@ QVariant TSqlConnection::BindableValue(const QVariant& value) const
 {
     if (!value.isValid() || value.isNull())
         return value;
+    // A field holding an empty text is not Null, but the drivers bind a null
+    // QString as SQL NULL: the table would then disagree with the dataset.
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QStringLiteral("");
     if (IsSQLite()) {
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));

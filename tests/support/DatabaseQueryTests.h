@@ -201,6 +201,40 @@ TEST_P(SqlQueryTest, CachedUpdatesAreAppliedAllOrNothing)
     EXPECT_EQ(query->RecordCount(), 3);
 }
 
+TEST_P(SqlQueryTest, AnEmptyTextReachesTheTableAsAnEmptyTextNotNull)
+{
+    // A false flag kept in a text field ("X" or empty), as the settings store
+    // and the stock table keep theirs; the table has no key, so rows are found
+    // by all their old values, the empty text among them.
+    Conn().ExecSQL("CREATE TABLE Marcaj (Cod VARCHAR(10), Exclus VARCHAR(1))");
+    Conn().AddColumnSpellings({"Marcaj", "Exclus"});
+    Conn().ExecSQL("INSERT INTO Marcaj (Cod, Exclus) VALUES (?, ?)", {"4F", "X"});
+    auto count = [&](const QString& where) {
+        return Conn().ExecScalar("SELECT COUNT(*) FROM Marcaj WHERE " + where).toInt();
+    };
+    TSqlQuery marcaj(&Conn(), "uqMarcaj");
+    marcaj.SetSQL("SELECT * FROM Marcaj");
+    marcaj.Open();
+    marcaj.Append();
+    marcaj.FieldByName("Cod").SetAsString("8F");
+    marcaj.FieldByName("Exclus").SetAsString(QString());
+    marcaj.Post();
+    EXPECT_FALSE(marcaj.FieldByName("Exclus").IsNull());
+    EXPECT_EQ(count("Cod = '8F' AND Exclus = ''"), 1);
+
+    ASSERT_TRUE(marcaj.Locate("Cod", "4F"));
+    marcaj.Edit();
+    marcaj.FieldByName("Exclus").SetAsString(QString());
+    marcaj.Post();
+    EXPECT_EQ(count("Exclus IS NULL"), 0);
+    EXPECT_EQ(count("Exclus <> 'X'"), 2);
+
+    marcaj.Edit();
+    marcaj.FieldByName("Cod").SetAsString("5F");
+    EXPECT_NO_THROW(marcaj.Post()) << "the row is found by its empty text";
+    EXPECT_EQ(count("Cod = '5F' AND Exclus = ''"), 1);
+}
+
 TEST_P(SqlQueryTest, BrokenDateTextsReadAsNull)
 {
     if (!IsSQLite())

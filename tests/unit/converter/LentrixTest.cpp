@@ -347,6 +347,24 @@ TEST(Lentrix, FailuresPrintOneLineKeepTheInputAndExitWithZero)
     }
 }
 
+TEST(Lentrix, AnInputThatIsItsOwnTableIsRefusedAndKept)
+{
+    QTemporaryDir dir;
+    const QString input = dir.filePath("a.dbf");
+    WriteCodes(input, {"Cod"}, {{"1"}});
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const TRun run = RunConverter({input});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.console.count('\n'), 1) << run.console.toStdString();
+    EXPECT_TRUE(run.console.startsWith("Exception: ")) << run.console.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the input is kept";
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST(Lentrix, TheProgramTakesNamesWithBlanksAndCommasAsArguments)
 {
     const QString program = QStringLiteral(VITRALO_BINARY_DIR "/bin/lentrix");

@@ -3,11 +3,13 @@
 #include "platform/dataset/MemDataSet.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 using namespace vitralo;
@@ -176,4 +178,48 @@ TEST(ClientDataSetFile, FileNameOpensAndSaveReplacesWhole)
     byName.Open();
     byName.Last();
     EXPECT_EQ(byName.FieldByName("S").AsString(), "edited");
+}
+
+namespace {
+
+// Peak resident memory of this process in MB (Linux keeps it in kB).
+long PeakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
+TEST(ClientDataSetFile, ALargeFileIsJudgedByItsHeaderNotReadWhole)
+{
+    QTemporaryDir dir;
+    const qint64 large = qint64(768) << 20; // sparse: takes no disk
+    struct Case {
+        const char* name;
+        QByteArray start;
+    } cases[] = {
+        {"not a packet", QByteArray("PK\x03\x04 an archive", 16)},
+        // a valid header and empty structure, then nothing the packet declares
+        {"packet then junk", EveryTypeTable()->SaveToBytes().left(8) + QByteArray(12, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(QString::fromLatin1(c.name) + ".cds"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.start);
+        ASSERT_TRUE(file.resize(large));
+        file.close();
+        const long before = PeakMegabytes();
+        QElapsedTimer timer;
+        timer.start();
+        TMemDataSet dataSet;
+        EXPECT_THROW(dataSet.LoadFromFile(file.fileName()), EDatabaseError);
+        dataSet.SetFileName(file.fileName());
+        EXPECT_THROW(dataSet.Open(), EDatabaseError);
+        EXPECT_LT(timer.elapsed(), 2000);
+        EXPECT_LT(PeakMegabytes() - before, 64);
+        file.remove();
+    }
 }
