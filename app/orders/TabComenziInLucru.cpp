@@ -6,6 +6,7 @@
 #include "datamodel/orders/OrderCommands.h"
 #include "datamodel/orders/OrderList.h"
 #include "datamodel/sql/DateGeamSQL.h"
+#include "platform/dataset/DataSetModel.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/ui/UserPrompt.h"
 #include "shared/controls/combo/KVComboBox.h"
@@ -527,7 +528,8 @@ void TTabComenziInLucru::dbgDimNeexecKeyDown(int key, bool& handled)
         uqDimNeexecV.Append();
     const int column = grid.ColumnByFieldName(QStringLiteral("Descriere"));
     const int rows = grid.model() ? grid.model()->rowCount() : 0;
-    const int row = std::min(std::max(uqDimNeexecV.CurrentRow(), 0), rows - 1);
+    // The grid's row of the current line (a line being appended has a row of its own).
+    const int row = std::min(std::max(grid.DataModel() ? grid.DataModel()->CurrentRow() : 0, 0), rows - 1);
     if (column >= 0 && row >= 0)
         grid.setCurrentIndex(grid.model()->index(row, column));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include <cstdint>
 
 namespace vitralo {
@@ -13,6 +15,8 @@ public:
     virtual void Sleep(int milliseconds) = 0;
     // Milliseconds on a monotonic clock from an arbitrary start.
     virtual int64_t NowMs() const = 0;
+    // The wall-clock date and time in local time ("now" and "today" of the program).
+    virtual QDateTime CurrentDateTime() const { return QDateTime::currentDateTime(); }
 };
 
 // The machine's own clock.
@@ -22,7 +26,7 @@ public:
     int64_t NowMs() const override;
 };
 
-// The process-wide clock the retry loops use; the system clock unless a test
+// The process-wide clock the retry loops and Now/Date use; the system clock unless a test
 // put another in place.
 IClock& CurrentClock();
 // Installs a clock (nullptr: the system clock again) and returns the one that

@@ -120,6 +120,12 @@ void TDataSet::AppendStoredRecord(TRecordValues values)
     FRecords.push_back(std::move(record));
 }
 
+void TDataSet::SetStoredBookmark(int index, TBookmark bookmark)
+{
+    FRecords.at(static_cast<size_t>(index))->Id = bookmark;
+    FNextId = std::max(FNextId, bookmark + 1);
+}
+
 bool TDataSet::PassesFilter(const TRecordValues& values) const
 {
     return !FFilterExpression || FFilterExpression->Matches(values);
@@ -173,6 +179,10 @@ void TDataSet::ResortAndRefilter()
     const TStoredRecord* keep = FCurrent >= 0 ? FView[static_cast<size_t>(FCurrent)] : nullptr;
     BuildView(keep);
     Notify(TDataEvent::DataSetChange);
+    // The filter can take the current record away: handlers hear of the new one.
+    const TStoredRecord* now = FCurrent >= 0 ? FView[static_cast<size_t>(FCurrent)] : nullptr;
+    if (now != keep)
+        Fire(AfterScroll);
 }
 
 void TDataSet::Refresh()
@@ -347,21 +357,31 @@ TBookmark TDataSet::GetBookmark() const
     return FView[static_cast<size_t>(FCurrent)]->Id;
 }
 
-bool TDataSet::BookmarkValid(TBookmark bookmark) const
+TBookmark TDataSet::RowBookmark(int row) const
+{
+    if (!Active() || row < 0 || row >= static_cast<int>(FView.size()))
+        return NoBookmark;
+    return FView[static_cast<size_t>(row)]->Id;
+}
+
+int TDataSet::BookmarkRow(TBookmark bookmark) const
 {
     if (!Active() || bookmark == NoBookmark)
-        return false;
-    return std::any_of(FView.begin(), FView.end(), [bookmark](const TStoredRecord* r) { return r->Id == bookmark; });
+        return -1;
+    const auto it =
+        std::find_if(FView.begin(), FView.end(), [bookmark](const TStoredRecord* r) { return r->Id == bookmark; });
+    return it == FView.end() ? -1 : static_cast<int>(it - FView.begin());
 }
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const { return BookmarkRow(bookmark) >= 0; }
 
 void TDataSet::GotoBookmark(TBookmark bookmark)
 {
     CheckActive();
-    const auto it =
-        std::find_if(FView.begin(), FView.end(), [bookmark](const TStoredRecord* r) { return r->Id == bookmark; });
-    if (it == FView.end() || bookmark == NoBookmark)
+    const int row = BookmarkRow(bookmark);
+    if (row < 0)
         throw EDatabaseError(Prefixed(QStringLiteral("Record not found")));
-    MoveToRow(static_cast<int>(it - FView.begin()));
+    MoveToRow(row);
 }
 
 void TDataSet::Edit()
@@ -419,12 +439,16 @@ void TDataSet::Post()
     FModified = false;
     FAppending = false;
     FState = dsBrowse;
-    Notify(TDataEvent::DataSetChange);
+    Notify(TDataEvent::RecordPosted);
     Fire(AfterPost);
+    // A posted record the filter hides leaves another one current.
+    if (FLastRowMove.To < 0 && FCurrent >= 0)
+        Fire(AfterScroll);
 }
 
 void TDataSet::StoreEditBuffer()
 {
+    FLastRowMove = TRowMove {FState == dsInsert ? FInsertRow : FCurrent, -1, FState == dsInsert};
     if (FState == dsInsert) {
         InternalPost(true, FEditBuffer, TRecordValues());
         auto record = std::make_unique<TStoredRecord>(TStoredRecord {FNextId++, std::move(FEditBuffer)});
@@ -441,17 +465,21 @@ void TDataSet::StoreEditBuffer()
             const int row = FSortKeys.empty() ? FInsertRow : SortedPosition(stored->Values);
             FView.insert(FView.begin() + row, stored);
             FCurrent = row;
+            FLastRowMove.To = row;
         }
     } else {
         TStoredRecord* record = FView[static_cast<size_t>(FCurrent)];
         InternalPost(false, FEditBuffer, record->Values);
         record->Values = std::move(FEditBuffer);
+        FLastRowMove.To = FCurrent;
         if (!FSortKeys.empty() || FFilterExpression) {
             FView.erase(FView.begin() + FCurrent);
+            FLastRowMove.To = -1;
             if (PassesFilter(record->Values)) {
                 const int row = FSortKeys.empty() ? FCurrent : SortedPosition(record->Values);
                 FView.insert(FView.begin() + row, record);
                 FCurrent = row;
+                FLastRowMove.To = row;
             }
         }
     }
@@ -468,13 +496,19 @@ void TDataSet::Cancel()
 {
     if (FState != dsEdit && FState != dsInsert)
         return;
+    const bool inserting = FState == dsInsert;
     Fire(BeforeCancel);
+    if (inserting)
+        Fire(BeforeScroll);
     FEditBuffer.clear();
     FModified = false;
     FAppending = false;
     FState = dsBrowse;
     Notify(TDataEvent::StateChange);
     Fire(AfterCancel);
+    // Back on the record that was current before the insert.
+    if (inserting)
+        Fire(AfterScroll);
 }
 
 void TDataSet::Delete()
@@ -495,6 +529,7 @@ void TDataSet::Delete()
     FEditBuffer.clear();
     FModified = false;
     FState = dsBrowse;
+    FLastRowMove = TRowMove {FCurrent, -1, false};
     FView.erase(FView.begin() + FCurrent);
     FRecords.erase(
         std::find_if(FRecords.begin(), FRecords.end(), [record](const auto& r) { return r.get() == record; }));
@@ -505,7 +540,7 @@ void TDataSet::Delete()
         FCurrent = std::min(FCurrent, static_cast<int>(FView.size()) - 1);
         FBof = FEof = false;
     }
-    Notify(TDataEvent::DataSetChange);
+    Notify(TDataEvent::RecordDeleted);
     Fire(AfterDelete);
     Fire(AfterScroll);
 }
@@ -536,6 +571,17 @@ QVariant TDataSet::GetFieldValue(int field) const
     const size_t index = static_cast<size_t>(field);
     if (FState == dsEdit || FState == dsInsert)
         return FEditBuffer.at(index);
+    if (FCurrent < 0)
+        return {};
+    return FView[static_cast<size_t>(FCurrent)]->Values.at(index);
+}
+
+QVariant TDataSet::GetOldFieldValue(int field) const
+{
+    CheckActive();
+    const size_t index = static_cast<size_t>(field);
+    if (FState == dsInsert)
+        return {};
     if (FCurrent < 0)
         return {};
     return FView[static_cast<size_t>(FCurrent)]->Values.at(index);

@@ -30,6 +30,17 @@ enum class TDataEvent {
     RecordChange, // a value of the current record changed
     Scroll, // another record became current
     StateChange, // edit, insert, browse or inactive state entered
+    RecordPosted, // the edited or inserted record was stored (LastRowMove says where)
+    RecordDeleted, // the current record was removed (LastRowMove().From was its row)
+};
+
+// Where a posted or deleted record was and is among the visible records:
+// From is its row before (for an insert, the row it was shown at), To its row
+// after (-1 when the filter hides it or it was deleted).
+struct TRowMove {
+    int From = -1;
+    int To = -1;
+    bool Inserted = false;
 };
 
 using TDataSetNotifyEvent = std::function<void(class TDataSet&)>;
@@ -53,10 +64,12 @@ struct TSortKey {
 //   Open: BeforeOpen, AfterOpen, AfterScroll   Close: BeforeClose, AfterClose
 //   Edit: BeforeEdit, AfterEdit                 Post: BeforePost, AfterPost
 //   Insert/Append: BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll
-//   Cancel: BeforeCancel, AfterCancel
+//   Cancel: BeforeCancel, AfterCancel (of an insert: BeforeCancel, BeforeScroll, AfterCancel, AfterScroll)
 //   Delete: BeforeDelete, BeforeScroll, AfterDelete, AfterScroll
 //   moves (First, Next, Prior, Last, MoveBy, RecNo, bookmarks, Locate, key searches):
 //     a pending edit is posted (or cancelled when unmodified), then BeforeScroll, AfterScroll.
+//   A filter, sort or post that leaves another record current: AfterScroll.
+// RecordCount counts stored records: a record being inserted counts once posted.
 class TDataSet {
 public:
     explicit TDataSet(const QString& name = {});
@@ -101,6 +114,8 @@ public:
 
     // Bookmarks.
     TBookmark GetBookmark() const; // NoBookmark when there is no current record
+    TBookmark RowBookmark(int row) const; // of visible record `row` (0-based); NoBookmark outside
+    int BookmarkRow(TBookmark bookmark) const; // visible row of the record; -1 when not visible
     bool BookmarkValid(TBookmark bookmark) const;
     void GotoBookmark(TBookmark bookmark); // raises "Record not found" for an invalid one
 
@@ -164,6 +179,11 @@ public:
     // Read access to visible record `row` (0-based) without moving, for views.
     QVariant RecordValue(int row, int field) const;
     int CurrentRow() const { return FCurrent; } // 0-based; -1 when there is no record
+    // The row a record being inserted is shown at (the records from there on
+    // shift down by one in a view); -1 when not inserting.
+    int InsertRow() const { return FState == dsInsert ? FInsertRow : -1; }
+    // The last post or delete, for views told RecordPosted or RecordDeleted.
+    const TRowMove& LastRowMove() const { return FLastRowMove; }
 
     // Whether a failure raised by Post is a key violation of this engine.
     // The default recognises EKeyViolation; SQL engines add their error codes.
@@ -171,6 +191,7 @@ public:
 
     // Value access of the current record, used by TField.
     QVariant GetFieldValue(int field) const;
+    QVariant GetOldFieldValue(int field) const; // see TField::OldValue
     void SetFieldValue(int field, const QVariant& value);
     void FieldVisibilityChanged();
 
@@ -192,6 +213,10 @@ protected:
     // The record store (all records, filtered or not, in the order added).
     int StoredRecordCount() const { return static_cast<int>(FRecords.size()); }
     const TRecordValues& StoredRecord(int index) const { return FRecords.at(static_cast<size_t>(index))->Values; }
+    TBookmark StoredBookmark(int index) const { return FRecords.at(static_cast<size_t>(index))->Id; }
+    // Gives a stored record the bookmark it had before the records were read
+    // again, so that bookmarks kept by views survive; the bookmark must not be in use.
+    void SetStoredBookmark(int index, TBookmark bookmark);
     void AppendStoredRecord(TRecordValues values); // values in stored form, one per field
     void ClearStoredRecords(); // then a DataSetChange when active
     void CheckActive() const;
@@ -248,6 +273,7 @@ private:
     bool FModified = false;
     bool FAppending = false;
     int FInsertRow = 0;
+    TRowMove FLastRowMove;
 
     QString FFilter;
     bool FFiltered = false;

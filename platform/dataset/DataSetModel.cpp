@@ -2,11 +2,16 @@
 
 #include "platform/dataset/DataSetError.h"
 
+#include <algorithm>
+
 namespace vitralo {
 
 TDataSetModel::TDataSetModel(TDataSet& dataSet, QObject* parent) : QAbstractTableModel(parent), FDataSet(&dataSet)
 {
     RebuildColumns();
+    FRows = ExpectedRowCount();
+    FInsertRow = FDataSet->InsertRow();
+    FEditRow = FDataSet->State() == dsEdit ? FDataSet->CurrentRow() : -1;
     FObserverId = FDataSet->AddDataObserver([this](TDataEvent event) { OnDataEvent(event); });
 }
 
@@ -20,28 +25,134 @@ void TDataSetModel::RebuildColumns()
             FColumns.push_back(i);
 }
 
+int TDataSetModel::ExpectedRowCount() const
+{
+    if (!FDataSet->Active())
+        return 0;
+    return FDataSet->RecordCount() + (FDataSet->InsertRow() >= 0 ? 1 : 0);
+}
+
+int TDataSetModel::DataSetRow(int row) const
+{
+    if (FInsertRow < 0 || row < FInsertRow)
+        return row;
+    return row == FInsertRow ? -1 : row - 1;
+}
+
+int TDataSetModel::CurrentRow() const
+{
+    if (!FDataSet->Active())
+        return -1;
+    if (FDataSet->InsertRow() >= 0)
+        return FInsertRow >= 0 ? FInsertRow : FDataSet->InsertRow();
+    const int row = FDataSet->CurrentRow();
+    return FInsertRow >= 0 && row >= FInsertRow ? row + 1 : row;
+}
+
+int TDataSetModel::EditingRow() const
+{
+    const TDataSetState state = FDataSet->State();
+    return state == dsEdit || state == dsInsert ? CurrentRow() : -1;
+}
+
+TBookmark TDataSetModel::RowBookmark(int row) const
+{
+    const int dataSetRow = row >= 0 && row < FRows ? DataSetRow(row) : -1;
+    return dataSetRow >= 0 ? FDataSet->RowBookmark(dataSetRow) : NoBookmark;
+}
+
+int TDataSetModel::BookmarkRow(TBookmark bookmark) const
+{
+    const int row = FDataSet->BookmarkRow(bookmark);
+    return row >= 0 && FInsertRow >= 0 && row >= FInsertRow ? row + 1 : row;
+}
+
+void TDataSetModel::Reset()
+{
+    beginResetModel();
+    RebuildColumns();
+    FRows = ExpectedRowCount();
+    FInsertRow = FDataSet->InsertRow();
+    FEditRow = FDataSet->State() == dsEdit ? FDataSet->CurrentRow() : -1;
+    endResetModel();
+}
+
+void TDataSetModel::RowsChanged(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, FRows - 1);
+    if (first <= last && !FColumns.empty())
+        emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+}
+
+// Insert and cancel add and remove the inserted record's row; an edit that
+// ends without a post shows the stored values again.
+void TDataSetModel::FollowState()
+{
+    const int insertRow = FDataSet->InsertRow();
+    if (FInsertRow < 0 && insertRow >= 0 && insertRow <= FRows) {
+        beginInsertRows(QModelIndex(), insertRow, insertRow);
+        FInsertRow = insertRow;
+        ++FRows;
+        endInsertRows();
+    } else if (FInsertRow >= 0 && insertRow < 0) {
+        beginRemoveRows(QModelIndex(), FInsertRow, FInsertRow);
+        FInsertRow = -1;
+        --FRows;
+        endRemoveRows();
+    }
+    const int editRow = FDataSet->State() == dsEdit ? FDataSet->CurrentRow() : -1;
+    if (editRow != FEditRow) {
+        const int previous = FEditRow;
+        FEditRow = editRow;
+        RowsChanged(previous, previous);
+    }
+}
+
+// A posted record keeps its row, moves (the rows between shift by one) or
+// leaves the view; a deleted one leaves it.
+void TDataSetModel::ApplyRowMove()
+{
+    const TRowMove& move = FDataSet->LastRowMove();
+    const int from = move.Inserted && FInsertRow >= 0 ? FInsertRow : move.From;
+    FInsertRow = -1;
+    FEditRow = -1;
+    if (move.To < 0) {
+        if (from >= 0 && from < FRows) {
+            beginRemoveRows(QModelIndex(), from, from);
+            --FRows;
+            endRemoveRows();
+        }
+    } else {
+        RowsChanged(std::min(from, move.To), std::max(from, move.To));
+    }
+}
+
 void TDataSetModel::OnDataEvent(TDataEvent event)
 {
     switch (event) {
     case TDataEvent::DataSetChange:
-        if (FInSetData) {
-            FChangedInSetData = true;
-            break;
-        }
-        beginResetModel();
-        RebuildColumns();
-        endResetModel();
+        Reset();
         break;
     case TDataEvent::RecordChange: {
-        const int row = FDataSet->CurrentRow();
-        if (row >= 0 && row < rowCount() && !FColumns.empty())
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        const int row = CurrentRow();
+        RowsChanged(row, row);
         break;
     }
     case TDataEvent::Scroll:
+        break;
     case TDataEvent::StateChange:
+        FollowState();
+        break;
+    case TDataEvent::RecordPosted:
+    case TDataEvent::RecordDeleted:
+        ApplyRowMove();
         break;
     }
+    // Rows told and rows present must agree; when they do not, show everything anew.
+    if (FRows != ExpectedRowCount() || FInsertRow != FDataSet->InsertRow())
+        Reset();
+    emit CurrentRowChanged(CurrentRow());
 }
 
 TField* TDataSetModel::ColumnField(int column) const
@@ -52,12 +163,7 @@ TField* TDataSetModel::ColumnField(int column) const
     return field < FDataSet->FieldCount() ? &FDataSet->Fields(field) : nullptr;
 }
 
-int TDataSetModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.isValid() || !FDataSet->Active())
-        return 0;
-    return FDataSet->RecordCount();
-}
+int TDataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRows; }
 
 int TDataSetModel::columnCount(const QModelIndex& parent) const
 {
@@ -67,9 +173,14 @@ int TDataSetModel::columnCount(const QModelIndex& parent) const
 QVariant TDataSetModel::data(const QModelIndex& index, int role) const
 {
     const TField* field = ColumnField(index.column());
-    if (!field || !FDataSet->Active())
+    if (!field || !FDataSet->Active() || index.row() >= FRows)
         return {};
-    const QVariant value = FDataSet->RecordValue(index.row(), field->Index());
+    const int row = DataSetRow(index.row());
+    QVariant value;
+    if (row >= 0)
+        value = FDataSet->RecordValue(row, field->Index());
+    else if (FDataSet->State() == dsInsert)
+        value = FDataSet->GetFieldValue(field->Index());
     switch (role) {
     case Qt::DisplayRole:
         if (field->DataType() == ftBlob || field->DataType() == ftBytes)
@@ -86,43 +197,63 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     }
 }
 
+bool TDataSetModel::MoveToRow(int row)
+{
+    if (!FDataSet->Active() || row < 0 || row >= FRows || row == CurrentRow())
+        return true;
+    // The post may move rows (a sort order, a filter): the record asked for is found again by its bookmark.
+    const TBookmark target = RowBookmark(row);
+    if (!PostRow())
+        return false;
+    const int dataSetRow = FDataSet->BookmarkRow(target);
+    if (dataSetRow >= 0 && dataSetRow != FDataSet->CurrentRow())
+        FDataSet->SetRecNo(dataSetRow + 1);
+    return true;
+}
+
+bool TDataSetModel::PostRow()
+{
+    const TDataSetState state = FDataSet->State();
+    if (state != dsEdit && state != dsInsert)
+        return true;
+    FLastError.clear();
+    // A row left untouched is dropped rather than stored empty.
+    if (!FDataSet->Modified()) {
+        FDataSet->Cancel();
+        return true;
+    }
+    try {
+        if (PostRoutine)
+            PostRoutine(*FDataSet);
+        else
+            FDataSet->Post();
+        return true;
+    } catch (const std::exception& error) {
+        FLastError = ExceptionMessage(error);
+        return false;
+    }
+}
+
+void TDataSetModel::CancelRow() { FDataSet->Cancel(); }
+
 bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     TField* field = ColumnField(index.column());
     if (role != Qt::EditRole || !field || !(flags(index) & Qt::ItemIsEditable))
         return false;
     FLastError.clear();
-    const int rowsBefore = rowCount();
-    FInSetData = true;
-    FChangedInSetData = false;
-    // A reset in the middle of the view's commit would close its editor twice:
-    // show the posted record by a data change, or reset once the view is done.
-    auto showChange = [this, rowsBefore] {
-        FInSetData = false;
-        if (!FChangedInSetData)
-            return;
-        if (rowCount() == rowsBefore && rowsBefore > 0 && !FColumns.empty()) {
-            emit dataChanged(this->index(0, 0), this->index(rowsBefore - 1, columnCount() - 1));
-        } else {
-            QMetaObject::invokeMethod(
-                this, [this] { OnDataEvent(TDataEvent::DataSetChange); }, Qt::QueuedConnection);
-        }
-    };
+    if (!MoveToRow(index.row()))
+        return false;
+    const bool wasBrowsing = FDataSet->State() == dsBrowse;
     try {
-        if (FDataSet->CurrentRow() != index.row())
-            FDataSet->SetRecNo(index.row() + 1);
         FDataSet->Edit();
         field->SetValue(value);
-        if (PostRoutine)
-            PostRoutine(*FDataSet);
-        else
-            FDataSet->Post();
-        showChange();
         return true;
     } catch (const std::exception& error) {
         FLastError = ExceptionMessage(error);
-        FDataSet->Cancel();
-        showChange();
+        // An edit begun only for this value ends with it; typed values of other cells stay.
+        if (wasBrowsing && !FDataSet->Modified())
+            FDataSet->Cancel();
         return false;
     }
 }
@@ -132,7 +263,7 @@ QVariant TDataSetModel::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return section + 1;
+        return section == FInsertRow ? QVariant(QStringLiteral("*")) : QVariant(section + 1);
     const TField* field = ColumnField(section);
     return field ? field->DisplayLabel() : QVariant();
 }

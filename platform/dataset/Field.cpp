@@ -53,6 +53,8 @@ QVariant TField::Value() const { return FDataSet->GetFieldValue(FIndex); }
 
 void TField::SetValue(const QVariant& value) { FDataSet->SetFieldValue(FIndex, value); }
 
+QVariant TField::OldValue() const { return FDataSet->GetOldFieldValue(FIndex); }
+
 bool TField::IsNull() const { return !Value().isValid(); }
 
 QString TField::AsString() const

@@ -64,6 +64,9 @@ public:
     // an open dataset; writing needs edit or insert state.
     QVariant Value() const;
     void SetValue(const QVariant& value);
+    // The value the current record has stored: during an edit the value
+    // before it, Null for a record being inserted, else Value().
+    QVariant OldValue() const;
     bool IsNull() const;
     void Clear() { SetValue(QVariant()); }
 

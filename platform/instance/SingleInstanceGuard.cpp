@@ -65,12 +65,17 @@ TSingleInstanceGuard::TSingleInstanceGuard(const QString& name, QObject* parent)
     FLock.setStaleLockTime(0);
 }
 
-TSingleInstanceGuard::~TSingleInstanceGuard()
+TSingleInstanceGuard::~TSingleInstanceGuard() { Release(); }
+
+void TSingleInstanceGuard::Release()
 {
-    if (FServer)
+    if (FServer) {
         FServer->close();
+        FServer.reset();
+    }
     if (FPrimary)
         FLock.unlock();
+    FPrimary = false;
 }
 
 QString TSingleInstanceGuard::LockFilePath() const { return LockPathFor(FName); }

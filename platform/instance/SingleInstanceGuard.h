@@ -32,6 +32,9 @@ public:
     // guard; that one has then been asked to come to the front.
     bool TryAcquire();
     bool IsPrimary() const { return FPrimary; }
+    // Gives the guard up while this process still runs (a restart hands over to
+    // the copy it starts); the destructor does the same. Nothing when not held.
+    void Release();
 
     QString LockFilePath() const;
     QString ServerName() const { return FName; }

@@ -1,5 +1,6 @@
 #include "platform/numerics/DateTime.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/numerics/NumericErrors.h"
 
 #include <cmath>
@@ -65,9 +66,9 @@ TDateTime EncodeDate(int year, int month, int day)
     return QDateToDateTime(date);
 }
 
-TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+TDateTime Now() { return QDateTimeToDateTime(CurrentClock().CurrentDateTime()); }
 
-TDateTime Date() { return QDateToDateTime(QDate::currentDate()); }
+TDateTime Date() { return QDateToDateTime(CurrentClock().CurrentDateTime().date()); }
 
 TDateTime DateOf(TDateTime value) { return std::trunc(value); }
 

@@ -24,7 +24,7 @@ QTime DateTimeToQTime(TDateTime value);
 QDateTime DateTimeToQDateTime(TDateTime value); // local time
 
 TDateTime EncodeDate(int year, int month, int day); // ERangeError on an invalid date
-TDateTime Now();
+TDateTime Now(); // both from the current clock (Clock.h), so tests can set "today"
 TDateTime Date();
 
 // The date part (toward the epoch's midnight) and the time part.

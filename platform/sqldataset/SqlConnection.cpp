@@ -1,5 +1,7 @@
 #include "platform/sqldataset/SqlConnection.h"
 
+#include <algorithm>
+
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
@@ -240,6 +242,55 @@ QSqlQuery TSqlConnection::RunOnce(const QString& sql, const QVariantList& params
 
 QSqlQuery TSqlConnection::Execute(const QString& sql, const QVariantList& params)
 {
+    QSqlQuery query = ExecuteOnce(sql, params);
+    if (IsPostgreSQL())
+        KeepSequencesAhead(sql);
+    return query;
+}
+
+void TSqlConnection::KeepSequencesAhead(const QString& sql)
+{
+    static const QRegularExpression structure(
+        QStringLiteral(R"(^\s*(CREATE|ALTER|DROP)\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+([\w."]+)\s*\(([^)]*)\))"), QRegularExpression::CaseInsensitiveOption);
+    if (structure.match(sql).hasMatch()) {
+        FSerialColumns.clear();
+        return;
+    }
+    static const QRegularExpression returning(
+        QStringLiteral(R"(\bRETURNING\b)"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = insert.match(sql);
+    // An insert that reads back its key let the sequence make it; its result must be read before
+    // another statement runs.
+    if (!match.hasMatch() || returning.match(sql).hasMatch())
+        return;
+    const QString table = match.captured(1).remove(QLatin1Char('"'));
+    auto serial = FSerialColumns.find(table.toLower());
+    if (serial == FSerialColumns.end()) {
+        QStringList columns;
+        for (const TSqlColumnInfo& column : TableColumns(table))
+            if (column.AutoIncrement)
+                columns << column.Name.toLower();
+        serial = FSerialColumns.insert(table.toLower(), columns);
+    }
+    if (serial->isEmpty())
+        return;
+    for (QString column : match.captured(2).split(QLatin1Char(','))) {
+        column = column.trimmed().remove(QLatin1Char('"')).toLower();
+        if (!serial->contains(column))
+            continue;
+        // Never moved back: keys of deleted rows are not handed out again.
+        RunOnce(QStringLiteral("SELECT setval(s, GREATEST((SELECT MAX(%1) FROM %2), "
+                               "COALESCE(pg_sequence_last_value(s), 1), 1)) "
+                               "FROM (SELECT pg_get_serial_sequence(?, ?)::regclass AS s) AS q")
+                    .arg(column, table),
+            {table, column});
+    }
+}
+
+QSqlQuery TSqlConnection::ExecuteOnce(const QString& sql, const QVariantList& params)
+{
     try {
         return RunOnce(sql, params);
     } catch (const ESqlError& error) {
@@ -287,12 +338,18 @@ void TSqlConnection::Commit()
             const ESqlError error = MakeError(FDatabase.lastError(), QStringLiteral("COMMIT"));
             FDatabase.rollback();
             FTransactionDepth = 0;
+            RolledBack();
             throw error;
         }
     } else {
         RunOnce(QStringLiteral("RELEASE SAVEPOINT vitralo_sp%1").arg(FTransactionDepth - 1), {});
     }
     --FTransactionDepth;
+    // What a committed level wrote can still be undone by the levels around it.
+    for (TRollbackListener& entry : FRollbackListeners)
+        entry.Depth = std::min(entry.Depth, FTransactionDepth);
+    if (FTransactionDepth == 0)
+        FRollbackListeners.clear();
 }
 
 void TSqlConnection::Rollback()
@@ -307,6 +364,32 @@ void TSqlConnection::Rollback()
         RunOnce(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name, {});
         RunOnce(QStringLiteral("RELEASE SAVEPOINT ") + name, {});
     }
+    RolledBack();
+}
+
+int TSqlConnection::AddRollbackListener(std::function<void()> listener)
+{
+    const int id = FNextListenerId++;
+    FRollbackListeners.push_back({id, FTransactionDepth, std::move(listener)});
+    return id;
+}
+
+void TSqlConnection::RemoveRollbackListener(int id)
+{
+    std::erase_if(FRollbackListeners, [id](const TRollbackListener& entry) { return entry.Id == id; });
+}
+
+void TSqlConnection::RolledBack()
+{
+    std::vector<std::function<void()>> due;
+    std::erase_if(FRollbackListeners, [&](TRollbackListener& entry) {
+        if (entry.Depth <= FTransactionDepth)
+            return false;
+        due.push_back(std::move(entry.Listener));
+        return true;
+    });
+    for (const auto& listener : due)
+        listener();
 }
 
 QStringList TSqlConnection::TableNames()

@@ -81,6 +81,8 @@ public:
 
     // Runs a statement with its values bound in order to '?' placeholders and
     // returns the active query (rows not yet read). Raises ESqlError.
+    // PostgreSQL: an INSERT that gives a serial column's value moves the
+    // column's sequence past the largest key, so later inserts do not collide.
     QSqlQuery Execute(const QString& sql, const QVariantList& params = {});
     void ExecSQL(const QString& sql, const QVariantList& params = {}) { Execute(sql, params); }
     // First column of the first row, or Null.
@@ -91,6 +93,11 @@ public:
     void Rollback();
     bool InTransaction() const { return FTransactionDepth > 0; }
     int TransactionDepth() const { return FTransactionDepth; }
+    // Called once after the transaction level open now (or an outer one) is
+    // rolled back, so that what was read or written inside it can be read
+    // again; forgotten at the outer commit. A listener must not raise.
+    int AddRollbackListener(std::function<void()> listener);
+    void RemoveRollbackListener(int id);
 
     // Names of tables and views of the connection's schema or database, as the
     // server spells them. Raises ESqlError.
@@ -109,14 +116,27 @@ public:
 
 private:
     QSqlQuery RunOnce(const QString& sql, const QVariantList& params);
+    QSqlQuery ExecuteOnce(const QString& sql, const QVariantList& params);
+    void KeepSequencesAhead(const QString& sql);
     ESqlError MakeError(const QSqlError& error, const QString& context);
     bool PingFails();
     void OpenDatabase();
 
     QString FConnectionName;
     QHash<QString, QString> FSpellings; // lower case -> spelling
+    void RolledBack();
+
+    struct TRollbackListener {
+        int Id;
+        int Depth;
+        std::function<void()> Listener;
+    };
+
     QSqlDatabase FDatabase;
     int FTransactionDepth = 0;
+    std::vector<TRollbackListener> FRollbackListeners;
+    QHash<QString, QStringList> FSerialColumns; // lower-case table -> its serial columns, lower case
+    int FNextListenerId = 1;
 };
 
 // Starts a transaction level; rolls it back when destroyed without Commit.

@@ -1,6 +1,7 @@
 #include "platform/sqldataset/SqlQuery.h"
 
 #include "platform/dataset/FieldValue.h"
+#include "platform/numerics/DateTime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -62,12 +63,40 @@ QVariant DateFromText(const QString& text, bool withTime)
 
 TSqlQuery::TSqlQuery(TSqlConnection* connection, const QString& name) : TDataSet(name), FConnection(connection) { }
 
-TSqlQuery::~TSqlQuery() = default;
+TSqlQuery::~TSqlQuery() { StopWatchingRollback(); }
 
 void TSqlQuery::SetConnection(TSqlConnection* connection)
 {
     Close();
+    StopWatchingRollback();
     FConnection = connection;
+}
+
+void TSqlQuery::WatchRollback(TSqlConnection& connection)
+{
+    if (!connection.InTransaction() || FRollbackListener != 0)
+        return;
+    FWatchedConnection = &connection;
+    FRollbackListener = connection.AddRollbackListener([this] {
+        FRollbackListener = 0;
+        FWatchedConnection = nullptr;
+        // A record being typed keeps its values; the rows are read again once it is posted or cancelled.
+        if (!Active() || State() != dsBrowse)
+            return;
+        try {
+            Refresh();
+        } catch (const std::exception&) {
+            // The connection failed with the transaction; the rows are read again when it is reopened.
+        }
+    });
+}
+
+void TSqlQuery::StopWatchingRollback()
+{
+    if (FWatchedConnection && FRollbackListener != 0)
+        FWatchedConnection->RemoveRollbackListener(FRollbackListener);
+    FWatchedConnection = nullptr;
+    FRollbackListener = 0;
 }
 
 void TSqlQuery::SetSQL(const QString& sql)
@@ -79,6 +108,12 @@ void TSqlQuery::SetSQL(const QString& sql)
 }
 
 void TSqlQuery::SetParam(const QString& name, const QVariant& value) { FNamedParams.insert(name.toLower(), value); }
+
+void TSqlQuery::SetParamAsDateTime(const QString& name, double dateTime)
+{
+    const QDateTime value = DateTimeToQDateTime(dateTime);
+    SetParam(name, value.time() == QTime(0, 0) ? QVariant(value.date()) : QVariant(value));
+}
 
 QVariant TSqlQuery::Param(const QString& name) const { return FNamedParams.value(name.toLower()); }
 
@@ -132,6 +167,22 @@ QString TSqlQuery::PreparedText(QVariantList& values) const
         } else if (c == QLatin1Char(':') && i + 1 < FSQL.size() && FSQL[i + 1] == QLatin1Char(':')) {
             text += QLatin1String("::");
             ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < FSQL.size() && FSQL[i + 1].isDigit() &&
+            (i == 0 || !FSQL[i - 1].isLetterOrNumber())) {
+            // ":1", ":2": the value set under that name, else the value in that position.
+            qsizetype end = i + 1;
+            while (end < FSQL.size() && FSQL[end].isDigit())
+                ++end;
+            const QString name = FSQL.mid(i + 1, end - i - 1);
+            const int position = name.toInt();
+            if (FNamedParams.contains(name))
+                values << FNamedParams.value(name);
+            else if (position >= 1 && position <= Params.size())
+                values << Params.value(position - 1);
+            else
+                throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+            text += QLatin1Char('?');
+            i = end - 1;
         } else if (c == QLatin1Char(':') && i + 1 < FSQL.size() &&
             (FSQL[i + 1].isLetter() || FSQL[i + 1] == QLatin1Char('_'))) {
             qsizetype end = i + 1;
@@ -269,7 +320,7 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
     QStringList names;
     QVariantList params;
     int generated = -1;
-    bool explicitKey = false;
+    // A key given by hand: the connection keeps a PostgreSQL sequence ahead of it.
     for (int i = 0; i < FieldDefs().Count(); ++i) {
         const QVariant& value = values[static_cast<size_t>(i)];
         const bool isNull = !value.isValid() || value.isNull();
@@ -278,7 +329,6 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
                 generated = i;
                 continue;
             }
-            explicitKey = true;
         }
         if (isNull)
             continue;
@@ -303,18 +353,6 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
         }
         const TFieldDef& def = FieldDefs()[generated];
         values[static_cast<size_t>(generated)] = ConvertFieldValue(def.DataType, def.Size, key);
-    }
-    if (explicitKey && connection.IsPostgreSQL()) {
-        // A key given by hand leaves the sequence behind: move it past the largest key.
-        for (int i = 0; i < FieldDefs().Count(); ++i) {
-            if (!FAutoIncrement[static_cast<size_t>(i)])
-                continue;
-            const QString column = FieldDefs()[i].Name;
-            connection.Execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), "
-                                              "GREATEST((SELECT MAX(%1) FROM %2), 1))")
-                                   .arg(column, table),
-                {table, column.toLower()});
-        }
     }
 }
 
@@ -377,6 +415,7 @@ void TSqlQuery::InternalPost(bool inserting, TRecordValues& values, const TRecor
         WriteInsert(values);
     else
         WriteUpdate(values, oldValues);
+    WatchRollback(CheckedConnection());
 }
 
 void TSqlQuery::InternalDelete(const TRecordValues& values)
@@ -386,6 +425,7 @@ void TSqlQuery::InternalDelete(const TRecordValues& values)
         return;
     }
     WriteDelete(values);
+    WatchRollback(CheckedConnection());
 }
 
 void TSqlQuery::ReadAgain()
@@ -413,10 +453,29 @@ void TSqlQuery::Refresh()
             keyNames << Fields(index).FieldName();
         }
     }
+    // Records read again keep their bookmarks (found by key), so that marks views keep survive.
+    const std::vector<int> keyIndexes = KeyIndexes();
+    auto keyText = [&keyIndexes](const TRecordValues& values) {
+        QString text;
+        for (int index : keyIndexes)
+            text += FieldValueText(values[static_cast<size_t>(index)]) + QChar(0x1F);
+        return text;
+    };
+    QHash<QString, TBookmark> bookmarks;
+    bookmarks.reserve(StoredRecordCount());
+    for (int i = 0; i < StoredRecordCount(); ++i)
+        bookmarks.insert(keyText(StoredRecord(i)), StoredBookmark(i));
     DisableControls();
     try {
         Close();
         Open();
+        for (int i = 0; i < StoredRecordCount() && !bookmarks.isEmpty(); ++i) {
+            const auto it = bookmarks.constFind(keyText(StoredRecord(i)));
+            if (it == bookmarks.constEnd())
+                continue;
+            SetStoredBookmark(i, it.value());
+            bookmarks.erase(it);
+        }
         if (!key.isEmpty())
             Locate(keyNames.join(QLatin1Char(';')), key.size() == 1 ? key.first() : QVariant(key));
     } catch (...) {

@@ -3,6 +3,7 @@
 // programs of the area "sql".
 
 #include "DatabaseFixture.h"
+#include "platform/numerics/DateTime.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/data/DataSetUtils.h"
 
@@ -73,6 +74,109 @@ TEST_P(SqlQueryTest, ParametersAreBoundByNameOrPosition)
     query->Close();
     query->SetSQL("SELECT * FROM Stoc WHERE Cod = :Lipsa");
     EXPECT_THROW(query->Open(), EDatabaseError);
+}
+
+TEST_P(SqlQueryTest, NumberedParametersStandBesideNamedOnes)
+{
+    struct Case {
+        const char* sql;
+        QVariantList positional;
+        QVariantMap named;
+        int rows;
+    } cases[] = {
+        {"SELECT * FROM Stoc WHERE Cod = :1 AND X > :2", {"6F", 100}, {}, 1},
+        {"SELECT * FROM Stoc WHERE X > :2 AND Cod = :1", {"4F", 3000}, {}, 1}, // by number, not by order
+        {"SELECT * FROM Stoc WHERE Cod = :1 AND X >= :Min", {}, {{"1", "4F"}, {"Min", 3210}}, 1},
+        {"SELECT * FROM Stoc WHERE (Cod = :1 OR Cod = :1) AND Cod <> ':2'", {"6F"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        TSqlQuery q(&Conn());
+        q.SetSQL(QString::fromLatin1(c.sql));
+        q.Params = c.positional;
+        for (auto it = c.named.begin(); it != c.named.end(); ++it)
+            q.SetParam(it.key(), it.value());
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), c.rows) << c.sql;
+    }
+    TSqlQuery missing(&Conn());
+    missing.SetSQL("SELECT * FROM Stoc WHERE Cod = :3");
+    missing.Params = {"4F"};
+    EXPECT_THROW(missing.Open(), EDatabaseError);
+}
+
+TEST_P(SqlQueryTest, DateTimeValuesAreBoundAsDates)
+{
+    TSqlQuery q(&Conn());
+    q.SetSQL("SELECT Cod FROM Stoc WHERE Zi = :Zi");
+    q.SetParamAsDateTime("Zi", EncodeDate(2024, 1, 31));
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1) << "a whole day matches a DATE column";
+    EXPECT_EQ(q.Fields(0).AsString(), "4F");
+    EXPECT_EQ(q.Param("Zi").typeId(), QMetaType::QDate);
+    q.SetParamAsDateTime("Zi", EncodeDate(2024, 1, 31) + 0.5);
+    EXPECT_EQ(q.Param("Zi").toDateTime(), QDateTime(QDate(2024, 1, 31), QTime(12, 0))) << "a time of day is kept";
+
+    TSqlQuery w(&Conn());
+    w.SetSQL("UPDATE Stoc SET Zi = :Zi WHERE Cod = :1");
+    w.SetParamAsDateTime("Zi", EncodeDate(2025, 12, 24));
+    w.Params = {"6F"};
+    w.ExecSQL();
+    EXPECT_EQ(Count("Zi = '2025-12-24'"), 1);
+}
+
+TEST_P(SqlQueryTest, ARollbackLeavesTheQueryShowingTheServersRows)
+{
+    query->SetIndexFieldNames("Cod");
+    query->Open();
+    {
+        TSqlTransaction transaction(Conn());
+        query->Append();
+        query->FieldByName("Cod").SetAsString("9F");
+        query->Post();
+        ASSERT_TRUE(query->Locate("Cod", "4F"));
+        query->Edit();
+        query->FieldByName("X").SetAsInteger(1);
+        query->Post();
+        ASSERT_TRUE(query->Locate("Cod", "6F"));
+        query->Delete();
+        EXPECT_EQ(query->RecordCount(), 2);
+    } // rolled back
+    EXPECT_EQ(Count(), 2);
+    ASSERT_EQ(query->RecordCount(), 2);
+    EXPECT_FALSE(query->Locate("Cod", "9F"));
+    ASSERT_TRUE(query->Locate("Cod", "4F"));
+    EXPECT_EQ(query->FieldByName("X").AsInteger(), 3210);
+    EXPECT_TRUE(query->Locate("Cod", "6F"));
+
+    // What a committed transaction posted stays, whatever a later transaction does.
+    {
+        TSqlTransaction transaction(Conn());
+        query->Edit();
+        query->FieldByName("X").SetAsInteger(7);
+        query->Post();
+        transaction.Commit();
+    }
+    {
+        TSqlTransaction transaction(Conn());
+    }
+    EXPECT_EQ(query->FieldByName("X").AsInteger(), 7);
+    EXPECT_EQ(Count("X = 7"), 1);
+}
+
+TEST_P(SqlQueryTest, ExplicitKeysThroughAnyPathKeepTheGeneratorAhead)
+{
+    Conn().ExecSQL("INSERT INTO Stoc (ID, Cod) VALUES (?, ?)", {40, "A"});
+    Conn().ExecSQL("INSERT INTO Stoc (Cod) VALUES (?)", {"B"});
+    EXPECT_EQ(Conn().ExecScalar("SELECT ID FROM Stoc WHERE Cod = 'B'").toInt(), 41);
+    // Deleting the largest keys does not hand them out again.
+    Conn().ExecSQL("DELETE FROM Stoc WHERE ID >= 40");
+    Conn().ExecSQL("INSERT INTO Stoc (ID, Cod) VALUES (?, ?)", {5, "C"});
+    query->Open();
+    query->Append();
+    query->FieldByName("Cod").SetAsString("D");
+    query->Post();
+    EXPECT_GT(query->FieldByName("ID").AsInteger(), 5);
+    EXPECT_EQ(Count(), 4);
 }
 
 TEST_P(SqlQueryTest, PostsAreWrittenBackByKeyAndInsertsLearnTheirKey)

@@ -25,12 +25,17 @@ public:
     int64_t TotalSleptMs() const;
     void Advance(int64_t milliseconds) { now_ += milliseconds; }
 
+    // The wall-clock time Now and Date give; the machine's own until set.
+    QDateTime CurrentDateTime() const override { return wallClock_.isValid() ? wallClock_ : IClock::CurrentDateTime(); }
+    void SetCurrentDateTime(const QDateTime& value) { wallClock_ = value; }
+
     // Called after each pause with the number of pauses so far, e.g. to
     // release a file after the third attempt.
     std::function<void(int)> OnSleep;
 
 private:
     int64_t now_ = 1'000'000;
+    QDateTime wallClock_;
     std::vector<int> sleeps_;
     IClock* previous_ = nullptr;
 };

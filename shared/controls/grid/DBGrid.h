@@ -6,9 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace vitralo {
 
+class IUserPrompt;
 class TDataSet;
 class TDataSetModel;
 class TField;
@@ -16,7 +19,16 @@ class TField;
 // The data grid of the forms: a table view over a dataset, one record per
 // row, every cell painted on one line. Columns are the dataset's visible
 // fields; their order, widths and hiding are the header's and survive the
-// model's resets (filters, sorting, reopening with the same fields).
+// model's resets (filters, sorting, reopening with the same fields), as do
+// the current record and column.
+//
+// The grid and the dataset's cursor move together: moving in the grid makes
+// the record current (with the dataset's scroll events), and moving the
+// dataset moves the grid. Editable grids edit a row at a time: typing puts
+// the record in edit state, and it is posted through PostRoutine when the
+// user leaves the row or presses Enter in the last column; Esc cancels;
+// Insert inserts, and Down on the last row appends. A post that fails keeps
+// the row and its typed values and shows the message through the prompt.
 class TDBGrid : public QTableView {
     Q_OBJECT
 public:
@@ -46,6 +58,30 @@ public:
 
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return FReadOnly; }
+
+    // How the grid posts a row; the default is the program's posting routine
+    // (key violations of every engine as "Key violation.").
+    std::function<void(TDataSet&)> PostRoutine;
+    // Where a failed post is told; nullptr: the process-wide prompt.
+    IUserPrompt* Prompt = nullptr;
+    // Posts the pending row (as leaving it would); false, with the message shown, on a failure.
+    bool PostRow();
+    // Cancels the pending row.
+    void CancelRow();
+    // Inserts (before the current row) or appends a record after posting the pending row.
+    void InsertRow(bool append);
+
+    // Several rows may be selected (Ctrl and Shift with the mouse and the
+    // keys). The selection is kept as bookmarks: it follows its records
+    // through sorting, filtering and refreshing, and a record the filter hides
+    // is selected again when it shows again.
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool multiSelect);
+    // The selected records that are shown, in the grid's order.
+    std::vector<qint64> SelectedRows() const;
+    bool IsRowSelected(qint64 bookmark) const { return FSelected.count(bookmark) > 0; }
+    void SetRowSelected(qint64 bookmark, bool selected);
+    void ClearSelectedRows();
     // Whether the selected rows stay marked while another control has the focus.
     bool AlwaysShowSelection = true;
 
@@ -57,16 +93,32 @@ public:
 
 protected:
     virtual void DataLinkActivated() { }
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void SaveHeaderState();
     void RestoreHeaderState();
+    // Puts the grid's current cell on the dataset's current record, in `column` (-1: the current column).
+    void FollowDataSet(int column = -1);
+    void ShowPostError();
+    bool OnLastColumn() const;
+    bool Editable() const;
+    // Marks the rows of the selected bookmarks in the view.
+    void ShowSelectedRows();
 
     TDataSet* FDataSet = nullptr;
     std::unique_ptr<TDataSetModel> FModel;
     QByteArray FHeaderState;
     int FSavedColumnCount = -1;
+    int FSavedColumn = -1;
     bool FReadOnly = true;
+    bool FFollowing = false; // the grid is being moved to the dataset's record
+    bool FMultiSelect = false;
+    std::set<qint64> FSelected; // bookmarks of the selected records
+    int FRowsChanging = 0; // the view's selection follows rows the model is moving
 };
 
 // The grid inside the filter grid: it tells its owner when the filter

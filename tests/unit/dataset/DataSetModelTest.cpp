@@ -3,6 +3,7 @@
 #include "support/DataSetTestSupport.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 
@@ -65,4 +66,52 @@ TEST(DataSetModel, TableViewShowsAndEditsADataset)
     table->SetRecNo(2);
     EXPECT_EQ(table->FieldByName("Nume").AsString(), "Gama");
     EXPECT_EQ(model.data(cell).toString(), "Gama");
+}
+
+TEST(DataSetModel, BuffersARowUntilItIsLeftAndTouchesOnlyTheRowsThatChange)
+{
+    auto table = MakeTable({"A|Alfa|1", "B|Beta|2", "C|Gama|3"});
+    table->SetIndexFieldNames("Cod");
+    TDataSetModel model(*table);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+    EXPECT_TRUE(model.setData(model.index(0, 1), "Alfa 2"));
+    EXPECT_EQ(table->State(), dsEdit) << "a cell edit is not posted by itself";
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Alfa 2");
+    EXPECT_EQ(model.EditingRow(), 0);
+    EXPECT_TRUE(model.setData(model.index(0, 2), "5"));
+    EXPECT_TRUE(model.MoveToRow(2)) << "leaving the row posts it";
+    EXPECT_EQ(table->State(), dsBrowse);
+    EXPECT_EQ(table->FieldByName("Cod").AsString(), "C");
+
+    table->SetRecNo(2);
+    table->Insert();
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.CurrentRow(), 1);
+    EXPECT_EQ(model.headerData(1, Qt::Vertical).toString(), "*");
+    EXPECT_EQ(model.data(model.index(2, 0)).toString(), "B") << "the rows below move down";
+    EXPECT_TRUE(model.setData(model.index(1, 0), "D"));
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "D");
+    EXPECT_TRUE(model.PostRow());
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.data(model.index(3, 0)).toString(), "D") << "sorted into its place";
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "B");
+    EXPECT_EQ(model.CurrentRow(), 3);
+
+    table->Append();
+    EXPECT_EQ(model.rowCount(), 5);
+    model.CancelRow();
+    EXPECT_EQ(model.rowCount(), 4);
+    table->Delete();
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 2);
+    EXPECT_EQ(removed.count(), 2);
+
+    // A value the field cannot take leaves the record as it was.
+    EXPECT_FALSE(model.setData(model.index(0, 2), "x"));
+    EXPECT_FALSE(model.LastError().isEmpty());
+    EXPECT_EQ(table->State(), dsBrowse);
 }

@@ -317,3 +317,93 @@ TEST(DataSet, LocateAndLookup)
     EXPECT_FALSE(table->Lookup("Nr", 9, "Nume").isValid());
     EXPECT_EQ(table->RecNo(), 1); // Lookup does not move
 }
+
+TEST(DataSet, OldValueIsTheStoredValueDuringAnEditAndNullForANewRecord)
+{
+    auto table = MakeTable(threeRows);
+    TField& nr = table->FieldByName("Nr");
+    EXPECT_EQ(nr.OldValue().toInt(), 3);
+    table->Edit();
+    nr.SetAsInteger(9);
+    EXPECT_EQ(nr.OldValue().toInt(), 3);
+    EXPECT_EQ(nr.AsInteger(), 9);
+    table->Post();
+    EXPECT_EQ(nr.OldValue().toInt(), 9);
+    table->Append();
+    nr.SetAsInteger(4);
+    EXPECT_FALSE(nr.OldValue().isValid());
+    table->Cancel();
+}
+
+TEST(DataSet, ANewRecordCountsOncePostedAndCancellingItScrollsBack)
+{
+    auto table = MakeTable(threeRows);
+    table->SetRecNo(2);
+    QStringList events;
+    table->BeforeScroll = [&](TDataSet&) { events << "BeforeScroll"; };
+    table->AfterScroll = [&](TDataSet& d) { events << "AfterScroll:" + d.FieldByName("Cod").AsString(); };
+    table->Insert();
+    EXPECT_EQ(table->RecordCount(), 3);
+    EXPECT_EQ(table->InsertRow(), 1);
+    table->FieldByName("Cod").SetAsString("N");
+    table->Cancel();
+    EXPECT_EQ(table->RecordCount(), 3);
+    EXPECT_EQ(events, QStringList({"BeforeScroll", "AfterScroll:", "BeforeScroll", "AfterScroll:B"}));
+
+    table->Append();
+    table->FieldByName("Cod").SetAsString("N");
+    EXPECT_EQ(table->RecordCount(), 3);
+    table->Post();
+    EXPECT_EQ(table->RecordCount(), 4);
+    EXPECT_EQ(table->InsertRow(), -1);
+
+    auto empty = MakeTable({});
+    empty->Append();
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_FALSE(empty->IsEmpty()) << "a record being inserted is something to show";
+    empty->Cancel();
+}
+
+TEST(DataSet, FilterAndPostThatChangeTheCurrentRecordScroll)
+{
+    auto table = MakeTable(threeRows);
+    table->SetRecNo(2);
+    QStringList scrolls;
+    table->AfterScroll = [&](TDataSet& d) { scrolls << d.FieldByName("Cod").AsString(); };
+    table->SetIndexFieldNames("Nr"); // B stays current
+    EXPECT_TRUE(scrolls.isEmpty());
+    table->SetFilter("Cod <> 'B'");
+    table->SetFiltered(true);
+    EXPECT_EQ(scrolls, QStringList {"C"});
+    table->Edit();
+    table->FieldByName("Cod").SetAsString("B"); // hidden by the filter once posted
+    table->Post();
+    EXPECT_EQ(scrolls, QStringList({"C", "A"}));
+}
+
+TEST(DataSet, PostsAndDeletesTellViewsWhichRowsMoved)
+{
+    auto table = MakeTable(threeRows);
+    table->SetIndexFieldNames("Cod");
+    std::vector<std::pair<TDataEvent, TRowMove>> seen;
+    table->AddDataObserver([&](TDataEvent e) {
+        if (e == TDataEvent::RecordPosted || e == TDataEvent::RecordDeleted)
+            seen.emplace_back(e, table->LastRowMove());
+    });
+    table->First();
+    table->Edit();
+    table->FieldByName("Cod").SetAsString("Z"); // A moves to the end
+    table->Post();
+    table->Insert(); // before Z, sorted to the start
+    table->FieldByName("Cod").SetAsString("0");
+    table->Post();
+    table->Delete();
+    ASSERT_EQ(seen.size(), 3u);
+    auto same = [](const TRowMove& a, TRowMove b) {
+        return a.From == b.From && a.To == b.To && a.Inserted == b.Inserted;
+    };
+    EXPECT_TRUE(same(seen[0].second, {0, 2, false}));
+    EXPECT_TRUE(same(seen[1].second, {2, 0, true}));
+    EXPECT_EQ(seen[2].first, TDataEvent::RecordDeleted);
+    EXPECT_TRUE(same(seen[2].second, {0, -1, false}));
+}

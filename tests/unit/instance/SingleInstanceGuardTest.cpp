@@ -110,3 +110,18 @@ TEST(SingleInstanceGuard, LockHeldByALiveProcessCountsAsRunningWithoutItsSocket)
     TSingleInstanceGuard second(name);
     EXPECT_FALSE(second.TryAcquire());
 }
+
+TEST(SingleInstanceGuard, ReleaseHandsTheGuardOverWhileTheProcessRuns)
+{
+    const QString name = UniqueName();
+    TSingleInstanceGuard first(name);
+    ASSERT_TRUE(first.TryAcquire());
+    first.Release();
+    EXPECT_FALSE(first.IsPrimary());
+    EXPECT_FALSE(IsInstanceRunning(name));
+    first.Release(); // twice is harmless
+
+    TSingleInstanceGuard next(name);
+    EXPECT_TRUE(next.TryAcquire()) << "the copy a restart starts takes over";
+    EXPECT_TRUE(IsInstanceRunning(name));
+}

@@ -1,4 +1,5 @@
 #include "platform/clock/Clock.h"
+#include "platform/numerics/DateTime.h"
 #include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -30,4 +31,15 @@ TEST(Clock, FakeClockIsCurrentWhileItLivesAndRecordsPauses)
         EXPECT_EQ(calls, 2);
     }
     EXPECT_EQ(&CurrentClock(), before);
+}
+
+TEST(Clock, NowAndDateComeFromTheCurrentClock)
+{
+    FakeClock fake;
+    fake.SetCurrentDateTime(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 30)));
+    EXPECT_EQ(DateTimeToQDate(Date()), QDate(2026, 2, 28));
+    EXPECT_DOUBLE_EQ(Date(), EncodeDate(2026, 2, 28));
+    EXPECT_EQ(DateTimeToQDateTime(Now()).time().toString("hh:mm:ss"), "23:59:30");
+    fake.SetCurrentDateTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 5)));
+    EXPECT_DOUBLE_EQ(Date(), EncodeDate(2026, 3, 1)) << "today follows the clock across midnight";
 }
