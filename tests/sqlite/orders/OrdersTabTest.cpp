@@ -199,10 +199,18 @@ TEST_F(OrdersTab, ANewOrderOpensThePanelAndItsLinesTakeTheOrderAndCodes)
     QTest::keyClick(&Grid(), Qt::Key_Return);
     EXPECT_EQ(view.State(), dsInsert) << "Enter on the last line's count appends one";
     EXPECT_EQ(CurrentColumn(), "Descriere");
-    view.FieldByName("X").SetAsInteger(500);
-    view.FieldByName("Y").SetAsInteger(500);
-    view.FieldByName("NrBuc").SetAsInteger(2);
-    ASSERT_TRUE(FTab->PosteazaGeamuri());
+    // The new line typed in the grid's cells; Enter on its count posts it and opens the next.
+    const int row = Grid().currentIndex().row();
+    EXPECT_EQ(row, 1);
+    QAbstractItemModel& cells = *Grid().model();
+    for (const auto& [field, value] : {std::pair {"Descriere", QVariant("P2")}, std::pair {"X", QVariant(500)},
+             std::pair {"Y", QVariant(500)}, std::pair {"NrBuc", QVariant(2)}})
+        ASSERT_TRUE(cells.setData(cells.index(row, Grid().ColumnByFieldName(field)), value)) << field;
+    Grid().setCurrentIndex(cells.index(row, Grid().ColumnByFieldName("NrBuc")));
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    EXPECT_EQ(view.State(), dsInsert);
+    EXPECT_EQ(Grid().currentIndex().row(), 2);
+    FTab->btnNavCancel->click();
 
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = ? AND Fisier = 'N_Nou' AND CodGeam1 = 'G4' "
                      "AND CodGeam3 = 'G4' AND Taiat1 = 0 AND Taiat3 = 0 AND Taiat2 IS NULL",
@@ -210,6 +218,7 @@ TEST_F(OrdersTab, ANewOrderOpensThePanelAndItsLinesTakeTheOrderAndCodes)
                   .toInt(),
         2);
     EXPECT_EQ(Scalar("SELECT DenTermopan FROM DimNeexec WHERE Descriere = 'P1'").toString(), "8 mm, G4+G4");
+    EXPECT_EQ(Scalar("SELECT NrBuc FROM DimNeexec WHERE Descriere = 'P2'").toInt(), 2);
     EXPECT_EQ(FStatus, "Nr. Geamuri = 10");
 
     FTab->PanelComenziNoi->btnInchide->click();
