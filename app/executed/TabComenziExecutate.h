@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/sqldataset/SqlQuery.h"
+#include "shared/product/SharedRecords.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace vitralo {
+
+class TApplicationContext;
+class TDBGrid;
+class TDBGridFilter;
+
+// "Comenzi executate": the executed orders of the month their cutting began,
+// and below them the executed panes of the orders marked in the list. Marked
+// orders can go back to work.
+class TTabComenziExecutate : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTabComenziExecutate(TApplicationContext& context, QWidget* parent = nullptr);
+    ~TTabComenziExecutate() override;
+
+    // Run after orders came back to work, so the orders tab shows them.
+    std::function<void()> ReincarcaListaComenzi;
+
+    // The month list from the first executed order to the server's month.
+    void ReincarcaLuniComExec();
+    void cobxLunaComExecChange();
+    // Loads the panes of the marked orders (the 50 ms timer's work).
+    void TimerComExecTimer();
+    void MutaComenzileSelectateInapoiInLucru();
+
+    // One element per marked order, in the grid's order.
+    const TArrayOfFisiere& FisiereExec() const { return FFisiereExec; }
+
+    QComboBox* cobxLunaComExec() const { return FLuna; }
+    TDBGridFilter* dbgfComExec() const { return FComenzi; }
+    TDBGrid* dbgDimExec() const { return FPanouri; }
+    QTimer* TimerComExec() const { return FTimer; }
+    QAction* MutaInapoiInLucru() const { return FMutaInapoi; }
+    TSqlQuery& uqComExecV() { return FuqComExecV; }
+    TSqlQuery& uqDimExecV() { return FuqDimExecV; }
+
+private:
+    TApplicationContext& FContext;
+    TSqlQuery FuqComExecV;
+    TSqlQuery FuqDimExecV;
+    QComboBox* FLuna = nullptr;
+    QToolButton* FFiltruVizibil = nullptr;
+    TDBGridFilter* FComenzi = nullptr;
+    TDBGrid* FPanouri = nullptr;
+    QTimer* FTimer = nullptr;
+    QMenu* FMeniu = nullptr;
+    QAction* FMutaInapoi = nullptr;
+    TArrayOfFisiere FFisiereExec;
+};
+
+} // namespace vitralo

@@ -1,0 +1,175 @@
+#include "app/executed/TabComenziExecutate.h"
+#include "app/executed/TabOptimizariExecutate.h"
+#include "app/startup/ApplicationContext.h"
+#include "optimisation/stream/OptimizareStream.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
+#include "shared/product/DataFolders.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace vitralo::testing {
+namespace {
+
+// One glass type's stored plan: one sheet of X x Y, with its figures.
+QByteArray Plan(const QString& cod, int nrOpti, int x, int y, double pierdere, double capeti)
+{
+    TGeamOpti g;
+    g.Cod = cod;
+    g.Denumire = "Float " + cod;
+    g.NrOpti = nrOpti;
+    g.vPierdere = pierdere;
+    g.vCapeti = capeti;
+    g.vNrColiIn = 1;
+    g.Opti.resize(1);
+    g.Opti[0].X = x;
+    g.Opti[0].Y = y;
+    g.Opti[0].Coala = true;
+    g.Opti[0].PasTaiere = std::make_unique<TPasTaiere>();
+    g.Opti[0].PasTaiere->Geam = std::make_unique<TDeOptimizat>();
+    g.Opti[0].PasTaiere->Geam->NumeCom = cod;
+    QByteArray b;
+    WriteOptimizare(b, g);
+    return b;
+}
+
+void SaveScreenshot(QWidget& window, const char* name)
+{
+    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    window.resize(1000, 520);
+    window.show();
+    QApplication::processEvents();
+    window.grab().save(folder + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
+}
+
+// Both tabs over an embedded database holding four executed orders of this
+// month and one of last month, their panes, and three stored optimisations.
+class ExecutedTabs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(DataRoot5()).removeRecursively();
+        FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
+        ASSERT_TRUE(FContext->Sql().Conecteaza());
+        const QDate luna(QDate::currentDate().year(), QDate::currentDate().month(), 2);
+        FLuna = luna.toString("MM.yyyy");
+        const char* nume[] = {"Ana", "Bogdan", "Cristi", "Dan", "Vechi"};
+        for (int i = 0; i < 5; ++i) {
+            const QDate incepere = i < 4 ? luna : luna.addMonths(-1);
+            Sql("INSERT INTO ComExec (ID, Fisier, CodIntern, DataIncepere) VALUES (?, ?, ?, ?)",
+                {10 + i, QString::fromUtf8(nume[i]), QStringLiteral("C%1").arg(i), incepere});
+            for (int p = 0; p <= i; ++p)
+                Sql("INSERT INTO DimExec (IDCom, Fisier, Descriere, X, Y, NrBuc) VALUES (?, ?, ?, 1000, 500, 1)",
+                    {10 + i, QString::fromUtf8(nume[i]), QString::number(p + 1)});
+        }
+        // 1,000,000 mm2 of G4 in two plans with 10 % loss and 5 % offcuts.
+        Sql("INSERT INTO Optimizari (Data, NrOpti, Opti) VALUES (?, 1, ?)", {luna, Plan("G4", 1, 1000, 600, 10, 5)});
+        Sql("INSERT INTO Optimizari (Data, NrOpti, Opti) VALUES (?, 2, ?)", {luna, Plan("G4", 2, 1000, 400, 10, 5)});
+        Sql("INSERT INTO Optimizari (Data, NrOpti, Opti) VALUES (?, 3, ?)", {luna, Plan("G6", 3, 500, 500, 0, 0)});
+    }
+    void TearDown() override
+    {
+        FContext.reset();
+        QDir(DataRoot5()).removeRecursively();
+    }
+    QVariant Sql(const char* sql, const QVariantList& params = {})
+    {
+        return FContext->Sql().ucVL.ExecScalar(QString::fromUtf8(sql), params);
+    }
+
+    ScriptedUserPrompt FPrompt;
+    ScriptedShell FShell;
+    FakeClock FClock;
+    std::unique_ptr<TApplicationContext> FContext;
+    QString FLuna;
+};
+
+TEST_F(ExecutedTabs, MarkedOrdersLoadTheirPanesAndGoBackToWork)
+{
+    TTabComenziExecutate tab(*FContext);
+    tab.ReincarcaLuniComExec();
+    ASSERT_EQ(tab.cobxLunaComExec()->count(), 2);
+    tab.cobxLunaComExec()->setCurrentText(FLuna);
+    TSqlQuery& comenzi = tab.uqComExecV();
+    ASSERT_TRUE(comenzi.Active());
+    EXPECT_EQ(comenzi.RecordCount(), 4);
+
+    // Three marked orders, the current one among them.
+    TDBGrid& grid = *tab.dbgfComExec()->DBGrid();
+    comenzi.First();
+    grid.SetRowSelected(comenzi.GetBookmark(), true);
+    comenzi.Next();
+    grid.SetRowSelected(comenzi.GetBookmark(), true);
+    comenzi.Next();
+    tab.TimerComExecTimer();
+    ASSERT_EQ(tab.FisiereExec().size(), 3U);
+    EXPECT_EQ(tab.FisiereExec()[0].Fisier, "Ana");
+    EXPECT_EQ(tab.uqDimExecV().RecordCount(), 1 + 2 + 3);
+    SaveScreenshot(tab, "executed-orders");
+
+    tab.MutaComenzileSelectateInapoiInLucru();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM ComNeexec").toInt(), 3);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM DimNeexec").toInt(), 6);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM ComExec").toInt(), 2);
+    // The marks are gone; only the current row counts as marked again.
+    EXPECT_EQ(tab.FisiereExec().size(), 1U);
+}
+
+TEST_F(ExecutedTabs, FilteringClearsTheMarks)
+{
+    TTabComenziExecutate tab(*FContext);
+    tab.ReincarcaLuniComExec();
+    tab.cobxLunaComExec()->setCurrentText(FLuna);
+    TDBGrid& grid = *tab.dbgfComExec()->DBGrid();
+    grid.SetRowSelected(tab.uqComExecV().GetBookmark(), true);
+    ASSERT_EQ(grid.SelectedRows().size(), 1U);
+    tab.dbgfComExec()->AplicaFiltru();
+    EXPECT_TRUE(grid.SelectedRows().empty());
+}
+
+TEST_F(ExecutedTabs, SelectedOptimisationFillsTheFiguresAndTheMonthLossIsSummedPerCode)
+{
+    TTabOptimizariExecutate tab(*FContext);
+    EXPECT_FALSE(tab.btnPierdereMediePeLuna()->isEnabled());
+    tab.ReincarcaLuniOptimizari();
+    tab.cobxLunaOptimizari()->setCurrentText(FLuna);
+    ASSERT_TRUE(tab.uqOptimizariV().Active());
+    EXPECT_EQ(tab.btnPierdereMediePeLuna()->text(), "Pierdere medie pe " + FLuna);
+    tab.uqOptimizariV().First();
+    EXPECT_EQ(tab.edtCodOpti()->text(), "G4");
+    EXPECT_EQ(tab.lblPierdere()->text(), "10.00");
+    EXPECT_EQ(tab.lblTotal()->text(), "15.00");
+    EXPECT_EQ(tab.lblNrBare()->text(), "1");
+    SaveScreenshot(tab, "executed-optimisations");
+
+    tab.btnPierdereMediePeLunaClick();
+    ASSERT_FALSE(FPrompt.Messages().isEmpty());
+    EXPECT_EQ(FPrompt.Messages().last(), "10.53%  G4  Float G4\r0.00%  G6  Float G6\r");
+
+    bool exported = false;
+    tab.ExportaCNC = [&exported](TOptiGeamBaza& baza) { exported = baza.ListaGeamuri.size() == 1; };
+    tab.btnComEx_ExportaCNCClick();
+    EXPECT_TRUE(exported);
+}
+
+TEST_F(ExecutedTabs, EmptyOptimisationsTableLeavesTheComboAndTheButtonAlone)
+{
+    Sql("DELETE FROM Optimizari");
+    TTabOptimizariExecutate tab(*FContext);
+    tab.ReincarcaLuniOptimizari();
+    EXPECT_EQ(tab.cobxLunaOptimizari()->count(), 0);
+    EXPECT_FALSE(tab.btnPierdereMediePeLuna()->isEnabled());
+}
+
+} // namespace
+} // namespace vitralo::testing
