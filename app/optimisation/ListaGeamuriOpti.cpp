@@ -97,7 +97,9 @@ TDeOptimizat DeOptimizatDinPiesa(const TPiesaDeOptimizat& p, int codCicluProd)
 }
 
 // The pieces of one code in "NrCrt;Fata" order.
-void IncarcaDeOptimizatGeam(TGeamOpti& geam, std::vector<const TPiesaDeOptimizat*> piese, TSqlConnection* conexiune)
+// cicluri: the production cycle of each order file met so far, looked up once.
+void IncarcaDeOptimizatGeam(TGeamOpti& geam, std::vector<const TPiesaDeOptimizat*> piese, TSqlConnection* conexiune,
+    QHash<QString, int>& cicluri)
 {
     std::stable_sort(piese.begin(), piese.end(), [](const TPiesaDeOptimizat* a, const TPiesaDeOptimizat* b) {
         if (a->NrCrt != b->NrCrt)
@@ -106,7 +108,6 @@ void IncarcaDeOptimizatGeam(TGeamOpti& geam, std::vector<const TPiesaDeOptimizat
     });
     geam.ListaInit.clear();
     geam.ListaInit.reserve(piese.size());
-    QHash<QString, int> cicluri; // one look-up per order file
     for (const TPiesaDeOptimizat* p : piese) {
         auto gasit = cicluri.find(p->Fisier);
         if (gasit == cicluri.end())
@@ -218,7 +219,8 @@ void IncarcaListaGeamuri(TOptiGeamBaza& baza, TDataSet& cdsDimOpti, bool timing,
 
     if (timing) {
         baza.ListaGeamuri.push_back(GeamulDeTest());
-        IncarcaDeOptimizatGeam(baza.ListaGeamuri.back(), peCod[QStringLiteral("F")], nullptr);
+        QHash<QString, int> faraCicluri;
+        IncarcaDeOptimizatGeam(baza.ListaGeamuri.back(), peCod[QStringLiteral("F")], nullptr, faraCicluri);
         return;
     }
 
@@ -228,6 +230,7 @@ void IncarcaListaGeamuri(TOptiGeamBaza& baza, TDataSet& cdsDimOpti, bool timing,
         radacina = &sursa.Tree->AddTop(TitluGeamuriInexistente);
     }
     TSqlConnection& conexiune = *sursa.Conexiune;
+    QHash<QString, int> cicluri;
     for (const auto& [cod, pieseCod] : peCod) {
         const std::optional<TUmplutura> umplutura = CautaUmplutura(conexiune, cod);
         if (ExistaColiInStoc(conexiune, cod)) {
@@ -240,7 +243,7 @@ void IncarcaListaGeamuri(TOptiGeamBaza& baza, TDataSet& cdsDimOpti, bool timing,
             geam.StocColi = BucatiInStoc(conexiune, cod, true);
             geam.ColiRamase = geam.StocColi;
             geam.StocCapeti = BucatiInStoc(conexiune, cod, false);
-            IncarcaDeOptimizatGeam(geam, pieseCod, &conexiune);
+            IncarcaDeOptimizatGeam(geam, pieseCod, &conexiune, cicluri);
         } else if (radacina != nullptr) {
             sursa.Tree->AddChild(*radacina, cod + QStringLiteral(", ") + (umplutura ? umplutura->Denumire : QString()));
         }

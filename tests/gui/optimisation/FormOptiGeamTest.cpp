@@ -1,0 +1,284 @@
+// The optimisation window offscreen, over a SQLite database and both real engines.
+
+#include "app/optimisation/FormOptiGeam.h"
+#include "datamodel/booking/OptimisationBooking.h"
+#include "datamodel/messages/MessageTree.h"
+#include "optimisation/stream/OptimizareStream.h"
+#include "support/ConsumptionTestSupport.h"
+#include "support/DatabaseTestSupport.h"
+#include "support/FakeFormSetari.h"
+#include "support/ScriptedUi.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace vitralo::testing {
+namespace {
+
+class FormOptiGeamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.Available()) << db.SkipReason();
+        CreateSchema(Conn());
+        Conn().ExecSQL(QStringLiteral("INSERT INTO umpluturi (Cod_Mag, Denumire, Grosime) VALUES "
+                                      "('G4', 'Float 4', 4), ('G9', 'Low-E 6', 6)"));
+        Conn().ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, Denumire, X, Y, NrBuc, Coala, Exclus, CodRest) "
+                                      "VALUES ('G4', 'Float 4', 2000, 1000, 5, 'x', '', 0), "
+                                      "('G4', 'Float 4', 700, 600, 2, '', '', 1)"));
+        Conn().ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, RefolosireResturi, AruncaXsauY, "
+                                      "AruncaXsiY, LatMinTaiere, GrosimeDisc, Rotire, SlefuireLowE, "
+                                      "DirPrimaTaietura) VALUES ('G4', 'Float 4', 8, 200, 300, 10, 2.5, 'X', '', 0)"));
+        setari->NrUltimeiOpti = 40;
+    }
+    TSqlConnection& Conn() { return db.Connection(); }
+    int Int(const QString& sql) { return Conn().ExecScalar(sql).toInt(); }
+
+    void Deschide(const std::vector<TPiesaDeOptimizat>& piese, IClock& ceas = CurrentClock())
+    {
+        form = std::make_unique<TFormOptiGeam>(Conn(), prompt, shell, ceas);
+        UmpleDimOpti(form->cdsDimOpti(), piese);
+        form->ProceduraPrevizualizare = [this](const QString& raport, const QStringList& parametri) {
+            previzualizari << raport + QStringLiteral(":") + parametri.join(QLatin1Char('|'));
+        };
+        form->Initializari(baza, false, {}, &tree, setari);
+    }
+    static std::vector<TPiesaDeOptimizat> Comanda()
+    {
+        std::vector<TPiesaDeOptimizat> piese;
+        const int marimi[][2] = {{900, 500}, {900, 500}, {600, 450}, {600, 450}, {500, 400}, {1200, 300}};
+        int nr = 1;
+        for (const auto& m : marimi) {
+            TPiesaDeOptimizat& p = piese.emplace_back();
+            p.NrCrt = nr++;
+            p.Fata = QStringLiteral("A");
+            p.Fisier = nr % 2 == 0 ? QStringLiteral("12 Ionescu") : QStringLiteral("13 popescu");
+            p.CodGeam = QStringLiteral("G4");
+            p.X = m[0];
+            p.Y = m[1];
+        }
+        TPiesaDeOptimizat& faraStoc = piese.emplace_back(piese.front());
+        faraStoc.CodGeam = QStringLiteral("G9");
+        return piese;
+    }
+
+    TTestDatabase db {TServerKind::SQLite};
+    ScriptedUserPrompt prompt;
+    ScriptedShell shell;
+    TOptiGeamBaza baza;
+    TMessageTree tree;
+    std::shared_ptr<FakeFormSetari> setari = std::make_shared<FakeFormSetari>();
+    QStringList previzualizari;
+    std::unique_ptr<TFormOptiGeam> form;
+};
+
+TEST_F(FormOptiGeamTest, OpensOnTheOrderWithItsGridAndSettings)
+{
+    Deschide(Comanda());
+    QTableWidget& grid = *form->StringGrid1;
+    const char* titluri[] = {"Cod", "Denumire", "Resturi Stoc", "Coli Stoc", "Coli Ramase"};
+    const int latimi[] = {80, 210, 35, 35, 35};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(grid.horizontalHeaderItem(c)->text(), QString::fromLatin1(titluri[c]));
+        EXPECT_EQ(grid.columnWidth(c), latimi[c]);
+    }
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.item(0, 0)->text(), "G4");
+    EXPECT_EQ(grid.item(0, 1)->text(), "Float 4");
+    EXPECT_EQ(grid.item(0, 2)->text(), "2");
+    EXPECT_EQ(grid.item(0, 3)->text(), "5");
+    EXPECT_EQ(tree.Texts(), (std::vector<QString> {TitluGeamuriInexistente, "G9, Low-E 6"}));
+    EXPECT_EQ(form->edtAruncaXsauY->text(), "200");
+    EXPECT_EQ(form->edtAruncaXsiY->text(), "300");
+    EXPECT_EQ(form->GrosimeDisc->text(), "2.5");
+    EXPECT_EQ(form->trEfort->toolTip(), HintEfort(8));
+    EXPECT_EQ(form->edtTimpPerCoala->text(), "3000");
+    EXPECT_FALSE(form->PanelProgressBar->isVisible());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM StocGeam WHERE Coala = 'X'"), 1) << "the stock's marks are normalised";
+
+    // A setting change drops the result; a text that is no number shows "0".
+    baza.ListaGeamuri[0].Opti.emplace_back();
+    form->LatMinTaiere->setText("abc");
+    emit form->LatMinTaiere->textEdited("abc");
+    EXPECT_EQ(form->LatMinTaiere->text(), "0");
+    EXPECT_EQ(baza.ListaGeamuri[0].Setari.LatMinTaiere, 0);
+    EXPECT_TRUE(baza.ListaGeamuri[0].Opti.empty());
+    form->trEfort->setValue(3);
+    EXPECT_EQ(form->trEfort->toolTip(), HintEfort(3));
+}
+
+TEST_F(FormOptiGeamTest, WhileBusyClosingStopsInsteadAndCommandsAreInert)
+{
+    Deschide(Comanda());
+    form->show();
+    ASSERT_TRUE(form->Rulare().IncepePrelucrarea());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible()) << "never closes under a running engine";
+    EXPECT_TRUE(form->Rulare().OptiOprita()) << "Esc acts as Stop";
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    form->btnAplicaClick();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 0);
+    form->Rulare().TerminaPrelucrarea();
+    form->reject();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(FormOptiGeamTest, RunsBothEnginesAppliesToStockAndSavesThePlan)
+{
+    QTemporaryFile sunet;
+    ASSERT_TRUE(sunet.open());
+    setari->Sunet = true;
+    setari->FisierSunet = sunet.fileName();
+    Deschide(Comanda());
+    EXPECT_TRUE(form->swSunetDupaOptimizare);
+    form->Rulare().FAlgoritm = 2;
+    form->trEfort->setValue(1);
+    form->edtTimpPerCoala->setText("100");
+    form->show();
+    QTest::mouseClick(form->ButtonOptiTot, Qt::LeftButton);
+
+    const TGeamOpti& geam = baza.ListaGeamuri[0];
+    ASSERT_FALSE(geam.Opti.empty());
+    EXPECT_FALSE(form->InPrelucrare());
+    const int coliFolosite = geam.vNrColiIn;
+    EXPECT_GT(coliFolosite, 0);
+    EXPECT_EQ(form->StringGrid1->item(0, 4)->text(), QString::number(5 - coliFolosite));
+    EXPECT_EQ(form->lblNrBare->text(), QString::number(coliFolosite));
+    EXPECT_NE(form->lblTimpEstimat->text(), "0:00");
+    ASSERT_EQ(shell.Calls().size(), 1u) << "the end sound, through a detached player";
+    EXPECT_EQ(shell.Calls()[0].arguments, QStringList {sunet.fileName()});
+
+    const QString cale = QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/optimisation.png");
+    QDir().mkpath(QFileInfo(cale).path());
+    form->grab().save(cale);
+
+    const int resturiFolosite = geam.vNrCapetiIn;
+    QTest::mouseClick(form->btnAplica, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(Int("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'"), 5 - coliFolosite);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 1);
+    EXPECT_EQ(Int("SELECT NrOpti FROM Optimizari"), 41);
+    EXPECT_EQ(setari->NrUltimeiOpti, 41);
+    EXPECT_EQ(setari->Exporturi, 1);
+    EXPECT_EQ(Conn().ExecScalar("SELECT Comenzi FROM Optimizari").toString().split("; ").size(), 2);
+    EXPECT_EQ(previzualizari, (QStringList {"OptiGeam:AfiseazaNeAplicatInStoc||ListaNumereOpti|"}));
+    // The stock offcut number 1 (two pieces) gave what the plan took of it.
+    EXPECT_EQ(Int("SELECT COALESCE(SUM(NrBuc), 0) FROM StocGeam WHERE CodRest = 1"), 2 - resturiFolosite);
+
+    TGeamOpti salvat;
+    ASSERT_TRUE(ReadOptimizare(Conn().ExecScalar("SELECT Opti FROM Optimizari").toByteArray(), salvat));
+    EXPECT_EQ(salvat.NrOpti, 41);
+    EXPECT_EQ(salvat.Cod, "G4");
+    EXPECT_EQ(salvat.Opti.size(), geam.Opti.size());
+    EXPECT_EQ(salvat.ListaInit.size(), 6u) << "every pane placed";
+    // Every new offcut of the plan is a stock row with the number the plan names.
+    for (const TOptimizat& o : salvat.Opti)
+        PentruFiecareNod(o.PasTaiere.get(), [&](const TPasTaiere& nod) {
+            if (!nod.Geam && nod.CodRest > 0)
+                EXPECT_GE(Conn()
+                              .ExecScalar("SELECT NrBuc FROM StocGeam WHERE CodRest = ? AND X = ? AND Y = ?",
+                                  {nod.CodRest, nod.X, nod.Y})
+                              .toInt(),
+                    1);
+        });
+}
+
+TEST_F(FormOptiGeamTest, WithoutStockTheListIsEmptyAndCommandsDoNothing)
+{
+    Conn().ExecSQL(QStringLiteral("DELETE FROM StocGeam"));
+    Deschide(Comanda());
+    EXPECT_EQ(form->StringGrid1->rowCount(), 0);
+    EXPECT_EQ(tree.Texts().size(), 3u);
+    form->ButtonOptiTotClick();
+    form->btnAplicaClick();
+    form->btnPreviewClick();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 0);
+    EXPECT_TRUE(previzualizari.isEmpty());
+}
+
+// The process's processor time, so that a busy machine does not blur the rate.
+class CpuClock : public IClock {
+public:
+    void Sleep(int) override { }
+    int64_t NowMs() const override
+    {
+        timespec t {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+};
+
+// Layouts per millisecond of processor time of the classic engine run by the
+// window with its progress panel showing, on a bin-packing instance; compare
+// with bench_optimiser --rate 0 --engine classic on the same instance and
+// settings (its layouts over its processor time).
+// Run by hand: VITRALO_MEASURE_INSTANCE=<folder>/A2 --gtest_also_run_disabled_tests
+TEST_F(FormOptiGeamTest, DISABLED_MeasureLayoutsPerMillisecond)
+{
+    const QString prefix = qEnvironmentVariable("VITRALO_MEASURE_INSTANCE");
+    ASSERT_FALSE(prefix.isEmpty());
+    const int timp = qEnvironmentVariableIntValue("VITRALO_MEASURE_TIME");
+    const int efort = qEnvironmentVariableIntValue("VITRALO_MEASURE_EFFORT");
+    QFile bins(prefix + QStringLiteral("_bins.csv"));
+    ASSERT_TRUE(bins.open(QIODevice::ReadOnly));
+    bins.readLine();
+    const QStringList bin = QString::fromLatin1(bins.readLine()).trimmed().split(QLatin1Char(','));
+    Conn().ExecSQL(QStringLiteral("DELETE FROM StocGeam"));
+    Conn().ExecSQL(QStringLiteral("DELETE FROM SetariOptiGeam"));
+    Conn().ExecSQL(QStringLiteral("INSERT INTO umpluturi (Cod_Mag, Denumire, Grosime) VALUES ('R', 'R', 4)"));
+    Conn().ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, Denumire, X, Y, NrBuc, Coala, Exclus) VALUES "
+                                  "('R', 'R', ?, ?, 1000, 'X', '')"),
+        {bin[1].toInt(), bin[2].toInt()});
+    Conn().ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, RefolosireResturi, AruncaXsauY, "
+                                  "AruncaXsiY, LatMinTaiere, GrosimeDisc, Rotire, SlefuireLowE, DirPrimaTaietura) "
+                                  "VALUES ('R', 'R', 10, 0, 0, 0, 0, 'X', '', 0)"));
+    QFile items(prefix + QStringLiteral("_items.csv"));
+    ASSERT_TRUE(items.open(QIODevice::ReadOnly));
+    items.readLine();
+    std::vector<TPiesaDeOptimizat> piese;
+    while (!items.atEnd()) {
+        const QStringList c = QString::fromLatin1(items.readLine()).trimmed().split(QLatin1Char(','));
+        if (c.size() < 3)
+            continue;
+        TPiesaDeOptimizat& p = piese.emplace_back();
+        p.NrCrt = c[0].toInt() + 1;
+        p.Fata = QStringLiteral("A");
+        p.CodGeam = QStringLiteral("R");
+        p.X = c[1].toInt();
+        p.Y = c[2].toInt();
+    }
+    setari = std::make_shared<FakeFormSetari>();
+    CpuClock ceas;
+    Deschide(piese, ceas);
+    form->Rulare().FAlgoritm = 2;
+    form->trEfort->setValue(efort > 0 ? efort : 2);
+    form->edtTimpPerCoala->setText(QString::number(timp > 0 ? timp : 100));
+    form->show();
+    const std::int64_t start = ceas.NowMs();
+    form->ButtonOptiTotClick();
+    const std::int64_t ms = ceas.NowMs() - start;
+    // The window's calibration measured the classic half: its layouts over its milliseconds.
+    std::printf("{\"window_layouts_per_ms\":%d,\"classic_layouts\":%lld,\"classic_ms\":%lld,\"cpu_ms\":%lld,"
+                "\"sheets\":%d}\n",
+        form->Rulare().FIncercariPeMs, static_cast<long long>(form->Rulare().FCalibIncerc),
+        static_cast<long long>(form->Rulare().FCalibMsClasic), static_cast<long long>(ms),
+        baza.ListaGeamuri[0].vNrColiIn);
+}
+
+} // namespace
+} // namespace vitralo::testing
