@@ -1,5 +1,6 @@
 #include "app/executed/TabComenziExecutate.h"
 
+#include "app/executed/ComboLuni.h"
 #include "app/executed/CursorSuspendat.h"
 #include "app/startup/ApplicationContext.h"
 #include "datamodel/executed/ExecutedOrders.h"
@@ -100,18 +101,8 @@ TTabComenziExecutate::~TTabComenziExecutate()
 
 void TTabComenziExecutate::ReincarcaLuniComExec()
 {
-    const QString text = FLuna->currentText();
-    const std::optional<QDate> minim =
-        DataMinima(FContext.Sql().ucVL, QStringLiteral("ComExec"), QStringLiteral("DataIncepere"));
-    if (!minim)
-        return;
-    {
-        const QSignalBlocker blocker(FLuna);
-        FLuna->clear();
-        FLuna->addItems(LuniPanaAzi(*minim, DateTimeToQDate(FContext.Sql().DataDePeServer())));
-        FLuna->setCurrentIndex(FLuna->findText(text));
-    }
-    cobxLunaComExecChange();
+    if (ReincarcaLuni(*FLuna, FContext.Sql(), QStringLiteral("ComExec"), QStringLiteral("DataIncepere")))
+        cobxLunaComExecChange();
 }
 
 void TTabComenziExecutate::cobxLunaComExecChange()

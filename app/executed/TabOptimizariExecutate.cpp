@@ -1,5 +1,6 @@
 #include "app/executed/TabOptimizariExecutate.h"
 
+#include "app/executed/ComboLuni.h"
 #include "app/executed/CursorSuspendat.h"
 #include "app/startup/ApplicationContext.h"
 #include "datamodel/executed/ExecutedOrders.h"
@@ -129,18 +130,8 @@ QLabel* TTabOptimizariExecutate::Valoare(const QString& name)
 
 void TTabOptimizariExecutate::ReincarcaLuniOptimizari()
 {
-    const QString text = FLuna->currentText();
-    const std::optional<QDate> minim =
-        DataMinima(FContext.Sql().ucVL, QStringLiteral("Optimizari"), QStringLiteral("Data"));
-    if (!minim)
-        return;
-    {
-        const QSignalBlocker blocker(FLuna);
-        FLuna->clear();
-        FLuna->addItems(LuniPanaAzi(*minim, DateTimeToQDate(FContext.Sql().DataDePeServer())));
-        FLuna->setCurrentIndex(FLuna->findText(text));
-    }
-    cobxLunaOptimizariChange();
+    if (ReincarcaLuni(*FLuna, FContext.Sql(), QStringLiteral("Optimizari"), QStringLiteral("Data")))
+        cobxLunaOptimizariChange();
 }
 
 void TTabOptimizariExecutate::cobxLunaOptimizariChange()
