@@ -65,11 +65,12 @@ void GridSteps(TSqlConnection& connection)
     QElapsedTimer timer;
     timer.start();
     query.Open();
+    ReportGrid("grid_query_open", timer.nsecsElapsed(), 0, statements);
     grid.SetDataSet(&query);
     grid.SetReadOnly(false);
     grid.show();
     QApplication::processEvents();
-    ReportGrid("grid_open", timer.nsecsElapsed(), 0, statements);
+    ReportGrid("grid_open_with_query", timer.nsecsElapsed(), 0, statements);
 
     int resets = 0;
     QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
