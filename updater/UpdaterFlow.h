@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/http/HttpClient.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
-#include "updater/HttpClient.h"
 #include "updater/UpdateInfo.h"
 #include "updater/UpdaterScreen.h"
 

@@ -1,5 +1,5 @@
-#include "LocalHttpServer.h"
 #include "UpdatesIniHelpers.h"
+#include "support/LocalHttpServer.h"
 #include "support/ScriptedUi.h"
 
 #include "platform/instance/SingleInstanceGuard.h"

@@ -1,4 +1,4 @@
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -50,6 +50,12 @@ QStringList TLocalHttpServer::Requests() const
     return FRequests;
 }
 
+QList<QByteArray> TLocalHttpServer::PostedBodies() const
+{
+    QMutexLocker lock(&FMutex);
+    return FPostedBodies;
+}
+
 void TLocalHttpServer::Run(std::atomic<quint16>* port)
 {
     QTcpServer server;
@@ -68,6 +74,20 @@ void TLocalHttpServer::Run(std::atomic<quint16>* port)
     }
 }
 
+namespace {
+
+qsizetype ContentLength(const QByteArray& header)
+{
+    for (const QByteArray& line : header.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.toLower().startsWith("content-length:"))
+            return trimmed.mid(15).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
 void TLocalHttpServer::Answer(QTcpSocket& socket)
 {
     QByteArray request;
@@ -84,12 +104,22 @@ void TLocalHttpServer::Answer(QTcpSocket& socket)
         return;
     const QString method = QString::fromLatin1(words[0]);
     const QString path = QString::fromLatin1(QByteArray::fromPercentEncoding(words[1]));
+    const qsizetype headerEnd = request.indexOf("\r\n\r\n") + 4;
+    const qsizetype bodyLength = ContentLength(request.left(headerEnd));
+    while (request.size() - headerEnd < bodyLength && clock.elapsed() < 5000 && !FStop) {
+        if (socket.waitForReadyRead(20))
+            request += socket.readAll();
+        else if (socket.state() != QAbstractSocket::ConnectedState)
+            return;
+    }
     bool found = false;
     bool stalled = false;
     QByteArray body;
     {
         QMutexLocker lock(&FMutex);
         FRequests << method + " " + path;
+        if (method == "POST")
+            FPostedBodies << request.mid(headerEnd, bodyLength);
         found = FFiles.contains(path);
         body = FFiles.value(path);
         stalled = FStalled.contains(path);
@@ -97,18 +127,18 @@ void TLocalHttpServer::Answer(QTcpSocket& socket)
     QByteArray answer;
     if (stalled) {
         answer = "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n";
-        if (method == "GET")
+        if (method != "HEAD")
             answer += QByteArray(10, 'x');
     } else if (found) {
         answer =
             "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (method == "GET")
+        if (method != "HEAD")
             answer += body;
     } else {
         const QByteArray page = "<html><body>Not Found</body></html>";
         answer = "HTTP/1.1 404 Not Found\r\nContent-Length: " + QByteArray::number(page.size()) +
             "\r\nConnection: close\r\n\r\n";
-        if (method == "GET")
+        if (method != "HEAD")
             answer += page;
     }
     socket.write(answer);

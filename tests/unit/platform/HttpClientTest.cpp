@@ -1,7 +1,7 @@
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
-#include "updater/HttpClient.h"
-#include "updater/UpdateError.h"
+#include "platform/http/HttpClient.h"
+#include "platform/http/HttpError.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ QString ErrorOf(const std::function<void()>& call)
 {
     try {
         call();
-    } catch (const EUpdateError& error) {
+    } catch (const EHttpError& error) {
         return error.Message();
     }
     return "no error";
@@ -84,4 +84,17 @@ TEST(HttpClient, ProgressKeepsBeingCalledWhileStalledAndCanCancel)
     http.SetProgress({});
     http.Cancel();
     EXPECT_EQ(ErrorOf([&] { http.Get(server.Address("/slow"), 1 << 20); }), "Operation aborted.");
+}
+
+TEST(HttpClient, PostsTheBodyWholeAndRefusedPostsAreErrors)
+{
+    TLocalHttpServer server;
+    server.Serve("/reports", "thanks");
+    QByteArray body = QString("Mesaj: împărțire\r\n").toUtf8() + QByteArray(70000, 'r');
+    body[5] = '\0';
+    THttpClient http;
+    http.Post(server.Address("/reports"), body, "text/plain; charset=utf-8");
+    EXPECT_EQ(server.Requests(), QStringList {"POST /reports"});
+    EXPECT_EQ(server.PostedBodies(), QList<QByteArray> {body});
+    EXPECT_EQ(ErrorOf([&] { http.Post(server.Address("/missing"), "x", "text/plain"); }), "HTTP/1.1 404 Not Found");
 }

@@ -1,6 +1,6 @@
-#include "updater/HttpClient.h"
+#include "platform/http/HttpClient.h"
 
-#include "updater/UpdateError.h"
+#include "platform/http/HttpError.h"
 
 #include <curl/curl.h>
 
@@ -65,6 +65,10 @@ struct TCurlDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
+struct TSlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
 } // namespace
 
 THttpClient::THttpClient(THttpTimeouts timeouts) : FTimeouts(timeouts) { InitialiseCurlOnce(); }
@@ -72,7 +76,7 @@ THttpClient::THttpClient(THttpTimeouts timeouts) : FTimeouts(timeouts) { Initial
 qint64 THttpClient::ContentLength(const QString& url)
 {
     qint64 length = -1;
-    Perform(url, true, {}, &length);
+    Perform(url, TRequest {.headOnly = true, .postBody = nullptr, .contentType = {}}, {}, &length);
     return length;
 }
 
@@ -89,24 +93,30 @@ QByteArray THttpClient::Get(const QString& url, qint64 maxBytes)
         return true;
     };
     try {
-        Perform(url, false, sink, nullptr);
-    } catch (const EUpdateError&) {
+        Perform(url, {}, sink, nullptr);
+    } catch (const EHttpError&) {
         if (tooLong)
-            throw EUpdateError(QString("The answer of %1 is longer than %2 bytes.").arg(url).arg(maxBytes));
+            throw EHttpError(QString("The answer of %1 is longer than %2 bytes.").arg(url).arg(maxBytes));
         throw;
     }
     return body;
 }
 
-void THttpClient::Get(const QString& url, const TSink& sink) { Perform(url, false, sink, nullptr); }
+void THttpClient::Get(const QString& url, const TSink& sink) { Perform(url, {}, sink, nullptr); }
 
-void THttpClient::Perform(const QString& url, bool headOnly, const TSink& sink, qint64* contentLength)
+void THttpClient::Post(const QString& url, const QByteArray& body, const QByteArray& contentType)
+{
+    const TSink dropAnswer = [](const char*, size_t) { return true; };
+    Perform(url, TRequest {.postBody = &body, .contentType = contentType}, dropAnswer, nullptr);
+}
+
+void THttpClient::Perform(const QString& url, const TRequest& request, const TSink& sink, qint64* contentLength)
 {
     if (FCancelled)
-        throw EUpdateError("Operation aborted.");
+        throw EHttpError("Operation aborted.");
     std::unique_ptr<CURL, TCurlDeleter> handle(curl_easy_init());
     if (!handle)
-        throw EUpdateError("The HTTP client cannot be created.");
+        throw EHttpError("The HTTP client cannot be created.");
     CURL* curl = handle.get();
 
     TTransfer transfer;
@@ -129,7 +139,22 @@ void THttpClient::Perform(const QString& url, bool headOnly, const TSink& sink, 
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, FTimeouts.connectSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, FTimeouts.lowSpeedSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, FTimeouts.lowSpeedBytesPerSecond);
-    curl_easy_setopt(curl, CURLOPT_NOBODY, headOnly ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_NOBODY, request.headOnly ? 1L : 0L);
+    std::unique_ptr<curl_slist, TSlistDeleter> headers;
+    if (request.postBody) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.postBody->constData());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody->size()));
+        // A redirected POST stays a POST rather than turning into a GET.
+        curl_easy_setopt(curl, CURLOPT_POSTREDIR, CURL_REDIR_POST_ALL);
+        const QByteArray contentType = "Content-Type: " + request.contentType;
+        headers.reset(curl_slist_append(nullptr, contentType.constData()));
+        // No "Expect: 100-continue" round trip for a small body. Appending to a
+        // list keeps its head; a failed append leaves it as it was.
+        if (headers)
+            curl_slist_append(headers.get(), "Expect:");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHeader);
@@ -143,16 +168,16 @@ void THttpClient::Perform(const QString& url, bool headOnly, const TSink& sink, 
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
 
     if (result == CURLE_ABORTED_BY_CALLBACK || FCancelled)
-        throw EUpdateError("Operation aborted.");
+        throw EHttpError("Operation aborted.");
     if (result == CURLE_HTTP_RETURNED_ERROR || (result == CURLE_OK && (code < 200 || code > 299)) ||
         (result == CURLE_WRITE_ERROR && !transfer.sinkFailed)) {
         const QString status = QString::fromLatin1(transfer.statusLine);
-        throw EUpdateError(status.isEmpty() ? QString("HTTP error %1").arg(code) : status);
+        throw EHttpError(status.isEmpty() ? QString("HTTP error %1").arg(code) : status);
     }
     if (result != CURLE_OK) {
         const QString detail =
             errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
-        throw EUpdateError(detail);
+        throw EHttpError(detail);
     }
     if (contentLength) {
         curl_off_t length = -1;

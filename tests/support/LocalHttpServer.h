@@ -10,8 +10,8 @@
 #include <thread>
 
 // A small HTTP/1.1 server on 127.0.0.1 in its own thread: GET and HEAD of the
-// files it is given, 404 for anything else, and paths that stall after a few
-// bytes (for the timeout and cancel tests).
+// files it is given, POST to their paths (the body is kept), 404 for anything
+// else, and paths that stall after a few bytes (for the timeout and cancel tests).
 class TLocalHttpServer {
 public:
     TLocalHttpServer();
@@ -24,8 +24,10 @@ public:
     void Stall(const QString& path);
     void Remove(const QString& path);
 
-    // "GET /path" and "HEAD /path", in the order received.
+    // "GET /path", "HEAD /path" and "POST /path", in the order received.
     QStringList Requests() const;
+    // The bodies of the POST requests, in the order received.
+    QList<QByteArray> PostedBodies() const;
 
 private:
     void Run(std::atomic<quint16>* port);
@@ -35,6 +37,7 @@ private:
     QMap<QString, QByteArray> FFiles;
     QStringList FStalled;
     QStringList FRequests;
+    QList<QByteArray> FPostedBodies;
     std::atomic<bool> FStop {false};
     quint16 FPort = 0;
     std::thread FThread;

@@ -15,7 +15,7 @@ struct THttpTimeouts {
 };
 
 // Blocking HTTP on libcurl. Any answer outside 2xx is an error: its body is never
-// handed on. Failures throw EUpdateError with a readable text.
+// handed on. Failures throw EHttpError with a readable text.
 class THttpClient {
 public:
     // Called often while a request runs, with the bytes received so far; the caller
@@ -41,8 +41,16 @@ public:
     using TSink = std::function<bool(const char* data, size_t size)>;
     void Get(const QString& url, const TSink& sink);
 
+    // POST of a body with its content type; the answer's body is dropped.
+    void Post(const QString& url, const QByteArray& body, const QByteArray& contentType);
+
 private:
-    void Perform(const QString& url, bool headOnly, const TSink& sink, qint64* contentLength);
+    struct TRequest {
+        bool headOnly = false;
+        const QByteArray* postBody = nullptr; // POST when set
+        QByteArray contentType;
+    };
+    void Perform(const QString& url, const TRequest& request, const TSink& sink, qint64* contentLength);
 
     THttpTimeouts FTimeouts;
     TProgress FProgress;

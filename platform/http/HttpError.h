@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/numerics/Exception.h"
+
+namespace vitralo {
+
+// An HTTP request that failed: refused, timed out, cancelled or answered
+// outside 2xx. The text says which, readably.
+class EHttpError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace vitralo
