@@ -211,6 +211,42 @@ TEST_F(FormOptiGeamTest, WithoutStockTheListIsEmptyAndCommandsDoNothing)
     EXPECT_TRUE(previzualizari.isEmpty());
 }
 
+// Opening the window on 5,000 pieces over 20 glass types, timed; run by hand.
+TEST_F(FormOptiGeamTest, DISABLED_MeasureOpeningOnALargeRequest)
+{
+    std::vector<TPiesaDeOptimizat> piese;
+    for (int cod = 0; cod < 20; ++cod) {
+        const QString c = QStringLiteral("C%1").arg(cod, 2, 10, QLatin1Char('0'));
+        Conn().ExecSQL(QStringLiteral("INSERT INTO umpluturi (Cod_Mag, Denumire, Grosime) VALUES (?, ?, 4)"), {c, c});
+        Conn().ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, Denumire, X, Y, NrBuc, Coala, Exclus) VALUES "
+                                      "(?, ?, 3210, 2250, 50, 'X', '')"),
+            {c, c});
+        Conn().ExecSQL(
+            QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, RefolosireResturi) VALUES (?, ?, 8)"), {c, c});
+        for (int i = 0; i < 250; ++i) {
+            TPiesaDeOptimizat& p = piese.emplace_back();
+            p.NrCrt = i + 1;
+            p.Fata = QStringLiteral("A");
+            p.Fisier = QStringLiteral("%1 Client").arg(100 + i % 50);
+            p.CodGeam = c;
+            p.X = 300 + i;
+            p.Y = 200 + i;
+        }
+    }
+    IClock& ceas = CurrentClock();
+    const std::int64_t start = ceas.NowMs();
+    form = std::make_unique<TFormOptiGeam>(Conn(), prompt, shell, ceas);
+    const std::int64_t creat = ceas.NowMs();
+    UmpleDimOpti(form->cdsDimOpti(), piese);
+    const std::int64_t umplut = ceas.NowMs();
+    form->Initializari(baza, false, {}, &tree, setari);
+    const std::int64_t gata = ceas.NowMs();
+    EXPECT_EQ(form->StringGrid1->rowCount(), 20);
+    std::printf("{\"pieces\":%zu,\"glass_types\":20,\"create_ms\":%lld,\"fill_ms\":%lld,\"init_ms\":%lld}\n",
+        piese.size(), static_cast<long long>(creat - start), static_cast<long long>(umplut - creat),
+        static_cast<long long>(gata - umplut));
+}
+
 // The process's processor time, so that a busy machine does not blur the rate.
 class CpuClock : public IClock {
 public:
