@@ -11,21 +11,24 @@
 
 namespace vitralo {
 
-// The client-dataset file: a versioned binary packet of field definitions,
-// index definitions and records (docs/client-dataset-format.md).
+// A client-dataset file: the data packet of the original platform, binary
+// (what we write) or XML, or our earlier format (docs/client-dataset-format.md).
 struct TDataPacket {
     TFieldDefs Fields;
     std::vector<TIndexDef> Indexes;
     std::vector<std::vector<QVariant>> Records; // values in stored form (FieldValue.h)
 };
 
-// Writes a packet; `record(i)` gives record i of `recordCount`, one value per field.
+// Writes a binary data packet; `record(i)` gives record i of `recordCount`,
+// one value per field. Raises EDatabaseError for what the format cannot hold
+// (a field name of more than 255 bytes, a text longer than its field allows).
 QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
     const std::function<const std::vector<QVariant>&(int)>& record);
 
-// Reads a packet. Every count and length is checked against the bytes left,
-// so damaged data raises EDatabaseError ("Client-dataset data is damaged: ...")
-// and never allocates beyond the size of the data.
+// Reads a packet of any of the three forms, told apart by their start, with
+// its change log merged. Every count and length is checked against the bytes
+// left, so damaged data raises EDatabaseError ("Client-dataset data is
+// damaged: ...") and never allocates beyond the size of the data.
 TDataPacket ReadDataPacket(const QByteArray& data);
 
 // Reads the packet of a file. The header is checked before anything else is

@@ -1,5 +1,6 @@
 #include "platform/dataset/ClientDataSetFormat.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/LegacyDataPacket.h"
 #include "platform/dataset/MemDataSet.h"
 
 #include <QDir>
@@ -78,6 +79,14 @@ QByteArray WithChecksum(QByteArray data)
     return data;
 }
 
+// The table in our earlier format, which still loads.
+QByteArray EarlierFormat(TMemDataSet& table)
+{
+    const TDataPacket packet = ReadDataPacket(table.SaveToBytes());
+    return WriteLegacyDataPacket(packet.Fields, packet.Indexes, static_cast<int>(packet.Records.size()),
+        [&](int i) -> const std::vector<QVariant>& { return packet.Records[static_cast<size_t>(i)]; });
+}
+
 } // namespace
 
 TEST(ClientDataSetFile, EveryFieldTypeRoundTripsWithNulls)
@@ -113,7 +122,7 @@ TEST(ClientDataSetFile, EveryFieldTypeRoundTripsWithNulls)
 TEST(ClientDataSetFile, DamagedDataGivesAClearError)
 {
     auto table = EveryTypeTable();
-    const QByteArray good = table->SaveToBytes();
+    const QByteArray good = EarlierFormat(*table);
     auto expectDamaged = [](const QByteArray& data, const char* what) {
         try {
             ReadDataPacket(data);
@@ -203,6 +212,8 @@ TEST(ClientDataSetFile, ALargeFileIsJudgedByItsHeaderNotReadWhole)
         {"not a packet", QByteArray("PK\x03\x04 an archive", 16)},
         // a valid header and empty structure, then nothing the packet declares
         {"packet then junk", EveryTypeTable()->SaveToBytes().left(8) + QByteArray(12, '\0')},
+        {"earlier format then junk", EarlierFormat(*EveryTypeTable()).left(8) + QByteArray(12, '\0')},
+        {"xml then junk", QByteArray("<DATAPACKET Version=\"2.0\"><METADATA>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -40,6 +40,10 @@ TEST(UpdateInfo, DescriptionIsAClientDataSetFileWithItsFiveFields)
     test::ExpectMatchesGolden("updater/UpdateInfo.cds", packet);
     ExpectSame(CitesteUpdateInfo(test::ReadWholeFile(QDir(VITRALO_TEST_DATA_DIR).filePath("updater/UpdateInfo.cds"))),
         SampleInfo());
+    // and one written by an earlier build, in our earlier format
+    ExpectSame(
+        CitesteUpdateInfo(test::ReadWholeFile(QDir(VITRALO_TEST_DATA_DIR).filePath("updater/UpdateInfo-earlier.cds"))),
+        SampleInfo());
 }
 
 TEST(UpdateInfo, PagesAndDamagedPacketsAreErrors)
