@@ -1,11 +1,14 @@
-#include "app/MainWindow.h"
+#include "app/startup/ApplicationContext.h"
+#include "app/startup/ProgramVitralo.h"
+#include "platform/clock/Clock.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/UserPrompt.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <exception>
-#include <memory>
 
 namespace {
 
@@ -23,16 +26,14 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vitralo"));
-    std::unique_ptr<vitralo::TFormMain> mainWindow;
     try {
-        mainWindow = std::make_unique<vitralo::TFormMain>();
+        vitralo::TApplicationContext context(vitralo::UserPrompt(), vitralo::Shell(), vitralo::CurrentClock());
+        vitralo::TProgramVitralo program(context);
+        if (!program.Porneste())
+            return 0;
+        program.Main()->show();
+        return application.exec();
     } catch (const std::exception& error) {
         return FailStart(error.what());
     }
-    if (!mainWindow->Connected())
-        return 0;
-    // The same text as the caption, so that the platform appends nothing to it.
-    application.setApplicationDisplayName(mainWindow->windowTitle());
-    mainWindow->show();
-    return application.exec();
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the real vitralo on a virtual X server, waits for its window, takes a
 # screenshot of the screen and ends the program.
-#   vitralo_smoke.sh main  <vitralo> <screenshot folder>   the empty main window
+#   vitralo_smoke.sh main  <vitralo> <screenshot folder>   the main window on a new data root
 #   vitralo_smoke.sh error <vitralo> <screenshot folder>   an unusable data root
 set -euo pipefail
 
@@ -39,6 +39,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 case "$mode" in
   main)
     export XDG_DATA_HOME="$work/data"
+    # No update check from the test: it would start the update program.
+    mkdir -p "$XDG_DATA_HOME/Korvant/Vitralo5"
+    printf '[Updates]\nAuto=0\n' >"$XDG_DATA_HOME/Korvant/Vitralo5/Updates.ini"
     caption_pattern='"Vitralo [0-9]+\.[0-9]+\.[0-9]+ free": \("vitralo"'
     shot="$shots/vitralo-main-window.png"
     ;;
