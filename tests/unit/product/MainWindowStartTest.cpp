@@ -1,5 +1,8 @@
-#include "app/MainWindow.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/startup/ApplicationContext.h"
 #include "shared/product/DataFolders.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 
@@ -20,7 +23,11 @@ protected:
 TEST_F(MainWindowStart, NamesTheProgramCreatesTheReportFolderAndSetsCaptionAndSize)
 {
     ASSERT_FALSE(QDir(DataRoot5()).exists());
-    TFormMain window;
+    ScriptedUserPrompt prompt;
+    ScriptedShell shell;
+    FakeClock clock;
+    TApplicationContext context(prompt, shell, clock);
+    TMain window(context);
     EXPECT_EQ(NumeProgram, "Vitralo");
     EXPECT_TRUE(QDir(ReportsDir5()).exists());
     EXPECT_EQ(window.windowTitle(), TitluProgram());
