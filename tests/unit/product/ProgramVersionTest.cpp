@@ -1,5 +1,5 @@
 #include "shared/product/ProgramVersion.h"
-#include "app/MainWindow.h"
+#include "app/startup/Autentificare.h"
 
 #include <gtest/gtest.h>
 
