@@ -1,5 +1,6 @@
 #include "app/startup/PrimaPornire.h"
 
+#include "app/optimisation/SetariFereastraOpti.h"
 #include "platform/ini/MemIniFile.h"
 
 namespace vitralo {
@@ -14,12 +15,6 @@ void ScrieTestOpti(const QString& iniProdus)
 }
 
 } // namespace
-
-int AlgoritmSetat(const TMemIniFile& iniProdus)
-{
-    const int algoritm = iniProdus.ReadInteger(QStringLiteral("OptimizareGeam"), QStringLiteral("Algoritm"), 1);
-    return algoritm >= 1 && algoritm <= 2 ? algoritm : 1;
-}
 
 bool PrimaPornire(const QString& iniProdus, const TPasiPrimaPornire& pasi)
 {

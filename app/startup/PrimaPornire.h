@@ -6,11 +6,6 @@
 
 namespace vitralo {
 
-class TMemIniFile;
-
-// [OptimizareGeam] "Algoritm" of the product ini: 1 when missing or outside 1..2.
-int AlgoritmSetat(const TMemIniFile& iniProdus);
-
 // What the first start does besides recording itself.
 struct TPasiPrimaPornire {
     // The processor timing test; run only when the stored algorithm is not 1.
