@@ -1,11 +1,58 @@
 #include "app/mainwindow/AreaCommands.h"
 
 #include "app/mainwindow/MainForm.h"
+#include "app/orders/TabComenziInLucru.h"
 #include "app/startup/ApplicationContext.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
+#include "shared/controls/layout/LayoutPersistence.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QToolBar>
 
 namespace vitralo {
 
-void ConnectOrderCommands(TMain&, TApplicationContext&) { }
+void ConnectOrderCommands(TMain& main, TApplicationContext& context)
+{
+    QWidget* pagina = main.Pagina(TTabPrincipal::ComNeexec);
+    auto* tab = new TTabComenziInLucru(context.Sql(), context.Prompt(), pagina);
+    pagina->layout()->addWidget(tab);
+    // The page holds the main window's tool bar over the same actions.
+    tab->ToolBar1->hide();
+    tab->ComandaNoua = main.Actiune(QStringLiteral("ComandaNoua"));
+    tab->ModificaComanda = main.Actiune(QStringLiteral("ModificaComanda"));
+    tab->PreiaComenzi = main.Actiune(QStringLiteral("PreiaComenzi"));
+    tab->PreiaComenziExterne = main.Actiune(QStringLiteral("PreiaComenziExterne"));
+    tab->Optimizare = main.Actiune(QStringLiteral("Optimizare"));
+    tab->Actiuni1 = main.Meniu(QStringLiteral("Actiuni1"));
+    tab->AfisareNrGeamuri = [&main](const QString& text) { main.PanouStare(1)->setText(text); };
+
+    main.SeteazaComanda(QStringLiteral("ComandaNoua"), [tab] { tab->ComandaNouaExecute(); });
+    main.SeteazaComanda(QStringLiteral("ModificaComanda"), [tab] { tab->ModificaComandaExecute(); });
+    main.SeteazaComanda(QStringLiteral("ModificaDataComenzii1"), [tab] { tab->ModificaDataComenzii1Click(); });
+    main.SeteazaComanda(
+        QStringLiteral("ModificadenumireaComenzii1"), [tab] { tab->ModificadenumireaComenzii1Click(); });
+    main.SeteazaComanda(QStringLiteral("StergeComenzileselectate1"), [tab] { tab->StergeComenzileselectate1Click(); });
+
+    TEvenimenteMain& evenimente = main.Evenimente();
+    evenimente.incarcareListe.push_back([tab, &main] {
+        if (main.ValoriProdus().clbComenzi)
+            tab->SetLatimeListaComenzi(*main.ValoriProdus().clbComenzi);
+        tab->Deschide();
+    });
+    evenimente.salvareGrile.push_back([tab] {
+        if (tab->uqDimNeexecV.Active())
+            SalveazaSetariDbGridImplicit(*tab->dbgDimNeexec->DBGrid());
+    });
+    evenimente.schimbareTab.push_back([tab](TTabPrincipal pagina) {
+        if (pagina != TTabPrincipal::ComNeexec && tab->PanouVizibil())
+            tab->btnInchideClick();
+    });
+    evenimente.inchidere.push_back([tab] { tab->PosteazaGeamuri(); });
+    evenimente.salvareValori.push_back([tab](TValoriProdus& valori) { valori.clbComenzi = tab->LatimeListaComenzi(); });
+}
 
 void ConnectExecutedCommands(TMain&, TApplicationContext&) { }
 
