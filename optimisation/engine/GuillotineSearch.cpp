@@ -22,8 +22,37 @@ void TOptiGeam::CitesteSetari(const TSetariProfile& ASetari)
 void TOptiGeam::SincronizeazaPiesele()
 {
     FPiese.resize(DeOpti.size());
-    for (std::size_t i = 0; i < DeOpti.size(); ++i)
+    FDisponibile.assign((DeOpti.size() + 63) / 64, 0);
+    std::vector<int> x(DeOpti.size()), y(DeOpti.size());
+    for (std::size_t i = 0; i < DeOpti.size(); ++i) {
         FPiese[i] = TPiesaLucru {DeOpti[i].X, DeOpti[i].Y, DeOpti[i].swFolosit, DeOpti[i].swMomentanExclus};
+        ActualizeazaDisponibila(int(i));
+        x[i] = DeOpti[i].X;
+        y[i] = DeOpti[i].Y;
+    }
+    FIncadrare.Construieste(x, y);
+}
+
+int TOptiGeam::PrimaIncadrabila(int ADeLa) const
+{
+    const int n = int(FPiese.size());
+    if (ADeLa >= n)
+        return n;
+    const bool rot = FCtx.Rotire;
+    auto candidati = [&](std::size_t w) {
+        const std::uint64_t d = FDisponibile[w];
+        if (d == 0)
+            return d;
+        return d & (rot ? FIncadrare.Drepte(w) | FIncadrare.Intoarse(w) : FIncadrare.Drepte(w));
+    };
+    std::size_t cuvant = std::size_t(ADeLa) / 64;
+    std::uint64_t biti = candidati(cuvant) & (~std::uint64_t(0) << (unsigned(ADeLa) % 64));
+    while (biti == 0) {
+        if (++cuvant == FDisponibile.size())
+            return n;
+        biti = candidati(cuvant);
+    }
+    return int(cuvant * 64 + std::size_t(std::countr_zero(biti)));
 }
 
 void TOptiGeam::RecalculeazaLatMin()
@@ -100,10 +129,11 @@ bool TOptiGeam::UrmatoareaPiesa(TPasImp* N, int m)
     }
     const bool rot = FCtx.Rotire;
     const std::int64_t arieAnterioara = std::int64_t(N->X_Anterior) * N->Y_Anterior;
-    for (int i = N->Poz + 1; i < n; ++i) {
+    // A piece that fits the node neither way passes through every variant
+    // without a placement, so the scan goes from one fitting piece to the next.
+    FIncadrare.PentruNod(N->X, N->Y, FCtx.LatMinTaiere);
+    for (int i = PrimaIncadrabila(N->Poz + 1); i < n; i = PrimaIncadrabila(i + 1)) {
         const TPiesaLucru& p = FPiese[std::size_t(i)];
-        if (p.Folosit || p.Exclus)
-            continue;
         if ((p.X == N->X_Anterior && p.Y == N->Y_Anterior) || (rot && p.X == N->Y_Anterior && p.Y == N->X_Anterior))
             continue;
         const std::int64_t arie = std::int64_t(p.X) * p.Y;
@@ -137,6 +167,7 @@ void TOptiGeam::Plaseaza(TPasImp* N, int APiesa, bool ARotit, TDirTaiere ADir, i
     r2->NivelImbricare = r.Nivel2;
     N->X_Anterior = FPiese[std::size_t(APiesa)].X;
     N->Y_Anterior = FPiese[std::size_t(APiesa)].Y;
+    FSupUtilTemp += ArieaPiesei(APiesa);
 }
 
 bool TOptiGeam::ExtindeNod(TPasImp* N)
@@ -149,26 +180,14 @@ bool TOptiGeam::ExtindeNod(TPasImp* N)
 
     if (N->Poz >= 0) {
         SeteazaFolosit(N->Poz, false);
+        FSupUtilTemp -= ArieaPiesei(N->Poz);
     } else {
-        int gasit = -1;
-        int tip = 0;
-        for (std::size_t i = 0; i < FPiese.size(); ++i) {
-            const TPiesaLucru& p = FPiese[i];
-            if (p.Folosit || p.Exclus)
-                continue;
-            if (Incape(p.X, p.Y, N)) {
-                gasit = int(i);
-                tip = 0;
-                break;
-            }
-            if (rot && Incape(p.Y, p.X, N)) {
-                gasit = int(i);
-                tip = 2;
-                break;
-            }
-        }
-        if (gasit < 0)
+        FIncadrare.PentruNod(N->X, N->Y, FCtx.LatMinTaiere);
+        const int gasit = PrimaIncadrabila(0);
+        if (gasit >= int(FPiese.size()))
             return false;
+        const TPiesaLucru& p = FPiese[std::size_t(gasit)];
+        const int tip = Incape(p.X, p.Y, N) ? 0 : 2;
         N->Rest1 = FPool.Aloca();
         N->Rest2 = FPool.Aloca();
         N->Poz = gasit;
@@ -359,6 +378,8 @@ TPasImp* TOptiGeam::CopiazaArbore(const TPasImp* ANod)
 
 void TOptiGeam::EvalueazaImpachetare()
 {
+    if (FSupUtilTemp < SupUtil)
+        return;
     TCifreImpachetare cifre;
     Aduna(ImpTemp.PasImp, FPiese, FCtx.AruncaXsauY, FCtx.AruncaXsiY, cifre);
     const std::int64_t arie = std::int64_t(ImpTemp.X) * ImpTemp.Y;
@@ -383,7 +404,7 @@ bool TOptiGeam::LimitaAtinsa()
     if (FCtx.Buget > 0)
         atinsa = NrIncerc >= FCtx.Buget;
     else
-        atinsa = std::chrono::steady_clock::now() - FCtx.Start > FCtx.Limita;
+        atinsa = NrIncerc % LayoutsPerCitireCeas == 0 && std::chrono::steady_clock::now() - FCtx.Start > FCtx.Limita;
     if (atinsa && OnStopCoala)
         OnStopCoala();
     return atinsa;
@@ -440,6 +461,7 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
     radacina->NivelImbricare = 1;
     radacina->Poz = -1;
     ImpTemp.PasImp = radacina;
+    FSupUtilTemp = 0;
     FCtx.Start = std::chrono::steady_clock::now();
     NrIncerc = 0;
 
@@ -453,7 +475,8 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
         }
         ++NrIncerc;
         ++NrIncercTotal;
-        ProceseazaMesaje();
+        if (NrIncerc % LayoutsPerCitireCeas == 0)
+            ProceseazaMesaje();
         if (LimitaAtinsa())
             break;
         if (swStopOptiComplet) {
@@ -467,6 +490,9 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
         FreeTImp(ImpTemp, FPool);
         ImpTemp.PasImp = CopiazaArbore(Imp.PasImp);
         MarcheazaPiesele(ImpTemp.PasImp);
+        TCifreImpachetare copie;
+        Aduna(ImpTemp.PasImp, FPiese, FCtx.AruncaXsauY, FCtx.AruncaXsiY, copie);
+        FSupUtilTemp = copie.u;
         TPasImp* frunza = nullptr;
         std::int64_t arieFrunza = 0;
         CelMaiMareRest(ImpTemp.PasImp, FCtx.AruncaXsauY, frunza, arieFrunza);

@@ -264,6 +264,8 @@ void TOptiGeam::StergeIndicatorii()
         p.Folosit = false;
         p.Exclus = false;
     }
+    for (int i = 0; i < int(FPiese.size()); ++i)
+        ActualizeazaDisponibila(i);
 }
 
 } // namespace vitralo

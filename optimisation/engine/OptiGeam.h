@@ -20,12 +20,14 @@
 // Everything runs on the caller's thread; swStopOptiComplet may be set from a
 // hook (the window's Stop) and is tested by every loop.
 
+#include "optimisation/engine/PieceFitIndex.h"
 #include "optimisation/engine/Stopwatch.h"
 #include "optimisation/model/OptiGeamBaza.h"
 #include "shared/progress/GenericProgressBar.h"
 
 #include <QString>
 
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -145,11 +147,13 @@ protected:
     {
         FPiese[std::size_t(i)].Folosit = v;
         DeOpti[std::size_t(i)].swFolosit = v;
+        ActualizeazaDisponibila(i);
     }
     void SeteazaExclus(int i, bool v)
     {
         FPiese[std::size_t(i)].Exclus = v;
         DeOpti[std::size_t(i)].swMomentanExclus = v;
+        ActualizeazaDisponibila(i);
     }
     // Limits the next searches to ATimpMs milliseconds (and the layout budget
     // that follows from GlobalIncercariPeMs).
@@ -162,6 +166,11 @@ protected:
     bool ExtindeNod(TPasImp* N);
     void EvalueazaImpachetare();
     bool LimitaAtinsa();
+    // The clock (time limit, message processing) is read once per so many
+    // layouts: a layout takes well under a microsecond, a clock read a
+    // noticeable share of that, and the limit is then missed by a few
+    // microseconds at most.
+    static constexpr std::int64_t LayoutsPerCitireCeas = 16;
     // The acceptance rule of a layout (u used area, n offcuts of total c, m1,
     // m2 the two largest) against the best figures.
     bool EsteMaiBuna(std::int64_t u, int n, std::int64_t c, std::int64_t m1, std::int64_t m2) const;
@@ -235,8 +244,33 @@ protected:
         bool Exclus = false;
     };
     std::vector<TPiesaLucru> FPiese;
+    // Which pieces fit which node; rebuilt with the compact list.
+    TIndexIncadrare FIncadrare;
+    // The first available piece at or after ADeLa that fits the node last
+    // given to FIncadrare straight or, with rotation, turned; the piece
+    // count when there is none.
+    int PrimaIncadrabila(int ADeLa) const;
+    std::int64_t ArieaPiesei(int i) const
+    {
+        const TPiesaLucru& p = FPiese[std::size_t(i)];
+        return std::int64_t(p.X) * p.Y;
+    }
+    // Bit i set while piece i has neither flag, so that the searches for the
+    // next piece to try skip placed and excluded pieces a word at a time.
+    std::vector<std::uint64_t> FDisponibile;
+    void ActualizeazaDisponibila(int i)
+    {
+        const TPiesaLucru& p = FPiese[std::size_t(i)];
+        const std::uint64_t bit = std::uint64_t(1) << (unsigned(i) % 64);
+        std::uint64_t& cuvant = FDisponibile[std::size_t(i) / 64];
+        cuvant = (p.Folosit || p.Exclus) ? (cuvant & ~bit) : (cuvant | bit);
+    }
 
     TContextRulare FCtx;
+    // Pane area of the tree of ImpTemp, kept up to date by every placement
+    // and removal of the search: a layout covering less than the best is
+    // never accepted, so most layouts are rejected without a walk.
+    std::int64_t FSupUtilTemp = 0;
     TPasImpPool FPool; // every working-tree node of this engine
 
 private:
