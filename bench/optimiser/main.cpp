@@ -8,6 +8,17 @@
 //                   [--no-rotate] [--first-cut any|horizontal|vertical]
 //                   [--stages N] [--bin-copies] [--engine classic|beam|both]
 //                   [--state-rate STATES_PER_MS] [--beam-min-time MS]
+//                   [--sheet-estimate] [--trees FILE]
+//
+// The engines get the arguments the optimisation window passes: no estimate
+// of the sheets a glass needs (0). --sheet-estimate passes the area lower
+// bound instead, which adds a horizontal-first pass per sheet on instances
+// above 15 sheets (a run the window never makes).
+// Every plan is checked: panes inside their stock, apart by the kerf, cut
+// within the stage limit, each requested piece placed once or counted as
+// unplaced; the faults go to stderr and the exit code is 2.
+// --trees appends each instance's cut trees to FILE as text, one line per
+// sheet, after a line "instance SET/NAME".
 //
 // --engine: "Clasic", "Beam (nou)" or "Ambele - pastreaza cel mai bun" as
 // the optimisation window runs them (the beam with at least --beam-min-time
@@ -18,6 +29,8 @@
 #include "bench/optimiser/AllocationCounter.h"
 #include "bench/optimiser/BenchInstance.h"
 #include "optimisation/engine/OptiGeamBeam.h"
+#include "optimisation/model/CutTreeText.h"
+#include "optimisation/model/PlanValidity.h"
 #include "optimisation/stream/OptimizareStream.h"
 
 #include <QCoreApplication>
@@ -26,6 +39,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -45,6 +59,8 @@ struct Optiuni {
     int efort = 8;
     int etape = 0;
     bool coliLimitate = false;
+    bool estimareColi = false;
+    std::string fisierArbori;
     TSetariProfile setari;
 };
 
@@ -92,6 +108,10 @@ Optiuni CitesteOptiunile(int argc, char** argv)
             o.etape = std::stoi(valoare());
         else if (a == "--bin-copies")
             o.coliLimitate = true;
+        else if (a == "--sheet-estimate")
+            o.estimareColi = true;
+        else if (a == "--trees")
+            o.fisierArbori = valoare();
         else if (a == "--first-cut") {
             const std::string v = valoare();
             if (v == "any")
@@ -119,7 +139,8 @@ std::string Json(const QString& s)
     return r + "\"";
 }
 
-void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& nume)
+// Runs one instance and prints its line; false when a plan is not valid.
+bool RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& nume)
 {
     const bench::Instanta inst = bench::CitesteInstanta(prefix, nume);
     TOptiGeamBaza baza;
@@ -140,7 +161,7 @@ void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
     const std::uint64_t alocariInainte = bench::AlocariPanaAcum();
     const auto start = std::chrono::steady_clock::now();
     if (o.motor != "beam")
-        clasic.OptimizeazaGeamDupaIndex(0, o.timp, 10, int(limita), false);
+        clasic.OptimizeazaGeamDupaIndex(0, o.timp, 10, o.estimareColi ? int(limita) : 0, false);
     const auto mijloc = std::chrono::steady_clock::now();
     if (o.motor != "classic" && !clasic.swStopOptiComplet)
         beam.OptimizeazaGeamDupaIndex(0, std::max(o.timp, o.timpMinimBeam), 10, 0, false);
@@ -160,6 +181,19 @@ void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
     int plasate = 0;
     for (const TOptimizat& opt : g.Opti)
         PentruFiecareNod(opt.PasTaiere.get(), [&](const TPasTaiere& n) { plasate += n.Geam ? 1 : 0; });
+    TVerificarePlan verificare = VerificaPlan(g, o.etape);
+    const std::size_t neplasate = g.ListaInit.size() - std::size_t(plasate);
+    if (verificare.Neplasate.size() != neplasate)
+        verificare.Erori.push_back(std::to_string(verificare.Neplasate.size()) + " pieces missing from the plan, " +
+            std::to_string(neplasate) + " reported unplaced");
+    for (const std::string& e : verificare.Erori)
+        std::cerr << nume.toStdString() << ": " << e << "\n";
+    if (!o.fisierArbori.empty()) {
+        std::ofstream arbori(o.fisierArbori, std::ios::app);
+        arbori << "instance " << nume.toStdString() << "\n" << TextPlan(g.Opti);
+        if (!arbori)
+            throw std::runtime_error("cannot write " + o.fisierArbori);
+    }
     const std::int64_t incercari = clasic.NrIncercTotal;
     const std::int64_t stari = beam.NrStariTotal;
     // Area of the used stock not covered by panes, whatever the waste limits call an offcut.
@@ -171,14 +205,17 @@ void RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
         "\"unused_pct\":%.2f,\"waste_pct\":%.4f,\"offcut_pct\":%.4f,\"offcuts\":%d,\"cuts\":%d,\"cut_length\":%d,"
         "\"layouts\":%lld,\"wall_ms\":%.1f,\"layouts_per_ms\":%.1f,\"states\":%lld,\"states_per_ms\":%.1f,"
         "\"allocations\":%llu,\"allocations_per_layout\":%.5f,\"engine\":\"%s\",\"effort\":%d,"
-        "\"time_ms\":%d,\"rate\":%d,\"state_rate\":%d,\"stream_sha256\":\"%s\"}\n",
-        Json(nume).c_str(), g.ListaInit.size(), g.vNrColiIn, static_cast<long long>(limita),
-        g.ListaInit.size() - std::size_t(plasate), neacoperit, g.vPierdere, g.vCapeti, g.vNrCapetiOut, g.vNrTai,
-        g.vLungTai, static_cast<long long>(incercari), ms, msClasic > 0 ? incercari / msClasic : 0.0,
-        static_cast<long long>(stari), msBeam > 0 ? stari / msBeam : 0.0, static_cast<unsigned long long>(alocari),
+        "\"time_ms\":%d,\"rate\":%d,\"state_rate\":%d,\"sheet_estimate\":%lld,\"valid\":%s,\"faults\":%zu,"
+        "\"stream_sha256\":\"%s\"}\n",
+        Json(nume).c_str(), g.ListaInit.size(), g.vNrColiIn, static_cast<long long>(limita), neplasate, neacoperit,
+        g.vPierdere, g.vCapeti, g.vNrCapetiOut, g.vNrTai, g.vLungTai, static_cast<long long>(incercari), ms,
+        msClasic > 0 ? incercari / msClasic : 0.0, static_cast<long long>(stari), msBeam > 0 ? stari / msBeam : 0.0,
+        static_cast<unsigned long long>(alocari),
         incercari + stari > 0 ? double(alocari) / double(incercari + stari) : 0.0, o.motor.c_str(), o.efort, o.timp,
-        o.rata, o.rataStari, amprenta.constData());
+        o.rata, o.rataStari, static_cast<long long>(o.estimareColi ? limita : 0),
+        verificare.Erori.empty() ? "true" : "false", verificare.Erori.size(), amprenta.constData());
     std::fflush(stdout);
+    return verificare.Erori.empty();
 }
 
 } // namespace
@@ -197,8 +234,11 @@ int main(int argc, char** argv)
                 prefixe.push_back(folder.filePath(n));
         if (prefixe.empty())
             throw std::runtime_error("no instances in " + o.folder.toStdString());
+        bool toateValide = true;
         for (const QString& p : prefixe)
-            RuleazaInstanta(o, p, folder.relativeFilePath(p));
+            toateValide = RuleazaInstanta(o, p, folder.relativeFilePath(p)) && toateValide;
+        if (!toateValide)
+            return 2;
     } catch (const std::exception& e) {
         std::cerr << "bench_optimiser: " << e.what() << "\n";
         return 1;

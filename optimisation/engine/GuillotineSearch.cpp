@@ -70,47 +70,6 @@ void TOptiGeam::SeteazaTimpul(int ATimpMs)
     FCtx.Buget = std::int64_t(ATimpMs) * GlobalIncercariPeMs;
 }
 
-bool TOptiGeam::NivelPermisPentru(int M, int L, int NX, int NY, bool AVertical, int w, int h)
-{
-    if (M <= 0)
-        return true;
-    if (M % 2 != 0) {
-        if (L == M)
-            return AVertical && h == NY;
-        if (L == M - 1)
-            return AVertical ? h == NY : true;
-        return true;
-    }
-    if (L == M)
-        return !AVertical && w == NX;
-    if (L == M - 1)
-        return AVertical ? true : w == NX;
-    return true;
-}
-
-bool TOptiGeam::NivelPermis(const TPasImp* N, int ATip, int w, int h) const
-{
-    return NivelPermisPentru(FNivelImbricareMax, N->NivelImbricare, N->X, N->Y, ATip == 1 || ATip == 3, w, h);
-}
-
-TOptiGeam::TResturi TOptiGeam::Resturi(int NX, int NY, int L, TDirTaiere ADirAnte, TDirTaiere ACut, int w, int h, int k)
-{
-    TResturi r {};
-    if (ACut == TDirTaiere::dtVERT) {
-        r = {NX - w - k, NY, w, NY - h - k, TDirTaiere::dtVERT, TDirTaiere::dtORIZ, 0, 0};
-    } else {
-        r = {NX, NY - h - k, NX - w - k, h, TDirTaiere::dtORIZ, TDirTaiere::dtVERT, 0, 0};
-    }
-    if (ADirAnte == ACut) {
-        r.Nivel1 = L;
-        r.Nivel2 = L + 1;
-    } else {
-        r.Nivel1 = L + 1;
-        r.Nivel2 = L + 2;
-    }
-    return r;
-}
-
 void TOptiGeam::GolesteNod(TPasImp* N)
 {
     N->Poz = -1;

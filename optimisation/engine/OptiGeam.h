@@ -280,12 +280,52 @@ private:
     template <typename Intrare>
     void IaDreptunghi(Intrare& AIntrare, bool AEsteCoala, int ACodRest, const QString& ACodCoala);
     bool Incape(int w, int h, const TPasImp* N) const { return IncapeIn(N->X, N->Y, FCtx.LatMinTaiere, w, h); }
-    bool NivelPermis(const TPasImp* N, int ATip, int w, int h) const;
+    bool NivelPermis(const TPasImp* N, int ATip, int w, int h) const
+    {
+        return NivelPermisPentru(FNivelImbricareMax, N->NivelImbricare, N->X, N->Y, ATip == 1 || ATip == 3, w, h);
+    }
     bool UrmatoareaPiesa(TPasImp* N, int m);
     void Plaseaza(TPasImp* N, int APiesa, bool ARotit, TDirTaiere ADir, int w, int h);
     void MarcheazaPiesele(const TPasImp* N);
     void ReadmitePiesele(const TPasImp* N);
     void GolesteNod(TPasImp* N);
 };
+
+inline bool TOptiGeam::NivelPermisPentru(int M, int L, int NX, int NY, bool AVertical, int w, int h)
+{
+    if (M <= 0)
+        return true;
+    if (M % 2 != 0) {
+        if (L == M)
+            return AVertical && h == NY;
+        if (L == M - 1)
+            return AVertical ? h == NY : true;
+        return true;
+    }
+    if (L == M)
+        return !AVertical && w == NX;
+    if (L == M - 1)
+        return AVertical ? true : w == NX;
+    return true;
+}
+
+inline TOptiGeam::TResturi TOptiGeam::Resturi(
+    int NX, int NY, int L, TDirTaiere ADirAnte, TDirTaiere ACut, int w, int h, int k)
+{
+    TResturi r {};
+    if (ACut == TDirTaiere::dtVERT) {
+        r = {NX - w - k, NY, w, NY - h - k, TDirTaiere::dtVERT, TDirTaiere::dtORIZ, 0, 0};
+    } else {
+        r = {NX, NY - h - k, NX - w - k, h, TDirTaiere::dtORIZ, TDirTaiere::dtVERT, 0, 0};
+    }
+    if (ADirAnte == ACut) {
+        r.Nivel1 = L;
+        r.Nivel2 = L + 1;
+    } else {
+        r.Nivel1 = L + 1;
+        r.Nivel2 = L + 2;
+    }
+    return r;
+}
 
 } // namespace vitralo

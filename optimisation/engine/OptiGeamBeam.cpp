@@ -1,6 +1,7 @@
 #include "optimisation/engine/OptiGeamBeam.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -12,37 +13,42 @@ using Ceas = std::chrono::steady_clock;
 
 // Beam order: open and placed area, placed area, offcut area, largest
 // offcut, fewer offcuts, older state.
-bool MaiBunInFascicul(const TStare& a, const TStare& b)
+inline bool MaiBunInFascicul(const TOptiGeamBeam::TLocInFascicul& a, const TOptiGeamBeam::TLocInFascicul& b)
 {
-    const std::int64_t sa = a.Scor.SupUtil + a.Scor.Deschis;
-    const std::int64_t sb = b.Scor.SupUtil + b.Scor.Deschis;
-    if (sa != sb)
-        return sa > sb;
-    if (a.Scor.SupUtil != b.Scor.SupUtil)
-        return a.Scor.SupUtil > b.Scor.SupUtil;
-    if (a.Scor.SupCap != b.Scor.SupCap)
-        return a.Scor.SupCap > b.Scor.SupCap;
-    if (a.Scor.SupMaxCap != b.Scor.SupMaxCap)
-        return a.Scor.SupMaxCap > b.Scor.SupMaxCap;
-    if (a.Scor.NrCap != b.Scor.NrCap)
-        return a.Scor.NrCap < b.Scor.NrCap;
+    if (a.Total != b.Total)
+        return a.Total > b.Total;
+    if (a.SupUtil != b.SupUtil)
+        return a.SupUtil > b.SupUtil;
+    if (a.SupCap != b.SupCap)
+        return a.SupCap > b.SupCap;
+    if (a.SupMaxCap != b.SupMaxCap)
+        return a.SupMaxCap > b.SupMaxCap;
+    if (a.NrCap != b.NrCap)
+        return a.NrCap < b.NrCap;
     return a.Serial < b.Serial;
 }
 
-// Between two states with the same key.
-bool MaiBunAceeasiStare(const TStare& a, const TStare& b)
+// Between two states with the same key: a new one (its score and serial)
+// against the one kept.
+bool MaiBunAceeasiStare(const TScor& a, std::int64_t serialA, const TOptiGeamBeam::TLocInFascicul& b)
 {
-    if (a.Scor.SupCap != b.Scor.SupCap)
-        return a.Scor.SupCap > b.Scor.SupCap;
-    if (a.Scor.SupMaxCap != b.Scor.SupMaxCap)
-        return a.Scor.SupMaxCap > b.Scor.SupMaxCap;
-    if (a.Scor.SupMax2Cap != b.Scor.SupMax2Cap)
-        return a.Scor.SupMax2Cap > b.Scor.SupMax2Cap;
-    if (a.Scor.NrCap != b.Scor.NrCap)
-        return a.Scor.NrCap < b.Scor.NrCap;
-    if (a.Scor.Pierdut != b.Scor.Pierdut)
-        return a.Scor.Pierdut < b.Scor.Pierdut;
-    return a.Serial < b.Serial;
+    if (a.SupCap != b.SupCap)
+        return a.SupCap > b.SupCap;
+    if (a.SupMaxCap != b.SupMaxCap)
+        return a.SupMaxCap > b.SupMaxCap;
+    if (a.SupMax2Cap != b.SupMax2Cap)
+        return a.SupMax2Cap > b.SupMax2Cap;
+    if (a.NrCap != b.NrCap)
+        return a.NrCap < b.NrCap;
+    if (a.Pierdut != b.Pierdut)
+        return a.Pierdut < b.Pierdut;
+    return serialA < b.Serial;
+}
+
+TOptiGeamBeam::TLocInFascicul Loc(const TScor& AScor, std::int64_t ASerial, int ASlot)
+{
+    return TOptiGeamBeam::TLocInFascicul {AScor.SupUtil + AScor.Deschis, AScor.SupUtil, AScor.SupCap, AScor.SupMaxCap,
+        AScor.SupMax2Cap, AScor.Pierdut, ASerial, AScor.NrCap, ASlot};
 }
 
 // Between complete layouts.
@@ -65,6 +71,13 @@ inline void Amesteca(std::uint64_t& h, std::uint64_t v) { h = (h ^ v) * 0x100000
 
 inline std::uint64_t Cuvant(int v) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(v)); }
 
+inline void AmestecaDreptunghi(std::uint64_t& h, const TDreptDeschis& d)
+{
+    Amesteca(h, Cuvant(d.X));
+    Amesteca(h, Cuvant(d.Y));
+    Amesteca(h, Cuvant(2 * d.Nivel + (d.DirAnte == TDirTaiere::dtVERT ? 1 : 0)));
+}
+
 } // namespace
 
 std::uint64_t TOptiGeamBeam::CheieStare(const TStare& AStare)
@@ -73,18 +86,24 @@ std::uint64_t TOptiGeamBeam::CheieStare(const TStare& AStare)
     Amesteca(h, Cuvant(AStare.NrStiva));
     for (std::uint64_t w : AStare.Folosite)
         Amesteca(h, w);
-    for (int i = 0; i < AStare.NrStiva; ++i) {
-        const TDreptDeschis& d = AStare.Stiva[std::size_t(i)];
-        Amesteca(h, Cuvant(d.X));
-        Amesteca(h, Cuvant(d.Y));
-        Amesteca(h, Cuvant(2 * d.Nivel + (d.DirAnte == TDirTaiere::dtVERT ? 1 : 0)));
-    }
+    for (int i = 0; i < AStare.NrStiva; ++i)
+        AmestecaDreptunghi(h, AStare.Stiva[std::size_t(i)]);
     return h;
 }
 
-bool TOptiGeamBeam::EsteUtil(int X, int Y) const
+std::uint64_t TOptiGeamBeam::CheieCopil(const TStare& S, int ANrStiva, int APiesa) const
 {
-    return X >= 1 && Y >= 1 && (!EsteRestPierdere(FSauY, FSiY, X, Y) || (X >= FLatMin && Y >= FLatMin));
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    Amesteca(h, Cuvant(ANrStiva));
+    for (int w = 0; w < FCuvinte; ++w) {
+        std::uint64_t v = S.Folosite[std::size_t(w)];
+        if (APiesa >= 0 && w == APiesa / 64)
+            v |= 1ULL << (APiesa % 64);
+        Amesteca(h, v);
+    }
+    for (int i = 0; i < S.NrStiva - 1; ++i)
+        AmestecaDreptunghi(h, S.Stiva[std::size_t(i)]);
+    return h;
 }
 
 void TOptiGeamBeam::CopiazaStare(TStare& ADest, const TStare& ASursa) const
@@ -144,17 +163,6 @@ void TOptiGeamBeam::NouaGeneratie()
     }
 }
 
-int TOptiGeamBeam::CautaInTabel(std::uint64_t ACheie) const
-{
-    std::uint64_t i = ((ACheie & 0xffffffffULL) ^ (ACheie >> 32)) & FMasca;
-    for (;;) {
-        const TIntrareVazut& e = FTabel[i];
-        if (e.Gen != FGeneratie || e.Cheie == ACheie)
-            return int(i);
-        i = (i + 1) & FMasca;
-    }
-}
-
 void TOptiGeamBeam::IntroduceInTabel(std::uint64_t ACheie, int AIdx)
 {
     TIntrareVazut& e = FTabel[std::size_t(CautaInTabel(ACheie))];
@@ -172,40 +180,77 @@ int TOptiGeamBeam::AlocaSlot()
 
 void TOptiGeamBeam::Poda(int W)
 {
-    auto inainte = [this](int a, int b) {
-        return MaiBunInFascicul(FStariPool[std::size_t(a)], FStariPool[std::size_t(b)]);
-    };
-    std::partial_sort(FCandidati.begin(), FCandidati.begin() + W, FCandidati.end(), inainte);
-    for (std::size_t i = std::size_t(W); i < FCandidati.size(); ++i)
-        FLibere.push_back(FCandidati[i]);
+    // The order ends in the serial, so any sort keeps the same W states in
+    // the same order; it reads the records kept beside the candidates, not
+    // the pooled states.
+    const auto inainte = [](const TLocInFascicul& a, const TLocInFascicul& b) { return MaiBunInFascicul(a, b); };
+    std::nth_element(FLocuri.begin(), FLocuri.begin() + W, FLocuri.end(), inainte);
+    std::sort(FLocuri.begin(), FLocuri.begin() + W, inainte);
+    for (std::size_t i = std::size_t(W); i < FLocuri.size(); ++i)
+        FLibere.push_back(FLocuri[i].Slot);
+    FLocuri.resize(std::size_t(W));
     FCandidati.resize(std::size_t(W));
     NouaGeneratie();
-    for (int slot : FCandidati)
+    for (std::size_t i = 0; i < FLocuri.size(); ++i) {
+        const int slot = FLocuri[i].Slot;
+        FCandidati[i] = slot;
+        FPozitie[std::size_t(slot)] = int(i);
         IntroduceInTabel(FCheiPool[std::size_t(slot)], slot);
+    }
 }
 
-void TOptiGeamBeam::AdaugaCandidat(TStare& O)
+template <typename Construieste>
+void TOptiGeamBeam::Insereaza(
+    std::uint64_t ACheie, const TScor& AScor, std::int64_t ASerial, Construieste&& AConstruieste)
 {
-    const std::uint64_t cheie = CheieStare(O);
-    TIntrareVazut& e = FTabel[std::size_t(CautaInTabel(cheie))];
+    TIntrareVazut& e = FTabel[std::size_t(CautaInTabel(ACheie))];
     if (e.Gen == FGeneratie) {
-        TStare& existenta = FStariPool[std::size_t(e.Idx)];
-        if (MaiBunAceeasiStare(O, existenta))
-            CopiazaStare(existenta, O);
+        TLocInFascicul& loc = FLocuri[std::size_t(FPozitie[std::size_t(e.Idx)])];
+        if (MaiBunAceeasiStare(AScor, ASerial, loc)) {
+            AConstruieste(FStariPool[std::size_t(e.Idx)]);
+            loc = Loc(AScor, ASerial, e.Idx);
+        }
         return;
     }
     const int slot = AlocaSlot();
-    CopiazaStare(FStariPool[std::size_t(slot)], O);
-    FCheiPool[std::size_t(slot)] = cheie;
+    AConstruieste(FStariPool[std::size_t(slot)]);
+    FCheiPool[std::size_t(slot)] = ACheie;
+    FPozitie[std::size_t(slot)] = int(FCandidati.size());
     FCandidati.push_back(slot);
-    e.Cheie = cheie;
+    FLocuri.push_back(Loc(AScor, ASerial, slot));
+    e.Cheie = ACheie;
     e.Idx = slot;
     e.Gen = FGeneratie;
     if (FCandidati.size() > std::size_t(4 * FW))
         Poda(FW);
 }
 
-void TOptiGeamBeam::Termina(const TStare& C)
+void TOptiGeamBeam::AdaugaCandidat(TStare& O)
+{
+    Insereaza(CheieStare(O), O.Scor, O.Serial, [&](TStare& D) { CopiazaStare(D, O); });
+}
+
+void TOptiGeamBeam::AdaugaCopil(const TStare& S, const TCopil& C)
+{
+    Insereaza(C.Cheie, C.Scor, C.Serial, [&](TStare& D) {
+        const int ramase = S.NrStiva - 1;
+        if (D.Stiva.size() < S.Stiva.size())
+            D.Stiva.resize(S.Stiva.size());
+        std::copy_n(S.Stiva.begin(), ramase, D.Stiva.begin());
+        for (int i = 0; i < C.NrVarf; ++i)
+            D.Stiva[std::size_t(ramase + i)] = C.Varf[i];
+        D.NrStiva = ramase + C.NrVarf;
+        D.Folosite.resize(std::size_t(FCuvinte));
+        std::copy_n(S.Folosite.begin(), FCuvinte, D.Folosite.begin());
+        if (C.Piesa >= 0)
+            D.Folosite[std::size_t(C.Piesa / 64)] |= 1ULL << (C.Piesa % 64);
+        D.Scor = C.Scor;
+        D.Decizie = C.Decizie;
+        D.Serial = C.Serial;
+    });
+}
+
+void TOptiGeamBeam::Termina(const TCopil& C)
 {
     if (!FCelMaiBunRulare.Exista ||
         MaiBunaImpachetare(C.Scor, C.Serial, FCelMaiBunRulare.Scor, FCelMaiBunRulare.Serial)) {
@@ -234,6 +279,7 @@ void TOptiGeamBeam::PregatesteRulare(int W)
     if (FStariPool.size() < marimePool) {
         FStariPool.resize(marimePool);
         FCheiPool.resize(marimePool);
+        FPozitie.resize(marimePool);
     }
     FLibere.clear();
     FLibere.reserve(marimePool);
@@ -242,7 +288,9 @@ void TOptiGeamBeam::PregatesteRulare(int W)
     FFascicul.clear();
     FFascicul.reserve(std::size_t(4 * W + 4));
     FCandidati.clear();
+    FLocuri.clear();
     FCandidati.reserve(std::size_t(4 * W + 4));
+    FLocuri.reserve(std::size_t(4 * W + 4));
     std::size_t F = 8;
     while (F < std::size_t(4 * W + 2))
         F *= 2;
@@ -250,10 +298,6 @@ void TOptiGeamBeam::PregatesteRulare(int W)
     FMasca = 2 * F - 1;
     FGeneratie = 1;
     FCelMaiBunRulare = {};
-    const std::size_t marimeStiva = DeOpti.size() + 2;
-    if (FLucru.Stiva.size() < marimeStiva)
-        FLucru.Stiva.resize(marimeStiva);
-    FLucru.Folosite.assign(std::size_t(FCuvinte), 0);
 }
 
 bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
@@ -285,6 +329,7 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
             ProceseazaMesajeBeam();
         }
         FCandidati.clear();
+        FLocuri.clear();
         NouaGeneratie();
 
         for (int s : FFascicul) {
@@ -293,73 +338,88 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
             const std::int64_t arieT = std::int64_t(T.X) * T.Y;
             const bool radacinaColii = T.Radacina && FEsteCoala;
 
-            // Placements: the first free piece of each size class.
+            // Placements: the first free piece of each size class. A child is
+            // described (key, score, top of its stack) before it is built, so
+            // that one merged into a better twin is never copied.
+            // Only the classes whose pane fits T one way or the other can
+            // give a move; they are visited in their sorted order.
+            FIncadrareClase.PentruNod(T.X, T.Y, FLatMinTaiere);
             int claseProductive = 0;
-            for (std::size_t c = 0; c < FClase.size() && claseProductive < 24; ++c) {
-                int piesa = -1;
-                for (int i : FUtilizabile[c])
-                    if ((S.Folosite[std::size_t(i / 64)] & (1ULL << (i % 64))) == 0) {
-                        piesa = i;
-                        break;
-                    }
-                if (piesa < 0)
-                    continue;
-                const TDeOptimizat& p = DeOpti[std::size_t(piesa)];
-                bool aProdus = false;
-                for (int k = 0; k < 4; ++k) {
-                    const bool intors = k >= 2;
-                    if (intors && (!FRotire || p.X == p.Y))
+            const std::size_t cuvinteClase = (FClase.size() + 63) / 64;
+            for (std::size_t cuvant = 0; cuvant < cuvinteClase && claseProductive < 24; ++cuvant)
+                for (std::uint64_t potrivite =
+                         FIncadrareClase.Drepte(cuvant) | (FRotire ? FIncadrareClase.Intoarse(cuvant) : 0);
+                     potrivite != 0 && claseProductive < 24; potrivite &= potrivite - 1) {
+                    const std::size_t c = cuvant * 64 + std::size_t(std::countr_zero(potrivite));
+                    int piesa = -1;
+                    for (int i : FUtilizabile[c])
+                        if ((S.Folosite[std::size_t(i / 64)] & (1ULL << (i % 64))) == 0) {
+                            piesa = i;
+                            break;
+                        }
+                    if (piesa < 0)
                         continue;
-                    const TDirTaiere dir = k % 2 == 0 ? TDirTaiere::dtVERT : TDirTaiere::dtORIZ;
-                    const bool vertical = dir == TDirTaiere::dtVERT;
-                    const int w = intors ? p.Y : p.X;
-                    const int h = intors ? p.X : p.Y;
-                    if (!IncapeIn(T.X, T.Y, FLatMinTaiere, w, h))
-                        continue;
-                    if (vertical && T.X - w < mMin && !(T.Radacina && radacinaVerticala))
-                        continue;
-                    if (radacinaColii &&
-                        ((FDir == TDirPrimaTaietura::ptOrizontal && vertical) ||
-                            (FDir == TDirPrimaTaietura::ptVertical && !vertical)))
-                        continue;
-                    if (!NivelPermisPentru(FNivelImbricareMax, T.Nivel, T.X, T.Y, vertical, w, h))
-                        continue;
+                    const TDeOptimizat& p = DeOpti[std::size_t(piesa)];
+                    bool aProdus = false;
+                    std::uint64_t cheieComuna = 0;
+                    for (int k = 0; k < 4; ++k) {
+                        const bool intors = k >= 2;
+                        if (intors && (!FRotire || p.X == p.Y))
+                            continue;
+                        const TDirTaiere dir = k % 2 == 0 ? TDirTaiere::dtVERT : TDirTaiere::dtORIZ;
+                        const bool vertical = dir == TDirTaiere::dtVERT;
+                        const int w = intors ? p.Y : p.X;
+                        const int h = intors ? p.X : p.Y;
+                        if (!IncapeIn(T.X, T.Y, FLatMinTaiere, w, h))
+                            continue;
+                        if (vertical && T.X - w < mMin && !(T.Radacina && radacinaVerticala))
+                            continue;
+                        if (radacinaColii &&
+                            ((FDir == TDirPrimaTaietura::ptOrizontal && vertical) ||
+                                (FDir == TDirPrimaTaietura::ptVertical && !vertical)))
+                            continue;
+                        if (!NivelPermisPentru(FNivelImbricareMax, T.Nivel, T.X, T.Y, vertical, w, h))
+                            continue;
 
-                    CopiazaStare(FLucru, S);
-                    FLucru.NrStiva -= 1;
-                    FLucru.Folosite[std::size_t(piesa / 64)] |= 1ULL << (piesa % 64);
-                    FLucru.Scor.SupUtil += std::int64_t(p.X) * p.Y;
-                    const TResturi r = Resturi(T.X, T.Y, T.Nivel, T.DirAnte, dir, w, h, FKerf);
-                    const TDreptDeschis r1 {r.X1, r.Y1, r.Nivel1, r.Dir1, false, EsteUtil(r.X1, r.Y1)};
-                    const TDreptDeschis r2 {r.X2, r.Y2, r.Nivel2, r.Dir2, false, EsteUtil(r.X2, r.Y2)};
-                    FLucru.Stiva[std::size_t(FLucru.NrStiva++)] = r1;
-                    FLucru.Stiva[std::size_t(FLucru.NrStiva++)] = r2;
-                    if (T.Util)
-                        FLucru.Scor.Deschis -= arieT;
-                    if (r1.Util)
-                        FLucru.Scor.Deschis += std::int64_t(r1.X) * r1.Y;
-                    if (r2.Util)
-                        FLucru.Scor.Deschis += std::int64_t(r2.X) * r2.Y;
-                    FDecizii.push_back(TDecizie {S.Decizie, piesa, intors, dir});
-                    FLucru.Decizie = int(FDecizii.size()) - 1;
-                    FLucru.Serial = ++FStari;
-                    AdaugaCandidat(FLucru);
-                    aProdus = true;
+                        // Every placement of this piece shares the key up to the two remainders.
+                        if (!aProdus)
+                            cheieComuna = CheieCopil(S, S.NrStiva + 1, piesa);
+                        TCopil copil;
+                        copil.Piesa = piesa;
+                        copil.Scor = S.Scor;
+                        copil.Scor.SupUtil += std::int64_t(p.X) * p.Y;
+                        const TResturi r = Resturi(T.X, T.Y, T.Nivel, T.DirAnte, dir, w, h, FKerf);
+                        copil.Varf[0] = TDreptDeschis {r.X1, r.Y1, r.Nivel1, r.Dir1, false, EsteUtil(r.X1, r.Y1)};
+                        copil.Varf[1] = TDreptDeschis {r.X2, r.Y2, r.Nivel2, r.Dir2, false, EsteUtil(r.X2, r.Y2)};
+                        copil.NrVarf = 2;
+                        if (T.Util)
+                            copil.Scor.Deschis -= arieT;
+                        for (const TDreptDeschis& rest : copil.Varf)
+                            if (rest.Util)
+                                copil.Scor.Deschis += std::int64_t(rest.X) * rest.Y;
+                        copil.Cheie = cheieComuna;
+                        AmestecaDreptunghi(copil.Cheie, copil.Varf[0]);
+                        AmestecaDreptunghi(copil.Cheie, copil.Varf[1]);
+                        FDecizii.push_back(TDecizie {S.Decizie, piesa, intors, dir});
+                        copil.Decizie = int(FDecizii.size()) - 1;
+                        copil.Serial = ++FStari;
+                        AdaugaCopil(S, copil);
+                        aProdus = true;
+                    }
+                    if (aProdus)
+                        ++claseProductive;
                 }
-                if (aProdus)
-                    ++claseProductive;
-            }
 
             // Closing: the top rectangle becomes a leaf.
-            CopiazaStare(FLucru, S);
-            FLucru.NrStiva -= 1;
+            TCopil inchis;
+            inchis.Scor = S.Scor;
             if (T.X > 0 && T.Y > 0) {
+                TScor& sc = inchis.Scor;
                 if (T.Util)
-                    FLucru.Scor.Deschis -= arieT;
+                    sc.Deschis -= arieT;
                 if (EsteRestPierdere(FSauY, FSiY, T.X, T.Y)) {
-                    FLucru.Scor.Pierdut += arieT;
+                    sc.Pierdut += arieT;
                 } else {
-                    TScor& sc = FLucru.Scor;
                     sc.NrCap += 1;
                     sc.SupCap += arieT;
                     if (arieT > sc.SupMaxCap) {
@@ -371,16 +431,17 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
                 }
             }
             FDecizii.push_back(TDecizie {S.Decizie, -1, false, TDirTaiere::dtVERT});
-            FLucru.Decizie = int(FDecizii.size()) - 1;
-            FLucru.Serial = ++FStari;
-            if (FLucru.NrStiva == 0) {
-                Termina(FLucru);
+            inchis.Decizie = int(FDecizii.size()) - 1;
+            inchis.Serial = ++FStari;
+            if (S.NrStiva == 1) {
+                Termina(inchis);
                 if (FOprireTimpurie) {
                     Comite();
                     return true;
                 }
             } else {
-                AdaugaCandidat(FLucru);
+                inchis.Cheie = CheieCopil(S, S.NrStiva - 1, -1);
+                AdaugaCopil(S, inchis);
             }
         }
 
@@ -497,6 +558,14 @@ bool TOptiGeamBeam::IncearcaImpachetareAlternativa(
             return a.X > b.X;
         return a.Y > b.Y;
     });
+    {
+        std::vector<int> x, y;
+        for (const TMarime& m : FClase) {
+            x.push_back(m.X);
+            y.push_back(m.Y);
+        }
+        FIncadrareClase.Construieste(x, y);
+    }
     FAreRestrictie = false;
     ReconstruiesteUtilizabile();
 

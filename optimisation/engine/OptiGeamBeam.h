@@ -77,6 +77,20 @@ struct TIntrareVazut {
 
 class TOptiGeamBeam : public TOptiGeam {
 public:
+    // What the beam order and the same-state order read of a candidate, and
+    // its pool slot.
+    struct TLocInFascicul {
+        std::int64_t Total; // SupUtil + Deschis
+        std::int64_t SupUtil;
+        std::int64_t SupCap;
+        std::int64_t SupMaxCap;
+        std::int64_t SupMax2Cap;
+        std::int64_t Pierdut;
+        std::int64_t Serial;
+        int NrCap;
+        int Slot;
+    };
+
     // States generated since the window last read it; the engine only adds.
     std::int64_t NrStariTotal = 0;
 
@@ -93,6 +107,8 @@ protected:
     // Size classes of the call, in their sorted order, with their usable pieces.
     std::vector<TMarime> FClase;
     std::vector<std::vector<int>> FUtilizabile;
+    // Which size classes fit which open rectangle.
+    TIndexIncadrare FIncadrareClase;
 
     // The working parts of a call and of a width run (protected for tests).
     struct TCelMaiBun {
@@ -107,14 +123,48 @@ protected:
     bool LimitaDepasita() const;
     void ProceseazaMesajeBeam();
     void AdaugaCandidat(TStare& O);
+    // A child of a beam state before it is built: its key, score, decision,
+    // serial, the piece it uses (-1: none) and what replaces the parent's top
+    // rectangle on its stack.
+    struct TCopil {
+        std::uint64_t Cheie = 0;
+        TScor Scor;
+        int Decizie = -1;
+        std::int64_t Serial = 0;
+        int Piesa = -1;
+        TDreptDeschis Varf[2];
+        int NrVarf = 0;
+    };
+    // The key of a child of S with ANrStiva open rectangles and APiesa used,
+    // up to (not including) what it pushes on top of S without its top.
+    std::uint64_t CheieCopil(const TStare& S, int ANrStiva, int APiesa) const;
+    // Adds a child of S as a candidate; it is built in the pool only when it
+    // is new or beats the twin it merges with.
+    void AdaugaCopil(const TStare& S, const TCopil& C);
+    template <typename Construieste>
+    void Insereaza(std::uint64_t ACheie, const TScor& AScor, std::int64_t ASerial, Construieste&& AConstruieste);
     void Poda(int W);
     void NouaGeneratie();
     void IntroduceInTabel(std::uint64_t ACheie, int AIdx);
-    int CautaInTabel(std::uint64_t ACheie) const;
-    void Termina(const TStare& C);
+    // The entry of ACheie, or the free entry where it would go.
+    int CautaInTabel(std::uint64_t ACheie) const
+    {
+        std::uint64_t i = ((ACheie & 0xffffffffULL) ^ (ACheie >> 32)) & FMasca;
+        for (;;) {
+            const TIntrareVazut& e = FTabel[i];
+            if (e.Gen != FGeneratie || e.Cheie == ACheie)
+                return int(i);
+            i = (i + 1) & FMasca;
+        }
+    }
+    // A complete layout: kept when it beats the run's best.
+    void Termina(const TCopil& C);
     void Comite();
     bool ArboreDinDecizii(int AUltima, TImp& AImp);
-    bool EsteUtil(int X, int Y) const;
+    bool EsteUtil(int X, int Y) const
+    {
+        return X >= 1 && Y >= 1 && (!EsteRestPierdere(FSauY, FSiY, X, Y) || (X >= FLatMin && Y >= FLatMin));
+    }
     void CopiazaStare(TStare& ADest, const TStare& ASursa) const;
     int AlocaSlot();
     // Sets up the pool, the arrays and the table of a width run.
@@ -152,10 +202,11 @@ protected:
     std::vector<int> FLibere;
     std::vector<int> FFascicul;
     std::vector<int> FCandidati;
+    std::vector<TLocInFascicul> FLocuri; // beside FCandidati, index for index
+    std::vector<int> FPozitie; // of each pooled candidate, its index in FCandidati
     std::vector<TIntrareVazut> FTabel;
     std::uint64_t FMasca = 0;
     int FGeneratie = 1;
-    TStare FLucru; // the state under construction
 };
 
 } // namespace vitralo

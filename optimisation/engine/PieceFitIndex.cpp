@@ -14,6 +14,7 @@ constexpr int MaxLatura = 1 << 20;
 
 void TIndexIncadrare::Construieste(const std::vector<int>& AX, const std::vector<int>& AY)
 {
+    FNodPregatit = false;
     FX = AX;
     FY = AY;
     const std::size_t n = FX.size();

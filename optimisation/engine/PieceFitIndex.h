@@ -25,15 +25,27 @@ public:
     // Sets the node the next questions are about.
     void PentruNod(int X, int Y, int ALatMin)
     {
+        // The search asks about the same node many times over.
+        if (FNodPregatit && X == FNodX && Y == FNodY && ALatMin == FLatMin)
+            return;
+        FNodPregatit = true;
         FNodX = X;
         FNodY = Y;
         FLatMin = ALatMin;
         if (FRanduri.empty())
             return;
-        FLatime = Cod(X - ALatMin) >> 1;
-        FEgalLatime = Egal(X);
-        FInaltime = Cod(Y - ALatMin) >> 1;
-        FEgalInaltime = Egal(Y);
+        const std::size_t latime = Cod(X - ALatMin) >> 1;
+        const std::size_t egalLatime = Egal(X);
+        const std::size_t inaltime = Cod(Y - ALatMin) >> 1;
+        const std::size_t egalInaltime = Egal(Y);
+        FDrepte[0] = Rand(FLeX, latime);
+        FDrepte[1] = Rand(FEgX, egalLatime);
+        FDrepte[2] = Rand(FLeY, inaltime);
+        FDrepte[3] = Rand(FEgY, egalInaltime);
+        FIntoarse[0] = Rand(FLeY, latime);
+        FIntoarse[1] = Rand(FEgY, egalLatime);
+        FIntoarse[2] = Rand(FLeX, inaltime);
+        FIntoarse[3] = Rand(FEgX, egalInaltime);
     }
 
     // The pieces of word w that fit the node straight, and turned.
@@ -41,15 +53,13 @@ public:
     {
         if (FRanduri.empty())
             return CautaInCuvant(w, false);
-        return (Rand(FLeX, FLatime, w) | Rand(FEgX, FEgalLatime, w)) &
-            (Rand(FLeY, FInaltime, w) | Rand(FEgY, FEgalInaltime, w));
+        return (FDrepte[0][w] | FDrepte[1][w]) & (FDrepte[2][w] | FDrepte[3][w]);
     }
     std::uint64_t Intoarse(std::size_t w) const
     {
         if (FRanduri.empty())
             return CautaInCuvant(w, true);
-        return (Rand(FLeY, FLatime, w) | Rand(FEgY, FEgalLatime, w)) &
-            (Rand(FLeX, FInaltime, w) | Rand(FEgX, FEgalInaltime, w));
+        return (FIntoarse[0][w] | FIntoarse[1][w]) & (FIntoarse[2][w] | FIntoarse[3][w]);
     }
 
 private:
@@ -57,11 +67,21 @@ private:
     {
         return FRanduri[ATabel + ARand * FCuvinte + w];
     }
+    const std::uint64_t* Rand(std::size_t ATabel, std::size_t ARand) const
+    {
+        return FRanduri.data() + ATabel + ARand * FCuvinte;
+    }
     // Twice the count of the values V at most v, plus 1 when v is in V.
     std::size_t Cod(int v) const
     {
-        if (v >= 0 && std::size_t(v) < FCodDirect.size())
+        if (!FCodDirect.empty()) {
+            // The direct table covers every value from 0 to the largest side.
+            if (v < 0)
+                return 0;
+            if (std::size_t(v) >= FCodDirect.size())
+                return 2 * FValori.size();
             return FCodDirect[std::size_t(v)];
+        }
         return CodCautat(v);
     }
     std::size_t CodCautat(int v) const;
@@ -81,9 +101,12 @@ private:
     // the same for Y; row 0 is empty.
     std::vector<std::uint64_t> FRanduri;
     std::size_t FLeX = 0, FEgX = 0, FLeY = 0, FEgY = 0;
-    // The node: rows for X - L, X, Y - L, Y.
-    std::size_t FLatime = 0, FEgalLatime = 0, FInaltime = 0, FEgalInaltime = 0;
+    // The node: the rows for X - L, X, Y - L, Y, as the straight and the
+    // turned fit read them.
+    const std::uint64_t* FDrepte[4] = {};
+    const std::uint64_t* FIntoarse[4] = {};
     int FNodX = 0, FNodY = 0, FLatMin = 0;
+    bool FNodPregatit = false;
 };
 
 } // namespace vitralo

@@ -237,6 +237,7 @@ TEST_F(RataStari, BeamEngineRunsEndToEndAndIsDeterministic)
         EXPECT_EQ(m.Panouri(), int(m.piese.size()));
         EXPECT_GT(beam.NrStariTotal, 0);
         const TGeamOpti& g = m.baza.ListaGeamuri[0];
+        ExpectPlanValid(g, 0);
         return Descrie(g.Opti) + std::to_string(g.vNrColiIn) + " " + std::to_string(g.vPierdere) + " " +
             std::to_string(beam.NrStariTotal);
     };

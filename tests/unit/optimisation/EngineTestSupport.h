@@ -3,6 +3,8 @@
 // glass types, stock and readable cut trees.
 
 #include "optimisation/engine/OptiGeam.h"
+#include "optimisation/model/CutTreeText.h"
+#include "optimisation/model/PlanValidity.h"
 
 #include <QString>
 
@@ -111,27 +113,9 @@ inline std::string Descrie(const TPasImp* N)
 }
 
 // The same for a cut tree, with the pane's size and CodRest on leaves.
-inline std::string Descrie(const TPasTaiere* N)
-{
-    if (N == nullptr)
-        return "-";
-    std::string s = std::to_string(N->X) + "x" + std::to_string(N->Y);
-    if (!N->Geam)
-        return N->CodRest != 0 ? s + "#" + std::to_string(N->CodRest) : s;
-    s += "[" + std::to_string(N->Geam->X) + "x" + std::to_string(N->Geam->Y) + (N->Rotit ? "r" : "s") +
-        (N->PrimaTaiere == TDirTaiere::dtVERT ? "v" : "o") + " " + Descrie(N->Rest1.get()) + " " +
-        Descrie(N->Rest2.get()) + "]";
-    return s;
-}
+inline std::string Descrie(const TPasTaiere* N) { return TextArbore(N); }
 
-inline std::string Descrie(const TListaOptimizata& AOpti)
-{
-    std::string s;
-    for (const TOptimizat& o : AOpti)
-        s += (o.Coala ? "S:" + o.CodCoala.toStdString() : "R:" + std::to_string(o.CodRest)) + " " +
-            Descrie(o.PasTaiere.get()) + "\n";
-    return s;
-}
+inline std::string Descrie(const TListaOptimizata& AOpti) { return TextPlan(AOpti); }
 
 inline TCoala Coala(int X, int Y, int ANrBuc, const QString& ACod)
 {
@@ -187,6 +171,18 @@ inline int VerificaArbore(const TPasTaiere* n, int kerf, const TSetariProfile& s
     }
     return 1 + VerificaArbore(n->Rest1.get(), kerf, s, dupaMarcare) +
         VerificaArbore(n->Rest2.get(), kerf, s, dupaMarcare);
+}
+
+// Expects the result of AGeam to be a valid plan within AEtape stages (0: no
+// limit) in which every requested piece is placed.
+inline void ExpectPlanValid(const TGeamOpti& AGeam, int AEtape)
+{
+    const TVerificarePlan v = VerificaPlan(AGeam, AEtape);
+    std::string erori;
+    for (const std::string& e : v.Erori)
+        erori += e + "\n";
+    EXPECT_TRUE(v.Erori.empty()) << erori;
+    EXPECT_TRUE(v.Neplasate.empty()) << v.Neplasate.size() << " pieces not placed";
 }
 
 } // namespace vitralo::test

@@ -366,6 +366,7 @@ TEST_F(RataFixa, EndToEndOverOffcutsAndSheets)
     EXPECT_EQ(s.apeluriColi, 4); // one call per run
     EXPECT_EQ(s.motor.FPool.Folosite(), 0u); // every working tree returned
     EXPECT_TRUE(s.mesaje.empty());
+    ExpectPlanValid(g, 0);
 }
 
 TEST_F(RataFixa, TwoRunsGiveIdenticalTreesAndStatistics)
