@@ -1,7 +1,12 @@
 #include "app/mainwindow/AreaCommands.h"
 
+#include "app/editors/FormEditStocGeam.h"
+#include "app/editors/FormEditareTermopan.h"
+#include "app/editors/FormEditareUmpluturi.h"
+#include "app/editors/FormEditareUtilizatori.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/orders/TabComenziInLucru.h"
+#include "app/settings/FormSetariVL.h"
 #include "app/startup/ApplicationContext.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
@@ -13,6 +18,44 @@
 #include <QToolBar>
 
 namespace vitralo {
+
+namespace {
+
+// The command opens its editor modally when the logged-in user has the right,
+// and frees it when it closes; without the right it says so.
+template <class TEditor>
+void ComandaEditor(TMain& main, TApplicationContext& context, const char* nume, TDreptUtilizator drept,
+    const std::vector<std::function<void()>>* dupa = nullptr)
+{
+    main.SeteazaComanda(QString::fromUtf8(nume), [&main, &context, drept, dupa] {
+        if (!main.AreDrept(drept)) {
+            context.Prompt().Ask(MesajFaraDrept(drept), QString(), TMsgIcon::None, TMsgButtons::OK);
+            return;
+        }
+        {
+            TEditor editor(context.Sql(), context.Prompt(), &main);
+            editor.exec();
+        }
+        if (dupa)
+            for (const auto& pas : *dupa)
+                pas();
+    });
+}
+
+} // namespace
+
+void ConnectOptionCommands(TMain& main, TApplicationContext& context)
+{
+    ComandaEditor<TFormEditareUmpluturi>(
+        main, context, "EditareArticole1", TDreptUtilizator::EditareDate, &main.Evenimente().straturiModificate);
+    ComandaEditor<TFormEditareTermopan>(main, context, "EditareTermopane1", TDreptUtilizator::EditareDate);
+    ComandaEditor<TFormEditStocGeam>(main, context, "EditareStoc1", TDreptUtilizator::EditareDate);
+    ComandaEditor<TFormEditareUtilizatori>(main, context, "EditareUtilizatori1", TDreptUtilizator::EditareUtilizatori);
+    main.SeteazaComanda(QStringLiteral("Setari1"), [&main] {
+        if (TFormSetariVL* setari = main.FereastraSetari())
+            setari->exec();
+    });
+}
 
 void ConnectOrderCommands(TMain& main, TApplicationContext& context)
 {
@@ -59,8 +102,6 @@ void ConnectExecutedCommands(TMain&, TApplicationContext&) { }
 void ConnectOptimisationCommands(TMain&, TApplicationContext&) { }
 
 void ConnectReportCommands(TMain&, TApplicationContext&) { }
-
-void ConnectOptionCommands(TMain&, TApplicationContext&) { }
 
 void ConnectImportCommands(TMain&, TApplicationContext&) { }
 

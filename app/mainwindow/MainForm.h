@@ -51,6 +51,8 @@ struct TEvenimenteMain {
     std::vector<std::function<void(TTabPrincipal)>> schimbareTab;
     // Closing the window: post pending edits.
     std::vector<std::function<void()>> inchidere;
+    // After the fillings editor closed: reload the glass and spacer lists.
+    std::vector<std::function<void()>> straturiModificate;
     // Destruction, before the layouts are saved: free the area's windows.
     std::vector<std::function<void()>> distrugere;
     // Destruction: put the widgets' sizes and states into the values written.
@@ -117,6 +119,7 @@ public:
     bool AreDreptEditareDate() { return AreDrept(TDreptUtilizator::EditareDate); }
     bool AreDreptEditareUtilizatori() { return AreDrept(TDreptUtilizator::EditareUtilizatori); }
     bool AreDreptOptimizare() { return AreDrept(TDreptUtilizator::Optimizare); }
+    bool AreDrept(TDreptUtilizator drept);
 
     // Another start asked for this window: restore it or bring it to the front.
     void AduInFata();
@@ -136,7 +139,6 @@ private:
     void FormDestroy();
     void CitesteValori();
     void Executa(const QString& nume);
-    bool AreDrept(TDreptUtilizator drept);
     void RuleazaPrimaPornire();
     QString FolderProgram() const;
 
