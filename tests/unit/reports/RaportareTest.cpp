@@ -3,6 +3,7 @@
 #include "app/reports/Etichete.h"
 #include "optimisation/results/OptiGeamTabele.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/ReportRenderer.h"
 #include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
 
@@ -91,6 +92,54 @@ TEST_F(RaportareTest, ParametersReachTheReportAndARepeatedNameStopsBeforeLoading
         raportare.PrevizualizeazaRaport("OptiGeam", {"ListaNumereOpti", "1", "ListaNumereOpti", "2"}), EReportError);
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(raportare.FisierSablon(), Folder() + "OptiGeam.fr3") << "the refusal loads nothing new";
+}
+
+TEST_F(RaportareTest, TheOptimisationReportDrawsItsCutSheets)
+{
+    // One sheet of 3210 x 2250 with a pane of 1200 x 900 in its corner.
+    TGeamOpti& geam = baza.ListaGeamuri.emplace_back();
+    geam.Cod = "G4";
+    geam.Denumire = "Float 4";
+    geam.Setari.GrosimeDisc = 4;
+    TOptimizat sheet;
+    sheet.X = 3210;
+    sheet.Y = 2250;
+    sheet.Coala = true;
+    sheet.PasTaiere = std::make_unique<TPasTaiere>();
+    TPasTaiere& root = *sheet.PasTaiere;
+    root.X = 3210;
+    root.Y = 2250;
+    root.Geam = std::make_unique<TDeOptimizat>();
+    root.Geam->X = 1200;
+    root.Geam->Y = 900;
+    root.Geam->NrCrt = 1;
+    root.Geam->NumeCom = "1203 Pop";
+    root.PrimaTaiere = TDirTaiere::dtVERT;
+    root.Rest1 = std::make_unique<TPasTaiere>();
+    root.Rest1->X = 2006;
+    root.Rest1->Y = 2250;
+    root.Rest2 = std::make_unique<TPasTaiere>();
+    root.Rest2->X = 1200;
+    root.Rest2->Y = 1346;
+    geam.Opti.push_back(std::move(sheet));
+    tabele.CreazaTabelToateOptimizarile(true, true);
+
+    raportare.ProceduraPrevizualizare()("OptiGeam", {"AfiseazaNeAplicatInStoc", "", "ListaNumereOpti", "7"});
+    ASSERT_EQ(shown.size(), 1u);
+    const TPreparedPage& page = shown[0].pages.at(0);
+    EXPECT_EQ(test::FindItem(page, "NeAplicat"), nullptr);
+    const TReportItem* plan = test::FindItem(page, "Plan");
+    ASSERT_NE(plan, nullptr);
+    const double dpi = 50;
+    const QImage image = RenderReportPage(page, dpi);
+    const QRect frame(
+        QPointF(plan->rect.topLeft() * dpi / 25.4).toPoint(), QPointF(plan->rect.bottomRight() * dpi / 25.4).toPoint());
+    int dark = 0;
+    for (int y = frame.top(); y < frame.bottom(); ++y)
+        for (int x = frame.left(); x < frame.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500) << "the sheet's outline, cuts and pane are drawn";
+    EXPECT_LT(dark, frame.width() * frame.height() / 2);
 }
 
 } // namespace
