@@ -97,15 +97,10 @@ void ConnectOrderCommands(TMain& main, TApplicationContext& context)
     evenimente.salvareValori.push_back([tab](TValoriProdus& valori) { valori.clbComenzi = tab->LatimeListaComenzi(); });
 }
 
-void ConnectExecutedCommands(TMain&, TApplicationContext&) { }
-
 void ConnectOptimisationCommands(TMain&, TApplicationContext&) { }
 
 void ConnectReportCommands(TMain&, TApplicationContext&) { }
 
-void ConnectImportCommands(TMain&, TApplicationContext&) { }
-
-void ConnectArchiveCommands(TMain&, TApplicationContext&) { }
 
 void ConnectAreaCommands(TMain& main, TApplicationContext& context)
 {

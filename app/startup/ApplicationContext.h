@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace vitralo {
@@ -36,6 +37,10 @@ public:
     // logged in, and every right is granted. Set once by the login at start.
     const QString& UtilizatorCurent() const { return FUtilizatorCurent; }
     void SetUtilizatorCurent(const QString& name) { FUtilizatorCurent = name; }
+
+    // Releases the single-instance guard, so that a new instance started by
+    // a restart does not find this one; set by the program block.
+    std::function<void()> EliberareInstanta;
 
     IUserPrompt& Prompt() { return FPrompt; }
     IShell& Shell() { return FShell; }

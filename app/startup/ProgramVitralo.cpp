@@ -16,6 +16,7 @@ TProgramVitralo::TProgramVitralo(TApplicationContext& context, TOptiuniMain opti
 
 TProgramVitralo::~TProgramVitralo()
 {
+    FContext.EliberareInstanta = nullptr;
     FSetari.reset();
     FMesaje.reset();
     FMain.reset();
@@ -24,7 +25,10 @@ TProgramVitralo::~TProgramVitralo()
 bool TProgramVitralo::VerificaInstantaUnica()
 {
     FInstanta = std::make_unique<TSingleInstanceGuard>(SingleInstanceName(QStringLiteral("Vitralo"), DataRoot5()));
-    return FInstanta->TryAcquire();
+    if (!FInstanta->TryAcquire())
+        return false;
+    FContext.EliberareInstanta = [this] { FInstanta->Release(); };
+    return true;
 }
 
 bool TProgramVitralo::Porneste()

@@ -1,0 +1,52 @@
+#include "app/executed/TabComenziExecutate.h"
+#include "app/executed/TabOptimizariExecutate.h"
+#include "app/mainwindow/AreaCommands.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/MeniuPrincipal.h"
+#include "app/settings/ExportaCNC.h"
+#include "app/settings/FormSetariVL.h"
+#include "app/startup/ApplicationContext.h"
+
+#include <QLayout>
+#include <QVBoxLayout>
+
+namespace vitralo {
+
+namespace {
+
+QLayout& AranjarePagina(QWidget& pagina)
+{
+    if (pagina.layout() == nullptr)
+        new QVBoxLayout(&pagina);
+    return *pagina.layout();
+}
+
+} // namespace
+
+void ConnectExecutedCommands(TMain& main, TApplicationContext& context)
+{
+    QWidget* paginaComenzi = main.Pagina(TTabPrincipal::ComExec);
+    QWidget* paginaOptimizari = main.Pagina(TTabPrincipal::Optimizari);
+    auto* comenzi = new TTabComenziExecutate(context, paginaComenzi);
+    auto* optimizari = new TTabOptimizariExecutate(context, paginaOptimizari);
+    AranjarePagina(*paginaComenzi).addWidget(comenzi);
+    AranjarePagina(*paginaOptimizari).addWidget(optimizari);
+
+    optimizari->ExportaCNC = [&main, &context](TOptiGeamBaza& baza) {
+        if (TFormSetariVL* setari = main.FereastraSetari())
+            ExportaCNC(setari->Setari(), baza, context.Prompt());
+    };
+    TEvenimenteMain& evenimente = main.Evenimente();
+    evenimente.incarcareLuni.push_back([comenzi, optimizari] {
+        comenzi->ReincarcaLuniComExec();
+        optimizari->ReincarcaLuniOptimizari();
+    });
+    evenimente.schimbareTab.push_back([comenzi, optimizari](TTabPrincipal tab) {
+        if (tab == TTabPrincipal::ComExec)
+            comenzi->cobxLunaComExecChange();
+        else if (tab == TTabPrincipal::Optimizari)
+            optimizari->cobxLunaOptimizariChange();
+    });
+}
+
+} // namespace vitralo

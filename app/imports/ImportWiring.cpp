@@ -1,0 +1,73 @@
+// The import commands of the main window: orders from the design program's
+// export folders and an order picked from an order file.
+
+#include "app/imports/ImportCommands.h"
+#include "app/mainwindow/AreaCommands.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/messages/FormListaMesajeVL.h"
+#include "app/orders/FormComenziExterne.h"
+#include "app/orders/FormCreareComanda.h"
+
+#include "app/orders/TabComenziInLucru.h"
+#include "app/settings/FormSetariVL.h"
+#include "app/startup/ApplicationContext.h"
+#include "datamodel/imports/ExternalOrders.h"
+#include "datamodel/orders/PaneCodes.h"
+#include "platform/errors/Exceptions.h"
+#include "platform/numerics/DateTime.h"
+#include "platform/ui/UserPrompt.h"
+#include "shared/controls/layout/LayoutKeys.h"
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace vitralo {
+
+namespace {
+
+void ReincarcaComenzile(TMain& main)
+{
+    if (auto* tab = main.findChild<TTabComenziInLucru*>())
+        tab->ReincarcaListaComenzi();
+}
+
+void PreiaComenziExterneExecute(TMain& main, TApplicationContext& context)
+{
+    TDateGeamSQL& sql = context.Sql();
+    const TListeGeamDist liste = CitesteListeGeamDist(sql.uqUmpluturi);
+    const std::vector<TTipTermopan> tipuri = CitesteTipuriTermopan(sql.uqTermopane);
+    TFormComenziExterne picker(liste, tipuri, context.Prompt(), &main);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    TFormCreareComanda dialog(ProgramIniFile(), QDate::currentDate(), &main);
+    dialog.edtNume3->setText(picker.NumeComanda());
+    dialog.DateTimePicker1->setDate(DateTimeToQDate(picker.DataLivrare()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        CreeazaComandaExterna(sql.ucVL, dialog.NumeComplet(), dialog.CodIntern(), sql.DataDePeServer(),
+            dialog.DataLivrare(), picker.Coduri(),
+            DenTermopanNou(picker.DenTermopan(), picker.TextGrosimeAleasa(), picker.Coduri()), picker.Lista());
+    } catch (const EDoNotSendException& error) {
+        context.Prompt().Ask(error.Message(), {}, TMsgIcon::Warning, TMsgButtons::OK);
+        return;
+    }
+    ReincarcaComenzile(main);
+}
+
+} // namespace
+
+void ConnectImportCommands(TMain& main, TApplicationContext& context)
+{
+    main.SeteazaComanda(QStringLiteral("PreiaComenzi"), [&main, &context] {
+        TFormListaMesajeVL* mesaje = main.FereastraMesaje();
+        TFormSetariVL* setari = main.FereastraSetari();
+        if (mesaje == nullptr || setari == nullptr)
+            return;
+        PreiaComenziExecute(
+            context, setari->Setari(), *mesaje, [mesaje] { mesaje->exec(); }, [&main] { ReincarcaComenzile(main); });
+    });
+    main.SeteazaComanda(
+        QStringLiteral("PreiaComenziExterne"), [&main, &context] { PreiaComenziExterneExecute(main, context); });
+}
+
+} // namespace vitralo
