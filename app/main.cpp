@@ -1,8 +1,11 @@
 #include "app/startup/ApplicationContext.h"
+#include "app/startup/CrashReporterConfig.h"
 #include "app/startup/ProgramVitralo.h"
 #include "platform/clock/Clock.h"
+#include "platform/crash/CrashReporter.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
+#include "shared/product/DataFolders.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,9 +27,13 @@ int FailStart(const char* reason)
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // Its notify() hands every exception escaping an event handler to the
+    // crash reporter.
+    vitralo::TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vitralo"));
     try {
+        const auto crashReporting =
+            vitralo::InstallCrashReporting(vitralo::VitraloCrashReporterConfig(vitralo::DataRoot5()));
         vitralo::TApplicationContext context(vitralo::UserPrompt(), vitralo::Shell(), vitralo::CurrentClock());
         vitralo::TProgramVitralo program(context);
         if (!program.Porneste())
