@@ -97,8 +97,6 @@ void ConnectOrderCommands(TMain& main, TApplicationContext& context)
     evenimente.salvareValori.push_back([tab](TValoriProdus& valori) { valori.clbComenzi = tab->LatimeListaComenzi(); });
 }
 
-void ConnectOptimisationCommands(TMain&, TApplicationContext&) { }
-
 void ConnectReportCommands(TMain&, TApplicationContext&) { }
 
 
