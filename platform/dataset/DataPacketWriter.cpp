@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QtEndian>
 
-
 namespace vitralo {
 
 using namespace packet;
@@ -79,6 +78,13 @@ void Varying(TPacketOut& out, quint16 lengthSize, const QByteArray& bytes, const
     out.Bytes(bytes);
 }
 
+qint32 PacketDay(const QDate& date, const QString& field)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        throw EDatabaseError(QStringLiteral("The date of field '%1' cannot be stored").arg(field));
+    return static_cast<qint32>(DateToPacketDay(date));
+}
+
 void WriteValue(TPacketOut& out, const TFieldDef& def, const TPacketFieldType& type, const QVariant& value)
 {
     switch (def.DataType) {
@@ -122,7 +128,7 @@ void WriteValue(TPacketOut& out, const TFieldDef& def, const TPacketFieldType& t
         break;
     }
     case ftDate:
-        out.Number<qint32>(static_cast<qint32>(DateToPacketDay(value.toDate())));
+        out.Number<qint32>(PacketDay(value.toDate(), def.Name));
         break;
     case ftTime:
         out.Number<quint32>(static_cast<quint32>(value.toTime().msecsSinceStartOfDay()));
@@ -130,7 +136,7 @@ void WriteValue(TPacketOut& out, const TFieldDef& def, const TPacketFieldType& t
     case ftDateTime:
     case ftTimeStamp: {
         const QDateTime dateTime = value.toDateTime();
-        const double ms = static_cast<double>(DateToPacketDay(dateTime.date())) * 86400000.0 +
+        const double ms = static_cast<double>(PacketDay(dateTime.date(), def.Name)) * 86400000.0 +
             static_cast<double>(dateTime.time().msecsSinceStartOfDay());
         out.Number<quint64>(DoubleBits(ms));
         break;

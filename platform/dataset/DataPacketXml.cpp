@@ -93,10 +93,12 @@ QVariant XmlValue(const QXmlStreamReader& xml, const TXmlColumn& column, const Q
     QVariant value;
     switch (column.Type) {
     case ftDate:
-        value = XmlDate(text);
+        if (const QDate date = XmlDate(text); date.isValid())
+            value = date;
         break;
     case ftTime:
-        value = XmlTime(text);
+        if (const QTime time = XmlTime(text); time.isValid())
+            value = time;
         break;
     case ftDateTime:
     case ftTimeStamp: {

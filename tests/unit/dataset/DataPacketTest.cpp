@@ -225,6 +225,7 @@ TEST(DataPacket, DamagedPacketsAreRefusedWithoutCrashing)
         {"xml that is no packet", QByteArray("<html><body>Not Found</body></html>")},
         {"unclosed xml", Fixture("change-log.xml").left(300)},
         {"xml value of the wrong type", Fixture("change-log.xml").replace("Cant=\"6\"", "Cant=\"six\"")},
+        {"xml date that does not exist", Fixture("change-log.xml").replace("Zi=\"20240229\"", "Zi=\"20240230\"")},
     };
     for (const auto& c : cases)
         expectDamaged(c.data, c.what);
