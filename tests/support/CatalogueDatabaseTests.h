@@ -31,6 +31,13 @@ protected:
         Conn().ExecSQL("INSERT INTO umpluturi (Cod_Mag, Denumire, Pret) VALUES ('G4', 'vechi', 1)");
         Conn().ExecSQL("INSERT INTO Termopane (Denumire, Pret) VALUES ('T-vechi', 7)");
     }
+    // The queries let go of the connection before it is freed.
+    void TearDown() override
+    {
+        for (TSqlQuery* query : {&FUmpluturi, &FTermopane})
+            query->SetConnection(nullptr);
+        DatabaseTest::TearDown();
+    }
 
     QString File(const QString& name, const QString& description)
     {

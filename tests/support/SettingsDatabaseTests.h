@@ -21,6 +21,12 @@ protected:
         FValuta.SetSQL(QStringLiteral("SELECT * FROM Valuta"));
         FValuta.KeyFields = QStringLiteral("Denumire");
     }
+    // The query lets go of the connection before it is freed.
+    void TearDown() override
+    {
+        FValuta.SetConnection(nullptr);
+        DatabaseTest::TearDown();
+    }
     void Valute(const std::vector<std::pair<const char*, QVariant>>& randuri)
     {
         for (const auto& [denumire, ordine] : randuri)
