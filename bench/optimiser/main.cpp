@@ -227,6 +227,8 @@ int main(int argc, char** argv)
         const Optiuni o = CitesteOptiunile(argc, argv);
         const QDir folder(o.folder);
         std::vector<QString> prefixe;
+        if (o.folder.isEmpty())
+            throw std::runtime_error("no instance folder: give --instances DIR or configure VITRALO_BENCH_INSTANCES");
         if (o.instante.empty())
             prefixe = bench::PrefixeleDin(o.folder);
         else
