@@ -3,6 +3,7 @@
 #include "app/mainwindow/AreaCommands.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/MeniuPrincipal.h"
+#include "app/orders/TabComenziInLucru.h"
 #include "app/settings/ExportaCNC.h"
 #include "app/settings/FormSetariVL.h"
 #include "app/startup/ApplicationContext.h"
@@ -35,6 +36,11 @@ void ConnectExecutedCommands(TMain& main, TApplicationContext& context)
     optimizari->ExportaCNC = [&main, &context](TOptiGeamBaza& baza) {
         if (TFormSetariVL* setari = main.FereastraSetari())
             ExportaCNC(setari->Setari(), baza, context.Prompt());
+    };
+    // Orders moved back to work appear in the orders tab at once.
+    comenzi->ReincarcaListaComenzi = [&main] {
+        if (auto* inLucru = main.findChild<TTabComenziInLucru*>())
+            inLucru->ReincarcaListaComenzi();
     };
     TEvenimenteMain& evenimente = main.Evenimente();
     evenimente.incarcareLuni.push_back([comenzi, optimizari] {

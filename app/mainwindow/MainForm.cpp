@@ -123,6 +123,8 @@ void TMain::ConstruiesteMeniuri()
             connect(actiune, &QAction::triggered, this, [this, comanda] { Executa(comanda); });
         }
     }
+    // An item with no work behind it: it keeps its name for the areas, but the user never meets it.
+    Actiune(QStringLiteral("Editareconsumuriexportate1"))->setVisible(false);
 }
 
 void TMain::FormCreate()
@@ -282,6 +284,11 @@ void TMain::PageControl1Change()
 void TMain::CereTerminarea()
 {
     FTerminare = true;
+    // The program ends without closing its window: what was typed in the tabs
+    // is posted now, as closing would.
+    if (FCreata)
+        for (const auto& pas : FEvenimente.inchidere)
+            pas();
     // Ends a running message loop; before one runs, the program block looks
     // at the flag (an exit asked then would end every later loop at once).
     if (QThread::currentThread()->loopLevel() > 0)

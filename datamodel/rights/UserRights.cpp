@@ -35,9 +35,15 @@ TRezultatDrept VerificaDrept(TSqlQuery& utilizatori, const QString& utilizator, 
 
 QString MesajFaraDrept(TDreptUtilizator drept)
 {
-    return drept == TDreptUtilizator::EditareUtilizatori
-        ? QStringLiteral("Nu aveți dreptul de a modifica lista de utilizatori")
-        : QStringLiteral("Nu aveți dreptul de a modifica datele");
+    switch (drept) {
+    case TDreptUtilizator::EditareUtilizatori:
+        return QStringLiteral("Nu aveți dreptul de a modifica lista de utilizatori");
+    case TDreptUtilizator::Optimizare:
+        return QStringLiteral("Nu aveți dreptul de a face optimizări");
+    case TDreptUtilizator::EditareDate:
+        break;
+    }
+    return QStringLiteral("Nu aveți dreptul de a modifica datele");
 }
 
 } // namespace vitralo

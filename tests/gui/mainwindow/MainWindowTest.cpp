@@ -226,6 +226,8 @@ TEST_F(MainWindow, SkeletonMenusAndTabs)
     EXPECT_EQ(main->Actiune(QStringLiteral("Exportaconsumultotalalcomenziiselectate1"))->text(),
         QStringLiteral("Exporta consumul imsumat pe Comanda"));
     EXPECT_TRUE(main->Actiune(QStringLiteral("Verificaautomatactualizarile1"))->isChecked());
+    EXPECT_FALSE(main->Actiune(QStringLiteral("Editareconsumuriexportate1"))->isVisible()) << "it has no action";
+    EXPECT_TRUE(main->Actiune(QStringLiteral("Exportaconsumultotalalcomenziiselectate1"))->isVisible());
     EXPECT_THROW(main->Actiune(QStringLiteral("NuExista")), std::out_of_range);
 
     struct Case {

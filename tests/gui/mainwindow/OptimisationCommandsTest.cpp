@@ -1,0 +1,377 @@
+// "Optimizare" and "Determina timp optim" through the real main window over a
+// small SQLite shop database, with the optimisation window on short budgets.
+
+#include "app/executed/TabComenziExecutate.h"
+#include "app/executed/TabOptimizariExecutate.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/optimisation/FormOptiGeam.h"
+#include "app/orders/TabComenziInLucru.h"
+#include "app/rights/TimingTest.h"
+#include "app/startup/ApplicationContext.h"
+#include "app/startup/ProgramVitralo.h"
+#include "datamodel/sql/DateGeamSQL.h"
+#include "platform/ini/MemIniFile.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
+#include "shared/product/DataFolders.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace vitralo::testing {
+namespace {
+
+// Runs `lucru` on the optimisation window once the command has shown it modally.
+class LaFereastraOpti {
+public:
+    explicit LaFereastraOpti(std::function<void(TFormOptiGeam&)> lucru) : FLucru(std::move(lucru))
+    {
+        FTimer.setInterval(10);
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            auto* form = qobject_cast<TFormOptiGeam*>(QApplication::activeModalWidget());
+            if (form == nullptr)
+                return;
+            FTimer.stop();
+            FVazuta = true;
+            FLucru(*form);
+        });
+        FTimer.start();
+    }
+    bool Vazuta() const { return FVazuta; }
+
+private:
+    std::function<void(TFormOptiGeam&)> FLucru;
+    QTimer FTimer;
+    bool FVazuta = false;
+};
+
+class OptimisationCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(DataRoot5()).removeRecursively();
+        FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
+    }
+    void TearDown() override
+    {
+        FProgram.reset();
+        FContext.reset();
+        QDir(DataRoot5()).removeRecursively();
+    }
+
+    static QString ProductIni() { return DataRoot5() + QStringLiteral("Vitralo.ini"); }
+    // The engines budget a sheet in counted layouts and states, one per
+    // millisecond, so that every run here is short whatever the machine.
+    static void IniProdus(const QString& text)
+    {
+        QDir().mkpath(DataRoot5());
+        QFile file(ProductIni());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[OptimizareGeam]\nIncercariPeMs=1\nStariPeMs=1\n" + text).toUtf8());
+    }
+
+    // Fills a new database before the program connects to it.
+    static void Baza(const std::function<void(TSqlConnection&)>& umple)
+    {
+        TDateGeamSQL data;
+        ASSERT_TRUE(data.Conecteaza());
+        umple(data.ucVL);
+    }
+
+    TMain& Start()
+    {
+        TOptiuniMain optiuni;
+        optiuni.folderProgram = QDir::tempPath();
+        FProgram = std::make_unique<TProgramVitralo>(*FContext, optiuni);
+        EXPECT_TRUE(FProgram->Porneste());
+        FProgram->Main()->show();
+        return *FProgram->Main();
+    }
+
+    TSqlConnection& Conn() { return FContext->Sql().ucVL; }
+    int Int(const QString& sql) { return Conn().ExecScalar(sql).toInt(); }
+
+    ScriptedUserPrompt FPrompt;
+    ScriptedShell FShell;
+    FakeClock FClock;
+    std::unique_ptr<TApplicationContext> FContext;
+    std::unique_ptr<TProgramVitralo> FProgram;
+};
+
+// The proposal of the last timing message, in milliseconds.
+int TimpDinMesaj(const QString& mesaj)
+{
+    const QString inceput = QStringLiteral("Timp optim pentru o coala: ");
+    if (!mesaj.startsWith(inceput))
+        return -1;
+    return mesaj.mid(inceput.size()).section(QLatin1Char(' '), 0, 0).toInt();
+}
+
+TEST_F(OptimisationCommands, TheTimingTestRunsAtTheFirstStartAndFromTheMenuAndStoresItsProposal)
+{
+    // Algorithm 2 asks for the test at the first start; the stock must not be touched by it.
+    IniProdus(QStringLiteral("Algoritm=2\nedtTimpPerCoala=7000\n"));
+    Baza([](TSqlConnection& c) {
+        c.ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, X, Y, NrBuc, Coala, CodRest) VALUES "
+                                 "('F', 3000, 2000, 4, 'x', 0)"));
+    });
+    FPrompt.Answer(TMsgResult::OK).Answer(TMsgResult::OK);
+    TMain& main = Start();
+    ASSERT_EQ(FPrompt.Messages().size(), 2);
+    EXPECT_EQ(FPrompt.Messages()[0], MesajInainteDeTest);
+    const int propus = TimpDinMesaj(FPrompt.Messages()[1]);
+    ASSERT_GT(propus, 0) << FPrompt.Messages()[1].toStdString();
+    EXPECT_EQ(FPrompt.Messages()[1], MesajTimpOptim(propus));
+    {
+        const TMemIniFile ini(ProductIni());
+        EXPECT_EQ(ini.ReadString("OptimizareGeam", "edtTimpPerCoala", {}), QString::number(propus));
+        EXPECT_TRUE(ini.ReadBool("Vitralo", "TestOpti", false));
+        EXPECT_EQ(ini.ReadInteger("OptimizareGeam", "IncercariPeMs", 0), 1) << "a stored rate is kept";
+        EXPECT_EQ(ini.ReadInteger("OptimizareGeam", "Algoritm", 0), 2);
+    }
+    EXPECT_TRUE(FContext->OptiGeamBazaCurenta().ListaGeamuri.empty()) << "the test's glass goes with the window";
+    EXPECT_EQ(Conn().ExecScalar("SELECT Coala FROM StocGeam").toString(), "x") << "the stock is not normalised";
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 0);
+
+    // From the menu: the same pieces, so the window shows one glass "F" on a
+    // second of counted layouts per sheet.
+    {
+        TMemIniFile ini(ProductIni());
+        ini.WriteString("OptimizareGeam", "edtTimpPerCoala", "7000");
+        ini.UpdateFile();
+    }
+    int randuri = -1;
+    QString timpPeCoala;
+    LaFereastraOpti laFereastra([&](TFormOptiGeam& form) {
+        randuri = form.Rulare().testNr;
+        timpPeCoala = form.edtTimpPerCoala->text();
+    });
+    FPrompt.Answer(TMsgResult::OK).Answer(TMsgResult::OK);
+    main.Actiune(QStringLiteral("Determinatimpoptim1"))->trigger();
+    EXPECT_TRUE(laFereastra.Vazuta());
+    EXPECT_EQ(randuri, 0) << "nothing counted before the window's own timer runs the test";
+    EXPECT_EQ(timpPeCoala, "1000");
+    ASSERT_EQ(FPrompt.Messages().size(), 4);
+    EXPECT_EQ(FPrompt.Messages()[2], MesajInainteDeTest);
+    EXPECT_EQ(TimpDinMesaj(FPrompt.Messages()[3]), propus) << "the same pieces and budget give the same counts";
+    EXPECT_EQ(TMemIniFile(ProductIni()).ReadString("OptimizareGeam", "edtTimpPerCoala", {}), QString::number(propus));
+    EXPECT_EQ(FPrompt.UnusedAnswers(), 0);
+}
+
+// A shop with two glass codes in stock and four orders in work.
+void MagazinMic(TSqlConnection& c)
+{
+    c.ExecSQL(QStringLiteral("INSERT INTO umpluturi (Cod_Mag, Denumire, Tip_Profil, Grosime) VALUES "
+                             "('G4', 'Float 4', 'Geam', 4), ('G6', 'Float 6', 'Geam', 6), "
+                             "('G9', 'Low-E 6', 'Geam', 6)"));
+    c.ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, Denumire, X, Y, NrBuc, Coala, Exclus, CodRest) VALUES "
+                             "('G4', 'Float 4', 2000, 1000, 5, 'X', '', 0), "
+                             "('G6', 'Float 6', 2000, 1000, 5, 'X', '', 0)"));
+    c.ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, RefolosireResturi, AruncaXsauY, AruncaXsiY, "
+                             "LatMinTaiere, GrosimeDisc, Rotire, SlefuireLowE, DirPrimaTaietura) VALUES "
+                             "('G4', 'Float 4', 8, 200, 300, 10, 2.5, 'X', '', 0), "
+                             "('G6', 'Float 6', 8, 200, 300, 10, 2.5, 'X', '', 0)"));
+    c.ExecSQL(QStringLiteral("INSERT INTO ComNeexec (ID, Fisier, DataCreare, CodUnicOferta) VALUES "
+                             "(1, '12 Ionescu', '2026-02-01', 500), (2, '13 Popescu', '2026-02-02', 501), "
+                             "(3, '14 Gol', '2026-02-03', 502), (4, '15 Neatins', '2026-02-04', 503)"));
+    // Order 1: two lines of two layers, both codes in stock; order 2: a layer
+    // without stock keeps its line in work; order 3 has no panes; order 4 is not ticked.
+    c.ExecSQL(QStringLiteral(
+        "INSERT INTO DimNeexec (IDCom, Fisier, Descriere, X, Y, NrBuc, CodGeam1, DeTaiat1, Taiat1, CodGeam2, "
+        "DeTaiat2, Taiat2, DenTermopan, CodUnicElement_Fereastra, NrUmplutura) VALUES "
+        "(1, '12 Ionescu', 'F1', 900, 600, 2, 'G4', 2, 0, 'G6', 2, 0, '4-16-6', 10, 1), "
+        "(1, '12 Ionescu', 'F2', 500, 400, 1, 'G4', 1, 0, 'G6', 1, 0, '4-16-6', 20, 1), "
+        "(2, '13 Popescu', 'F1', 700, 500, 1, 'G4', 1, 0, 'G9', 1, 0, '4-16-LowE', 30, 1), "
+        "(4, '15 Neatins', 'F1', 800, 800, 1, 'G4', 1, 0, '', 0, 0, '', 40, 1)"));
+}
+
+int IndexComanda(const TTabComenziInLucru& tab, qint64 id)
+{
+    for (size_t i = 0; i < tab.Fisiere.size(); ++i)
+        if (tab.Fisiere[i].IDCom == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(OptimisationCommands, TickedOrdersAreOptimisedAndTheAcceptedResultIsBooked)
+{
+    IniProdus(QStringLiteral("Algoritm=2\nedtTimpPerCoala=100\n[Vitralo]\nTestOpti=1\n"));
+    Baza(MagazinMic);
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    auto* executate = main.findChild<TTabComenziExecutate*>();
+    auto* optimizari = main.findChild<TTabOptimizariExecutate*>();
+    ASSERT_TRUE(tab && executate && optimizari);
+    EXPECT_EQ(executate->cobxLunaComExec()->count(), 0) << "nothing executed yet";
+    for (const qint64 id : {1, 2})
+        tab->BifeazaComanda(IndexComanda(*tab, id), true);
+    // Order 2's line is being typed when the command starts: its new width is cut.
+    TSqlQuery& geamuri = tab->uqDimNeexecV;
+    ASSERT_TRUE(geamuri.Locate(QStringLiteral("IDCom"), 2));
+    geamuri.Edit();
+    geamuri.FieldByName(QStringLiteral("X")).SetAsInteger(710);
+
+    QStringList coduri;
+    std::vector<std::pair<int, QString>> piese; // NrCrt and layer of the dataset's rows
+    QList<int> latimi;
+    LaFereastraOpti laFereastra([&](TFormOptiGeam& form) {
+        for (const TGeamOpti& geam : FContext->OptiGeamBazaCurenta().ListaGeamuri)
+            coduri << geam.Cod;
+        TDataSet& cds = form.cdsDimOpti();
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            piese.emplace_back(cds.FieldByName("NrCrt").AsInteger(), cds.FieldByName("Fata").AsString());
+            latimi << cds.FieldByName("X").AsInteger();
+        }
+        QTest::mouseClick(form.ButtonOptiTot, Qt::LeftButton);
+        QTest::mouseClick(form.btnAplica, Qt::LeftButton);
+    });
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    ASSERT_TRUE(laFereastra.Vazuta());
+    EXPECT_EQ(coduri, (QStringList {"G4", "G6"})) << "G9 has no sheets in stock";
+    // F1 of order 1 takes numbers 1..2 on both layers, F2 number 3, order 2's line 4.
+    const std::vector<std::pair<int, QString>> asteptate = {
+        {1, "A"}, {2, "A"}, {1, "B"}, {2, "B"}, {3, "A"}, {3, "B"}, {4, "A"}, {4, "B"}};
+    EXPECT_EQ(piese, asteptate);
+    EXPECT_EQ(latimi, (QList<int> {900, 900, 900, 900, 500, 500, 710, 710}));
+
+    // Both plans saved and taken from the stock.
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 2);
+    EXPECT_LT(Int("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X' AND Cod = 'G4'"), 5);
+    EXPECT_LT(Int("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X' AND Cod = 'G6'"), 5);
+    // Order 1 was cut to the end: its lines and header are executed.
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM DimExec WHERE IDCom = 1"), 2);
+    EXPECT_EQ(Int("SELECT SUM(Taiat1 + Taiat2) FROM DimExec WHERE IDCom = 1"), 6);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComExec WHERE ID = 1"), 1);
+    EXPECT_EQ(Conn().ExecScalar("SELECT DataIncepere FROM ComExec WHERE ID = 1").toDate(), QDate::currentDate());
+    // Order 2 keeps its line in work with the G4 layer cut; order 3 had no
+    // panes and left the work; order 4 was not ticked and is as it was.
+    EXPECT_EQ(Int("SELECT Taiat1 * 10 + DeTaiat1 FROM DimNeexec WHERE IDCom = 2"), 10);
+    EXPECT_EQ(Int("SELECT DeTaiat2 FROM DimNeexec WHERE IDCom = 2"), 1);
+    EXPECT_EQ(Int("SELECT DeTaiat1 FROM DimNeexec WHERE IDCom = 4"), 1);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec WHERE ID IN (2, 4)"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComExec"), 1);
+
+    // The tabs follow: the order list holds orders 2 and 4, none ticked; the
+    // executed tabs list the month of today.
+    ASSERT_EQ(tab->Fisiere.size(), 2u);
+    for (const TFisiere& comanda : tab->Fisiere)
+        EXPECT_FALSE(comanda.Ales);
+    const QString luna = QDate::currentDate().toString(QStringLiteral("MM.yyyy"));
+    EXPECT_GE(executate->cobxLunaComExec()->findText(luna), 0);
+    EXPECT_GE(optimizari->cobxLunaOptimizari()->findText(luna), 0);
+
+    // Moved back from the executed tab, order 1 is in the orders tab again.
+    executate->cobxLunaComExec()->setCurrentText(luna);
+    TSqlQuery& comExec = executate->uqComExecV();
+    ASSERT_TRUE(comExec.Active());
+    ASSERT_TRUE(comExec.Locate(QStringLiteral("ID"), 1));
+    executate->dbgfComExec()->DBGrid()->SetRowSelected(comExec.GetBookmark(), true);
+    executate->MutaComenzileSelectateInapoiInLucru();
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = 1"), 2);
+    EXPECT_GE(IndexComanda(*tab, 1), 0) << "the orders tab shows it without a restart";
+    EXPECT_EQ(FPrompt.UnusedAnswers(), 0);
+}
+
+TEST_F(OptimisationCommands, WithoutTheRightNothingOpensAndCancellingBooksNothing)
+{
+    IniProdus(QStringLiteral("[Vitralo]\nTestOpti=1\n"));
+    Baza([](TSqlConnection& c) {
+        MagazinMic(c);
+        c.ExecSQL(QStringLiteral("INSERT INTO Utilizatori (UserName, Password, Optimizare) VALUES ('ana', '', '')"));
+    });
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    auto* coord = main.findChild<QCheckBox*>(QStringLiteral("cbxAfiseazaCoord"));
+    auto* dim = main.findChild<QCheckBox*>(QStringLiteral("cbxAfiseazaDim"));
+    ASSERT_TRUE(coord && dim);
+    coord->setChecked(true);
+    dim->setChecked(false);
+
+    tab->BifeazaComanda(IndexComanda(*tab, 1), true);
+    bool coordInFereastra = false;
+    bool dimInFereastra = true;
+    LaFereastraOpti inchide([&](TFormOptiGeam& form) {
+        coordInFereastra = form.cbxOptiAfiseazaCoord->isChecked();
+        dimInFereastra = form.cbxOptiAfiseazaDim->isChecked();
+        form.cbxOptiAfiseazaDim->setChecked(true);
+        form.reject();
+    });
+    FPrompt.Answer(TMsgResult::OK);
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    EXPECT_FALSE(inchide.Vazuta());
+    EXPECT_EQ(FPrompt.Messages(), QStringList {QStringLiteral("Nu aveți dreptul de a face optimizări")});
+
+    // Any text grants the right, even "0". Order 3 alone has nothing to cut:
+    // no window and no message; with order 1 the window opens and is cancelled.
+    Conn().ExecSQL(QStringLiteral("UPDATE Utilizatori SET Optimizare = '0'"));
+    tab->BifeazaComanda(IndexComanda(*tab, 1), false);
+    tab->BifeazaComanda(IndexComanda(*tab, 3), true);
+    {
+        LaFereastraOpti niciuna([](TFormOptiGeam& form) { form.reject(); });
+        main.Actiune(QStringLiteral("Optimizare"))->trigger();
+        QTest::qWait(30);
+        EXPECT_FALSE(niciuna.Vazuta());
+    }
+    EXPECT_EQ(FPrompt.Messages().size(), 1);
+    tab->BifeazaComanda(IndexComanda(*tab, 3), false);
+    tab->BifeazaComanda(IndexComanda(*tab, 1), true);
+
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    EXPECT_TRUE(inchide.Vazuta());
+    EXPECT_TRUE(coordInFereastra) << "the window takes the main window's display ticks";
+    EXPECT_FALSE(dimInFereastra);
+    EXPECT_TRUE(coord->isChecked());
+    EXPECT_TRUE(dim->isChecked()) << "and gives them back, also when cancelled";
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec"), 4);
+    EXPECT_EQ(Int("SELECT SUM(DeTaiat1) FROM DimNeexec"), 5);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 0);
+    EXPECT_EQ(FPrompt.Messages().size(), 1);
+}
+
+TEST_F(OptimisationCommands, AUserRemovedMeanwhileIsRefusedAndTheProgramEndsKeepingTypedPanes)
+{
+    IniProdus(QStringLiteral("[Vitralo]\nTestOpti=1\n"));
+    Baza([](TSqlConnection& c) {
+        MagazinMic(c);
+        c.ExecSQL(QStringLiteral("INSERT INTO Utilizatori (UserName, Password, Optimizare) VALUES ('ana', '', 'X')"));
+    });
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    tab->BifeazaComanda(IndexComanda(*tab, 2), true);
+    // A pane line being typed when another workstation removes the user.
+    TSqlQuery& geamuri = tab->uqDimNeexecV;
+    ASSERT_EQ(geamuri.RecordCount(), 1);
+    geamuri.Edit();
+    geamuri.FieldByName(QStringLiteral("X")).SetAsInteger(777);
+    Conn().ExecSQL(QStringLiteral("DELETE FROM Utilizatori"));
+
+    LaFereastraOpti nuSeDeschide([](TFormOptiGeam& form) { form.reject(); });
+    FPrompt.Answer(TMsgResult::OK);
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    EXPECT_FALSE(nuSeDeschide.Vazuta());
+    EXPECT_EQ(FPrompt.Messages(), QStringList {QStringLiteral("Nu aveți dreptul de a face optimizări")});
+    EXPECT_TRUE(main.TerminareCeruta());
+    EXPECT_EQ(Int("SELECT X FROM DimNeexec WHERE IDCom = 2"), 777) << "the typed line is posted, not lost";
+}
+
+} // namespace
+} // namespace vitralo::testing
