@@ -97,9 +97,6 @@ void ConnectOrderCommands(TMain& main, TApplicationContext& context)
     evenimente.salvareValori.push_back([tab](TValoriProdus& valori) { valori.clbComenzi = tab->LatimeListaComenzi(); });
 }
 
-void ConnectReportCommands(TMain&, TApplicationContext&) { }
-
-
 void ConnectAreaCommands(TMain& main, TApplicationContext& context)
 {
     ConnectOrderCommands(main, context);

@@ -98,7 +98,8 @@ void ExportConsum(
                 context.Sql().uqDimNeexec.Refresh();
             exporta(comanda, DimNeexec);
         }
-    } else if (tab.Tab == TTabRapoarte::ComenziExecutate) {
+    } else if (tab.Tab == TTabRapoarte::ComenziExecutate && !tab.ComandaCurenta.Fisier.isEmpty()) {
+        // Without an order in the grid there is nothing to name the file after.
         exporta(tab.ComandaCurenta, DimExec);
     }
 }

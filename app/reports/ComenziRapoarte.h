@@ -21,7 +21,7 @@ struct TTabCurent {
     TArrayOfFisiere Fisiere;
     TDataSet* Panouri = nullptr; // uqDimNeexecV or uqDimExecV
     TDataSet* Comenzi = nullptr; // uqComNeexec or uqComExecV
-    TFisiere ComandaCurenta; // second tab only
+    TFisiere ComandaCurenta; // second tab only; no Fisier when the grid has no order
 };
 
 // "Document": the consumption reports over the tab's orders.

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace vitralo {
 
@@ -59,9 +60,18 @@ QHash<QString, TPretTip> TipuriDupaCoduri(TDataSet& termopane)
 int AplicaPreturiProforma(TDataSet& panouri, TDataSet& termopane)
 {
     const QHash<QString, TPretTip> tipuri = TipuriDupaCoduri(termopane);
-    const int recNo = panouri.RecNo();
+    const TBookmark curent = panouri.GetBookmark();
+    // The lines are marked first: a priced line may move in a view sorted or
+    // filtered by what was written, and every line is visited once.
+    std::vector<TBookmark> linii;
+    linii.reserve(static_cast<size_t>(panouri.RecordCount()));
+    for (int row = 0; row < panouri.RecordCount(); ++row)
+        linii.push_back(panouri.RowBookmark(row));
     int preturi = 0;
-    for (panouri.First(); !panouri.Eof(); panouri.Next()) {
+    for (const TBookmark linie : linii) {
+        if (!panouri.BookmarkValid(linie))
+            continue;
+        panouri.GotoBookmark(linie);
         const auto tip = tipuri.constFind(Cheie(panouri));
         if (tip == tipuri.constEnd())
             continue;
@@ -79,8 +89,8 @@ int AplicaPreturiProforma(TDataSet& panouri, TDataSet& termopane)
         PostWithKeyViolationText(panouri);
         ++preturi;
     }
-    if (recNo > 0)
-        panouri.SetRecNo(recNo);
+    if (curent != NoBookmark && panouri.BookmarkValid(curent))
+        panouri.GotoBookmark(curent);
     return preturi;
 }
 

@@ -302,6 +302,13 @@ TEST_F(ReportCommands, ConsumptionExportsOnePerTickedOrderAndTheExecutedOne)
     exported.LoadFromFile(out.filePath("export/1100 Vechi.cds"));
     EXPECT_GT(exported.RecordCount(), 0);
     EXPECT_EQ(exported.FieldCount(), 13);
+
+    // An executed tab without an order in its grid exports nothing.
+    TTabCurent empty = SecondTab();
+    empty.ComandaCurenta = {};
+    Exportaconsumulcomenziiselectate(context, *module, empty);
+    EXPECT_EQ(shell.Calls().size(), 7u);
+    EXPECT_EQ(QDir(out.filePath("export")).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace

@@ -43,5 +43,28 @@ TEST(Proforma, PricesMatchingLinesAndLeavesTheOthersAsTheyWere)
     }
 }
 
+// A view ordered by the price: each priced line moves, and still every line
+// is priced once.
+TEST(Proforma, LinesMovingInAViewSortedByThePriceAreEachPricedOnce)
+{
+    auto types = test::MakeReportTable("Termopane",
+        {"Denumire", "Pret:f", "Valuta", "AdausProcentFormaNereg:f", "AdausFixFormaNereg:f", "SuprafataMinima:f",
+            "CodGeam1", "CodGeam2", "CodGeam3", "CodDist1", "CodDist2"},
+        {"4-16-4|100|EUR|0|0|0|G4|G4||D16|"});
+    auto panes = test::MakeReportTable("DimNeexec",
+        {"Fisier", "X:i", "Y:i", "NrBuc:i", "FormaNereg", "CodGeam1", "CodGeam2", "CodGeam3", "CodDist1", "CodDist2",
+            "SupPtPret:f", "Pret:f", "Valuta"},
+        {"A|1000|1000|1||G4|G4||D16||||", "B|1000|1000|2||G4|G4||D16||||", "C|1000|1000|3||G4|G4||D16||||"});
+    panes->SetIndexFieldNames("Pret");
+    panes->Last();
+
+    EXPECT_EQ(AplicaPreturiProforma(*panes, *types), 3);
+    EXPECT_EQ(panes->FieldByName("Fisier").AsString(), "C") << "back on its line";
+    QStringList prices;
+    for (panes->First(); !panes->Eof(); panes->Next())
+        prices << panes->FieldByName("Fisier").AsString() + "=" + panes->FieldByName("Pret").AsString();
+    EXPECT_EQ(prices, QStringList({"A=100", "B=200", "C=300"}));
+}
+
 } // namespace
 } // namespace vitralo
