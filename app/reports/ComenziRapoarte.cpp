@@ -75,6 +75,8 @@ void RaportConsum(TApplicationContext& context, TModulRapoarte& rapoarte, const 
         Calculeaza(context, rapoarte, calcul, tab.Fisiere, DimNeexec);
     else if (tab.Tab == TTabRapoarte::ComenziExecutate && tab.Panouri && tab.Panouri->Active())
         Calculeaza(context, rapoarte, calcul, tab.Fisiere, DimExec);
+    else
+        return; // nothing calculated: the rows of an earlier calculation are not shown as these orders'
     rapoarte.Raportare.PrevizualizeazaRaport(raport);
 }
 

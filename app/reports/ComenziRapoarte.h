@@ -24,7 +24,8 @@ struct TTabCurent {
     TFisiere ComandaCurenta; // second tab only; no Fisier when the grid has no order
 };
 
-// "Document": the consumption reports over the tab's orders.
+// "Document": the consumption reports over the tab's orders; nothing is shown
+// when nothing could be calculated (the executed panes not loaded, another tab).
 void ListConsumpepozitie(TApplicationContext& context, TModulRapoarte& rapoarte, const TTabCurent& tab);
 void ListConsumpecomanda(TApplicationContext& context, TModulRapoarte& rapoarte, const TTabCurent& tab);
 void Consumpecomenzicumulate(TApplicationContext& context, TModulRapoarte& rapoarte, const TTabCurent& tab);

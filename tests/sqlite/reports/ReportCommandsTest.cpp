@@ -190,6 +190,13 @@ TEST_F(ReportCommands, ConsumptionReportsOfBothTabs)
             EXPECT_FALSE(text.contains(missing)) << missing.toStdString();
     }
     EXPECT_TRUE(prompt.Messages().isEmpty()) << prompt.Messages().join("\n").toStdString();
+
+    // The executed tab without its panes loaded calculates nothing, and the
+    // last consumption is not shown again as if it were theirs.
+    executedPanes.Close();
+    const size_t before = shown.size();
+    ListConsumpepozitie(context, *module, SecondTab());
+    EXPECT_EQ(shown.size(), before);
 }
 
 TEST_F(ReportCommands, UnitAndGlassLabels)
