@@ -11,19 +11,23 @@ namespace vitralo {
 TGrosimiUmpluturi CitesteGrosimiUmpluturi(TDataSet& umpluturi)
 {
     TGrosimiUmpluturi grosimi;
+    // An empty list has no current row to go back to.
     const TBookmark unde = umpluturi.GetBookmark();
+    const auto inapoi = [&umpluturi, unde] {
+        if (umpluturi.BookmarkValid(unde))
+            umpluturi.GotoBookmark(unde);
+        umpluturi.EnableControls();
+    };
     umpluturi.DisableControls();
     try {
         for (umpluturi.First(); !umpluturi.Eof(); umpluturi.Next())
             grosimi.insert(umpluturi.FieldByName(QStringLiteral("Cod_Mag")).AsString(),
                 umpluturi.FieldByName(QStringLiteral("Grosime")).AsFloat());
     } catch (...) {
-        umpluturi.GotoBookmark(unde);
-        umpluturi.EnableControls();
+        inapoi();
         throw;
     }
-    umpluturi.GotoBookmark(unde);
-    umpluturi.EnableControls();
+    inapoi();
     return grosimi;
 }
 

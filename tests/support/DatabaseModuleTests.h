@@ -2,9 +2,8 @@
 // Test bodies of the SQL data module and the schema upgrades, shared by the
 // sqlite, pg and mariadb test programs of the area "datamodule".
 
-#include "DatabaseFixture.h"
+#include "DataModuleFixture.h"
 #include "ScriptedUi.h"
-#include "datamodel/sql/DateGeamSQL.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/protect/DPAPI.h"
 #include "shared/product/DataFolders.h"
@@ -13,58 +12,7 @@
 
 namespace vitralo::testing {
 
-class DataModuleTest : public DatabaseTest {
-protected:
-    bool OwnDatabase() const override { return true; }
-
-    void SetUp() override
-    {
-        QDir(DataRoot5()).removeRecursively();
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        QDir().mkpath(DataDir5());
-        WriteLocalIni();
-    }
-    void TearDown() override
-    {
-        module.reset();
-        DatabaseTest::TearDown();
-        QDir(DataRoot5()).removeRecursively();
-    }
-
-    // "Local.INI" and "Local.psw" for the test database (SQLite: none needed).
-    void WriteLocalIni()
-    {
-        if (IsSQLite())
-            return;
-        TMemIniFile ini(DataRoot5() + "Local.INI");
-        ini.WriteString(LocalIniSection, "ServerType", Db().Provider());
-        ini.WriteString(LocalIniSection, "DataBase", Db().Name());
-        ini.WriteString(LocalIniSection, "HostName", Db().Address().Host);
-        ini.WriteString(LocalIniSection, "UserName", Db().Address().User);
-        ini.WriteInteger(LocalIniSection, "PortNum", Db().Address().Port);
-        ini.UpdateFile();
-        TDPAPI::EncryptStringToFile(Db().Address().Password, DataRoot5() + "Local.psw");
-    }
-    // A connection of its own to the database the module uses.
-    std::unique_ptr<TSqlConnection> Direct()
-    {
-        std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
-        if (IsSQLite())
-            connection->Database = DataDir5() + "vitralo.sqlite";
-        connection->Connect();
-        return connection;
-    }
-    bool Connect()
-    {
-        module = std::make_unique<TDateGeamSQL>();
-        return module->Conecteaza();
-    }
-    int Marker(const char* name) { return module->Setari()->ReadValInt("BazaDate", name, -1); }
-
-    std::unique_ptr<TDateGeamSQL> module;
-};
+class DataModuleTest : public DataModuleFixture { };
 
 TEST_P(DataModuleTest, FreshDatabaseGetsTablesMarkersAndOpenQueries)
 {

@@ -54,6 +54,19 @@ TEST(EditorRulesTest, UnitThicknessSumsKnownCodesOnly)
         EXPECT_DOUBLE_EQ(GrosimeTotala(grosimi, c.coduri), c.total) << c.coduri.join(QLatin1Char(',')).toStdString();
 }
 
+TEST(EditorRulesTest, ThicknessOfAnEmptyOrFullyFilteredListIsEmpty)
+{
+    auto umpluturi = Umpluturi();
+    umpluturi->SetFilter(QStringLiteral("Cod_Mag = 'NEXISTA'"));
+    umpluturi->SetFiltered(true);
+    ASSERT_EQ(umpluturi->RecordCount(), 0);
+    EXPECT_TRUE(CitesteGrosimiUmpluturi(*umpluturi).isEmpty()) << "no current row to go back to";
+    umpluturi->SetFiltered(false);
+    umpluturi->Last();
+    EXPECT_EQ(CitesteGrosimiUmpluturi(*umpluturi).size(), 3);
+    EXPECT_EQ(umpluturi->RecNo(), 3);
+}
+
 TEST(EditorRulesTest, DuplicateCopiesEveryFieldButTheKeyAndTheEmptiedOnes)
 {
     auto ds = Umpluturi();

@@ -1,0 +1,5 @@
+#include "support/EditorDatabaseTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(EditorWindows, TServerKind::PostgreSQL);
+} // namespace vitralo::testing

@@ -1,0 +1,298 @@
+#pragma once
+// Test bodies of the stock, fillings, insulating-glass types and users
+// editors over the SQL data module, shared by the sqlite and pg test programs
+// of the area "editors".
+
+#include "DataModuleFixture.h"
+#include "ScriptedUi.h"
+#include "app/editors/FormEditStocGeam.h"
+#include "app/editors/FormEditareTermopan.h"
+#include "app/editors/FormEditareUmpluturi.h"
+#include "app/editors/FormEditareUtilizatori.h"
+#include "platform/dataset/DataSetModel.h"
+#include "shared/controls/combo/KVDBComboBox.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
+#include "shared/product/PasswordDigest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace vitralo::testing {
+
+// What the user sees, kept beside the build for the documentation.
+inline void SaveScreenshot(QWidget& window, const char* name)
+{
+    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    window.resize(900, 480);
+    QApplication::processEvents();
+    window.grab().save(folder + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
+}
+
+class EditorWindows : public DataModuleFixture {
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(Connect());
+        TSqlConnection& c = Data().ucVL;
+        const char* umpluturi[][4] = {{"G4", "Float 4", "Geam", "4"}, {"G4L", "Low-E 4", "Geam", "4"},
+            {"D16", "Distantier 16", "TipDist", "16"}, {"F1", "Folie", "Altele", "1"}};
+        for (const auto& u : umpluturi)
+            c.ExecSQL(QStringLiteral("INSERT INTO Umpluturi (Cod_Mag, Denumire, Tip_Profil, Grosime) VALUES (?,?,?,?)"),
+                {QString::fromUtf8(u[0]), QString::fromUtf8(u[1]), QString::fromUtf8(u[2]),
+                    QString::fromUtf8(u[3]).toDouble()});
+        const char* stoc[][5] = {{"4FL", "Float 4", "3210", "2250", "X"}, {"4FL", "Float 4", "1000", "500", ""},
+            {"O'X", "Apostrof", "2000", "1000", "X"}};
+        for (const auto& s : stoc)
+            c.ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, Denumire, X, Y, NrBuc, Coala) VALUES (?,?,?,?,?,?)"),
+                {QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), QString::fromUtf8(s[2]).toInt(),
+                    QString::fromUtf8(s[3]).toInt(), 1, QString::fromUtf8(s[4])});
+    }
+
+    TDateGeamSQL& Data() { return *module; }
+    QVariant Scalar(const char* sql) { return module->ucVL.ExecScalar(QString::fromUtf8(sql)); }
+
+    ScriptedUserPrompt FPrompt;
+};
+
+TEST_P(EditorWindows, StockFilterSortAndNewRowForTheSelectedGlass)
+{
+    {
+        TFormEditStocGeam form(Data(), FPrompt);
+        form.show();
+        TSqlQuery& stoc = Data().uqStocGeam;
+        SaveScreenshot(form, "stock-editor");
+        EXPECT_EQ(stoc.RecordCount(), 3);
+        for (int c = 0; c < form.Stoc()->ColumnCount(); ++c) {
+            const QString name = form.Stoc()->ColumnFieldName(c).toUpper();
+            if (name == QStringLiteral("XPLUSY") || name == QStringLiteral("XORIY"))
+                EXPECT_TRUE(form.Stoc()->isColumnHidden(c)) << name.toStdString();
+        }
+
+        ASSERT_TRUE(stoc.Locate(QStringLiteral("Cod"), QStringLiteral("4FL")));
+        form.FiltruDupaCod();
+        EXPECT_EQ(stoc.RecordCount(), 2);
+        EXPECT_EQ(form.Filtru()->text(), QStringLiteral("Filtru după Cod"));
+        form.Nefiltrat();
+        ASSERT_TRUE(stoc.Locate(QStringLiteral("Cod"), QStringLiteral("O'X")));
+        form.FiltruDupaCod();
+        EXPECT_EQ(stoc.RecordCount(), 1) << "a code with an apostrophe selects its own rows";
+        form.Nefiltrat();
+        EXPECT_EQ(stoc.RecordCount(), 3);
+
+        form.SortareCodRest();
+        EXPECT_EQ(stoc.IndexFieldNames(), QStringLiteral("Cod;Coala;CodRest;X;Y"));
+        EXPECT_EQ(form.Sortare()->text(), QStringLiteral("Sortare CodRest"));
+
+        // Only glass fillings are offered.
+        EXPECT_EQ(Data().uqUmpluturi.RecordCount(), 2);
+        ASSERT_TRUE(Data().uqUmpluturi.Locate(QStringLiteral("Cod_Mag"), QStringLiteral("G4L")));
+        form.AdaugaRandPentruGeam();
+        EXPECT_EQ(stoc.FieldByName(QStringLiteral("COD")).AsString(), QStringLiteral("G4L"));
+        EXPECT_EQ(stoc.FieldByName(QStringLiteral("NrBuc")).AsInteger(), 1);
+        EXPECT_TRUE(stoc.FieldByName(QStringLiteral("X")).IsNull());
+        stoc.FieldByName(QStringLiteral("X")).SetAsInteger(600);
+        stoc.FieldByName(QStringLiteral("Y")).SetAsInteger(400);
+        EXPECT_TRUE(form.PosteazaEditarea());
+    }
+    // Left closed and unfiltered for the optimisation window.
+    EXPECT_FALSE(Data().uqStocGeam.Active());
+    EXPECT_FALSE(Data().uqStocGeam.Filtered());
+    EXPECT_FALSE(Data().uqUmpluturi.Filtered());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM StocGeam WHERE Cod = 'G4L' AND NrBuc = 1 AND X = 600").toInt(), 1);
+}
+
+TEST_P(EditorWindows, FillingsCopyRowAndCopyDownThroughTheKeys)
+{
+    TFormEditareUmpluturi form(Data(), FPrompt);
+    form.show();
+    TSqlQuery& q = Data().uqUmpluturi;
+    TDBGrid* grid = form.Grid()->DBGrid();
+    SaveScreenshot(form, "fillings-editor");
+    ASSERT_TRUE(q.Locate(QStringLiteral("Cod_Mag"), QStringLiteral("D16")));
+    QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(q.State(), dsInsert);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Denumire")).AsString(), QStringLiteral("Distantier 16"));
+    q.FieldByName(QStringLiteral("Cod_Mag")).SetAsString(QStringLiteral("D16B"));
+    ASSERT_TRUE(form.PosteazaEditarea());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Umpluturi WHERE Denumire = 'Distantier 16'").toInt(), 2);
+
+    // F12 on the last row changes nothing.
+    q.Last();
+    const QString last = q.FieldByName(QStringLiteral("Cod_Mag")).AsString();
+    grid->setCurrentIndex(grid->model()->index(q.RecNo() - 1, grid->ColumnByFieldName(QStringLiteral("Grosime"))));
+    QTest::keyClick(grid, Qt::Key_F12);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Cod_Mag")).AsString(), last);
+    EXPECT_EQ(Scalar("SELECT SUM(Grosime) FROM Umpluturi").toDouble(), 41.0);
+}
+
+TEST_P(EditorWindows, KeyViolationKeepsTheEditorOpenWithTheMessage)
+{
+    TFormEditareUmpluturi form(Data(), FPrompt);
+    form.show();
+    TSqlQuery& q = Data().uqUmpluturi;
+    q.Insert();
+    q.FieldByName(QStringLiteral("Cod_Mag")).SetAsString(QStringLiteral("G4"));
+    FPrompt.Answer(TMsgResult::OK);
+    EXPECT_FALSE(form.close());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(FPrompt.Messages(), QStringList {QStringLiteral("Key violation.")});
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Cod_Mag")).AsString(), QStringLiteral("G4")) << "the typed value stays";
+    q.Cancel();
+}
+
+TEST_P(EditorWindows, UnitTypeThicknessAndRowCopy)
+{
+    Data().ucVL.ExecSQL(QStringLiteral("INSERT INTO Termopane (Denumire, CodGeam1, CodGeam2, CodGeam3, CodDist1, "
+                                       "CodDist2) VALUES ('Tripan', 'G4', 'G4L', 'G4', 'D16', 'D16')"));
+    TFormEditareTermopan form(Data(), FPrompt);
+    form.show();
+    TSqlQuery& q = Data().uqTermopane;
+    ASSERT_EQ(q.RecordCount(), 1);
+    SaveScreenshot(form, "unit-types-editor");
+    EXPECT_EQ(form.GrosimeTip()->text(), QStringLiteral("44"));
+    EXPECT_EQ(form.Straturi()[0]->count(), 2) << "glass codes only";
+    EXPECT_EQ(form.Straturi()[3]->count(), 1) << "spacer codes only";
+
+    QTest::keyClick(form.Grid()->DBGrid(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(q.State(), dsInsert);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("CodGeam2")).AsString(), QStringLiteral("G4L"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Denumire")).AsString(), QStringLiteral("Tripan"));
+    q.FieldByName(QStringLiteral("CodGeam2")).SetAsString(QStringLiteral("NECUNOSCUT"));
+    form.CalculeazaGrosimea();
+    EXPECT_EQ(form.GrosimeTip()->text(), QStringLiteral("40"));
+    q.Cancel();
+}
+
+TEST_P(EditorWindows, UsersStoreDigestsAndTheFirstUserMayEditUsers)
+{
+    TFormEditareUtilizatori form(Data(), FPrompt);
+    form.show();
+    TSqlQuery& q = Data().uqUtilizatori;
+    q.Insert();
+    q.FieldByName(QStringLiteral("UserName")).SetAsString(QStringLiteral("ana"));
+    q.FieldByName(QStringLiteral("Password")).SetAsString(QStringLiteral("secret"));
+    ASSERT_TRUE(form.PosteazaEditarea());
+    q.Insert();
+    q.FieldByName(QStringLiteral("UserName")).SetAsString(QStringLiteral("ion"));
+    ASSERT_TRUE(form.PosteazaEditarea());
+    SaveScreenshot(form, "users-editor");
+
+    const QString digest = HashPasswordText(QStringLiteral("secret"));
+    EXPECT_EQ(Scalar("SELECT Password FROM Utilizatori WHERE UserName = 'ana'").toString(), digest);
+    EXPECT_EQ(Scalar("SELECT EditareUtilizatori FROM Utilizatori WHERE UserName = 'ana'").toString(), "X");
+    EXPECT_NE(Scalar("SELECT EditareUtilizatori FROM Utilizatori WHERE UserName = 'ion'").toString(), "X");
+
+    ASSERT_TRUE(q.Locate(QStringLiteral("UserName"), QStringLiteral("ana")));
+    q.Edit();
+    q.FieldByName(QStringLiteral("UserName")).SetAsString(QStringLiteral("ana maria"));
+    ASSERT_TRUE(form.PosteazaEditarea());
+    EXPECT_EQ(Scalar("SELECT Password FROM Utilizatori WHERE UserName = 'ana maria'").toString(), digest)
+        << "a rename keeps the digest";
+}
+
+TEST_P(EditorWindows, KeyViolationKeepsTheTypesAndUsersEditorsOpen)
+{
+    Data().ucVL.ExecSQL(QStringLiteral("INSERT INTO Termopane (Denumire) VALUES ('Dublu')"));
+    Data().ucVL.ExecSQL(QStringLiteral("INSERT INTO Utilizatori (UserName, EditareUtilizatori) VALUES ('ana', 'X')"));
+    const struct {
+        std::function<std::unique_ptr<TFormEditareLista>()> editor;
+        const char* camp;
+        const char* valoare;
+    } cazuri[] = {
+        {[this] { return std::make_unique<TFormEditareTermopan>(Data(), FPrompt); }, "Denumire", "Dublu"},
+        {[this] { return std::make_unique<TFormEditareUtilizatori>(Data(), FPrompt); }, "UserName", "ana"},
+    };
+    for (const auto& caz : cazuri) {
+        std::unique_ptr<TFormEditareLista> form = caz.editor();
+        form->show();
+        TSqlQuery& q = form->Query();
+        q.Insert();
+        q.FieldByName(QString::fromUtf8(caz.camp)).SetAsString(QString::fromUtf8(caz.valoare));
+        FPrompt.Answer(TMsgResult::OK);
+        QTest::mouseClick(form->CloseButton(), Qt::LeftButton);
+        EXPECT_TRUE(form->isVisible()) << caz.camp;
+        EXPECT_EQ(q.State(), dsInsert) << "the typed row stays for the user to correct";
+        q.Cancel();
+        QTest::mouseClick(form->CloseButton(), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible()) << caz.camp;
+    }
+    EXPECT_EQ(FPrompt.Messages(), QStringList({QStringLiteral("Key violation."), QStringLiteral("Key violation.")}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Termopane").toInt(), 1);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Utilizatori").toInt(), 1);
+}
+
+TEST_P(EditorWindows, StockEditThatCannotBePostedKeepsTheEditorOpen)
+{
+    TFormEditStocGeam form(Data(), FPrompt);
+    form.show();
+    TSqlQuery& stoc = Data().uqStocGeam;
+    ASSERT_TRUE(stoc.Locate(QStringLiteral("Cod"), QStringLiteral("O'X")));
+    const QVariant id = stoc.FieldByName(QStringLiteral("ID")).Value();
+    stoc.Edit();
+    stoc.FieldByName(QStringLiteral("NrBuc")).SetAsInteger(5);
+    // Another workstation uses the sheet up meanwhile.
+    Data().ucVL.ExecSQL(QStringLiteral("DELETE FROM StocGeam WHERE ID = ?"), {id});
+
+    FPrompt.Answer(TMsgResult::OK).Answer(TMsgResult::OK);
+    EXPECT_FALSE(form.close());
+    auto* ok = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(FPrompt.Messages().size(), 2);
+    EXPECT_TRUE(FPrompt.Messages()[0].contains(QStringLiteral("Record not found")))
+        << FPrompt.Messages()[0].toStdString();
+    EXPECT_EQ(stoc.State(), dsEdit) << "the edit is kept, not lost with the window";
+    EXPECT_EQ(stoc.FieldByName(QStringLiteral("NrBuc")).AsInteger(), 5);
+
+    stoc.Cancel();
+    EXPECT_TRUE(form.close());
+}
+
+TEST_P(EditorWindows, EditorsOpenOneAfterAnotherOnAnEmptyFillingsTable)
+{
+    Data().ucVL.ExecSQL(QStringLiteral("DELETE FROM Umpluturi"));
+    const std::function<std::unique_ptr<QDialog>()> editori[] = {
+        [this] { return std::make_unique<TFormEditStocGeam>(Data(), FPrompt); },
+        [this] { return std::make_unique<TFormEditareUmpluturi>(Data(), FPrompt); },
+        [this] { return std::make_unique<TFormEditareTermopan>(Data(), FPrompt); },
+        [this] { return std::make_unique<TFormEditareUtilizatori>(Data(), FPrompt); },
+        [this] { return std::make_unique<TFormEditareTermopan>(Data(), FPrompt); },
+        [this] { return std::make_unique<TFormEditStocGeam>(Data(), FPrompt); },
+    };
+    for (size_t i = 0; i < std::size(editori); ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<QDialog> form;
+        ASSERT_NO_THROW(form = editori[i]());
+        form->show();
+        if (auto* stoc = dynamic_cast<TFormEditStocGeam*>(form.get())) {
+            stoc->AdaugaRandPentruGeam(); // no glass to add
+            EXPECT_EQ(Data().uqStocGeam.State(), dsBrowse);
+        }
+        if (auto* umpluturi = dynamic_cast<TFormEditareUmpluturi*>(form.get())) {
+            QTest::keyClick(umpluturi->Grid()->DBGrid(), Qt::Key_N, Qt::ControlModifier);
+            QTest::keyClick(umpluturi->Grid()->DBGrid(), Qt::Key_F12);
+            EXPECT_EQ(Data().uqUmpluturi.State(), dsBrowse);
+        }
+        if (auto* termopan = dynamic_cast<TFormEditareTermopan*>(form.get())) {
+            EXPECT_EQ(termopan->GrosimeTip()->text(), QStringLiteral("0"));
+            EXPECT_EQ(termopan->Straturi()[0]->count(), 0);
+        }
+        EXPECT_TRUE(form->close());
+        ASSERT_NO_THROW(form.reset());
+    }
+    EXPECT_TRUE(FPrompt.Calls().empty());
+}
+
+} // namespace vitralo::testing
