@@ -71,7 +71,12 @@ TFormEditareLista::TFormEditareLista(TSqlQuery& query, TListaEditata lista, IUse
     connect(FClose, &QPushButton::clicked, this, &QDialog::accept);
 
     FMenu = new QMenu(this);
-    FMenu->addAction(QStringLiteral("Exportă în format Excel"), this, [this] { ExportDataSetToExcel(FQuery); });
+    // A pending row is posted first, so the workbook holds what is stored (a
+    // password's digest, never the typed text).
+    FMenu->addAction(QStringLiteral("Exportă în format Excel"), this, [this] {
+        if (PosteazaEditarea())
+            ExportDataSetToExcel(FQuery);
+    });
     FMenu->addAction(QStringLiteral("Importă din format Excel"), this, [this] {
         if (!PosteazaEditarea())
             return;

@@ -5,7 +5,36 @@
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
 
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
 namespace vitralo {
+
+namespace {
+
+// A password is typed behind asterisks; the cell itself shows only the stored
+// digest, drawn as the grid draws every other cell.
+class TDelegatParola : public QStyledItemDelegate {
+public:
+    TDelegatParola(QAbstractItemDelegate& desen, QObject* parent) : QStyledItemDelegate(parent), FDesen(desen) { }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        FDesen.paint(painter, option, index);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setEchoMode(QLineEdit::Password);
+        return editor;
+    }
+
+private:
+    QAbstractItemDelegate& FDesen;
+};
+
+} // namespace
 
 TFormEditareUtilizatori::TFormEditareUtilizatori(TDateGeamSQL& data, IUserPrompt& prompt, QWidget* parent)
     : TFormEditareLista(data.uqUtilizatori,
@@ -20,6 +49,11 @@ TFormEditareUtilizatori::TFormEditareUtilizatori(TDateGeamSQL& data, IUserPrompt
     users.BeforeEdit = [this](TDataSet& ds) { FParolaStocata = ds.FieldByName(QStringLiteral("Password")).Value(); };
     users.BeforeInsert = [this](TDataSet&) { FParolaStocata = QVariant(); };
     users.BeforePost = [this](TDataSet& ds) { UtilizatoriBeforePost(ds); };
+
+    TDBGrid* grid = Grid()->DBGrid();
+    const int parola = grid->ColumnByFieldName(QStringLiteral("Password"));
+    if (parola >= 0)
+        grid->setItemDelegateForColumn(parola, new TDelegatParola(*grid->itemDelegate(), grid));
 }
 
 TFormEditareUtilizatori::~TFormEditareUtilizatori()

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -293,6 +294,38 @@ TEST_P(EditorWindows, EditorsOpenOneAfterAnotherOnAnEmptyFillingsTable)
         ASSERT_NO_THROW(form.reset());
     }
     EXPECT_TRUE(FPrompt.Calls().empty());
+}
+
+TEST_P(EditorWindows, PasswordIsTypedBehindAsterisksAndExportedOnlyAsItsDigest)
+{
+    Data().ucVL.ExecSQL(QStringLiteral("INSERT INTO Utilizatori (UserName, EditareUtilizatori) VALUES ('ana', 'X')"));
+    TFormEditareUtilizatori form(Data(), FPrompt);
+    form.show();
+    TDBGrid* grid = form.Grid()->DBGrid();
+    const QModelIndex parola = grid->model()->index(0, grid->ColumnByFieldName(QStringLiteral("Password")));
+    grid->setCurrentIndex(parola);
+    grid->edit(parola);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+    editor->setText(QStringLiteral("nou"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the typed value is committed after the key
+    TSqlQuery& q = Data().uqUtilizatori;
+    ASSERT_EQ(q.State(), dsEdit);
+
+    // The export takes the stored rows: the typed row is posted (and its
+    // password turned into the digest) before the file is asked for.
+    FPrompt.AnswerFile(QString());
+    QAction* export_ = form.ContextMenu()->actions().value(0);
+    ASSERT_NE(export_, nullptr);
+    EXPECT_EQ(export_->text(), QStringLiteral("Exportă în format Excel"));
+    export_->trigger();
+    EXPECT_EQ(q.State(), dsBrowse);
+    EXPECT_EQ(Scalar("SELECT Password FROM Utilizatori WHERE UserName = 'ana'").toString(),
+        HashPasswordText(QStringLiteral("nou")));
+    ASSERT_EQ(FPrompt.Calls().size(), 1u);
+    EXPECT_EQ(FPrompt.Calls()[0].kind, ScriptedUserPrompt::Kind::SaveFileName);
 }
 
 } // namespace vitralo::testing
