@@ -13,10 +13,12 @@
 #include "shared/controls/combo/KVDBComboBox.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "shared/controls/layout/LayoutKeys.h"
 #include "shared/product/PasswordDigest.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vitralo::testing {
 
@@ -326,6 +329,52 @@ TEST_P(EditorWindows, PasswordIsTypedBehindAsterisksAndExportedOnlyAsItsDigest)
         HashPasswordText(QStringLiteral("nou")));
     ASSERT_EQ(FPrompt.Calls().size(), 1u);
     EXPECT_EQ(FPrompt.Calls()[0].kind, ScriptedUserPrompt::Kind::SaveFileName);
+}
+
+TEST_P(EditorWindows, SortKeyColumnsStayHiddenWhateverLayoutWasSaved)
+{
+    // Layouts are kept only once the program's ini is known.
+    struct IniProgram {
+        QString cale = CaleIniProgram, nume = NumeIniProgram;
+        IniProgram()
+        {
+            CaleIniProgram = DataRoot5();
+            NumeIniProgram = QStringLiteral("Vitralo");
+        }
+        ~IniProgram()
+        {
+            CaleIniProgram = cale;
+            NumeIniProgram = nume;
+        }
+    } ini;
+    const auto coloaneDeSortare = [](TFormEditStocGeam& form) {
+        std::vector<int> coloane;
+        for (int c = 0; c < form.Stoc()->ColumnCount(); ++c) {
+            const QString name = form.Stoc()->ColumnFieldName(c).toUpper();
+            if (name == QStringLiteral("XPLUSY") || name == QStringLiteral("XORIY"))
+                coloane.push_back(c);
+        }
+        return coloane;
+    };
+    {
+        TFormEditStocGeam form(Data(), FPrompt);
+        form.show();
+        ASSERT_EQ(coloaneDeSortare(form).size(), 2u);
+        // A layout saved with both columns shown, first and wide.
+        QHeaderView* header = form.Stoc()->horizontalHeader();
+        for (int c : coloaneDeSortare(form)) {
+            form.Stoc()->setColumnHidden(c, false);
+            form.Stoc()->setColumnWidth(c, 150);
+            header->moveSection(header->visualIndex(c), 0);
+        }
+    }
+    TFormEditStocGeam form(Data(), FPrompt);
+    form.show();
+    QHeaderView* header = form.Stoc()->horizontalHeader();
+    for (int c : coloaneDeSortare(form)) {
+        EXPECT_LT(header->visualIndex(c), 2) << "the saved layout was restored";
+        EXPECT_TRUE(form.Stoc()->isColumnHidden(c)) << form.Stoc()->ColumnFieldName(c).toStdString();
+    }
 }
 
 } // namespace vitralo::testing

@@ -1,5 +1,8 @@
 #include "app/settings/SetariModel.h"
+#include "app/settings/FormSetariIntfImpl.h"
+#include "optimisation/model/OptiGeamBaza.h"
 #include "platform/ini/MemIniFile.h"
+#include "support/ScriptedUi.h"
 
 #include <QDir>
 #include <QFile>
@@ -237,6 +240,28 @@ TEST_F(SetariModel, ServerTypeIsMatchedInItsExactSpelling)
         local.close();
         EXPECT_EQ(Citit().Conexiune.TipServer, caz.tip) << caz.text;
     }
+}
+
+TEST_F(SetariModel, TheOptimisationWindowsInterfaceWorksOnTheSameSettings)
+{
+    ScrieSetari("[Optimizare]\nedtNivelMax=abc\nedtNrUltimeiOpti=41\ncbxSunetSfarsitOpti=0\n");
+    TSetariModel setari = Citit();
+    TOptiGeamBaza opti;
+    ScriptedUserPrompt prompt;
+    const std::shared_ptr<IFormSetari> interfata = std::make_shared<TFormSetariIntfImpl>(setari, opti, prompt);
+    EXPECT_EQ(interfata->NivelMax(), 100);
+    EXPECT_EQ(interfata->GetNrUltimeiOpti(), 41);
+    EXPECT_FALSE(interfata->SunetSfarsitOpti());
+
+    interfata->SetNrUltimeiOpti(42);
+    EXPECT_EQ(setari.NrUltimeiOpti(), 42) << "the window's settings see the new number";
+    EXPECT_EQ(Cheie("Optimizare", "edtNrUltimeiOpti"), "41") << "stored only when saved";
+    interfata->SalveazaSetari();
+    EXPECT_EQ(Cheie("Optimizare", "edtNrUltimeiOpti"), "42");
+    EXPECT_EQ(Cheie("Optimizare", "edtNivelMax"), "100");
+
+    interfata->ExportaCNC(); // the export is off: nothing is written, nothing asked
+    EXPECT_TRUE(prompt.Calls().empty());
 }
 
 } // namespace
