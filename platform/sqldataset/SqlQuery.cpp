@@ -42,10 +42,32 @@ TFieldType TypeOfQtValue(const QSqlField& field)
     }
 }
 
+// The date of a text that is exactly "yyyy-MM-dd" in digits; invalid for any other text.
+QDate PlainDate(const QString& text)
+{
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
 // A date or date-time text of a server; an invalid QVariant when it is none.
 QVariant DateFromText(const QString& text, bool withTime)
 {
     const QString trimmed = text.trimmed();
+    // The common shape of a date column, read without the date-time parser
+    // (which costs two failed attempts and a time-zone lookup per value).
+    if (const QDate date = PlainDate(trimmed); date.isValid())
+        return withTime ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant(date);
     QDateTime dateTime = QDateTime::fromString(trimmed.left(19), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     if (!dateTime.isValid())
         dateTime = QDateTime::fromString(trimmed.left(19), QStringLiteral("yyyy-MM-ddThh:mm:ss"));

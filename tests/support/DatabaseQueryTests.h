@@ -351,6 +351,36 @@ TEST_P(SqlQueryTest, BrokenDateTextsReadAsNull)
     EXPECT_TRUE(query->FieldByName("Zi").IsNull());
 }
 
+TEST_P(SqlQueryTest, DateTextsOfEveryShapeReadAsTheirDay)
+{
+    if (!IsSQLite())
+        GTEST_SKIP() << "only SQLite keeps dates as texts";
+    const struct {
+        const char* text;
+        QDate day; // invalid: read as null
+    } cases[] = {
+        {"2024-03-05", QDate(2024, 3, 5)},
+        {" 2024-03-05 ", QDate(2024, 3, 5)},
+        {"2024-03-05 10:20:30", QDate(2024, 3, 5)},
+        {"2024-03-05T10:20:30", QDate(2024, 3, 5)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"2023-02-29", QDate()},
+        {"2024-13-01", QDate()},
+        {"2024-03-0x", QDate()},
+    };
+    for (const auto& c : cases) {
+        Conn().ExecSQL("UPDATE Stoc SET Zi = ? WHERE Cod = ?", {QString::fromLatin1(c.text), "4F"});
+        query->Close();
+        query->Open();
+        ASSERT_TRUE(query->Locate("Cod", "4F"));
+        const TField& zi = query->FieldByName("Zi");
+        if (c.day.isValid())
+            EXPECT_EQ(zi.Value().toDate(), c.day) << c.text;
+        else
+            EXPECT_TRUE(zi.IsNull()) << c.text;
+    }
+}
+
 TEST_P(SqlQueryTest, ForcedFieldTypeWins)
 {
     query->SetSQL("SELECT MIN(Zi) AS D FROM Stoc");
