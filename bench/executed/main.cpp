@@ -20,6 +20,7 @@
 #include "platform/ui/UserPrompt.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "shared/controls/layout/LayoutKeys.h"
 #include "shared/product/DataFolders.h"
 
 #include <QApplication>
@@ -288,6 +289,9 @@ int main(int argc, char* argv[])
     setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
     QApplication application(argc, argv);
     QDir().mkpath(DataDir5());
+    // As in the program, the grids keep their layouts in the product ini at every month change.
+    CaleIniProgram = DataRoot5();
+    NumeIniProgram = QStringLiteral("Vitralo");
     RunOnDataRoot(QStringLiteral("SQLite"));
 
     if (!Env("VITRALO_PG_HOST").isEmpty()) {
