@@ -1,13 +1,9 @@
-#include "app/startup/ApplicationContext.h"
-#include "app/startup/CrashReporterConfig.h"
-#include "app/startup/ProgramVitralo.h"
+#include "app/startup/PornireVitralo.h"
 #include "platform/clock/Clock.h"
-#include "platform/crash/CrashReporter.h"
+#include "platform/crash/Application.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
-#include "shared/product/DataFolders.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -32,13 +28,9 @@ int main(int argc, char* argv[])
     vitralo::TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vitralo"));
     try {
-        const auto crashReporting =
-            vitralo::InstallCrashReporting(vitralo::VitraloCrashReporterConfig(vitralo::DataRoot5()));
-        vitralo::TApplicationContext context(vitralo::UserPrompt(), vitralo::Shell(), vitralo::CurrentClock());
-        vitralo::TProgramVitralo program(context);
+        vitralo::TPornireVitralo program(vitralo::UserPrompt(), vitralo::Shell(), vitralo::CurrentClock());
         if (!program.Porneste())
             return 0;
-        program.Main()->show();
         return application.exec();
     } catch (const std::exception& error) {
         return FailStart(error.what());

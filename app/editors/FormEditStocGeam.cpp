@@ -75,6 +75,8 @@ TFormEditStocGeam::TFormEditStocGeam(TDateGeamSQL& data, IUserPrompt& prompt, QW
     rightLayout->addLayout(panel2);
     FStoc = new TKVDBGrid(right);
     FStoc->setObjectName(QStringLiteral("dbgStocGeam"));
+    // The stock is typed here: sizes, counts, the sheet mark and offcut codes.
+    FStoc->SetReadOnly(false);
     rightLayout->addWidget(FStoc, 1);
     layout->addWidget(FSplitter, 1);
 

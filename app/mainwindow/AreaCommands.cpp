@@ -12,6 +12,7 @@
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/controls/layout/LayoutPersistence.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -61,7 +62,8 @@ void ConnectOrderCommands(TMain& main, TApplicationContext& context)
 {
     QWidget* pagina = main.Pagina(TTabPrincipal::ComNeexec);
     auto* tab = new TTabComenziInLucru(context.Sql(), context.Prompt(), pagina);
-    pagina->layout()->addWidget(tab);
+    // The tab takes the page's height below the main window's tool bar.
+    static_cast<QBoxLayout*>(pagina->layout())->addWidget(tab, 1);
     // The page holds the main window's tool bar over the same actions.
     tab->ToolBar1->hide();
     tab->ComandaNoua = main.Actiune(QStringLiteral("ComandaNoua"));
@@ -94,6 +96,8 @@ void ConnectOrderCommands(TMain& main, TApplicationContext& context)
             tab->btnInchideClick();
     });
     evenimente.inchidere.push_back([tab] { tab->PosteazaGeamuri(); });
+    // New or changed fillings are offered in the entry panel's code combos at once.
+    evenimente.straturiModificate.push_back([tab] { tab->IncarcaListeGeamDist(); });
     evenimente.salvareValori.push_back([tab](TValoriProdus& valori) { valori.clbComenzi = tab->LatimeListaComenzi(); });
 }
 

@@ -2,6 +2,7 @@
 // Test bodies of fetching orders from the design program's export folders,
 // shared by the sqlite, pg and mariadb test programs of the area "imports".
 
+#include "PlanexaExportFixture.h"
 #include "SchemaFixture.h"
 #include "ScriptedUi.h"
 #include "datamodel/imports/ExternalOrders.h"
@@ -41,50 +42,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
-    // An orders file: rows of {Fisier, CodUnicComanda}.
-    void Orders(int j, const std::vector<std::pair<const char*, int>>& rows)
-    {
-        TMemDataSet cds;
-        cds.FieldDefs().Add("Fisier", ftWideString, 100);
-        cds.FieldDefs().Add("Nume", ftWideString, 50);
-        cds.FieldDefs().Add("DataLivrare", ftDateTime);
-        cds.FieldDefs().Add("CodUnicComanda", ftInteger);
-        cds.CreateDataSet();
-        for (const auto& [fisier, cod] : rows) {
-            cds.Append();
-            cds.FieldByName("Fisier").SetAsString(QString::fromUtf8(fisier));
-            cds.FieldByName("Nume").SetAsString("Client");
-            cds.FieldByName("CodUnicComanda").SetAsInteger(cod);
-            cds.Post();
-        }
-        cds.SaveToFile(TPreluarePlanexa::FisierExport(Export(), "ComGeamOpti", j));
-    }
-    // A panes file: rows of {Fisier, Descriere, "code1,code2,code3"}.
+    void Orders(int j, const std::vector<std::pair<const char*, int>>& rows) { ScrieComenziPlanexa(Export(), j, rows); }
     void Panes(int j, const std::vector<std::tuple<const char*, const char*, const char*>>& rows)
     {
-        TMemDataSet cds;
-        cds.FieldDefs().Add("Fisier", ftWideString, 100);
-        cds.FieldDefs().Add("Descriere", ftWideString, 50);
-        for (const char* f : {"X", "Y", "NrBuc"})
-            cds.FieldDefs().Add(f, ftInteger);
-        for (const char* f : {"CodGeam1", "CodGeam2", "CodGeam3"})
-            cds.FieldDefs().Add(f, ftWideString, 30);
-        cds.FieldDefs().Add("FormaNereg", ftBoolean);
-        cds.CreateDataSet();
-        for (const auto& [fisier, descriere, coduri] : rows) {
-            cds.Append();
-            cds.FieldByName("Fisier").SetAsString(QString::fromUtf8(fisier));
-            cds.FieldByName("Descriere").SetAsString(QString::fromUtf8(descriere));
-            cds.FieldByName("X").SetAsInteger(1000);
-            cds.FieldByName("Y").SetAsInteger(500);
-            cds.FieldByName("NrBuc").SetAsInteger(2);
-            const QStringList c = QString::fromUtf8(coduri).split(',');
-            for (int k = 0; k < 3; ++k)
-                cds.FieldByName(QStringLiteral("CodGeam%1").arg(k + 1)).SetAsString(c.value(k));
-            cds.FieldByName("FormaNereg").SetAsBoolean(true);
-            cds.Post();
-        }
-        cds.SaveToFile(TPreluarePlanexa::FisierExport(Export(), "DimGeamOpti", j));
+        ScrieGeamuriPlanexa(Export(), j, rows);
     }
 
     TPreluarePlanexa Import(TOptiuniPreluare optiuni = {})

@@ -27,12 +27,8 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # A window manager draws the title bar, so the screenshot shows the caption.
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-for _ in $(seq 1 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+source "$(dirname "$(realpath "$0")")/../window-manager.sh"
+vitralo_start_window_manager
 # A killed program reports no leaks; a half-started one should not either.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 

@@ -1,0 +1,91 @@
+#include "DayDriver.h"
+
+#include "shared/controls/grid/DBGrid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+
+namespace vitralo::testing {
+
+QString ScreenshotFolder()
+{
+    const QString folder = qEnvironmentVariableIsSet("VITRALO_SCREENS_DIR")
+        ? qEnvironmentVariable("VITRALO_SCREENS_DIR")
+        : QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void Settle(int ms)
+{
+    QApplication::processEvents();
+    QTest::qWait(ms);
+}
+
+void Activate(QWidget& widget)
+{
+    // Keys go to the active window; after a dialog closed the window manager gives it back.
+    if (!widget.window()->isActiveWindow()) {
+        widget.window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(widget.window()));
+    }
+    widget.setFocus();
+}
+
+void TypeInCell(TDBGrid& grid, int row, const QString& field, const QString& text)
+{
+    const int column = grid.ColumnByFieldName(field);
+    ASSERT_GE(column, 0) << "no column " << field.toStdString();
+    Activate(grid);
+    grid.setCurrentIndex(grid.model()->index(row, column));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, &grid) << "no editor opened on " << field.toStdString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor); combo != nullptr && !combo->isEditable()) {
+        const int index = combo->findText(text, Qt::MatchStartsWith);
+        ASSERT_GE(index, 0) << text.toStdString() << " is not offered in " << field.toStdString();
+        combo->setCurrentIndex(index);
+    } else {
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+    }
+    // The delegate commits and closes the editor on Enter from the event loop.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void TypeAndEnter(TDBGrid& grid, const QString& text)
+{
+    Activate(grid);
+    for (const QChar c : text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid;
+        QTest::keyClick(target, c.toLatin1());
+    }
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid;
+    QTest::keyClick(target, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+void Screenshot(QWidget& window, const QString& name)
+{
+    QWidget& top = *window.window();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
+    top.raise();
+    top.activateWindow();
+    Settle(300);
+    QPixmap picture;
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && top.screen() != nullptr) {
+        const QRect frame = top.frameGeometry();
+        picture = top.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    }
+    if (picture.isNull())
+        picture = top.grab();
+    EXPECT_TRUE(picture.save(QDir(ScreenshotFolder()).filePath(name + QStringLiteral(".png")))) << name.toStdString();
+}
+
+} // namespace vitralo::testing

@@ -1,0 +1,381 @@
+// A shop's day through the real program: the start that `vitralo` runs, on
+// an empty data root, then the real windows driven by keyboard and mouse
+// events, each step checked in the database and the files and photographed.
+#include "DayDriver.h"
+
+#include "app/editors/FormEditStocGeam.h"
+#include "app/editors/FormEditareTermopan.h"
+#include "app/editors/FormEditareUmpluturi.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/messages/FormListaMesajeVL.h"
+#include "app/orders/FormComenziExterne.h"
+#include "app/orders/FormCreareComanda.h"
+#include "app/orders/PanouComenziNoi.h"
+#include "app/orders/TabComenziInLucru.h"
+#include "app/settings/FormSetariVL.h"
+#include "app/settings/PaginaOptimizare.h"
+#include "app/settings/PaginaPlanexa.h"
+#include "app/startup/ApplicationContext.h"
+#include "app/startup/PornireVitralo.h"
+#include "platform/clock/Clock.h"
+#include "platform/dataset/DataSet.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/sqldataset/SqlQuery.h"
+#include "shared/controls/combo/KVComboBox.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
+#include "shared/product/DataFolders.h"
+#include "support/PlanexaExportFixture.h"
+#include "support/ScriptedUi.h"
+#include "support/VlrBytes.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vitralo::testing {
+namespace {
+
+class ShopDay : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FShop.isValid());
+        QDir().mkpath(Export());
+        QFile marker(Export() + "ExportVitralo.sgn");
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override { Stop(); }
+
+    // The program as `vitralo` starts it, over the scripted prompt and shell.
+    void Start()
+    {
+        TOptiuniMain optiuni;
+        optiuni.folderProgram = QStringLiteral(VITRALO_BINARY_DIR "/bin");
+        FProgram = std::make_unique<TPornireVitralo>(FPrompt, FShell, CurrentClock(), optiuni);
+        ASSERT_TRUE(FProgram->Porneste());
+        ASSERT_NE(Main(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main()));
+        Settle();
+    }
+    void Stop()
+    {
+        if (FProgram && Main())
+            Main()->close();
+        FProgram.reset();
+    }
+
+    TMain* Main() const { return FProgram ? FProgram->Main() : nullptr; }
+    TSqlConnection& Db() { return FProgram->Context().Sql().ucVL; }
+    QVariant Scalar(const QString& sql, const QVariantList& params = {}) { return Db().ExecScalar(sql, params); }
+    int Count(const QString& sql, const QVariantList& params = {}) { return Scalar(sql, params).toInt(); }
+
+    // Runs a menu command as a click on its item does.
+    void Command(const QString& name) { Main()->Actiune(name)->trigger(); }
+
+    QString Shop() const { return FShop.path() + "/"; }
+    QString Export() const { return Shop() + "planexa/"; }
+
+    void FirstStart();
+    void Settings();
+    void Fillings();
+    void UnitTypes();
+    void Stock();
+    void NewOrder();
+    void PlanexaOrder();
+    void PickedOrder();
+
+    TTabComenziInLucru& Orders() { return *Main()->findChild<TTabComenziInLucru*>(); }
+    QString OrderFiles() const { return Shop() + "comenzi/"; }
+    qint64 OrderId(const QString& name)
+    {
+        return Scalar("SELECT ID FROM ComNeexec WHERE Fisier LIKE ?", {"%" + name}).toLongLong();
+    }
+
+    ScriptedUserPrompt FPrompt;
+    ScriptedShell FShell;
+    QTemporaryDir FShop;
+    std::unique_ptr<TPornireVitralo> FProgram;
+};
+
+void ShopDay::FirstStart()
+{
+    ASSERT_FALSE(QDir(DataRoot5()).exists()) << "the day starts on an empty data root";
+    Start();
+    EXPECT_TRUE(QFileInfo(ReportsDir5()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(DataDir5() + "vitralo.sqlite"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0) << "the tables exist, empty";
+    EXPECT_GT(QDir(ReportsDir5()).entryList({"*.fr3"}, QDir::Files).size(), 10) << "templates seeded";
+    const TMemIniFile ini(DataRoot5() + "Vitralo.ini");
+    EXPECT_TRUE(ini.ReadBool("Vitralo", "TestOpti", false)) << "the first-start block ran";
+    EXPECT_TRUE(Main()->windowTitle().startsWith("Vitralo ")) << Main()->windowTitle().toStdString();
+    Screenshot(*Main(), "day-01-first-start");
+}
+
+void ShopDay::Settings()
+{
+    WhenModal<TFormSetariVL>([this](TFormSetariVL& window) {
+        TPaginaPlanexa* planexa = Named<TPaginaPlanexa>(window, "tsPlanexa");
+        ASSERT_NE(planexa, nullptr);
+        window.Pagini()->setCurrentWidget(planexa);
+        FPrompt.AnswerFile(Export() + "ExportVitralo.sgn");
+        QTest::mouseClick(Named<QPushButton>(window, "Button2"), Qt::LeftButton);
+        EXPECT_EQ(planexa->memoCaleImport->toPlainText(), Export());
+
+        TPaginaOptimizare* optimizare = Named<TPaginaOptimizare>(window, "tsOptimizare");
+        ASSERT_NE(optimizare, nullptr);
+        window.Pagini()->setCurrentWidget(optimizare);
+        auto* formate = Named<QListWidget>(window, "clbxFormatDebitareCNC");
+        ASSERT_NE(formate, nullptr);
+        const auto found = formate->findItems("DXF per geam", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        formate->setFocus();
+        formate->setCurrentItem(found.front());
+        QTest::keyClick(formate, Qt::Key_Space);
+        EXPECT_EQ(found.front()->checkState(), Qt::Checked);
+        Screenshot(window, "day-02-settings");
+        QTest::mouseClick(window.Button1(), Qt::LeftButton);
+    });
+    Command("Setari1");
+    const TMemIniFile ini(DataDir5() + "Setari.ini");
+    EXPECT_EQ(ini.ReadString("Import", "memoCaleImport0", ""), Export());
+    EXPECT_TRUE(ini.ReadBool("Optimizare", "clbxFormatDebitareCNC_DXF per geam", false));
+}
+
+// One filling per row, typed into the grid's cells.
+struct TUmplutura {
+    const char* cod;
+    const char* denumire;
+    const char* tip;
+    const char* grosime;
+};
+
+void ShopDay::Fillings()
+{
+    WhenModal<TFormEditareUmpluturi>([](TFormEditareUmpluturi& window) {
+        TDBGrid& grid = *window.Grid()->DBGrid();
+        const TUmplutura rows[] = {
+            {"G4", "Float 4", "Geam", "4"}, {"G4L", "Low-E 4", "Geam", "4"}, {"D16", "Distantier 16", "TipDist", "16"}};
+        for (const TUmplutura& row : rows) {
+            QTest::mouseClick(window.InsertButton(), Qt::LeftButton);
+            Settle(50);
+            const int line = grid.currentIndex().row();
+            ASSERT_EQ(window.Query().State(), dsInsert);
+            TypeInCell(grid, line, "Cod_Mag", row.cod);
+            TypeInCell(grid, line, "Denumire", row.denumire);
+            TypeInCell(grid, line, "Tip_Profil", row.tip);
+            TypeInCell(grid, line, "Grosime", row.grosime);
+        }
+        Screenshot(window, "day-03-fillings");
+        QTest::mouseClick(window.CloseButton(), Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible()) << "the last row posted and the editor closed";
+    });
+    Command("EditareArticole1");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM umpluturi"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM umpluturi WHERE Cod_Mag = 'G4L' AND Denumire = 'Low-E 4' "
+                    "AND Tip_Profil = 'Geam' AND Grosime = 4"),
+        1);
+    EXPECT_EQ(
+        Count("SELECT COUNT(*) FROM umpluturi WHERE Cod_Mag = 'D16' AND Tip_Profil = 'TipDist' AND Grosime = 16"), 1);
+}
+
+void ShopDay::UnitTypes()
+{
+    WhenModal<TFormEditareTermopan>([](TFormEditareTermopan& window) {
+        TDBGrid& grid = *window.Grid()->DBGrid();
+        QTest::mouseClick(window.InsertButton(), Qt::LeftButton);
+        TypeInCell(grid, grid.currentIndex().row(), "Denumire", "4-16-4 Low-E");
+        for (const auto& [combo, code] :
+            {std::pair {"DCB_Geam1", "G4"}, std::pair {"DCB_Geam2", "G4L"}, std::pair {"DCB_Dist1", "D16"}}) {
+            auto* layer = Named<QComboBox>(window, combo);
+            ASSERT_NE(layer, nullptr);
+            layer->setFocus();
+            QTest::keyClicks(layer, code);
+            EXPECT_EQ(layer->currentText(), code) << combo;
+        }
+        EXPECT_EQ(Named<QLineEdit>(window, "E_GrosimeTip")->text(), "24");
+        Screenshot(window, "day-04-unit-types");
+        QTest::mouseClick(window.CloseButton(), Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible());
+    });
+    Command("EditareTermopane1");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Termopane WHERE Denumire = '4-16-4 Low-E' AND CodGeam1 = 'G4' "
+                    "AND CodGeam2 = 'G4L' AND CodDist1 = 'D16' AND COALESCE(CodGeam3, '') = ''"),
+        1);
+}
+
+// One stock row: a glass code chosen on the left, its size and count typed.
+struct TRandStoc {
+    const char* cod;
+    const char* x;
+    const char* y;
+    const char* bucati;
+    const char* coala;
+    const char* codRest;
+};
+
+void ShopDay::Stock()
+{
+    WhenModal<TFormEditStocGeam>([](TFormEditStocGeam& window) {
+        TDBGrid& umpluturi = *window.Umpluturi();
+        TDBGrid& stoc = *window.Stoc();
+        const TRandStoc rows[] = {{"G4", "3210", "2250", "10", "X", ""}, {"G4", "1200", "800", "1", "", "1"},
+            {"G4L", "3210", "2250", "5", "X", ""}};
+        for (const TRandStoc& row : rows) {
+            const int cod = umpluturi.ColumnByFieldName("Cod_Mag");
+            int line = -1;
+            for (int r = 0; r < umpluturi.model()->rowCount(); ++r)
+                if (umpluturi.model()->index(r, cod).data().toString() == row.cod)
+                    line = r;
+            ASSERT_GE(line, 0) << row.cod;
+            QTest::mouseClick(umpluturi.viewport(), Qt::LeftButton, {},
+                umpluturi.visualRect(umpluturi.model()->index(line, cod)).center());
+            QTest::mouseClick(Named<QToolButton>(window, "SpeedButton1"), Qt::LeftButton);
+            const int nou = stoc.currentIndex().row();
+            TypeInCell(stoc, nou, "X", row.x);
+            TypeInCell(stoc, nou, "Y", row.y);
+            TypeInCell(stoc, nou, "NrBuc", row.bucati);
+            if (*row.coala)
+                TypeInCell(stoc, nou, "Coala", row.coala);
+            if (*row.codRest)
+                TypeInCell(stoc, nou, "CodRest", row.codRest);
+        }
+        Screenshot(window, "day-05-stock");
+        QTest::mouseClick(Named<QPushButton>(window, "Button1"), Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible());
+    });
+    Command("EditareStoc1");
+    EXPECT_EQ(Count("SELECT NrBuc FROM StocGeam WHERE Cod = 'G4' AND Coala = 'X' AND X = 3210 AND Y = 2250"), 10);
+    EXPECT_EQ(Count("SELECT NrBuc FROM StocGeam WHERE Cod = 'G4L' AND Coala = 'X' AND Denumire = 'Low-E 4'"), 5);
+    EXPECT_EQ(Count("SELECT NrBuc FROM StocGeam WHERE Cod = 'G4' AND COALESCE(Coala, '') = '' AND CodRest = 1 "
+                    "AND X = 1200 AND Y = 800"),
+        1);
+}
+
+void ShopDay::NewOrder()
+{
+    WhenModal<TFormCreareComanda>([](TFormCreareComanda& form) {
+        form.edtNume3->setFocus();
+        QTest::keyClicks(form.edtNume3, "Popescu");
+        Screenshot(form, "day-06-new-order");
+        QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    });
+    Command("ComandaNoua");
+    TTabComenziInLucru& tab = Orders();
+    ASSERT_TRUE(tab.PanouVizibil());
+    EXPECT_GT(tab.height(), Main()->Pagina(TTabPrincipal::ComNeexec)->height() * 8 / 10)
+        << "the orders take the page below the tool bar";
+    TPanouComenziNoi& panel = *tab.PanelComenziNoi;
+    // The layers by their codes, as the shop's glass list offers them.
+    for (const auto& [combo, code] : {std::pair {panel.cbxCodGeam1, "G4"}, std::pair {panel.cbxCodGeam2, "G4L"},
+             std::pair {panel.cbxCodDist1, "D16"}}) {
+        combo->setFocus();
+        QTest::keyClicks(combo, code);
+        EXPECT_EQ(combo->currentText(), code);
+    }
+    EXPECT_EQ(panel.lblGrosime->text(), "24 mm");
+    // A line as the shop types it: a value, Enter to the next column, and
+    // Enter on the count posts the line and opens the next one.
+    TDBGrid& grid = *tab.dbgDimNeexec->DBGrid();
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    grid.setCurrentIndex(grid.model()->index(grid.currentIndex().row(), grid.ColumnByFieldName("Descriere")));
+    const char* const rows[][4] = {{"F1", "1000", "600", "4"}, {"F2", "800", "500", "2"}, {"U1", "2000", "1100", "1"}};
+    for (const auto& row : rows)
+        for (const QString& value : {QString(row[0]), QString(), QString(row[1]), QString(row[2]), QString(row[3])})
+            TypeAndEnter(grid, value);
+    EXPECT_EQ(tab.uqDimNeexecV.State(), dsInsert) << "a new line waits after the last count";
+    Screenshot(*Main(), "day-07-order-entry");
+    QTest::mouseClick(panel.btnInchide, Qt::LeftButton);
+    EXPECT_FALSE(tab.PanouVizibil());
+
+    const qint64 id = OrderId("Popescu");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Count("SELECT SUM(NrBuc) FROM DimNeexec WHERE IDCom = ? AND CodGeam1 = 'G4' AND CodGeam2 = 'G4L' "
+                    "AND CodDist1 = 'D16'",
+                  {id}),
+        7);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = ?", {id}), 3);
+    EXPECT_EQ(Main()->PanouStare(1)->text(), "Nr. Geamuri = 14") << "two layers of seven pieces to cut";
+}
+
+void ShopDay::PlanexaOrder()
+{
+    ScrieComenziPlanexa(Export(), 0, {{"Ionescu", 0}});
+    ScrieGeamuriPlanexa(Export(), 0, {{"Ionescu", "1", "G4,G4L,"}, {"Ionescu", "2", "G4,,"}});
+    WhenModal<TFormListaMesajeVL>([](TFormListaMesajeVL& window) {
+        Screenshot(window, "day-08-planexa-import");
+        window.close();
+    });
+    Command("PreiaComenzi");
+    const qint64 id = OrderId("Ionescu");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = ?", {id}), 2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComPreluate"), 1);
+    EXPECT_EQ(QDir(Export()).entryList(QDir::Files), QStringList {"ExportVitralo.sgn"}) << "the pair was taken";
+}
+
+void ShopDay::PickedOrder()
+{
+    QDir().mkpath(OrderFiles());
+    QFile file(OrderFiles() + "popa.vlr");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ComandaExternaVLR("Popa", "42"));
+    file.close();
+
+    WhenModal<TFormComenziExterne>([this](TFormComenziExterne& picker) {
+        auto* tree = Named<QTreeView>(picker, "ShellTreeView1");
+        ASSERT_NE(tree, nullptr);
+        auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+        ASSERT_NE(folders, nullptr);
+        const QModelIndex folder = folders->index(QDir(OrderFiles()).absolutePath());
+        tree->scrollTo(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(tree->visualRect(folder).isValid(), 10000);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(folder).center());
+        QTRY_COMPARE_WITH_TIMEOUT(picker.dbgCom()->model()->rowCount(), 1, 10000);
+        EXPECT_EQ(picker.NumeComanda(), "Popa - 42");
+        picker.cbxDenTermopan()->setFocus();
+        QTest::keyClicks(picker.cbxDenTermopan(), "4-16-4 Low");
+        EXPECT_EQ(picker.CodCombo(0)->currentText(), "G4");
+        EXPECT_EQ(picker.CodCombo(1)->currentText(), "G4L");
+        Screenshot(picker, "day-09-picker");
+        QTest::mouseClick(Named<QPushButton>(picker, "btnOK"), Qt::LeftButton);
+    });
+    WhenModal<TFormCreareComanda>([](TFormCreareComanda& form) {
+        EXPECT_EQ(form.edtNume3->text(), "Popa - 42");
+        QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    });
+    Command("PreiaComenziExterne");
+    const qint64 id = OrderId("Popa - 42");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        Count("SELECT SUM(NrBuc) FROM DimNeexec WHERE IDCom = ? AND CodGeam1 = 'G4' AND CodGeam2 = 'G4L'", {id}), 6);
+    EXPECT_EQ(Orders().clbComenzi->count(), 3);
+}
+
+TEST_F(ShopDay, OnTheEmbeddedDatabase)
+{
+    for (auto step : {&ShopDay::FirstStart, &ShopDay::Settings, &ShopDay::Fillings, &ShopDay::UnitTypes,
+             &ShopDay::Stock, &ShopDay::NewOrder, &ShopDay::PlanexaOrder, &ShopDay::PickedOrder}) {
+        (this->*step)();
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
+} // namespace vitralo::testing
