@@ -27,7 +27,7 @@ namespace vitralo::testing {
 // that window's event loop; the code that opened it goes on when the step
 // closed it. A window left open by a failed step is closed, so that a failure
 // never leaves the day waiting on a window.
-template <class T> void WhenModal(std::function<void(T&)> step, int timeoutMs = 180000)
+template <class T> void WhenModal(std::function<void(T&)> step, int timeoutMs = 60000)
 {
     auto* timer = new QTimer(qApp);
     auto started = std::make_shared<QElapsedTimer>();

@@ -8,6 +8,7 @@
 #include "app/editors/FormEditareUmpluturi.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/messages/FormListaMesajeVL.h"
+#include "app/optimisation/FormOptiGeam.h"
 #include "app/orders/FormComenziExterne.h"
 #include "app/orders/FormCreareComanda.h"
 #include "app/orders/PanouComenziNoi.h"
@@ -17,19 +18,24 @@
 #include "app/settings/PaginaPlanexa.h"
 #include "app/startup/ApplicationContext.h"
 #include "app/startup/PornireVitralo.h"
+#include "datamodel/sql/DateGeamSQL.h"
 #include "platform/clock/Clock.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/protect/DPAPI.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/controls/combo/KVComboBox.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/product/DataFolders.h"
+#include "support/DatabaseTestSupport.h"
 #include "support/PlanexaExportFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/VlrBytes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -37,8 +43,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
@@ -98,6 +107,9 @@ public:
     void NewOrder();
     void PlanexaOrder();
     void PickedOrder();
+    void Optimise();
+    void BackupAndRestore();
+    void OptimiseOwnOrder();
 
     TTabComenziInLucru& Orders() { return *Main()->findChild<TTabComenziInLucru*>(); }
     QString OrderFiles() const { return Shop() + "comenzi/"; }
@@ -106,6 +118,8 @@ public:
         return Scalar("SELECT ID FROM ComNeexec WHERE Fisier LIKE ?", {"%" + name}).toLongLong();
     }
 
+    // The name typed for the new order; a second workstation types another.
+    QString FNumeComanda = QStringLiteral("Popescu");
     ScriptedUserPrompt FPrompt;
     ScriptedShell FShell;
     QTemporaryDir FShop;
@@ -114,10 +128,11 @@ public:
 
 void ShopDay::FirstStart()
 {
-    ASSERT_FALSE(QDir(DataRoot5()).exists()) << "the day starts on an empty data root";
+    ASSERT_FALSE(QFileInfo::exists(DataDir5())) << "the day starts on an empty data root";
     Start();
     EXPECT_TRUE(QFileInfo(ReportsDir5()).isDir());
-    EXPECT_TRUE(QFileInfo::exists(DataDir5() + "vitralo.sqlite"));
+    if (!QFileInfo::exists(DataRoot5() + "Local.INI"))
+        EXPECT_TRUE(QFileInfo::exists(DataDir5() + "vitralo.sqlite"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0) << "the tables exist, empty";
     EXPECT_GT(QDir(ReportsDir5()).entryList({"*.fr3"}, QDir::Files).size(), 10) << "templates seeded";
     const TMemIniFile ini(DataRoot5() + "Vitralo.ini");
@@ -147,6 +162,10 @@ void ShopDay::Settings()
         formate->setCurrentItem(found.front());
         QTest::keyClick(formate, Qt::Key_Space);
         EXPECT_EQ(found.front()->checkState(), Qt::Checked);
+        auto* exporta = Named<QCheckBox>(window, "cbxExportaOpti");
+        ASSERT_NE(exporta, nullptr);
+        QTest::mouseClick(exporta, Qt::LeftButton);
+        EXPECT_TRUE(exporta->isChecked());
         Screenshot(window, "day-02-settings");
         QTest::mouseClick(window.Button1(), Qt::LeftButton);
     });
@@ -154,6 +173,7 @@ void ShopDay::Settings()
     const TMemIniFile ini(DataDir5() + "Setari.ini");
     EXPECT_EQ(ini.ReadString("Import", "memoCaleImport0", ""), Export());
     EXPECT_TRUE(ini.ReadBool("Optimizare", "clbxFormatDebitareCNC_DXF per geam", false));
+    EXPECT_TRUE(ini.ReadBool("Optimizare", "cbxExportaOpti", false));
 }
 
 // One filling per row, typed into the grid's cells.
@@ -268,9 +288,9 @@ void ShopDay::Stock()
 
 void ShopDay::NewOrder()
 {
-    WhenModal<TFormCreareComanda>([](TFormCreareComanda& form) {
+    WhenModal<TFormCreareComanda>([this](TFormCreareComanda& form) {
         form.edtNume3->setFocus();
-        QTest::keyClicks(form.edtNume3, "Popescu");
+        QTest::keyClicks(form.edtNume3, FNumeComanda);
         Screenshot(form, "day-06-new-order");
         QTest::mouseClick(form.btnOK, Qt::LeftButton);
     });
@@ -303,14 +323,15 @@ void ShopDay::NewOrder()
     QTest::mouseClick(panel.btnInchide, Qt::LeftButton);
     EXPECT_FALSE(tab.PanouVizibil());
 
-    const qint64 id = OrderId("Popescu");
+    const qint64 id = OrderId(FNumeComanda);
     ASSERT_GT(id, 0);
     EXPECT_EQ(Count("SELECT SUM(NrBuc) FROM DimNeexec WHERE IDCom = ? AND CodGeam1 = 'G4' AND CodGeam2 = 'G4L' "
                     "AND CodDist1 = 'D16'",
                   {id}),
         7);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = ?", {id}), 3);
-    EXPECT_EQ(Main()->PanouStare(1)->text(), "Nr. Geamuri = 14") << "two layers of seven pieces to cut";
+    if (Count("SELECT COUNT(*) FROM ComNeexec") == 1)
+        EXPECT_EQ(Main()->PanouStare(1)->text(), "Nr. Geamuri = 14") << "two layers of seven pieces to cut";
 }
 
 void ShopDay::PlanexaOrder()
@@ -365,6 +386,226 @@ void ShopDay::PickedOrder()
     EXPECT_EQ(
         Count("SELECT SUM(NrBuc) FROM DimNeexec WHERE IDCom = ? AND CodGeam1 = 'G4' AND CodGeam2 = 'G4L'", {id}), 6);
     EXPECT_EQ(Orders().clbComenzi->count(), 3);
+}
+
+void ShopDay::Optimise()
+{
+    {
+        // What the timing test stores: both algorithms, a short time per sheet.
+        TMemIniFile ini(DataRoot5() + "Vitralo.ini");
+        ini.WriteInteger("OptimizareGeam", "Algoritm", 2);
+        ini.WriteString("OptimizareGeam", "edtTimpPerCoala", "100");
+        ini.UpdateFile();
+    }
+    TTabComenziInLucru& tab = Orders();
+    Activate(*tab.clbComenzi);
+    for (int i = 0; i < tab.clbComenzi->count(); ++i) {
+        tab.clbComenzi->setCurrentRow(i);
+        QTest::keyClick(tab.clbComenzi, Qt::Key_Space);
+    }
+    for (const TFisiere& comanda : tab.Fisiere)
+        EXPECT_TRUE(comanda.Ales) << comanda.Fisier.toStdString();
+    const int coli = Count("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'");
+
+    WhenModal<TFormOptiGeam>([](TFormOptiGeam& window) {
+        EXPECT_EQ(window.StringGrid1->rowCount(), 2) << "one line per glass code";
+        QTest::mouseClick(window.ButtonOptiTot, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.InPrelucrare(), 120000);
+        Screenshot(window, "day-10-optimisation");
+        QTest::mouseClick(window.btnAplica, Qt::LeftButton);
+    });
+    Command("Optimizare");
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Optimizari"), 2);
+    EXPECT_EQ(Count("SELECT COUNT(DISTINCT NrOpti) FROM Optimizari"), 2);
+    EXPECT_LT(Count("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'"), coli);
+    EXPECT_FALSE(QDir(DataRoot5() + "ComandaUtilaje").entryList(QDir::Files).isEmpty()) << "the cutting-table programs";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0) << "every pane was cut";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComExec"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimExec"), 8);
+    EXPECT_EQ(tab.clbComenzi->count(), 0);
+
+    QTabBar* tabs = Main()->PageControl1()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(Main()->PageControl1()->currentIndex(), 1);
+    Settle(300);
+    Screenshot(*Main(), "day-11-executed-orders");
+}
+
+void ShopDay::BackupAndRestore()
+{
+    const int coli = Count("SELECT SUM(NrBuc) FROM StocGeam");
+    FPrompt.AnswerFile(Shop() + "copie");
+    Command("Arhiveazabazadedate1");
+    const QString arhiva = Shop() + "copie.VL5";
+    ASSERT_TRUE(QFileInfo::exists(arhiva));
+
+    // Work after the backup, which the restore takes back.
+    WhenModal<TFormCreareComanda>([](TFormCreareComanda& form) {
+        QTest::keyClicks(form.edtNume3, "Dupa arhiva");
+        QTest::mouseClick(form.btnOK, Qt::LeftButton);
+    });
+    Command("ComandaNoua");
+    QTest::mouseClick(Orders().PanelComenziNoi->btnInchide, Qt::LeftButton);
+    Db().ExecSQL("UPDATE StocGeam SET NrBuc = NrBuc + 100");
+    ASSERT_GT(OrderId("Dupa arhiva"), 0);
+
+    FPrompt.Answer(TMsgResult::OK).AnswerFile(arhiva).Answer(TMsgResult::OK);
+    const size_t calls = FShell.Calls().size();
+    Command("Incarcadatedinarhiva1");
+    ASSERT_EQ(FShell.Calls().size(), calls + 1);
+    EXPECT_EQ(FShell.Calls().back().kind, ScriptedShell::Kind::RestartProgram);
+    EXPECT_TRUE(FPrompt.Messages().contains("Programul va reporni cu noile date."));
+
+    // The instance the restart starts, on the restored data.
+    Stop();
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(OrderId("Dupa arhiva"), 0);
+    EXPECT_EQ(Count("SELECT SUM(NrBuc) FROM StocGeam"), coli);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComExec"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Optimizari"), 2);
+    Screenshot(*Main(), "day-12-restored");
+}
+
+// One workstation's optimisation of its own order; what it took from the
+// stock, as the window showed it, goes to the file its parent reads.
+void ShopDay::OptimiseOwnOrder()
+{
+    {
+        TMemIniFile ini(DataRoot5() + "Vitralo.ini");
+        ini.WriteInteger("OptimizareGeam", "Algoritm", 2);
+        ini.WriteString("OptimizareGeam", "edtTimpPerCoala", "100");
+        ini.UpdateFile();
+    }
+    TTabComenziInLucru& tab = Orders();
+    tab.ReincarcaListaComenzi();
+    Activate(*tab.clbComenzi);
+    int own = -1;
+    for (int i = 0; i < tab.clbComenzi->count(); ++i)
+        if (tab.Fisiere[static_cast<size_t>(i)].Fisier.endsWith(FNumeComanda))
+            own = i;
+    ASSERT_GE(own, 0);
+    tab.clbComenzi->setCurrentRow(own);
+    QTest::keyClick(tab.clbComenzi, Qt::Key_Space);
+    ASSERT_TRUE(tab.Fisiere[static_cast<size_t>(own)].Ales);
+
+    int coliFolosite = 0;
+    WhenModal<TFormOptiGeam>([&coliFolosite](TFormOptiGeam& window) {
+        QList<int> inainte;
+        for (int r = 0; r < window.StringGrid1->rowCount(); ++r)
+            inainte << window.StringGrid1->item(r, 4)->text().toInt();
+        QTest::mouseClick(window.ButtonOptiTot, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.InPrelucrare(), 120000);
+        for (int r = 0; r < window.StringGrid1->rowCount(); ++r)
+            coliFolosite += inainte.value(r) - window.StringGrid1->item(r, 4)->text().toInt();
+        QTest::mouseClick(window.btnAplica, Qt::LeftButton);
+    });
+    Command("Optimizare");
+    QFile result(qEnvironmentVariable("VITRALO_DAY_RESULT"));
+    ASSERT_TRUE(result.open(QIODevice::WriteOnly));
+    result.write(QByteArray::number(coliFolosite));
+}
+
+// A workstation of the shared-server day, started by the test below in a
+// process of its own with its own data root and display.
+TEST_F(ShopDay, DISABLED_Workstation)
+{
+    FNumeComanda = qEnvironmentVariable("VITRALO_DAY_ORDER");
+    const bool prepare = qEnvironmentVariable("VITRALO_DAY_PHASE") == "prepare";
+    if (prepare) {
+        for (auto step : {&ShopDay::FirstStart, &ShopDay::Fillings, &ShopDay::Stock}) {
+            (this->*step)();
+            if (HasFailure())
+                return;
+        }
+        return;
+    }
+    Start();
+    for (auto step : {&ShopDay::NewOrder, &ShopDay::OptimiseOwnOrder}) {
+        (this->*step)();
+        if (HasFailure())
+            return;
+    }
+}
+
+// Runs this program again as a workstation; its exit status.
+QProcess* Workstation(const QString& dataHome, const QString& phase, const QString& order, const QString& result)
+{
+    auto* process = new QProcess;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Each on a display of its own, so that the two never take each other's keyboard focus.
+    env.remove("DISPLAY");
+    env.remove("VITRALO_ON_DISPLAY");
+    env.insert("VITRALO_DAY_DATA_HOME", dataHome);
+    env.insert("VITRALO_DAY_PHASE", phase);
+    env.insert("VITRALO_DAY_ORDER", order);
+    env.insert("VITRALO_DAY_RESULT", result);
+    env.insert("VITRALO_SCREENS_DIR", QDir(ScreenshotFolder()).filePath("station-" + order.right(1)));
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests", "--gtest_filter=ShopDay.DISABLED_Workstation"});
+    return process;
+}
+
+// Two workstations with data roots of their own share one PostgreSQL
+// database: one sets up the glass and the stock, then both enter an order,
+// optimise it and apply it to the stock at the same time.
+TEST(ShopDayOnAServer, DISABLED_TwoWorkstationsShareOneDatabase)
+{
+    TTestDatabase server(TServerKind::PostgreSQL, true);
+    if (!server.Available() && ::testing::Test::HasFailure())
+        FAIL() << server.SkipReason();
+    if (!server.Available())
+        GTEST_SKIP() << server.SkipReason();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QStringList stations {"A", "B"};
+    for (const QString& station : stations) {
+        const QString root = folder.filePath(station + "/Korvant/Vitralo5/");
+        QDir().mkpath(root);
+        TMemIniFile ini(root + "Local.INI");
+        ini.WriteString(LocalIniSection, "ServerType", SqlProviderPostgreSQL);
+        ini.WriteString(LocalIniSection, "DataBase", server.Name());
+        ini.WriteString(LocalIniSection, "HostName", server.Address().Host);
+        ini.WriteString(LocalIniSection, "UserName", server.Address().User);
+        ini.WriteString(LocalIniSection, "PortNum", QString::number(server.Address().Port));
+        ini.UpdateFile();
+        TDPAPI::EncryptStringToFile(server.Address().Password, root + "Local.psw");
+    }
+    const auto finish = [](QProcess* process) {
+        EXPECT_TRUE(process->waitForFinished(600000));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+        delete process;
+    };
+    finish(Workstation(folder.filePath("A"), "prepare", "Popescu A", folder.filePath("A.txt")));
+    ASSERT_FALSE(::testing::Test::HasFailure()) << "the first workstation's set-up";
+
+    std::vector<QProcess*> running;
+    for (const QString& station : stations)
+        running.push_back(
+            Workstation(folder.filePath(station), "work", "Popescu " + station, folder.filePath(station + ".txt")));
+    for (QProcess* process : running)
+        finish(process);
+
+    std::unique_ptr<TSqlConnection> connection = server.NewConnection();
+    connection->Connect();
+    const auto count = [&connection](const QString& sql) { return connection->ExecScalar(sql).toInt(); };
+    int coliFolosite = 0;
+    for (const QString& station : stations) {
+        QFile result(folder.filePath(station + ".txt"));
+        ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << station.toStdString();
+        coliFolosite += result.readAll().toInt();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.Optimizari"), 4) << "two glass codes on each workstation";
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT NrOpti) FROM vitralo.Optimizari"), 4) << "no optimisation number twice";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.StocGeam WHERE NrBuc < 0"), 0);
+    EXPECT_EQ(count("SELECT SUM(NrBuc) FROM vitralo.StocGeam WHERE Coala = 'X'"), 15 - coliFolosite);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.ComExec"), 2) << "both orders cut";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.ComNeexec"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.DimExec"), 6) << "every pane of both orders";
 }
 
 TEST_F(ShopDay, OnTheEmbeddedDatabase)
