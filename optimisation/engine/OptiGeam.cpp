@@ -1,5 +1,6 @@
 #include "optimisation/engine/OptiGeam.h"
 
+#include "optimisation/engine/ClosingGuard.h"
 #include "shared/product/MessageTable.h"
 
 #include <algorithm>
@@ -142,22 +143,17 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(
         OnBeforeOptiUnGeam();
 
     // The closing calls run on every path, also when a hook throws.
-    struct Incheiere {
-        TOptiGeam& e;
-        ~Incheiere() noexcept(false)
-        {
-            if (e.FProgressBar)
-                e.FProgressBar->HidePB();
-            if (e.OnAfterOptiUnGeam)
-                e.OnAfterOptiUnGeam();
-        }
-    };
+    TIncheiereLaIesire incheiere([this] {
+        if (FProgressBar)
+            FProgressBar->HidePB();
+        if (OnAfterOptiUnGeam)
+            OnAfterOptiUnGeam();
+    });
 
     if (Baza == nullptr || IndexGeam < 0 || IndexGeam >= int(Baza->ListaGeamuri.size())) {
-        Incheiere incheiere {*this};
+        incheiere.Incheie();
         return;
     }
-    Incheiere incheiere {*this};
     TGeamOpti& geam = Baza->ListaGeamuri[std::size_t(IndexGeam)];
 
     // ReseteazaRezultatGeam: a glass with a result keeps it and its figures.
@@ -229,6 +225,7 @@ void TOptiGeam::OptimizeazaGeamDupaIndex(
             if (!nod.Geam && nod.X > 0 && nod.Y > 0 && !EsteRestPierdere(sauY, siY, nod.X, nod.Y))
                 nod.CodRest = -1;
         });
+    incheiere.Incheie();
 }
 
 void TOptiGeam::ProceseazaMesaje()

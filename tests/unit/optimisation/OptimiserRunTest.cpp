@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace vitralo::test {
 namespace {
 
@@ -296,6 +298,46 @@ TEST(Driver, EffortIsClampedAndSetsTheNumberOfVariants)
     s.motor.OptimizeazaGeamDupaIndex(5, 100, 10, 0, false);
     EXPECT_EQ(inainte, 2);
     EXPECT_EQ(dupa, 2);
+}
+
+TEST_F(RataFixa, AHookThatThrowsStillGetsTheClosingCallsAndItsExceptionReachesTheCaller)
+{
+    struct Caz {
+        const char* nume;
+        bool inRulare; // a hook of the run throws before the closing calls
+        bool laIncheiere; // the closing hook throws
+        const char* asteptat;
+    };
+    const Caz cazuri[] = {
+        {"run hook", true, false, "run"},
+        // While the run's exception unwinds, the closing hook's is dropped.
+        {"run and closing hooks", true, true, "run"},
+        {"closing hook", false, true, "closing"},
+    };
+    for (const Caz& c : cazuri) {
+        Magazin s({{500, 400}});
+        auto progres = std::make_shared<ProgresInregistrat>();
+        s.motor.Initializari(&s.baza, 0, progres, false);
+        int dupa = 0;
+        s.motor.OnSetLblNrIncercCaption = [&](const QString&) {
+            if (c.inRulare)
+                throw std::runtime_error("run");
+        };
+        s.motor.OnAfterOptiUnGeam = [&] {
+            ++dupa;
+            if (c.laIncheiere)
+                throw std::runtime_error("closing");
+        };
+        std::string mesaj;
+        try {
+            s.Ruleaza(1);
+        } catch (const std::runtime_error& e) {
+            mesaj = e.what();
+        }
+        EXPECT_EQ(mesaj, c.asteptat) << c.nume;
+        EXPECT_EQ(dupa, 1) << c.nume;
+        EXPECT_EQ(progres->apeluri.back(), "hide") << c.nume;
+    }
 }
 
 TEST(Driver, PieceOrderings)
