@@ -412,6 +412,8 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
     if (swStopOptiComplet)
         return;
     FreeTImp(ImpTemp, FPool);
+    // The search's tree goes back to the pool whichever way the search ends.
+    const TArboriDetinuti arboreTemporar(FPool, ImpTemp);
     TPasImp* radacina = FPool.Aloca();
     radacina->X = ImpTemp.X;
     radacina->Y = ImpTemp.Y;
@@ -438,10 +440,8 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
             ProceseazaMesaje();
         if (LimitaAtinsa())
             break;
-        if (swStopOptiComplet) {
-            FreeTImp(ImpTemp, FPool);
+        if (swStopOptiComplet)
             return;
-        }
     }
 
     if (EsteImbunatatire && Imp.PasImp != nullptr) {
@@ -463,14 +463,11 @@ void TOptiGeam::CautaPeDreptunghi(int PierdereMin, bool EsteImbunatatire)
                 ++NrIncercTotal;
                 if (LimitaAtinsa())
                     break;
-                if (swStopOptiComplet) {
-                    FreeTImp(ImpTemp, FPool);
+                if (swStopOptiComplet)
                     return;
-                }
             }
         }
     }
-    FreeTImp(ImpTemp, FPool);
 }
 
 void TOptiGeam::Imbunatateste()

@@ -33,11 +33,9 @@ TOptiGeam::~TOptiGeam()
     FreeTImp(Imp, FPool);
     FreeTImp(ImpTemp, FPool);
     for (TArrayOfTCoala& coli : FSnapshotColi)
-        for (TCoala& c : coli)
-            FreeTImp(c.Imp, FPool);
+        FreeTImpLista(coli, FPool);
     for (TArrayOfTRest& resturi : FSnapshotResturi)
-        for (TRest& r : resturi)
-            FreeTImp(r.Imp, FPool);
+        FreeTImpLista(resturi, FPool);
 }
 
 void TOptiGeam::SetEfort(int AValue) { FEfort = std::clamp(AValue, 1, 8); }

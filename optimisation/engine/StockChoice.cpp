@@ -121,23 +121,15 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
 
     TArrayOfTRest resturi;
     TArrayOfTCoala coli;
-    auto elibereazaArborii = [this](auto& ALista) {
-        for (auto& e : ALista)
-            FreeTImp(e.Imp, FPool);
-    };
+    // A stop ends the run on many paths; Opti keeps what was taken and every
+    // working tree goes back to the pool.
+    const TArboriDetinuti arbori(FPool, Imp, ImpTemp, coli, resturi);
     auto dupaLuare = [&](std::int64_t& ATotal, auto& ALista) {
-        elibereazaArborii(ALista);
+        FreeTImpLista(ALista, FPool);
         ATotal = SumaBucati(ALista);
         if (OnSetLblNrColiOptiCaption)
             OnSetLblNrColiOptiCaption(QString::number(Opti.size()));
         ProceseazaMesaje();
-    };
-    // A stop ends the run; Opti keeps what was taken.
-    auto curataLaOprire = [&]() {
-        FreeTImp(Imp, FPool);
-        FreeTImp(ImpTemp, FPool);
-        elibereazaArborii(coli);
-        elibereazaArborii(resturi);
     };
 
     // Phase 1: offcuts.
@@ -161,19 +153,15 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
                 double(r.SupCap) / double(r.SupUtil) <= r.Vechime / 200.0 + q;
         };
         while (!DeOpti.empty() && total > 0 && (total > prag || thr > ultim)) {
-            if (swStopOptiComplet) {
-                curataLaOprire();
+            if (swStopOptiComplet)
                 return;
-            }
             for (TRest& r : resturi)
                 r.SupUtil = 0;
             for (TRest& r : resturi) {
                 if (r.NrBuc == 0)
                     continue;
-                if (swStopOptiComplet || !CautaPeIntrare(r, false, APierdereMin, ATimpPerCoala, ANrAproxColi)) {
-                    curataLaOprire();
+                if (swStopOptiComplet || !CautaPeIntrare(r, false, APierdereMin, ATimpPerCoala, ANrAproxColi))
                     return;
-                }
             }
             std::size_t b = resturi.size();
             for (std::size_t j = 0; j < resturi.size(); ++j) {
@@ -192,13 +180,13 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
                     b = j;
             }
             if (b == resturi.size()) {
-                elibereazaArborii(resturi);
+                FreeTImpLista(resturi, FPool);
                 break;
             }
             TRest& ales = resturi[b];
             ultim = deschis(ales);
             if (!(thr > ultim - ales.Vechime / 400.0) && R != AMaxRefolosireResturi) {
-                elibereazaArborii(resturi);
+                FreeTImpLista(resturi, FPool);
                 break;
             }
             IaDreptunghi(ales, false, ales.CodRest, QString());
@@ -230,10 +218,8 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
             FStopwatch.Stop();
             return;
         }
-        if (swStopOptiComplet) {
-            curataLaOprire();
+        if (swStopOptiComplet)
             return;
-        }
         for (TCoala& c : coli)
             c.SupUtil = 0;
         bool areColi = false;
@@ -241,17 +227,14 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
             if (c.NrBuc == 0)
                 continue;
             areColi = true;
-            if (!CautaPeIntrare(c, true, APierdereMin, ATimpPerCoala, ANrAproxColi)) {
-                curataLaOprire();
+            if (!CautaPeIntrare(c, true, APierdereMin, ATimpPerCoala, ANrAproxColi))
                 return;
-            }
         }
         if (!areColi) {
             if (DoShowMessage)
                 DoShowMessage(QStringLiteral("Nu mai exista coli in stoc!"));
             FswNuMaiExistaColiInStoc = true;
             swStopOptiComplet = true;
-            curataLaOprire();
             return;
         }
         auto arie = [](const TCoala& c) { return double(std::int64_t(c.X) * c.Y); };

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace vitralo {
@@ -119,5 +120,35 @@ private:
 void FreeTImp(TImp& AImp, TPasImpPool& APool);
 // Frees the subtree under ANod (null tolerated).
 void FreeTPasImp(TPasImp* ANod, TPasImpPool& APool);
+// Frees the working tree of every entry of a list of stock rectangles.
+template <typename Intrare> void FreeTImpLista(std::vector<Intrare>& ALista, TPasImpPool& APool)
+{
+    for (Intrare& e : ALista)
+        FreeTImp(e.Imp, APool);
+}
+
+// Owner, for one scope, of the working trees under some TImp records and
+// under the entries of some lists of stock rectangles (TCoala, TRest): when
+// the scope ends, whichever way, each tree still there goes back to the pool
+// (FreeTImp, in the order given), so a routine with many ways out frees its
+// trees in one place. The records stay where they are and may change in the
+// scope; only the trees they hold at the end are freed.
+template <typename... Surse> class TArboriDetinuti {
+public:
+    explicit TArboriDetinuti(TPasImpPool& APool, Surse&... ASurse) : FPool(APool), FSurse(ASurse...) { }
+    TArboriDetinuti(const TArboriDetinuti&) = delete;
+    TArboriDetinuti& operator=(const TArboriDetinuti&) = delete;
+    ~TArboriDetinuti()
+    {
+        std::apply([this](auto&... s) { (Elibereaza(s), ...); }, FSurse);
+    }
+
+private:
+    void Elibereaza(TImp& AImp) { FreeTImp(AImp, FPool); }
+    template <typename Intrare> void Elibereaza(std::vector<Intrare>& ALista) { FreeTImpLista(ALista, FPool); }
+
+    TPasImpPool& FPool;
+    std::tuple<Surse&...> FSurse;
+};
 
 } // namespace vitralo

@@ -138,5 +138,27 @@ TEST(ResultModel, WorkingNodesAreReusedByThePool)
     FreeTPasImp(nou, pool);
 }
 
+TEST(ResultModel, OwnedTreesGoBackToThePoolWhicheverWayTheScopeEnds)
+{
+    TPasImpPool pool;
+    TImp imp;
+    TArrayOfTCoala coli(2);
+    auto cuArbori = [&](bool iesireTimpurie) {
+        const TArboriDetinuti arbori(pool, imp, coli);
+        imp.PasImp = pool.Aloca();
+        coli[1].Imp.PasImp = pool.Aloca(); // taken after the owner was made
+        if (iesireTimpurie)
+            return;
+        coli[0].Imp.PasImp = pool.Aloca();
+    };
+    for (bool iesireTimpurie : {true, false}) {
+        cuArbori(iesireTimpurie);
+        EXPECT_EQ(pool.Folosite(), 0u) << iesireTimpurie;
+        EXPECT_EQ(imp.PasImp, nullptr);
+        EXPECT_EQ(coli[0].Imp.PasImp, nullptr);
+        EXPECT_EQ(coli[1].Imp.PasImp, nullptr);
+    }
+}
+
 } // namespace
 } // namespace vitralo
