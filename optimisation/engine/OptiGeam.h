@@ -274,6 +274,29 @@ protected:
     TPasImpPool FPool; // every working-tree node of this engine
 
 private:
+    // The arguments of one run that its two phases read.
+    struct TArgumenteRulare {
+        int NrAproxColi;
+        int PierdereMin;
+        int TimpPerCoala;
+        int MaxRefolosireResturi;
+        bool EstimareTimp;
+    };
+    // The offcut phase of a run: offcuts taken while the reuse level allows;
+    // false when a stop ended the run.
+    bool OptiResturi(TGeamOpti& AGeam, const TArgumenteRulare& A);
+    // The sheet phase of a run: sheets taken until every piece is placed, the
+    // stock runs out or a stop comes.
+    void OptiColi(TGeamOpti& AGeam, const TArgumenteRulare& A);
+    // Searches every stock rectangle of AStoc with pieces left; false on a stop.
+    template <typename Intrare>
+    bool CautaPeStoc(std::vector<Intrare>& AStoc, bool AEsteCoala, const TArgumenteRulare& A);
+    // After a rectangle of AStoc was taken: frees the layouts of the others,
+    // shows the count taken; the pieces left in AStoc.
+    template <typename Intrare> std::int64_t DupaLuare(std::vector<Intrare>& AStoc);
+    // No sheet takes the first piece left: it leaves the run and the glass's
+    // list, with a message once per size unless the run only estimates time.
+    void RenuntaLaPiesaFaraColi(TGeamOpti& AGeam, bool AEstimareTimp);
     template <typename Intrare>
     bool CautaPeIntrare(Intrare& AIntrare, bool AEsteCoala, int APierdereMin, int ATimpMs, int ANrAproxColi);
     bool ConditieImbunatatire(bool AEsteCoala, std::int64_t AArie) const;

@@ -29,6 +29,78 @@ bool AcelasiGeam(const TDeOptimizat& a, const TDeOptimizat& b)
         a.NrCrt == b.NrCrt && a.Fata == b.Fata;
 }
 
+// The offcut phase's rule at reuse level R (AMax: the level at which every
+// offcut with a layout may be taken).
+class TRegulaResturi {
+public:
+    TRegulaResturi(int R, int AMax) : FR(R), FMax(AMax), FPrag(double(R) * R / 100), FQ(R / 12.0 + 0.1) { }
+
+    // The uncovered share below which an offcut is worth taking.
+    double Prag() const { return FPrag; }
+
+    // Share of the offcut its layout leaves uncovered.
+    static double Deschis(const TRest& r) { return double(Arie(r) - r.SupUtil) / double(Arie(r)); }
+
+    // The offcut to take among those searched: the least waste, weighed by
+    // age, then the fewest offcuts; the list's size when none qualifies.
+    std::size_t Alege(const TArrayOfTRest& AResturi) const
+    {
+        std::size_t b = AResturi.size();
+        for (std::size_t j = 0; j < AResturi.size(); ++j) {
+            if (!Candidat(AResturi[j]))
+                continue;
+            if (b == AResturi.size()) {
+                b = j;
+                continue;
+            }
+            const TRest& rb = AResturi[b];
+            const TRest& rj = AResturi[j];
+            const double f = (100 - (rj.Vechime - rb.Vechime) / 4.0) / 100;
+            const double pierdereB = double(Arie(rb) - rb.SupUtil - rb.SupCap);
+            const double pierdereJ = double(Arie(rj) - rj.SupUtil - rj.SupCap);
+            if ((pierdereB > pierdereJ * f && rj.NrCap <= rb.NrCap) || rj.NrCap < rb.NrCap - f)
+                b = j;
+        }
+        return b;
+    }
+
+    // The chosen offcut is taken only when its layout covers enough of it.
+    bool SeIa(const TRest& r) const { return FPrag > Deschis(r) - r.Vechime / 400.0 || FR == FMax; }
+
+private:
+    static std::int64_t Arie(const TRest& r) { return std::int64_t(r.X) * r.Y; }
+    bool Candidat(const TRest& r) const
+    {
+        if (FR >= FMax)
+            return r.SupUtil > 0;
+        return FPrag > Deschis(r) - r.Vechime / 400.0 && r.SupUtil > 0 && r.NrBuc != 0 &&
+            double(r.SupCap) / double(r.SupUtil) <= r.Vechime / 200.0 + FQ;
+    }
+
+    int FR;
+    int FMax;
+    double FPrag;
+    double FQ;
+};
+
+// The sheet to take among those searched: the largest covered share, then
+// the larger average offcut for the sheet's area; the first wins ties.
+std::size_t AlegeCoala(const TArrayOfTCoala& AColi)
+{
+    auto arie = [](const TCoala& c) { return double(std::int64_t(c.X) * c.Y); };
+    auto medieCapat = [](const TCoala& c) { return c.NrCap <= 0 ? 0.0 : double(c.SupCap) / c.NrCap; };
+    std::size_t b = 0;
+    for (std::size_t j = 1; j < AColi.size(); ++j) {
+        const TCoala& cb = AColi[b];
+        const TCoala& cj = AColi[j];
+        const double folositB = double(cb.SupUtil) / arie(cb);
+        const double folositJ = double(cj.SupUtil) / arie(cj);
+        if (folositJ > folositB || (folositJ == folositB && medieCapat(cj) / arie(cj) > medieCapat(cb) / arie(cb)))
+            b = j;
+    }
+    return b;
+}
+
 } // namespace
 
 bool TOptiGeam::ConditieImbunatatire(bool AEsteCoala, std::int64_t AArie) const
@@ -119,83 +191,72 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
     if (OnSetLblNrColiOptiCaption)
         OnSetLblNrColiOptiCaption(QStringLiteral("0"));
 
-    TArrayOfTRest resturi;
-    TArrayOfTCoala coli;
     // A stop ends the run on many paths; Opti keeps what was taken and every
     // working tree goes back to the pool.
-    const TArboriDetinuti arbori(FPool, Imp, ImpTemp, coli, resturi);
-    auto dupaLuare = [&](std::int64_t& ATotal, auto& ALista) {
-        FreeTImpLista(ALista, FPool);
-        ATotal = SumaBucati(ALista);
-        if (OnSetLblNrColiOptiCaption)
-            OnSetLblNrColiOptiCaption(QString::number(Opti.size()));
-        ProceseazaMesaje();
-    };
+    const TArboriDetinuti arbori(FPool, Imp, ImpTemp);
+    const TArgumenteRulare argumente {ANrAproxColi, APierdereMin, ATimpPerCoala, AMaxRefolosireResturi, AEstimareTimp};
+    if (OptiResturi(AGeam, argumente))
+        OptiColi(AGeam, argumente);
+}
 
-    // Phase 1: offcuts.
-    const int R = AGeam.StocColi == 0 ? AMaxRefolosireResturi : AGeam.Setari.RefolosireResturi;
-    if (!swDeterminaTimpOptim && (FAreSnapshot || OnGetListaResturi)) {
-        if (FAreSnapshot)
-            resturi = FSnapshotResturi[std::size_t(FIndexGeamCurent)];
-        else
-            OnGetListaResturi(AGeam.Cod, resturi);
-        std::int64_t total = SumaBucati(resturi);
-        const std::int64_t prag = PragResturi(R, total);
-        const double thr = double(R) * R / 100;
-        const double q = R / 12.0 + 0.1;
-        double ultim = 2147483647.0;
-        auto arie = [](const TRest& r) { return std::int64_t(r.X) * r.Y; };
-        auto deschis = [&](const TRest& r) { return double(arie(r) - r.SupUtil) / double(arie(r)); };
-        auto candidat = [&](const TRest& r) {
-            if (R >= AMaxRefolosireResturi)
-                return r.SupUtil > 0;
-            return thr > deschis(r) - r.Vechime / 400.0 && r.SupUtil > 0 && r.NrBuc != 0 &&
-                double(r.SupCap) / double(r.SupUtil) <= r.Vechime / 200.0 + q;
-        };
-        while (!DeOpti.empty() && total > 0 && (total > prag || thr > ultim)) {
-            if (swStopOptiComplet)
-                return;
-            for (TRest& r : resturi)
-                r.SupUtil = 0;
-            for (TRest& r : resturi) {
-                if (r.NrBuc == 0)
-                    continue;
-                if (swStopOptiComplet || !CautaPeIntrare(r, false, APierdereMin, ATimpPerCoala, ANrAproxColi))
-                    return;
-            }
-            std::size_t b = resturi.size();
-            for (std::size_t j = 0; j < resturi.size(); ++j) {
-                if (!candidat(resturi[j]))
-                    continue;
-                if (b == resturi.size()) {
-                    b = j;
-                    continue;
-                }
-                const TRest& rb = resturi[b];
-                const TRest& rj = resturi[j];
-                const double f = (100 - (rj.Vechime - rb.Vechime) / 4.0) / 100;
-                const double pierdereB = double(arie(rb) - rb.SupUtil - rb.SupCap);
-                const double pierdereJ = double(arie(rj) - rj.SupUtil - rj.SupCap);
-                if ((pierdereB > pierdereJ * f && rj.NrCap <= rb.NrCap) || rj.NrCap < rb.NrCap - f)
-                    b = j;
-            }
-            if (b == resturi.size()) {
-                FreeTImpLista(resturi, FPool);
-                break;
-            }
-            TRest& ales = resturi[b];
-            ultim = deschis(ales);
-            if (!(thr > ultim - ales.Vechime / 400.0) && R != AMaxRefolosireResturi) {
-                FreeTImpLista(resturi, FPool);
-                break;
-            }
-            IaDreptunghi(ales, false, ales.CodRest, QString());
-            dupaLuare(total, resturi);
-        }
-        resturi.clear();
+template <typename Intrare>
+bool TOptiGeam::CautaPeStoc(std::vector<Intrare>& AStoc, bool AEsteCoala, const TArgumenteRulare& A)
+{
+    for (Intrare& e : AStoc)
+        e.SupUtil = 0;
+    for (Intrare& e : AStoc) {
+        if (e.NrBuc == 0)
+            continue;
+        if (swStopOptiComplet || !CautaPeIntrare(e, AEsteCoala, A.PierdereMin, A.TimpPerCoala, A.NrAproxColi))
+            return false;
     }
+    return true;
+}
 
-    // Phase 2: sheets.
+template <typename Intrare> std::int64_t TOptiGeam::DupaLuare(std::vector<Intrare>& AStoc)
+{
+    FreeTImpLista(AStoc, FPool);
+    if (OnSetLblNrColiOptiCaption)
+        OnSetLblNrColiOptiCaption(QString::number(Opti.size()));
+    ProceseazaMesaje();
+    return SumaBucati(AStoc);
+}
+
+bool TOptiGeam::OptiResturi(TGeamOpti& AGeam, const TArgumenteRulare& A)
+{
+    if (swDeterminaTimpOptim || (!FAreSnapshot && !OnGetListaResturi))
+        return true;
+    TArrayOfTRest resturi;
+    const TArboriDetinuti arbori(FPool, resturi);
+    if (FAreSnapshot)
+        resturi = FSnapshotResturi[std::size_t(FIndexGeamCurent)];
+    else
+        OnGetListaResturi(AGeam.Cod, resturi);
+    const int R = AGeam.StocColi == 0 ? A.MaxRefolosireResturi : AGeam.Setari.RefolosireResturi;
+    const TRegulaResturi regula(R, A.MaxRefolosireResturi);
+    std::int64_t total = SumaBucati(resturi);
+    const std::int64_t prag = PragResturi(R, total);
+    double ultim = 2147483647.0;
+    while (!DeOpti.empty() && total > 0 && (total > prag || regula.Prag() > ultim)) {
+        if (swStopOptiComplet || !CautaPeStoc(resturi, false, A))
+            return false;
+        const std::size_t b = regula.Alege(resturi);
+        if (b == resturi.size())
+            break;
+        TRest& ales = resturi[b];
+        ultim = TRegulaResturi::Deschis(ales);
+        if (!regula.SeIa(ales))
+            break;
+        IaDreptunghi(ales, false, ales.CodRest, QString());
+        total = DupaLuare(resturi);
+    }
+    return true;
+}
+
+void TOptiGeam::OptiColi(TGeamOpti& AGeam, const TArgumenteRulare& A)
+{
+    TArrayOfTCoala coli;
+    const TArboriDetinuti arbori(FPool, coli);
     if (swDeterminaTimpOptim || (!FAreSnapshot && !OnGetListaColi)) {
         TCoala standard;
         standard.X = 3250;
@@ -214,62 +275,46 @@ void TOptiGeam::OptiUnGeam(int ANrAproxColi, TGeamOpti& AGeam, int APierdereMin,
     std::int64_t totalColi = SumaBucati(coli);
     for (;;) {
         if (DeOpti.empty()) {
-            coli.clear();
             FStopwatch.Stop();
             return;
         }
         if (swStopOptiComplet)
             return;
-        for (TCoala& c : coli)
-            c.SupUtil = 0;
-        bool areColi = false;
-        for (TCoala& c : coli) {
-            if (c.NrBuc == 0)
-                continue;
-            areColi = true;
-            if (!CautaPeIntrare(c, true, APierdereMin, ATimpPerCoala, ANrAproxColi))
-                return;
-        }
-        if (!areColi) {
+        if (std::none_of(coli.begin(), coli.end(), [](const TCoala& c) { return c.NrBuc != 0; })) {
             if (DoShowMessage)
                 DoShowMessage(QStringLiteral("Nu mai exista coli in stoc!"));
             FswNuMaiExistaColiInStoc = true;
             swStopOptiComplet = true;
             return;
         }
-        auto arie = [](const TCoala& c) { return double(std::int64_t(c.X) * c.Y); };
-        auto medieCapat = [](const TCoala& c) { return c.NrCap <= 0 ? 0.0 : double(c.SupCap) / c.NrCap; };
-        std::size_t b = 0;
-        for (std::size_t j = 1; j < coli.size(); ++j) {
-            const TCoala& cb = coli[b];
-            const TCoala& cj = coli[j];
-            const double folositB = double(cb.SupUtil) / arie(cb);
-            const double folositJ = double(cj.SupUtil) / arie(cj);
-            if (folositJ > folositB || (folositJ == folositB && medieCapat(cj) / arie(cj) > medieCapat(cb) / arie(cb)))
-                b = j;
-        }
-        TCoala& aleasa = coli[b];
-        if (aleasa.SupUtil <= 0) {
-            const TDeOptimizat piesa = DeOpti.front();
-            if (!AEstimareTimp) {
-                const QString dim = QString::number(piesa.X) + QLatin1Char('x') + QString::number(piesa.Y);
-                AfiseazaMesajOdata(QString(MessageTable(55)).replace(QLatin1String("%s"), dim));
-            }
-            const auto it = std::find_if(AGeam.DeOptiInit.begin(), AGeam.DeOptiInit.end(),
-                [&](const TDeOptimizat& p) { return AcelasiGeam(p, piesa); });
-            if (it != AGeam.DeOptiInit.end())
-                AGeam.DeOptiInit.erase(it);
-            DeOpti.erase(DeOpti.begin());
-            SincronizeazaPiesele(); // the minimum side stays as it was
-        } else {
+        if (!CautaPeStoc(coli, true, A))
+            return;
+        TCoala& aleasa = coli[AlegeCoala(coli)];
+        if (aleasa.SupUtil <= 0)
+            RenuntaLaPiesaFaraColi(AGeam, A.EstimareTimp);
+        else
             IaDreptunghi(aleasa, true, 0, aleasa.CodCoala);
-        }
-        dupaLuare(totalColi, coli);
+        totalColi = DupaLuare(coli);
         if (totalColi == 0 && !DeOpti.empty()) {
             FswNuMaiExistaColiInStoc = true;
             swStopOptiComplet = true;
         }
     }
+}
+
+void TOptiGeam::RenuntaLaPiesaFaraColi(TGeamOpti& AGeam, bool AEstimareTimp)
+{
+    const TDeOptimizat piesa = DeOpti.front();
+    if (!AEstimareTimp) {
+        const QString dim = QString::number(piesa.X) + QLatin1Char('x') + QString::number(piesa.Y);
+        AfiseazaMesajOdata(QString(MessageTable(55)).replace(QLatin1String("%s"), dim));
+    }
+    const auto it = std::find_if(
+        AGeam.DeOptiInit.begin(), AGeam.DeOptiInit.end(), [&](const TDeOptimizat& p) { return AcelasiGeam(p, piesa); });
+    if (it != AGeam.DeOptiInit.end())
+        AGeam.DeOptiInit.erase(it);
+    DeOpti.erase(DeOpti.begin());
+    SincronizeazaPiesele(); // the minimum side stays as it was
 }
 
 } // namespace vitralo
