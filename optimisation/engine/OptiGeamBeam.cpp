@@ -300,28 +300,145 @@ void TOptiGeamBeam::PregatesteRulare(int W)
     FCelMaiBunRulare = {};
 }
 
+void TOptiGeamBeam::PuneRadacina()
+{
+    const int slot = AlocaSlot();
+    TStare& radacina = FStariPool[std::size_t(slot)];
+    const std::size_t marimeStiva = DeOpti.size() + 2;
+    if (radacina.Stiva.size() < marimeStiva)
+        radacina.Stiva.resize(marimeStiva);
+    radacina.Stiva[0] = TDreptDeschis {FX, FY, 1, TDirTaiere::dtVERT, true, true};
+    radacina.NrStiva = 1;
+    radacina.Folosite.assign(std::size_t(FCuvinte), 0);
+    radacina.Scor = TScor {};
+    radacina.Scor.Deschis = FArie;
+    radacina.Decizie = -1;
+    radacina.Serial = ++FStari;
+    FFascicul.push_back(slot);
+}
+
+// The routines of a step are inline: they run for every state of every
+// step, and calls between them cost a measurable share of the search.
+inline void TOptiGeamBeam::AdaugaPlasarile(const TStare& S, const TDreptDeschis& T)
+{
+    // Only the classes whose pane fits T one way or the other can give a
+    // move; they are visited in their sorted order.
+    FIncadrareClase.PentruNod(T.X, T.Y, FLatMinTaiere);
+    int claseProductive = 0;
+    const std::size_t cuvinteClase = (FClase.size() + 63) / 64;
+    for (std::size_t cuvant = 0; cuvant < cuvinteClase && claseProductive < 24; ++cuvant)
+        for (std::uint64_t potrivite =
+                 FIncadrareClase.Drepte(cuvant) | (FRotire ? FIncadrareClase.Intoarse(cuvant) : 0);
+             potrivite != 0 && claseProductive < 24; potrivite &= potrivite - 1) {
+            const std::size_t c = cuvant * 64 + std::size_t(std::countr_zero(potrivite));
+            const int piesa = PrimaPiesaLibera(S, c);
+            if (piesa >= 0 && AdaugaPlasarileUneiPiese(S, T, piesa))
+                ++claseProductive;
+        }
+}
+
+inline int TOptiGeamBeam::PrimaPiesaLibera(const TStare& S, std::size_t AClasa) const
+{
+    for (int i : FUtilizabile[AClasa])
+        if ((S.Folosite[std::size_t(i / 64)] & (1ULL << (i % 64))) == 0)
+            return i;
+    return -1;
+}
+
+inline bool TOptiGeamBeam::AdaugaPlasarileUneiPiese(const TStare& S, const TDreptDeschis& T, int APiesa)
+{
+    const TDeOptimizat& p = DeOpti[std::size_t(APiesa)];
+    const std::int64_t arieT = std::int64_t(T.X) * T.Y;
+    const bool radacinaColii = T.Radacina && FEsteCoala;
+    bool aProdus = false;
+    std::uint64_t cheieComuna = 0;
+    for (int k = 0; k < 4; ++k) {
+        const bool intors = k >= 2;
+        if (intors && (!FRotire || p.X == p.Y))
+            continue;
+        const TDirTaiere dir = k % 2 == 0 ? TDirTaiere::dtVERT : TDirTaiere::dtORIZ;
+        const bool vertical = dir == TDirTaiere::dtVERT;
+        const int w = intors ? p.Y : p.X;
+        const int h = intors ? p.X : p.Y;
+        if (!IncapeIn(T.X, T.Y, FLatMinTaiere, w, h))
+            continue;
+        if (vertical && T.X - w < FFasieMin && !(T.Radacina && FRadacinaVerticala))
+            continue;
+        if (radacinaColii &&
+            ((FDir == TDirPrimaTaietura::ptOrizontal && vertical) ||
+                (FDir == TDirPrimaTaietura::ptVertical && !vertical)))
+            continue;
+        if (!NivelPermisPentru(FNivelImbricareMax, T.Nivel, T.X, T.Y, vertical, w, h))
+            continue;
+
+        // Every placement of this piece shares the key up to the two remainders.
+        if (!aProdus)
+            cheieComuna = CheieCopil(S, S.NrStiva + 1, APiesa);
+        TCopil copil;
+        copil.Piesa = APiesa;
+        copil.Scor = S.Scor;
+        copil.Scor.SupUtil += std::int64_t(p.X) * p.Y;
+        const TResturi r = Resturi(T.X, T.Y, T.Nivel, T.DirAnte, dir, w, h, FKerf);
+        copil.Varf[0] = TDreptDeschis {r.X1, r.Y1, r.Nivel1, r.Dir1, false, EsteUtil(r.X1, r.Y1)};
+        copil.Varf[1] = TDreptDeschis {r.X2, r.Y2, r.Nivel2, r.Dir2, false, EsteUtil(r.X2, r.Y2)};
+        copil.NrVarf = 2;
+        if (T.Util)
+            copil.Scor.Deschis -= arieT;
+        for (const TDreptDeschis& rest : copil.Varf)
+            if (rest.Util)
+                copil.Scor.Deschis += std::int64_t(rest.X) * rest.Y;
+        copil.Cheie = cheieComuna;
+        AmestecaDreptunghi(copil.Cheie, copil.Varf[0]);
+        AmestecaDreptunghi(copil.Cheie, copil.Varf[1]);
+        FDecizii.push_back(TDecizie {S.Decizie, APiesa, intors, dir});
+        copil.Decizie = int(FDecizii.size()) - 1;
+        copil.Serial = ++FStari;
+        AdaugaCopil(S, copil);
+        aProdus = true;
+    }
+    return aProdus;
+}
+
+inline bool TOptiGeamBeam::AdaugaInchiderea(const TStare& S, const TDreptDeschis& T)
+{
+    TCopil inchis;
+    inchis.Scor = S.Scor;
+    if (T.X > 0 && T.Y > 0) {
+        const std::int64_t arieT = std::int64_t(T.X) * T.Y;
+        TScor& sc = inchis.Scor;
+        if (T.Util)
+            sc.Deschis -= arieT;
+        if (EsteRestPierdere(FSauY, FSiY, T.X, T.Y)) {
+            sc.Pierdut += arieT;
+        } else {
+            sc.NrCap += 1;
+            sc.SupCap += arieT;
+            if (arieT > sc.SupMaxCap) {
+                sc.SupMax2Cap = sc.SupMaxCap;
+                sc.SupMaxCap = arieT;
+            } else {
+                sc.SupMax2Cap = std::max(sc.SupMax2Cap, arieT);
+            }
+        }
+    }
+    FDecizii.push_back(TDecizie {S.Decizie, -1, false, TDirTaiere::dtVERT});
+    inchis.Decizie = int(FDecizii.size()) - 1;
+    inchis.Serial = ++FStari;
+    if (S.NrStiva == 1) {
+        Termina(inchis);
+        return FOprireTimpurie;
+    }
+    inchis.Cheie = CheieCopil(S, S.NrStiva - 1, -1);
+    AdaugaCopil(S, inchis);
+    return false;
+}
+
 bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
 {
     PregatesteRulare(W);
-    const std::size_t marimeStiva = DeOpti.size() + 2;
-
-    {
-        const int slot = AlocaSlot();
-        TStare& radacina = FStariPool[std::size_t(slot)];
-        if (radacina.Stiva.size() < marimeStiva)
-            radacina.Stiva.resize(marimeStiva);
-        radacina.Stiva[0] = TDreptDeschis {FX, FY, 1, TDirTaiere::dtVERT, true, true};
-        radacina.NrStiva = 1;
-        radacina.Folosite.assign(std::size_t(FCuvinte), 0);
-        radacina.Scor = TScor {};
-        radacina.Scor.Deschis = FArie;
-        radacina.Decizie = -1;
-        radacina.Serial = ++FStari;
-        FFascicul.push_back(slot);
-    }
-
-    const int mMin = std::min(FSauY, FLatMin);
-    const bool radacinaVerticala = FEsteCoala && FDir == TDirPrimaTaietura::ptVertical;
+    PuneRadacina();
+    FFasieMin = std::min(FSauY, FLatMin);
+    FRadacinaVerticala = FEsteCoala && FDir == TDirPrimaTaietura::ptVertical;
     while (!swStopOptiComplet) {
         if (!FaraLimita) {
             if (LimitaDepasita())
@@ -332,116 +449,17 @@ bool TOptiGeamBeam::RulareLatime(int W, bool FaraLimita)
         FLocuri.clear();
         NouaGeneratie();
 
+        // Each state grows by the placements in its top rectangle and by the
+        // closing of that rectangle. A child is described (key, score, top of
+        // its stack) before it is built, so that one merged into a better twin
+        // is never copied.
         for (int s : FFascicul) {
             const TStare& S = FStariPool[std::size_t(s)];
             const TDreptDeschis T = S.Stiva[std::size_t(S.NrStiva - 1)];
-            const std::int64_t arieT = std::int64_t(T.X) * T.Y;
-            const bool radacinaColii = T.Radacina && FEsteCoala;
-
-            // Placements: the first free piece of each size class. A child is
-            // described (key, score, top of its stack) before it is built, so
-            // that one merged into a better twin is never copied.
-            // Only the classes whose pane fits T one way or the other can
-            // give a move; they are visited in their sorted order.
-            FIncadrareClase.PentruNod(T.X, T.Y, FLatMinTaiere);
-            int claseProductive = 0;
-            const std::size_t cuvinteClase = (FClase.size() + 63) / 64;
-            for (std::size_t cuvant = 0; cuvant < cuvinteClase && claseProductive < 24; ++cuvant)
-                for (std::uint64_t potrivite =
-                         FIncadrareClase.Drepte(cuvant) | (FRotire ? FIncadrareClase.Intoarse(cuvant) : 0);
-                     potrivite != 0 && claseProductive < 24; potrivite &= potrivite - 1) {
-                    const std::size_t c = cuvant * 64 + std::size_t(std::countr_zero(potrivite));
-                    int piesa = -1;
-                    for (int i : FUtilizabile[c])
-                        if ((S.Folosite[std::size_t(i / 64)] & (1ULL << (i % 64))) == 0) {
-                            piesa = i;
-                            break;
-                        }
-                    if (piesa < 0)
-                        continue;
-                    const TDeOptimizat& p = DeOpti[std::size_t(piesa)];
-                    bool aProdus = false;
-                    std::uint64_t cheieComuna = 0;
-                    for (int k = 0; k < 4; ++k) {
-                        const bool intors = k >= 2;
-                        if (intors && (!FRotire || p.X == p.Y))
-                            continue;
-                        const TDirTaiere dir = k % 2 == 0 ? TDirTaiere::dtVERT : TDirTaiere::dtORIZ;
-                        const bool vertical = dir == TDirTaiere::dtVERT;
-                        const int w = intors ? p.Y : p.X;
-                        const int h = intors ? p.X : p.Y;
-                        if (!IncapeIn(T.X, T.Y, FLatMinTaiere, w, h))
-                            continue;
-                        if (vertical && T.X - w < mMin && !(T.Radacina && radacinaVerticala))
-                            continue;
-                        if (radacinaColii &&
-                            ((FDir == TDirPrimaTaietura::ptOrizontal && vertical) ||
-                                (FDir == TDirPrimaTaietura::ptVertical && !vertical)))
-                            continue;
-                        if (!NivelPermisPentru(FNivelImbricareMax, T.Nivel, T.X, T.Y, vertical, w, h))
-                            continue;
-
-                        // Every placement of this piece shares the key up to the two remainders.
-                        if (!aProdus)
-                            cheieComuna = CheieCopil(S, S.NrStiva + 1, piesa);
-                        TCopil copil;
-                        copil.Piesa = piesa;
-                        copil.Scor = S.Scor;
-                        copil.Scor.SupUtil += std::int64_t(p.X) * p.Y;
-                        const TResturi r = Resturi(T.X, T.Y, T.Nivel, T.DirAnte, dir, w, h, FKerf);
-                        copil.Varf[0] = TDreptDeschis {r.X1, r.Y1, r.Nivel1, r.Dir1, false, EsteUtil(r.X1, r.Y1)};
-                        copil.Varf[1] = TDreptDeschis {r.X2, r.Y2, r.Nivel2, r.Dir2, false, EsteUtil(r.X2, r.Y2)};
-                        copil.NrVarf = 2;
-                        if (T.Util)
-                            copil.Scor.Deschis -= arieT;
-                        for (const TDreptDeschis& rest : copil.Varf)
-                            if (rest.Util)
-                                copil.Scor.Deschis += std::int64_t(rest.X) * rest.Y;
-                        copil.Cheie = cheieComuna;
-                        AmestecaDreptunghi(copil.Cheie, copil.Varf[0]);
-                        AmestecaDreptunghi(copil.Cheie, copil.Varf[1]);
-                        FDecizii.push_back(TDecizie {S.Decizie, piesa, intors, dir});
-                        copil.Decizie = int(FDecizii.size()) - 1;
-                        copil.Serial = ++FStari;
-                        AdaugaCopil(S, copil);
-                        aProdus = true;
-                    }
-                    if (aProdus)
-                        ++claseProductive;
-                }
-
-            // Closing: the top rectangle becomes a leaf.
-            TCopil inchis;
-            inchis.Scor = S.Scor;
-            if (T.X > 0 && T.Y > 0) {
-                TScor& sc = inchis.Scor;
-                if (T.Util)
-                    sc.Deschis -= arieT;
-                if (EsteRestPierdere(FSauY, FSiY, T.X, T.Y)) {
-                    sc.Pierdut += arieT;
-                } else {
-                    sc.NrCap += 1;
-                    sc.SupCap += arieT;
-                    if (arieT > sc.SupMaxCap) {
-                        sc.SupMax2Cap = sc.SupMaxCap;
-                        sc.SupMaxCap = arieT;
-                    } else {
-                        sc.SupMax2Cap = std::max(sc.SupMax2Cap, arieT);
-                    }
-                }
-            }
-            FDecizii.push_back(TDecizie {S.Decizie, -1, false, TDirTaiere::dtVERT});
-            inchis.Decizie = int(FDecizii.size()) - 1;
-            inchis.Serial = ++FStari;
-            if (S.NrStiva == 1) {
-                Termina(inchis);
-                if (FOprireTimpurie) {
-                    Comite();
-                    return true;
-                }
-            } else {
-                inchis.Cheie = CheieCopil(S, S.NrStiva - 1, -1);
-                AdaugaCopil(S, inchis);
+            AdaugaPlasarile(S, T);
+            if (AdaugaInchiderea(S, T)) {
+                Comite();
+                return true;
             }
         }
 

@@ -169,6 +169,19 @@ protected:
     int AlocaSlot();
     // Sets up the pool, the arrays and the table of a width run.
     void PregatesteRulare(int W);
+    // The root state of a width run, alone in the beam.
+    void PuneRadacina();
+    // The children of S that place a piece in its top rectangle T: for each
+    // size class that fits T (at most 24 that give a move), its first piece
+    // not used in S, straight and turned, with either first cut.
+    void AdaugaPlasarile(const TStare& S, const TDreptDeschis& T);
+    // The first piece of a size class usable and not used in S; -1: none.
+    int PrimaPiesaLibera(const TStare& S, std::size_t AClasa) const;
+    // The placements of one piece in T; true when any was allowed.
+    bool AdaugaPlasarileUneiPiese(const TStare& S, const TDreptDeschis& T, int APiesa);
+    // The child of S in which T becomes a leaf (offcut or waste); true when
+    // it completes a layout that stops the run early.
+    bool AdaugaInchiderea(const TStare& S, const TDreptDeschis& T);
 
     // Call context.
     int FX = 0, FY = 0;
@@ -197,6 +210,8 @@ protected:
 
     // Width run.
     int FW = 0;
+    int FFasieMin = 0; // narrowest strip a vertical first cut may leave: min(AruncaXsauY, s)
+    bool FRadacinaVerticala = false; // the sheet's first cut must be vertical
     std::vector<TStare> FStariPool;
     std::vector<std::uint64_t> FCheiPool; // the key of each pooled state, kept for pruning
     std::vector<int> FLibere;
