@@ -3,40 +3,25 @@
 
 #include "bench/optimiser/AllocationCounter.h"
 #include "bench/optimiser/BenchInstance.h"
-#include "optimisation/engine/OptiGeam.h"
+#include "optimisation/engine/RectangleSearch.h"
 
 #include <benchmark/benchmark.h>
 
 namespace vitralo {
 namespace {
 
-class MotorBench : public TOptiGeam {
-public:
-    void Pregateste(const TSetariProfile& ASetari, const std::vector<std::pair<int, int>>& APiese)
-    {
-        DeOpti.clear();
-        for (auto [x, y] : APiese) {
-            TDeOptimizat p;
-            p.X = std::max(x, y);
-            p.Y = std::min(x, y);
-            DeOpti.push_back(p);
-        }
-        CitesteSetari(ASetari);
-        RecalculeazaLatMin();
+// The pieces as a run gives them to the search: long side along X.
+ArrayOfTDeOptimizat PieseRotite(const std::vector<std::pair<int, int>>& APiese)
+{
+    ArrayOfTDeOptimizat piese;
+    for (auto [x, y] : APiese) {
+        TDeOptimizat p;
+        p.X = std::max(x, y);
+        p.Y = std::min(x, y);
+        piese.push_back(p);
     }
-    std::int64_t Cauta(int X, int Y, std::int64_t ABuget)
-    {
-        FreeTImp(Imp, FPool);
-        ImpTemp = TImp {X, Y, true, nullptr};
-        Pierd = std::int64_t(X) * Y;
-        NrCap = 1000;
-        SupCap = SupUtil = 0;
-        StergeIndicatorii();
-        FCtx.Buget = ABuget;
-        CautaPeDreptunghi(0, false);
-        return NrIncerc;
-    }
-};
+    return piese;
+}
 
 // 40 shop panes on a 3210 x 2250 sheet, kerf 3, waste limits 200 / 400.
 void BM_CautaPeDreptunghi(benchmark::State& state)
@@ -56,15 +41,15 @@ void BM_CautaPeDreptunghi(benchmark::State& state)
         const int h = 200 + int((x >> 8) % 900);
         piese.push_back({w, h});
     }
-    MotorBench m;
-    m.Pregateste(s, piese);
+    TCautarePeDreptunghi m;
+    m.Pregateste(s, PieseRotite(piese));
     const std::int64_t buget = state.range(0);
-    m.Cauta(3210, 2250, buget); // the pool grows here
+    m.Cauta(3210, 2250, true, 0, buget); // the pool grows here
     std::int64_t layouts = 0;
     std::uint64_t alocari = 0;
     for (auto _ : state) {
         const std::uint64_t inainte = bench::AlocariPanaAcum();
-        layouts += m.Cauta(3210, 2250, buget);
+        layouts += m.Cauta(3210, 2250, true, 0, buget);
         alocari += bench::AlocariPanaAcum() - inainte;
     }
     state.counters["layouts_per_s"] = benchmark::Counter(double(layouts), benchmark::Counter::kIsRate);

@@ -1,8 +1,9 @@
 #pragma once
-// Test access to the search of the classic optimiser and small builders of
-// glass types, stock and readable cut trees.
+// Small builders of pieces, glass types and stock for the optimiser's tests,
+// readable forms of working and cut trees, and checks of finished plans.
 
 #include "optimisation/engine/OptiGeam.h"
+#include "optimisation/engine/RectangleSearch.h"
 #include "optimisation/model/CutTreeText.h"
 #include "optimisation/model/PlanValidity.h"
 
@@ -28,74 +29,6 @@ inline ArrayOfTDeOptimizat PieseDin(const std::vector<std::pair<int, int>>& APie
     }
     return piese;
 }
-
-// Exposes the search on one rectangle.
-class MotorDeTest : public TOptiGeam {
-public:
-    using TOptiGeam::CautaPeDreptunghi;
-    using TOptiGeam::DeOpti;
-    using TOptiGeam::EsteMaiBuna;
-    using TOptiGeam::EvalueazaImpachetare;
-    using TOptiGeam::ExtindeNod;
-    using TOptiGeam::FNivelImbricareMax;
-    using TOptiGeam::FPool;
-    using TOptiGeam::Imp;
-    using TOptiGeam::ImpTemp;
-    using TOptiGeam::NrCap;
-    using TOptiGeam::Pierd;
-    using TOptiGeam::SupCap;
-    using TOptiGeam::SupMax2Cap;
-    using TOptiGeam::SupMaxCap;
-    using TOptiGeam::SupUtil;
-    using TOptiGeam::UrmatoareaImpachetare;
-
-    // Pieces (in this order) and settings for searches on one rectangle.
-    void Pregateste(const TSetariProfile& ASetari, const std::vector<std::pair<int, int>>& APiese)
-    {
-        DeOpti = PieseDin(APiese);
-        CitesteSetari(ASetari);
-        RecalculeazaLatMin();
-    }
-
-    // A lone node of X x Y: the root of a sheet or of an offcut.
-    TPasImp* Nod(int X, int Y, bool AEsteCoala, int ANivel = 1, TDirTaiere ADirAnte = TDirTaiere::dtVERT)
-    {
-        TPasImp* n = FPool.Aloca();
-        n->X = X;
-        n->Y = Y;
-        n->EsteCoala = AEsteCoala;
-        n->NivelImbricare = ANivel;
-        n->DirTaiAnte = ADirAnte;
-        return n;
-    }
-    void Elibereaza(TPasImp* N) { FreeTPasImp(N, FPool); }
-
-    // One search on X x Y as a run would start it, limited to ABuget layouts.
-    void Cauta(int X, int Y, bool AEsteCoala, int APierdereMin, std::int64_t ABuget)
-    {
-        FreeTImp(Imp, FPool);
-        ImpTemp.X = X;
-        ImpTemp.Y = Y;
-        ImpTemp.Coala = AEsteCoala;
-        Pierd = std::int64_t(X) * Y;
-        NrCap = 1000;
-        SupCap = 0;
-        SupUtil = 0;
-        StergeIndicatorii();
-        FCtx.Buget = ABuget;
-        FCtx.Limita = std::chrono::milliseconds(1000000);
-        CautaPeDreptunghi(APierdereMin, false);
-    }
-
-    void SeteazaCeleMaiBune(std::int64_t U, int N, std::int64_t C, std::int64_t M1, std::int64_t M2)
-    {
-        SupUtil = U;
-        NrCap = N;
-        SupCap = C;
-        SupMaxCap = M1;
-        SupMax2Cap = M2;
-    }
-};
 
 // A readable form of a working tree: "WxH" for a free leaf,
 // "WxH[p<i>(r|s)(v|o) rest1 rest2]" for a node with piece i turned (r) or

@@ -20,7 +20,7 @@ TSetariProfile Setari(int AruncaXsauY, int LatMinTaiere, double Kerf, bool Rotir
 
 // Every placement ExtindeNod gives one node, as "v"/"o" for the first cut and
 // an "r" before it for a turned pane.
-std::string Placari(MotorDeTest& m, TPasImp* N)
+std::string Placari(TCautarePeDreptunghi& m, TPasImp* N)
 {
     std::string s;
     while (m.ExtindeNod(N))
@@ -36,8 +36,8 @@ TEST(GuillotineSearch, FitLeavesAtLeastTheNarrowestStripOrFillsTheSide)
     };
     const Caz cazuri[] = {{1000, true}, {980, true}, {990, false}, {1001, false}, {500, true}};
     for (const Caz& c : cazuri) {
-        MotorDeTest m;
-        m.Pregateste(Setari(0, 20, 0, false), {{c.latime, 100}});
+        TCautarePeDreptunghi m;
+        m.Pregateste(Setari(0, 20, 0, false), PieseDin({{c.latime, 100}}));
         TPasImp* n = m.Nod(1000, 500, false);
         EXPECT_EQ(m.ExtindeNod(n), c.incape) << c.latime;
         m.Elibereaza(n);
@@ -46,8 +46,8 @@ TEST(GuillotineSearch, FitLeavesAtLeastTheNarrowestStripOrFillsTheSide)
 
 TEST(GuillotineSearch, FourPlacementsWithKerfAndStages)
 {
-    MotorDeTest m;
-    m.Pregateste(Setari(100, 0, 3.2, true), {{600, 400}}); // kerf 3.2 counts as 4
+    TCautarePeDreptunghi m;
+    m.Pregateste(Setari(100, 0, 3.2, true), PieseDin({{600, 400}})); // kerf 3.2 counts as 4
     TPasImp* n = m.Nod(1000, 700, false);
     struct Asteptat {
         bool rotit;
@@ -73,14 +73,14 @@ TEST(GuillotineSearch, FourPlacementsWithKerfAndStages)
         EXPECT_EQ(n->Rest2->NivelImbricare, a.n2);
         EXPECT_EQ(n->Rest1->DirTaiAnte, a.dir);
         EXPECT_NE(n->Rest2->DirTaiAnte, a.dir);
-        EXPECT_TRUE(m.DeOpti[0].swFolosit);
+        EXPECT_TRUE(m.Piese()[0].swFolosit);
     }
     EXPECT_FALSE(m.ExtindeNod(n));
     EXPECT_EQ(n->Poz, -1);
     EXPECT_EQ(n->Rest1, nullptr);
-    EXPECT_FALSE(m.DeOpti[0].swFolosit);
+    EXPECT_FALSE(m.Piese()[0].swFolosit);
     m.Elibereaza(n);
-    EXPECT_EQ(m.FPool.Folosite(), 0u);
+    EXPECT_EQ(m.NoduriFolosite(), 0u);
 }
 
 TEST(GuillotineSearch, StageLimitRestrictsTheVariants)
@@ -104,9 +104,8 @@ TEST(GuillotineSearch, StageLimitRestrictsTheVariants)
         {4, 2, 400, 300, "vo"},
     };
     for (const Caz& c : cazuri) {
-        MotorDeTest m;
-        m.FNivelImbricareMax = c.M;
-        m.Pregateste(Setari(0, 0, 0, false), {{c.w, c.h}});
+        TCautarePeDreptunghi m;
+        m.Pregateste(Setari(0, 0, 0, false), PieseDin({{c.w, c.h}}), c.M);
         TPasImp* n = m.Nod(1000, 500, false, c.L);
         EXPECT_EQ(Placari(m, n), c.placari) << "M " << c.M << " L " << c.L << " " << c.w << "x" << c.h;
         m.Elibereaza(n);
@@ -132,8 +131,8 @@ TEST(GuillotineSearch, NarrowStripAndFirstCutRules)
         {false, D::ptIndiferent, 1000, 300, "o"}, // an exact width leaves a strip of 0
     };
     for (const Caz& c : cazuri) {
-        MotorDeTest m;
-        m.Pregateste(Setari(100, 0, 0, false, c.dir), {{c.w, c.h}});
+        TCautarePeDreptunghi m;
+        m.Pregateste(Setari(100, 0, 0, false, c.dir), PieseDin({{c.w, c.h}}));
         TPasImp* n = m.Nod(1000, 1000, c.radacinaColii);
         EXPECT_EQ(Placari(m, n), c.placari) << c.radacinaColii << " " << int(c.dir) << " " << c.w;
         m.Elibereaza(n);
@@ -143,15 +142,15 @@ TEST(GuillotineSearch, NarrowStripAndFirstCutRules)
 TEST(GuillotineSearch, SquaresAreNotTurnedAndEqualSizesAreTriedOncePerNode)
 {
     {
-        MotorDeTest m;
-        m.Pregateste(Setari(0, 0, 0, true), {{300, 300}});
+        TCautarePeDreptunghi m;
+        m.Pregateste(Setari(0, 0, 0, true), PieseDin({{300, 300}}));
         TPasImp* n = m.Nod(1000, 1000, false);
         EXPECT_EQ(Placari(m, n), "vo");
         m.Elibereaza(n);
     }
     {
-        MotorDeTest m;
-        m.Pregateste(Setari(0, 0, 0, true), {{600, 400}, {600, 400}, {600, 400}, {500, 300}});
+        TCautarePeDreptunghi m;
+        m.Pregateste(Setari(0, 0, 0, true), PieseDin({{600, 400}, {600, 400}, {600, 400}, {500, 300}}));
         TPasImp* n = m.Nod(1000, 1000, false);
         std::string poz;
         while (m.ExtindeNod(n))
@@ -163,8 +162,8 @@ TEST(GuillotineSearch, SquaresAreNotTurnedAndEqualSizesAreTriedOncePerNode)
 
 TEST(GuillotineSearch, OdometerOrderOfLayouts)
 {
-    MotorDeTest m;
-    m.Pregateste(Setari(0, 0, 0, false), {{6, 5}, {4, 5}});
+    TCautarePeDreptunghi m;
+    m.Pregateste(Setari(0, 0, 0, false), PieseDin({{6, 5}, {4, 5}}));
     TPasImp* radacina = m.Nod(10, 5, false);
     std::vector<std::string> impachetari;
     while (m.UrmatoareaImpachetare(radacina))
@@ -230,8 +229,8 @@ TEST(GuillotineSearch, AcceptanceOfABetterLayout)
         {0, 1000, 0, 0, 0, 1, 0, 0, 0, 0, true},
     };
     for (const CazAcceptare& c : cazuri) {
-        MotorDeTest m;
-        m.SeteazaCeleMaiBune(c.U, c.N, c.C, c.M1, c.M2);
+        TCautarePeDreptunghi m;
+        m.SeteazaCifre({c.U, c.N, c.C, c.M1, c.M2, 0});
         EXPECT_EQ(m.EsteMaiBuna(c.u, c.n, c.c, c.m1, c.m2), c.acceptat)
             << "best N " << c.N << " M1 " << c.M1 << " M2 " << c.M2 << "; new n " << c.n << " m1 " << c.m1 << " m2 "
             << c.m2;
@@ -246,15 +245,15 @@ TEST(GuillotineSearch, EarlyStopOnAGoodLayout)
     };
     // One pane covers 95 % of the sheet and leaves no offcut; 95 % is not more than 95 %.
     for (const Caz& c : {Caz {8, true}, Caz {6, true}, Caz {5, false}, Caz {0, false}}) {
-        MotorDeTest m;
+        TCautarePeDreptunghi m;
         std::vector<QString> etichete;
         m.OnSetLblNrIncercCaption = [&](const QString& t) { etichete.push_back(t); };
-        m.Pregateste(Setari(100, 0, 0, false), {{1000, 950}});
+        m.Pregateste(Setari(100, 0, 0, false), PieseDin({{1000, 950}}));
         m.Cauta(1000, 1000, true, c.pierdereMin, 1000);
-        EXPECT_EQ(m.SupUtil, 950000);
+        EXPECT_EQ(m.Cifre().SupUtil, 950000);
         EXPECT_EQ(m.NrIncerc, c.oprit ? 0 : 1) << c.pierdereMin;
         EXPECT_EQ(etichete.size(), c.oprit ? 1u : 0u);
-        EXPECT_EQ(m.ImpTemp.PasImp, nullptr);
+        EXPECT_EQ(m.InLucru().PasImp, nullptr);
     }
 }
 
@@ -264,21 +263,21 @@ TEST(GuillotineSearch, LayoutBudgetIsCountedExactly)
     for (int i = 0; i < 12; ++i)
         piese.push_back({100 + 37 * i, 80 + 23 * i});
     for (std::int64_t buget : {1, 37, 500}) {
-        MotorDeTest m;
+        TCautarePeDreptunghi m;
         int opriri = 0;
         m.OnStopCoala = [&] { ++opriri; };
-        m.Pregateste(Setari(50, 0, 3, true), piese);
+        m.Pregateste(Setari(50, 0, 3, true), PieseDin(piese));
         m.Cauta(2000, 1500, true, 0, buget);
         EXPECT_EQ(m.NrIncerc, buget);
         EXPECT_EQ(m.NrIncercTotal, buget);
         EXPECT_EQ(opriri, 1);
-        ASSERT_NE(m.Imp.PasImp, nullptr);
+        ASSERT_NE(m.CelMaiBun().PasImp, nullptr);
     }
     // Fewer layouts than the budget: the search runs out without a stop.
-    MotorDeTest m;
+    TCautarePeDreptunghi m;
     int opriri = 0;
     m.OnStopCoala = [&] { ++opriri; };
-    m.Pregateste(Setari(0, 0, 0, false), {{6, 5}, {4, 5}});
+    m.Pregateste(Setari(0, 0, 0, false), PieseDin({{6, 5}, {4, 5}}));
     m.Cauta(10, 5, false, 0, 1000);
     EXPECT_EQ(m.NrIncerc, 8);
     EXPECT_EQ(opriri, 0);
@@ -286,24 +285,24 @@ TEST(GuillotineSearch, LayoutBudgetIsCountedExactly)
 
 TEST(GuillotineSearch, NothingFitsLeavesNoLayout)
 {
-    MotorDeTest m;
-    m.Pregateste(Setari(0, 0, 0, true), {{3000, 2000}});
+    TCautarePeDreptunghi m;
+    m.Pregateste(Setari(0, 0, 0, true), PieseDin({{3000, 2000}}));
     m.Cauta(1000, 1000, true, 0, 100);
-    EXPECT_EQ(m.Imp.PasImp, nullptr);
-    EXPECT_EQ(m.NrCap, 1000);
-    EXPECT_EQ(m.Pierd, 1000000);
-    EXPECT_EQ(m.FPool.Folosite(), 0u);
+    EXPECT_EQ(m.CelMaiBun().PasImp, nullptr);
+    EXPECT_EQ(m.Cifre().NrCap, 1000);
+    EXPECT_EQ(m.Cifre().Pierd, 1000000);
+    EXPECT_EQ(m.NoduriFolosite(), 0u);
 }
 
 TEST(GuillotineSearch, PendingStopSearchesNothing)
 {
-    MotorDeTest m;
-    m.Pregateste(Setari(0, 0, 0, true), {{300, 200}, {250, 100}});
+    TCautarePeDreptunghi m;
+    m.Pregateste(Setari(0, 0, 0, true), PieseDin({{300, 200}, {250, 100}}));
     m.swStopOptiComplet = true;
     m.Cauta(1000, 1000, true, 0, 100);
     EXPECT_EQ(m.NrIncerc, 0);
-    EXPECT_EQ(m.Imp.PasImp, nullptr);
-    EXPECT_EQ(m.FPool.Folosite(), 0u);
+    EXPECT_EQ(m.CelMaiBun().PasImp, nullptr);
+    EXPECT_EQ(m.NoduriFolosite(), 0u);
 }
 
 } // namespace
