@@ -3,6 +3,7 @@
 // applying plans to it and saving them), shared by the sqlite, pg and mariadb
 // test programs of the area "optimisation".
 
+#include "CutTreeBuilder.h"
 #include "FakeFormSetari.h"
 #include "SchemaFixture.h"
 #include "app/optimisation/AplicareInStoc.h"
@@ -401,26 +402,11 @@ TGeamOpti GeamCuPlan(const QString& cod)
     g.ColiRamase = 0;
     g.Setari.AruncaXsauY = 100;
     g.Setari.AruncaXsiY = 100;
-    TOptimizat& coala = g.Opti.emplace_back();
-    coala.Coala = true;
-    coala.X = 3000;
-    coala.Y = 2000;
-    coala.PasTaiere = std::make_unique<TPasTaiere>();
-    TPasTaiere& nod = *coala.PasTaiere;
-    nod.X = 3000;
-    nod.Y = 2000;
-    nod.Geam = std::make_unique<TDeOptimizat>();
-    nod.Geam->X = 1000;
-    nod.Geam->Y = 2000;
-    nod.Geam->NumeCom = QStringLiteral("A");
-    nod.PrimaTaiere = TDirTaiere::dtVERT;
-    nod.Rest1 = std::make_unique<TPasTaiere>();
-    nod.Rest1->X = 2000;
-    nod.Rest1->Y = 2000;
-    nod.Rest1->CodRest = -1;
-    nod.Rest2 = std::make_unique<TPasTaiere>();
-    nod.Rest2->X = 1000;
-    nod.Rest2->Y = 0;
+    TDeOptimizat geam = test::Geam(1000, 2000);
+    geam.NumeCom = QStringLiteral("A");
+    auto nod = test::NodCuResturi(3000, 2000, geam, TDirTaiere::dtVERT);
+    nod->Rest1->CodRest = -1;
+    g.Opti.push_back(test::Folosit(3000, 2000, std::move(nod)));
     return g;
 }
 

@@ -5,6 +5,7 @@
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/product/DataFolders.h"
+#include "support/CutTreeBuilder.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 
@@ -30,13 +31,9 @@ QByteArray Plan(const QString& cod, int nrOpti, int x, int y, double pierdere, d
     g.vPierdere = pierdere;
     g.vCapeti = capeti;
     g.vNrColiIn = 1;
-    g.Opti.resize(1);
-    g.Opti[0].X = x;
-    g.Opti[0].Y = y;
-    g.Opti[0].Coala = true;
-    g.Opti[0].PasTaiere = std::make_unique<TPasTaiere>();
-    g.Opti[0].PasTaiere->Geam = std::make_unique<TDeOptimizat>();
-    g.Opti[0].PasTaiere->Geam->NumeCom = cod;
+    TDeOptimizat geam;
+    geam.NumeCom = cod;
+    g.Opti.push_back(test::Folosit(x, y, test::NodCuGeam(0, 0, geam, TDirTaiere::dtORIZ, nullptr, nullptr)));
     QByteArray b;
     WriteOptimizare(b, g);
     return b;

@@ -5,6 +5,7 @@
 #include "optimisation/model/OptiGeamBaza.h"
 #include "platform/canvas/Canvas.h"
 #include "support/CanvasTestImages.h"
+#include "support/CutTreeBuilder.h"
 
 #include <QFile>
 #include <QPainter>
@@ -22,30 +23,17 @@ using testing::colorBox;
 using testing::inkBox;
 using testing::whiteImage;
 
-std::unique_ptr<TPasTaiere> leaf(int x, int y, int codRest = 0)
-{
-    auto node = std::make_unique<TPasTaiere>();
-    node->X = x;
-    node->Y = y;
-    node->CodRest = codRest;
-    return node;
-}
+using test::Frunza;
+using test::NodCuGeam;
 
-std::unique_ptr<TPasTaiere> pane(int x, int y, int pw, int ph, TDirTaiere cut, std::unique_ptr<TPasTaiere> rest1,
-    std::unique_ptr<TPasTaiere> rest2, int nrCrt = 1, QChar fata = 'A')
+TDeOptimizat glass(int pw, int ph, int nrCrt = 1, QChar fata = 'A')
 {
-    auto node = leaf(x, y);
-    node->Geam = std::make_unique<TDeOptimizat>();
-    node->Geam->X = pw;
-    node->Geam->Y = ph;
-    node->Geam->NrCrt = nrCrt;
-    node->Geam->Fata = fata;
-    node->Geam->NumeCom = QStringLiteral("Client %1").arg(nrCrt);
-    node->Geam->Descriere = QStringLiteral("4F-16-4T");
-    node->PrimaTaiere = cut;
-    node->Rest1 = std::move(rest1);
-    node->Rest2 = std::move(rest2);
-    return node;
+    TDeOptimizat g = test::Geam(pw, ph);
+    g.NrCrt = nrCrt;
+    g.Fata = fata;
+    g.NumeCom = QStringLiteral("Client %1").arg(nrCrt);
+    g.Descriere = QStringLiteral("4F-16-4T");
+    return g;
 }
 
 // One glass type with one sheet holding the tree.
@@ -56,19 +44,15 @@ void addSheet(TOptiGeamBaza& baza, int x, int y, std::unique_ptr<TPasTaiere> roo
         baza.ListaGeamuri[0].Setari.GrosimeDisc = kerf;
         baza.ListaGeamuri[0].Setari.AruncaXsauY = 101;
     }
-    TOptimizat sheet;
-    sheet.X = x;
-    sheet.Y = y;
-    sheet.Coala = true;
-    sheet.PasTaiere = std::move(root);
-    baza.ListaGeamuri[0].Opti.push_back(std::move(sheet));
+    baza.ListaGeamuri[0].Opti.push_back(test::Folosit(x, y, std::move(root)));
 }
 
 // 300 x 200 mm: a 100 x 50 pane cut vertically, a reusable 196 x 200 strip
 // beside it and a 100 x 146 waste leaf above it.
 void smallPlan(TOptiGeamBaza& baza)
 {
-    addSheet(baza, 300, 200, pane(300, 200, 100, 50, TDirTaiere::dtVERT, leaf(196, 200, 7), leaf(100, 146)));
+    addSheet(
+        baza, 300, 200, NodCuGeam(300, 200, glass(100, 50), TDirTaiere::dtVERT, Frunza(196, 200, 7), Frunza(100, 146)));
 }
 
 // 254 pixels per inch at a scale of 0.1: one pixel per millimetre.
@@ -116,7 +100,8 @@ TEST(CutSheetDrawing, KerfStripsSitBetweenPaneAndRemainders)
 TEST(CutSheetDrawing, ZeroKerfDrawsStripsAsLines)
 {
     TOptiGeamBaza baza;
-    addSheet(baza, 300, 200, pane(300, 200, 100, 50, TDirTaiere::dtORIZ, leaf(300, 150), leaf(200, 50)), 0);
+    addSheet(
+        baza, 300, 200, NodCuGeam(300, 200, glass(100, 50), TDirTaiere::dtORIZ, Frunza(300, 150), Frunza(200, 50)), 0);
     const QImage image = drawn(baza, 320, 220, TTipAfisIdentificare::taiNrCrtFata);
     // Above the pane across the whole sheet, and beside the pane up to its top.
     EXPECT_EQ(colorAt(image, 250, 150), clBlack);
@@ -132,7 +117,7 @@ TEST(CutSheetDrawing, HeightFollowsTheScale)
 {
     // At 96 pixels per inch and scale 1, 2250 mm are 8503.94 pixels: 8504.
     TOptiGeamBaza baza;
-    addSheet(baza, 10, 2250, leaf(10, 2250));
+    addSheet(baza, 10, 2250, Frunza(10, 2250));
     QImage image = whiteImage(60, 8600);
     {
         Canvas canvas(image);
@@ -149,9 +134,10 @@ TEST(CutSheetDrawing, NarrowOrEmptyWasteGetsNoDots)
     for (const auto& [width, dots] : {std::pair {0, false}, std::pair {2, false}, std::pair {3, true}}) {
         TOptiGeamBaza baza;
         addSheet(baza, 300, 200,
-            pane(300, 200, 100, 50, TDirTaiere::dtORIZ,
-                pane(300, 146, 296 - width, 146, TDirTaiere::dtVERT, leaf(width, 146), leaf(296 - width, 0)),
-                leaf(196, 50)),
+            NodCuGeam(300, 200, glass(100, 50), TDirTaiere::dtORIZ,
+                NodCuGeam(
+                    300, 146, glass(296 - width, 146), TDirTaiere::dtVERT, Frunza(width, 146), Frunza(296 - width, 0)),
+                Frunza(196, 50)),
             4);
         const QImage image = drawn(baza, 320, 220, TTipAfisIdentificare::taiNrCrtFata);
         const QImage leafArea = image.copy(QRect(QPoint(301 - width, 2), QPoint(299, 140)));
@@ -210,13 +196,16 @@ TEST(CutSheetDrawing, IndexOutsideTheListsRaisesBeforeDrawing)
 // A realistic plan: six panes on a 3210 x 2250 sheet, offcuts and waste.
 void realPlan(TOptiGeamBaza& baza)
 {
-    auto pane4 = pane(1002, 1000, 1000, 700, TDirTaiere::dtORIZ, leaf(1002, 296, -1), leaf(2, 700), 4, 'A');
-    auto pane3 = pane(2006, 1000, 1000, 800, TDirTaiere::dtVERT, std::move(pane4), leaf(1000, 196, -1), 3, 'B');
-    auto pane2 = pane(3210, 1346, 1200, 1000, TDirTaiere::dtORIZ, leaf(3210, 342, -1), std::move(pane3), 2, 'A');
-    auto pane6 = pane(1402, 900, 1398, 850, TDirTaiere::dtORIZ, leaf(1402, 46), leaf(0, 850), 6, 'A');
-    auto pane5 = pane(2006, 900, 600, 896, TDirTaiere::dtVERT, std::move(pane6), leaf(600, 0), 5, 'C');
+    auto pane4 =
+        NodCuGeam(1002, 1000, glass(1000, 700, 4, 'A'), TDirTaiere::dtORIZ, Frunza(1002, 296, -1), Frunza(2, 700));
+    auto pane3 =
+        NodCuGeam(2006, 1000, glass(1000, 800, 3, 'B'), TDirTaiere::dtVERT, std::move(pane4), Frunza(1000, 196, -1));
+    auto pane2 =
+        NodCuGeam(3210, 1346, glass(1200, 1000, 2, 'A'), TDirTaiere::dtORIZ, Frunza(3210, 342, -1), std::move(pane3));
+    auto pane6 = NodCuGeam(1402, 900, glass(1398, 850, 6, 'A'), TDirTaiere::dtORIZ, Frunza(1402, 46), Frunza(0, 850));
+    auto pane5 = NodCuGeam(2006, 900, glass(600, 896, 5, 'C'), TDirTaiere::dtVERT, std::move(pane6), Frunza(600, 0));
     addSheet(baza, 3210, 2250,
-        pane(3210, 2250, 1200, 900, TDirTaiere::dtORIZ, std::move(pane2), std::move(pane5), 1, 'A'), 4);
+        NodCuGeam(3210, 2250, glass(1200, 900, 1, 'A'), TDirTaiere::dtORIZ, std::move(pane2), std::move(pane5)), 4);
 }
 
 TEST(CutSheetDrawing, PictureReplayedLargerMatchesTheSheetDrawnLarger)

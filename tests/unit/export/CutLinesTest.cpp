@@ -40,7 +40,7 @@ TEST(CutLines, ExtractionFollowsTheTreeAndPullsIn)
     EXPECT_TRUE(linii.empty());
 
     // A full-width line on a 3210 x 2250 sheet keeps 1 mm inside both edges.
-    const TOptimizat coala = Coala(3210, 2250, Nod(3210, 2250, {3210, 500}, O, Rest(3210, 1750), Rest(0, 500)));
+    const TOptimizat coala = Coala(3210, 2250, Nod(3210, 2250, {3210, 500}, O, Frunza(3210, 1750), Frunza(0, 500)));
     ExtrageLiniiTaiere(coala, linii, true);
     ASSERT_EQ(linii.size(), 1u);
     EXPECT_EQ(linii[0], L(1, 500, 3209, 500, O));

@@ -141,10 +141,10 @@ TEST_F(ExportDispatch, BranchesAFormatCannotHoldAreReported)
     TGeamOpti bottero;
     bottero.Cod = QStringLiteral("B");
     bottero.NrOpti = 1;
-    auto langa = Nod(300, 100, {300, 100}, V, Rest(0, 100), Rest(300, 0));
-    auto q = Nod(600, 300, {300, 100}, O, Rest(600, 200), std::move(langa));
-    auto z = Nod(800, 500, {600, 300}, O, Rest(800, 200), std::move(q));
-    auto x = Nod(1000, 1000, {800, 500}, O, Rest(1000, 500), std::move(z));
+    auto langa = Nod(300, 100, {300, 100}, V, Frunza(0, 100), Frunza(300, 0));
+    auto q = Nod(600, 300, {300, 100}, O, Frunza(600, 200), std::move(langa));
+    auto z = Nod(800, 500, {600, 300}, O, Frunza(800, 200), std::move(q));
+    auto x = Nod(1000, 1000, {800, 500}, O, Frunza(1000, 500), std::move(z));
     bottero.Opti.push_back(Coala(1000, 1000, std::move(x)));
     EXPECT_EQ(Mesaje(bottero, "Bottero"), QStringList {QStringLiteral("Capat de domeniu!")});
 
@@ -153,10 +153,10 @@ TEST_F(ExportDispatch, BranchesAFormatCannotHoldAreReported)
     TGeamOpti elco;
     elco.Cod = QStringLiteral("E");
     elco.NrOpti = 2;
-    auto dincolo = Nod(100, 800, {100, 800}, V, Rest(0, 800), Rest(100, 0));
-    auto v = Nod(500, 800, {400, 800}, V, std::move(dincolo), Rest(400, 0));
-    auto y = Nod(600, 900, {500, 100}, V, Rest(100, 900), std::move(v));
-    auto radacina = Nod(1000, 1000, {600, 100}, V, Rest(400, 1000), std::move(y));
+    auto dincolo = Nod(100, 800, {100, 800}, V, Frunza(0, 800), Frunza(100, 0));
+    auto v = Nod(500, 800, {400, 800}, V, std::move(dincolo), Frunza(400, 0));
+    auto y = Nod(600, 900, {500, 100}, V, Frunza(100, 900), std::move(v));
+    auto radacina = Nod(1000, 1000, {600, 100}, V, Frunza(400, 1000), std::move(y));
     elco.Opti.push_back(Coala(1000, 1000, std::move(radacina)));
     EXPECT_EQ(Mesaje(elco, "Picola ELCO EM19"), QStringList {QStringLiteral("Capat de domeniu!")});
 

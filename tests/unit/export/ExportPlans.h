@@ -4,19 +4,11 @@
 // remainders of a node add up to the node.
 
 #include "optimisation/export/ComandaNumerica.h"
+#include "support/CutTreeBuilder.h"
 
 #include <memory>
 
 namespace vitralo::test {
-
-inline std::unique_ptr<TPasTaiere> Rest(int x, int y, int codRest = 0)
-{
-    auto n = std::make_unique<TPasTaiere>();
-    n->X = x;
-    n->Y = y;
-    n->CodRest = codRest;
-    return n;
-}
 
 struct Panou {
     int w = 0;
@@ -28,34 +20,31 @@ struct Panou {
     bool rotit = false;
 };
 
+// The pane as the plan stores it: its size unturned.
+inline TDeOptimizat GeamDin(const Panou& p)
+{
+    TDeOptimizat g;
+    g.X = p.rotit ? p.h : p.w;
+    g.Y = p.rotit ? p.w : p.h;
+    g.NrCrt = p.nrCrt;
+    g.Fata = QLatin1Char(p.fata);
+    g.NumeCom = QString::fromUtf8(p.client);
+    g.NrComanda = QStringLiteral("123");
+    g.Descriere = QString::fromUtf8(p.descriere);
+    return g;
+}
+
 // A node of x * y holding the pane in its origin corner, its first cut `dir`.
 inline std::unique_ptr<TPasTaiere> Nod(
     int x, int y, const Panou& p, TDirTaiere dir, std::unique_ptr<TPasTaiere> rest1, std::unique_ptr<TPasTaiere> rest2)
 {
-    auto n = Rest(x, y);
-    n->Geam = std::make_unique<TDeOptimizat>();
-    n->Geam->X = p.rotit ? p.h : p.w;
-    n->Geam->Y = p.rotit ? p.w : p.h;
-    n->Geam->NrCrt = p.nrCrt;
-    n->Geam->Fata = QLatin1Char(p.fata);
-    n->Geam->NumeCom = QString::fromUtf8(p.client);
-    n->Geam->NrComanda = QStringLiteral("123");
-    n->Geam->Descriere = QString::fromUtf8(p.descriere);
-    n->Rotit = p.rotit;
-    n->PrimaTaiere = dir;
-    n->Rest1 = std::move(rest1);
-    n->Rest2 = std::move(rest2);
-    return n;
+    return NodCuGeam(x, y, GeamDin(p), dir, std::move(rest1), std::move(rest2), p.rotit);
 }
 
 inline TOptimizat Coala(int x, int y, std::unique_ptr<TPasTaiere> radacina, bool coala = true)
 {
-    TOptimizat o;
-    o.X = x;
-    o.Y = y;
-    o.Coala = coala;
+    TOptimizat o = Folosit(x, y, std::move(radacina), coala);
     o.CodRest = coala ? 0 : 17;
-    o.PasTaiere = std::move(radacina);
     return o;
 }
 
@@ -71,18 +60,18 @@ inline TGeamOpti PlanMic()
     g.NrOpti = 123;
     g.Grosime = 4.0;
 
-    auto c = Nod(500, 1550, {500, 800, 3, 'A', "POPESCU ION SRL LONG", "USA"}, V, Rest(0, 1550), Rest(500, 750));
-    auto b = Nod(1000, 1550, {500, 800, 2, 'B'}, V, std::move(c), Rest(500, 750));
-    auto e = Nod(1010, 2250, {1010, 1000, 5, 'A', "CLIENT", "FRONT", true}, O, Rest(1010, 1250, -1), Rest(0, 1000));
-    auto d = Nod(2210, 2250, {1200, 2250, 4, 'A'}, V, std::move(e), Rest(1200, 0));
+    auto c = Nod(500, 1550, {500, 800, 3, 'A', "POPESCU ION SRL LONG", "USA"}, V, Frunza(0, 1550), Frunza(500, 750));
+    auto b = Nod(1000, 1550, {500, 800, 2, 'B'}, V, std::move(c), Frunza(500, 750));
+    auto e = Nod(1010, 2250, {1010, 1000, 5, 'A', "CLIENT", "FRONT", true}, O, Frunza(1010, 1250, -1), Frunza(0, 1000));
+    auto d = Nod(2210, 2250, {1200, 2250, 4, 'A'}, V, std::move(e), Frunza(1200, 0));
     auto a = Nod(3210, 2250, {1000, 700, 1, 'A'}, V, std::move(d), std::move(b));
     g.Opti.push_back(Coala(3210, 2250, std::move(a)));
 
-    auto gg = Nod(800, 400, {800, 400, 7, 'B'}, V, Rest(0, 400), Rest(800, 0));
-    auto f = Nod(1500, 1000, {700, 400, 7, 'A'}, O, Rest(1500, 600, -1), std::move(gg));
+    auto gg = Nod(800, 400, {800, 400, 7, 'B'}, V, Frunza(0, 400), Frunza(800, 0));
+    auto f = Nod(1500, 1000, {700, 400, 7, 'A'}, O, Frunza(1500, 600, -1), std::move(gg));
     g.Opti.push_back(Coala(1500, 1000, std::move(f), false));
 
-    g.Opti.push_back(Coala(2000, 1000, Nod(2000, 1000, {2000, 1000, 8, 'A'}, V, Rest(0, 1000), Rest(2000, 0))));
+    g.Opti.push_back(Coala(2000, 1000, Nod(2000, 1000, {2000, 1000, 8, 'A'}, V, Frunza(0, 1000), Frunza(2000, 0))));
     return g;
 }
 
@@ -98,7 +87,7 @@ inline TGeamOpti PlanAdanc(int adancime)
     for (int k = adancime; k >= 1; --k) {
         const int x = 1000 - 10 * (k - 1);
         const int y = 2000 - 100 * (k - 1);
-        urm = Nod(x, y, {x - 10, 100, k, 'A'}, V, Rest(10, y), urm ? std::move(urm) : Rest(x - 10, y - 100));
+        urm = Nod(x, y, {x - 10, 100, k, 'A'}, V, Frunza(10, y), urm ? std::move(urm) : Frunza(x - 10, y - 100));
     }
     g.Opti.push_back(Coala(1000, 2000, std::move(urm)));
     return g;

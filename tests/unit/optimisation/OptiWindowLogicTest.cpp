@@ -4,28 +4,21 @@
 #include "app/optimisation/EditareSetariGeam.h"
 #include "optimisation/model/OptiGeamBaza.h"
 #include "platform/numerics/ProgramFormat.h"
+#include "support/CutTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace vitralo {
 namespace {
 
-std::unique_ptr<TPasTaiere> Frunza(int x, int y)
-{
-    auto nod = std::make_unique<TPasTaiere>();
-    nod->X = x;
-    nod->Y = y;
-    return nod;
-}
+using test::Frunza;
 
+// A node (of no size: the stock reads only the panes) holding a pane of the order.
 std::unique_ptr<TPasTaiere> Panou(const char* comanda, std::unique_ptr<TPasTaiere> r1, std::unique_ptr<TPasTaiere> r2)
 {
-    auto nod = std::make_unique<TPasTaiere>();
-    nod->Geam = std::make_unique<TDeOptimizat>();
-    nod->Geam->NumeCom = QString::fromLatin1(comanda);
-    nod->Rest1 = std::move(r1);
-    nod->Rest2 = std::move(r2);
-    return nod;
+    TDeOptimizat geam;
+    geam.NumeCom = QString::fromLatin1(comanda);
+    return test::NodCuGeam(0, 0, std::move(geam), TDirTaiere::dtORIZ, std::move(r1), std::move(r2));
 }
 
 class EditareTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 
 #include "optimisation/engine/RunArithmetic.h"
+#include "support/CutTreeBuilder.h"
 #include "support/ExportGolden.h"
 
 #include <gtest/gtest.h>
@@ -163,32 +164,7 @@ TEST(Statistics, PercentWithTwoDecimals)
 // One sheet of 1000 x 1000 with one pane of w x h placed with the given first cut.
 TOptimizat Foaie(int w, int h, TDirTaiere dir, bool coala = true)
 {
-    TOptimizat o;
-    o.X = 1000;
-    o.Y = 1000;
-    o.Coala = coala;
-    o.PasTaiere = std::make_unique<TPasTaiere>();
-    TPasTaiere& n = *o.PasTaiere;
-    n.X = 1000;
-    n.Y = 1000;
-    n.Geam = std::make_unique<TDeOptimizat>();
-    n.Geam->X = w;
-    n.Geam->Y = h;
-    n.PrimaTaiere = dir;
-    n.Rest1 = std::make_unique<TPasTaiere>();
-    n.Rest2 = std::make_unique<TPasTaiere>();
-    if (dir == TDirTaiere::dtVERT) {
-        n.Rest1->X = 1000 - w;
-        n.Rest1->Y = 1000;
-        n.Rest2->X = w;
-        n.Rest2->Y = 1000 - h;
-    } else {
-        n.Rest1->X = 1000;
-        n.Rest1->Y = 1000 - h;
-        n.Rest2->X = 1000 - w;
-        n.Rest2->Y = h;
-    }
-    return o;
+    return Folosit(1000, 1000, NodCuResturi(1000, 1000, Geam(w, h), dir), coala);
 }
 
 TEST(Statistics, AreasCutsAndOffcutsOfAResult)

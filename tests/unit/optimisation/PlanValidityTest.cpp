@@ -3,32 +3,14 @@
 
 #include "EngineTestSupport.h"
 
+#include "support/CutTreeBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace vitralo::test {
 namespace {
-
-std::unique_ptr<TPasTaiere> Frunza(int X, int Y)
-{
-    auto n = std::make_unique<TPasTaiere>();
-    n->X = X;
-    n->Y = Y;
-    return n;
-}
-
-std::unique_ptr<TPasTaiere> Nod(int X, int Y, const TDeOptimizat& APiesa, bool ARotit, TDirTaiere ADir,
-    std::unique_ptr<TPasTaiere> ARest1, std::unique_ptr<TPasTaiere> ARest2)
-{
-    auto n = Frunza(X, Y);
-    n->Geam = std::make_unique<TDeOptimizat>(APiesa);
-    n->Rotit = ARotit;
-    n->PrimaTaiere = ADir;
-    n->Rest1 = std::move(ARest1);
-    n->Rest2 = std::move(ARest2);
-    return n;
-}
 
 TDeOptimizat Piesa(int X, int Y, int ANrCrt)
 {
@@ -51,10 +33,10 @@ const TDeOptimizat D = Piesa(400, 290, 4);
 // above C) and 3 (beside C).
 std::unique_ptr<TPasTaiere> ArborePlan()
 {
-    auto peB = Nod(400, 296, D, false, TDirTaiere::dtORIZ, Frunza(400, 2), Frunza(-4, 290));
-    auto dreapta = Nod(496, 600, B, false, TDirTaiere::dtVERT, Frunza(92, 600), std::move(peB));
-    auto peA = Nod(500, 296, C, false, TDirTaiere::dtORIZ, Frunza(500, 42), Frunza(16, 250));
-    return Nod(1000, 600, A, false, TDirTaiere::dtVERT, std::move(dreapta), std::move(peA));
+    auto peB = NodCuGeam(400, 296, D, TDirTaiere::dtORIZ, Frunza(400, 2), Frunza(-4, 290));
+    auto dreapta = NodCuGeam(496, 600, B, TDirTaiere::dtVERT, Frunza(92, 600), std::move(peB));
+    auto peA = NodCuGeam(500, 296, C, TDirTaiere::dtORIZ, Frunza(500, 42), Frunza(16, 250));
+    return NodCuGeam(1000, 600, A, TDirTaiere::dtVERT, std::move(dreapta), std::move(peA));
 }
 
 TGeamOpti Plan()
@@ -63,12 +45,8 @@ TGeamOpti Plan()
     g.Setari.GrosimeDisc = 3.5; // counts as 4
     g.Setari.Rotire = true;
     g.ListaInit = {A, B, C, D};
-    TOptimizat o;
-    o.X = 1000;
-    o.Y = 600;
-    o.Coala = true;
+    TOptimizat o = Folosit(1000, 600, ArborePlan());
     o.CodCoala = QStringLiteral("S1");
-    o.PasTaiere = ArborePlan();
     g.Opti.push_back(std::move(o));
     return g;
 }
@@ -110,12 +88,8 @@ TEST(PlanValidity, EachFaultIsFound)
             "Rest1 496x600 where the cut leaves 495x600"},
         {"a pane placed twice",
             [](TGeamOpti& g) {
-                TOptimizat o;
-                o.X = 600;
-                o.Y = 400;
-                o.Coala = true;
-                o.PasTaiere = Nod(600, 400, A, false, TDirTaiere::dtVERT, Frunza(96, 400), Frunza(500, 96));
-                g.Opti.push_back(std::move(o));
+                g.Opti.push_back(
+                    Folosit(600, 400, NodCuGeam(600, 400, A, TDirTaiere::dtVERT, Frunza(96, 400), Frunza(500, 96))));
             },
             "sheet 2: pane 500x300 at 0x0 is no requested piece left"},
         {"a turned pane with turning off",
@@ -130,7 +104,7 @@ TEST(PlanValidity, EachFaultIsFound)
                 TDeOptimizat lat = Piesa(900, 250, 5);
                 g.ListaInit.push_back(lat);
                 g.Opti[0].PasTaiere->Rest2 =
-                    Nod(1000, 296, lat, false, TDirTaiere::dtORIZ, Frunza(1000, 42), Frunza(96, 250));
+                    NodCuGeam(1000, 296, lat, TDirTaiere::dtORIZ, Frunza(1000, 42), Frunza(96, 250));
             },
             "panes at 504x304 and 0x304 closer than the kerf"},
         {"a pane wider than its node", [](TGeamOpti& g) { g.Opti[0].PasTaiere->Rest2->Geam->X = 520; },

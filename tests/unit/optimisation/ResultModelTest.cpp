@@ -1,4 +1,5 @@
 #include "optimisation/model/OptiGeamBaza.h"
+#include "support/CutTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,7 @@ TEST(ResultModel, AddingPiecesFindsTheGlassTypeByExactCode)
 
 TOptimizat FoaieCuUnGeam(int X, int Y)
 {
-    TOptimizat o;
-    o.X = X;
-    o.Y = Y;
-    o.Coala = true;
-    o.PasTaiere = std::make_unique<TPasTaiere>();
-    o.PasTaiere->X = X;
-    o.PasTaiere->Y = Y;
-    o.PasTaiere->Geam = std::make_unique<TDeOptimizat>();
-    o.PasTaiere->Rest1 = std::make_unique<TPasTaiere>();
-    o.PasTaiere->Rest2 = std::make_unique<TPasTaiere>();
-    return o;
+    return test::Folosit(X, Y, test::NodCuGeam(X, Y, {}, TDirTaiere::dtORIZ, test::Frunza(0, 0), test::Frunza(0, 0)));
 }
 
 TEST(ResultModel, FreeingOneGlassResultIgnoresIndicesOutsideTheList)

@@ -9,6 +9,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportRenderer.h"
+#include "support/CutTreeBuilder.h"
 #include "support/ReportTestSupport.h"
 
 #include <QPainter>
@@ -20,15 +21,6 @@
 namespace vitralo {
 namespace {
 
-std::unique_ptr<TPasTaiere> Leaf(int x, int y, int codRest = 0)
-{
-    auto node = std::make_unique<TPasTaiere>();
-    node->X = x;
-    node->Y = y;
-    node->CodRest = codRest;
-    return node;
-}
-
 // A 3210 x 2250 sheet: a 1200 x 900 pane, a reusable strip beside it, waste above.
 void AddSheet(TOptiGeamBaza& baza, int x = 3210, int y = 2250)
 {
@@ -37,22 +29,13 @@ void AddSheet(TOptiGeamBaza& baza, int x = 3210, int y = 2250)
         baza.ListaGeamuri[0].Setari.GrosimeDisc = 4;
         baza.ListaGeamuri[0].Setari.AruncaXsauY = 101;
     }
-    auto root = Leaf(x, y);
-    root->Geam = std::make_unique<TDeOptimizat>();
-    root->Geam->X = 1200;
-    root->Geam->Y = 900;
-    root->Geam->NrCrt = 1;
-    root->Geam->Fata = 'A';
-    root->Geam->NumeCom = QStringLiteral("Client");
-    root->PrimaTaiere = TDirTaiere::dtVERT;
-    root->Rest1 = Leaf(x - 1204, y, -1);
-    root->Rest2 = Leaf(1200, y - 904);
-    TOptimizat sheet;
-    sheet.X = x;
-    sheet.Y = y;
-    sheet.Coala = true;
-    sheet.PasTaiere = std::move(root);
-    baza.ListaGeamuri[0].Opti.push_back(std::move(sheet));
+    TDeOptimizat pane = test::Geam(1200, 900);
+    pane.NrCrt = 1;
+    pane.Fata = 'A';
+    pane.NumeCom = QStringLiteral("Client");
+    auto root = test::NodCuResturi(x, y, pane, TDirTaiere::dtVERT, 4);
+    root->Rest1->CodRest = -1;
+    baza.ListaGeamuri[0].Opti.push_back(test::Folosit(x, y, std::move(root)));
 }
 
 TEST(SheetImage, ScaleRule)

@@ -4,6 +4,7 @@
 #include "optimisation/reportobject/SheetImage.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportExport.h"
+#include "support/CutTreeBuilder.h"
 #include "support/ReportTestSupport.h"
 
 #include <QDir>
@@ -66,29 +67,13 @@ void AddSheet(TOptiGeamBaza& baza)
     baza.ListaGeamuri.emplace_back();
     baza.ListaGeamuri[0].Setari.GrosimeDisc = 4;
     baza.ListaGeamuri[0].Setari.AruncaXsauY = 101;
-    auto root = std::make_unique<TPasTaiere>();
-    root->X = 3210;
-    root->Y = 2250;
-    root->Geam = std::make_unique<TDeOptimizat>();
-    root->Geam->X = 1200;
-    root->Geam->Y = 900;
-    root->Geam->NrCrt = 1;
-    root->Geam->Fata = 'A';
-    root->Geam->NumeCom = QStringLiteral("1203 Ionescu");
-    root->PrimaTaiere = TDirTaiere::dtVERT;
-    root->Rest1 = std::make_unique<TPasTaiere>();
-    root->Rest1->X = 2006;
-    root->Rest1->Y = 2250;
+    TDeOptimizat pane = test::Geam(1200, 900);
+    pane.NrCrt = 1;
+    pane.Fata = 'A';
+    pane.NumeCom = QStringLiteral("1203 Ionescu");
+    auto root = test::NodCuResturi(3210, 2250, pane, TDirTaiere::dtVERT, 4);
     root->Rest1->CodRest = -1;
-    root->Rest2 = std::make_unique<TPasTaiere>();
-    root->Rest2->X = 1200;
-    root->Rest2->Y = 1346;
-    TOptimizat sheet;
-    sheet.X = 3210;
-    sheet.Y = 2250;
-    sheet.Coala = true;
-    sheet.PasTaiere = std::move(root);
-    baza.ListaGeamuri[0].Opti.push_back(std::move(sheet));
+    baza.ListaGeamuri[0].Opti.push_back(test::Folosit(3210, 2250, std::move(root)));
 }
 
 TEST(ShippedTemplates, EveryTemplatePreparesOverTheProgramsDatasets)

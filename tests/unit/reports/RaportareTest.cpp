@@ -4,6 +4,7 @@
 #include "optimisation/results/OptiGeamTabele.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRenderer.h"
+#include "support/CutTreeBuilder.h"
 #include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
 
@@ -101,27 +102,10 @@ TEST_F(RaportareTest, TheOptimisationReportDrawsItsCutSheets)
     geam.Cod = "G4";
     geam.Denumire = "Float 4";
     geam.Setari.GrosimeDisc = 4;
-    TOptimizat sheet;
-    sheet.X = 3210;
-    sheet.Y = 2250;
-    sheet.Coala = true;
-    sheet.PasTaiere = std::make_unique<TPasTaiere>();
-    TPasTaiere& root = *sheet.PasTaiere;
-    root.X = 3210;
-    root.Y = 2250;
-    root.Geam = std::make_unique<TDeOptimizat>();
-    root.Geam->X = 1200;
-    root.Geam->Y = 900;
-    root.Geam->NrCrt = 1;
-    root.Geam->NumeCom = "1203 Pop";
-    root.PrimaTaiere = TDirTaiere::dtVERT;
-    root.Rest1 = std::make_unique<TPasTaiere>();
-    root.Rest1->X = 2006;
-    root.Rest1->Y = 2250;
-    root.Rest2 = std::make_unique<TPasTaiere>();
-    root.Rest2->X = 1200;
-    root.Rest2->Y = 1346;
-    geam.Opti.push_back(std::move(sheet));
+    TDeOptimizat pane = test::Geam(1200, 900);
+    pane.NrCrt = 1;
+    pane.NumeCom = "1203 Pop";
+    geam.Opti.push_back(test::Folosit(3210, 2250, test::NodCuResturi(3210, 2250, pane, TDirTaiere::dtVERT, 4)));
     tabele.CreazaTabelToateOptimizarile(true, true);
 
     raportare.ProceduraPrevizualizare()("OptiGeam", {"AfiseazaNeAplicatInStoc", "", "ListaNumereOpti", "7"});

@@ -2,21 +2,13 @@
 // the list of optimisation numbers.
 
 #include "optimisation/results/OptiGeamTabele.h"
+#include "support/CutTreeBuilder.h"
 #include "support/DataSetTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace vitralo::test {
 namespace {
-
-std::unique_ptr<TPasTaiere> Frunza(int x, int y, int codRest = 0)
-{
-    auto n = std::make_unique<TPasTaiere>();
-    n->X = x;
-    n->Y = y;
-    n->CodRest = codRest;
-    return n;
-}
 
 TDeOptimizat Panou(int nrCrt, char fata, const QString& numeCom)
 {
@@ -36,18 +28,12 @@ TDeOptimizat Panou(int nrCrt, char fata, const QString& numeCom)
 }
 
 // A used rectangle whose tree holds one pane and two leaves.
-TOptimizat Folosit(
+TOptimizat FolositCuUnPanou(
     int x, int y, bool coala, int codRest, std::unique_ptr<TPasTaiere> rest1, std::unique_ptr<TPasTaiere> rest2)
 {
-    TOptimizat o;
-    o.X = x;
-    o.Y = y;
-    o.Coala = coala;
+    TOptimizat o = Folosit(
+        x, y, NodCuGeam(x, y, Panou(1, 'A', "x"), TDirTaiere::dtORIZ, std::move(rest1), std::move(rest2)), coala);
     o.CodRest = codRest;
-    o.PasTaiere = Frunza(x, y);
-    o.PasTaiere->Geam = std::make_unique<TDeOptimizat>(Panou(1, 'A', "x"));
-    o.PasTaiere->Rest1 = std::move(rest1);
-    o.PasTaiere->Rest2 = std::move(rest2);
     return o;
 }
 
@@ -65,16 +51,16 @@ void UmpleBaza(TOptiGeamBaza& baza)
     a.Setari.AruncaXsiY = 300;
     // Leaves under waste limits 100 / 300: 2000x2250 and 400x150 reusable; 0x500 no
     // rectangle; 250x150 (both sides below 300) and 90x500 (a side below 100) waste.
-    a.Opti.push_back(Folosit(3210, 2250, true, 0, Frunza(2000, 2250, -1), Frunza(0, 500)));
-    a.Opti.push_back(Folosit(900, 600, false, 42, Frunza(250, 150), Frunza(400, 150, -1)));
-    a.Opti.push_back(Folosit(3210, 2250, true, 0, Frunza(90, 500), nullptr));
+    a.Opti.push_back(FolositCuUnPanou(3210, 2250, true, 0, Frunza(2000, 2250, -1), Frunza(0, 500)));
+    a.Opti.push_back(FolositCuUnPanou(900, 600, false, 42, Frunza(250, 150), Frunza(400, 150, -1)));
+    a.Opti.push_back(FolositCuUnPanou(3210, 2250, true, 0, Frunza(90, 500), nullptr));
     a.ListaInit = {Panou(7, 'A', "Comanda 7"), Panou(8, 'A', "Comanda 8")};
 
     TGeamOpti& b = baza.ListaGeamuri[1];
     b.Cod = "F6";
     b.Denumire = "Float 6 mm";
     b.NrOpti = 322;
-    b.Opti.push_back(Folosit(6000, 3210, true, 0, Frunza(500, 500, -1), nullptr));
+    b.Opti.push_back(FolositCuUnPanou(6000, 3210, true, 0, Frunza(500, 500, -1), nullptr));
     b.ListaInit = {Panou(7, 'B', "alt nume")};
 }
 

@@ -3,6 +3,7 @@
 #include "optimisation/results/StoredResults.h"
 #include "optimisation/stream/OptimizareStream.h"
 #include "platform/dataset/MemDataSet.h"
+#include "support/CutTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,9 @@ QByteArray Inregistrare(const QString& cod, int nrOpti)
     TGeamOpti g;
     g.Cod = cod;
     g.NrOpti = nrOpti;
-    g.Opti.resize(1);
-    g.Opti[0].X = 3210;
-    g.Opti[0].Y = 2250;
-    g.Opti[0].Coala = true;
-    g.Opti[0].PasTaiere = std::make_unique<TPasTaiere>();
-    g.Opti[0].PasTaiere->Geam = std::make_unique<TDeOptimizat>();
-    g.Opti[0].PasTaiere->Geam->NumeCom = cod;
+    TDeOptimizat geam;
+    geam.NumeCom = cod;
+    g.Opti.push_back(Folosit(3210, 2250, NodCuGeam(0, 0, geam, TDirTaiere::dtORIZ, nullptr, nullptr)));
     QByteArray b;
     WriteOptimizare(b, g);
     return b;

@@ -7,6 +7,7 @@
 #include "optimisation/engine/OptiGeam.h"
 #include "optimisation/engine/OptiGeamBeam.h"
 #include "optimisation/stream/OptimizareStream.h"
+#include "support/CutTreeBuilder.h"
 
 #include <QBuffer>
 
@@ -46,7 +47,7 @@ TEST(OptimizareStream, WriterListsNoChildrenOfALeaf)
 {
     // A leaf never has children; if one had, they stay out of the record.
     TGeamOpti plan = PlanExemplu();
-    plan.Opti[1].PasTaiere->Rest1 = std::make_unique<TPasTaiere>();
+    plan.Opti[1].PasTaiere->Rest1 = Frunza(0, 0);
     QByteArray scris;
     WriteOptimizare(scris, plan);
     EXPECT_EQ(scris, Construieste(DescExemplu(9)));
@@ -302,7 +303,7 @@ QByteArray Lant(int noduri)
     for (int i = 0; i < noduri; ++i) {
         PanouDesc p;
         p.X = p.Y = 1;
-        c.Noduri.push_back(i + 1 < noduri ? CuPanou(10, 10, p, i + 1, -1, i) : Frunza(10, 10, 0, i));
+        c.Noduri.push_back(i + 1 < noduri ? CuPanou(10, 10, p, i + 1, -1, i) : FrunzaDesc(10, 10, 0, i));
     }
     r.Coli = {c};
     return Construieste(r);

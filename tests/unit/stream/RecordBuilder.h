@@ -61,7 +61,7 @@ struct NodDesc {
     int NrPas = 0;
 };
 
-inline NodDesc Frunza(int x, int y, int codRest = 0, int nrPas = 0)
+inline NodDesc FrunzaDesc(int x, int y, int codRest = 0, int nrPas = 0)
 {
     NodDesc n;
     n.X = x;
@@ -73,7 +73,7 @@ inline NodDesc Frunza(int x, int y, int codRest = 0, int nrPas = 0)
 
 inline NodDesc CuPanou(int x, int y, const PanouDesc& p, int rest1, int rest2, int nrPas)
 {
-    NodDesc n = Frunza(x, y, 0, nrPas);
+    NodDesc n = FrunzaDesc(x, y, 0, nrPas);
     n.Geam = p;
     n.Rest1 = rest1;
     n.Rest2 = rest2;

@@ -1,6 +1,7 @@
 #include "StreamTestPlans.h"
 
 #include "optimisation/stream/OptimizareStream.h"
+#include "support/CutTreeBuilder.h"
 
 namespace vitralo::test {
 namespace {
@@ -65,16 +66,6 @@ PanouDesc DescriePanou(const TDeOptimizat& p)
     return s;
 }
 
-std::unique_ptr<TPasTaiere> Nod(int x, int y, int codRest, int nrPas)
-{
-    auto n = std::make_unique<TPasTaiere>();
-    n->X = x;
-    n->Y = y;
-    n->CodRest = codRest;
-    n->NrPas = nrPas;
-    return n;
-}
-
 } // namespace
 
 TGeamOpti PlanExemplu()
@@ -96,17 +87,9 @@ TGeamOpti PlanExemplu()
     g.Setari.DirPrimaTaietura = TDirPrimaTaietura::ptVertical;
 
     // Stale numbers on purpose: the writer renumbers.
-    auto n0 = Nod(3210, 2250, 0, 99);
-    n0->Geam = std::make_unique<TDeOptimizat>(PanouA());
-    n0->PrimaTaiere = TDirTaiere::dtVERT;
-    n0->Rest1 = Nod(2007, 2250, -1, 4);
-    auto n2 = Nod(1200, 1447, 0, 0);
-    n2->Geam = std::make_unique<TDeOptimizat>(PanouB());
-    n2->Rotit = true;
-    n2->PrimaTaiere = TDirTaiere::dtORIZ;
-    n2->Rest1 = Nod(1200, 344, 0, 1);
-    n2->Rest2 = Nod(0, 1100, 0, 1);
-    n0->Rest2 = std::move(n2);
+    auto n2 = NodCuGeam(1200, 1447, PanouB(), TDirTaiere::dtORIZ, Frunza(1200, 344, 0, 1), Frunza(0, 1100, 0, 1), true);
+    auto n0 = NodCuGeam(3210, 2250, PanouA(), TDirTaiere::dtVERT, Frunza(2007, 2250, -1, 4), std::move(n2));
+    n0->NrPas = 99;
 
     g.Opti.resize(2);
     g.Opti[0].X = 3210;
@@ -117,7 +100,7 @@ TGeamOpti PlanExemplu()
     g.Opti[1].X = 900;
     g.Opti[1].Y = 600;
     g.Opti[1].CodRest = 42;
-    g.Opti[1].PasTaiere = Nod(900, 600, 0, 3);
+    g.Opti[1].PasTaiere = Frunza(900, 600, 0, 3);
 
     g.vPierdere = 12.34;
     g.vCapeti = 5.5;
@@ -159,7 +142,7 @@ InregistrareDesc DescExemplu(int nr)
     n0.PrimaTaiere = 1;
     NodDesc n2 = CuPanou(1200, 1447, DescriePanou(PanouB()), 3, 4, 2);
     n2.Rotit = 1;
-    const NodDesc n1 = Frunza(2007, 2250, -1, 1), n3 = Frunza(1200, 344, 0, 3), n4 = Frunza(0, 1100, 0, 4);
+    const NodDesc n1 = FrunzaDesc(2007, 2250, -1, 1), n3 = FrunzaDesc(1200, 344, 0, 3), n4 = FrunzaDesc(0, 1100, 0, 4);
     c0.Noduri = {n0, n1, n2, n3, n4};
 
     ColaDesc c1;
@@ -167,7 +150,7 @@ InregistrareDesc DescExemplu(int nr)
     c1.Y = 600;
     c1.CodRest = 42;
     c1.Coala = 0;
-    c1.Noduri = {Frunza(900, 600)};
+    c1.Noduri = {FrunzaDesc(900, 600)};
     r.Coli = {c0, c1};
 
     r.vPierdere = 12.34;
@@ -200,7 +183,7 @@ TGeamOpti TintaDiferita()
     g.ListaInit[0].NumeCom = "vechi";
     g.Opti.resize(1);
     g.Opti[0].X = 100;
-    g.Opti[0].PasTaiere = std::make_unique<TPasTaiere>();
+    g.Opti[0].PasTaiere = Frunza(0, 0);
     return g;
 }
 
