@@ -28,16 +28,6 @@ std::int64_t TCautarePeDreptunghi::Cauta(int X, int Y, bool AEsteCoala, int APie
     return NrIncerc;
 }
 
-void TCautarePeDreptunghi::SeteazaCifre(const TCifre& ACifre)
-{
-    SupUtil = ACifre.SupUtil;
-    NrCap = ACifre.NrCap;
-    SupCap = ACifre.SupCap;
-    SupMaxCap = ACifre.SupMaxCap;
-    SupMax2Cap = ACifre.SupMax2Cap;
-    Pierd = ACifre.Pierd;
-}
-
 TPasImp* TCautarePeDreptunghi::Nod(int X, int Y, bool AEsteCoala, int ANivel, TDirTaiere ADirAnte)
 {
     TPasImp* n = FPool.Aloca();
@@ -47,6 +37,20 @@ TPasImp* TCautarePeDreptunghi::Nod(int X, int Y, bool AEsteCoala, int ANivel, TD
     n->NivelImbricare = ANivel;
     n->DirTaiAnte = ADirAnte;
     return n;
+}
+
+void TCautareBeamPeDreptunghi::PregatesteRulare(int W)
+{
+    FCuvinte = int((DeOpti.size() + 63) / 64);
+    TOptiGeamBeam::PregatesteRulare(W);
+}
+
+std::vector<const TStare*> TCautareBeamPeDreptunghi::Candidati() const
+{
+    std::vector<const TStare*> r;
+    for (int slot : FCandidati)
+        r.push_back(&FStariPool[std::size_t(slot)]);
+    return r;
 }
 
 } // namespace vitralo

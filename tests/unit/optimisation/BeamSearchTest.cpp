@@ -12,28 +12,6 @@
 namespace vitralo::test {
 namespace {
 
-class BeamDeTest : public TOptiGeamBeam {
-public:
-    using TOptiGeamBeam::AdaugaCandidat;
-    using TOptiGeamBeam::DeOpti;
-    using TOptiGeamBeam::FCandidati;
-    using TOptiGeamBeam::FClase;
-    using TOptiGeamBeam::FCuvinte;
-    using TOptiGeamBeam::FDecizii;
-    using TOptiGeamBeam::FStariPool;
-    using TOptiGeamBeam::Imp;
-    using TOptiGeamBeam::NrCap;
-    using TOptiGeamBeam::PregatesteRulare;
-    using TOptiGeamBeam::SupUtil;
-
-    void Piese(const std::vector<std::pair<int, int>>& APiese) { DeOpti = PieseDin(APiese); }
-    bool Cauta(int X, int Y, bool AEsteCoala, int APierdereMin, int ATimpMs, const TSetariProfile& ASetari)
-    {
-        return IncearcaImpachetareAlternativa(X, Y, AEsteCoala, APierdereMin, ATimpMs, ASetari);
-    }
-    ~BeamDeTest() override { FreeTImp(Imp, FPool); }
-};
-
 struct RataStari : ::testing::Test {
     RataStari()
     {
@@ -59,18 +37,18 @@ TSetariProfile SetariBeam(bool rotire = true)
 
 TEST_F(RataStari, IdenticalPiecesFormOneClassAndAreUsedInListOrder)
 {
-    BeamDeTest b;
-    b.Piese({{500, 400}, {300, 200}, {500, 400}, {500, 400}, {400, 500}});
+    TCautareBeamPeDreptunghi b;
+    b.Pregateste(PieseDin({{500, 400}, {300, 200}, {500, 400}, {500, 400}, {400, 500}}));
     ASSERT_TRUE(b.Cauta(1600, 1000, false, 0, 200, SetariBeam()));
-    ASSERT_EQ(b.FClase.size(), 3u);
-    EXPECT_EQ(b.FClase[0].Indici, (std::vector<int> {0, 2, 3})); // 500x400 before 400x500 (X descending)
-    EXPECT_EQ(b.FClase[1].Indici, (std::vector<int> {4}));
-    EXPECT_EQ(b.FClase[2].Indici, (std::vector<int> {1}));
+    ASSERT_EQ(b.Clase().size(), 3u);
+    EXPECT_EQ(b.Clase()[0].Indici, (std::vector<int> {0, 2, 3})); // 500x400 before 400x500 (X descending)
+    EXPECT_EQ(b.Clase()[1].Indici, (std::vector<int> {4}));
+    EXPECT_EQ(b.Clase()[2].Indici, (std::vector<int> {1}));
     // Along every decision chain, piece 2 follows piece 0 and piece 3 follows piece 2.
-    for (std::size_t d = 0; d < b.FDecizii.size(); ++d) {
+    for (std::size_t d = 0; d < b.Decizii().size(); ++d) {
         std::vector<int> folosite;
-        for (int i = int(d); i >= 0; i = b.FDecizii[std::size_t(i)].Parinte)
-            folosite.push_back(b.FDecizii[std::size_t(i)].Piesa);
+        for (int i = int(d); i >= 0; i = b.Decizii()[std::size_t(i)].Parinte)
+            folosite.push_back(b.Decizii()[std::size_t(i)].Piesa);
         auto are = [&](int p) { return std::find(folosite.begin(), folosite.end(), p) != folosite.end(); };
         if (are(3))
             EXPECT_TRUE(are(2));
@@ -81,25 +59,24 @@ TEST_F(RataStari, IdenticalPiecesFormOneClassAndAreUsedInListOrder)
 
 TEST_F(RataStari, WithoutRotationAClassAddsAtMostTwoMoves)
 {
-    BeamDeTest b;
-    b.Piese({{500, 400}});
+    TCautareBeamPeDreptunghi b;
+    b.Pregateste(PieseDin({{500, 400}}));
     b.Cauta(2000, 2000, false, 0, 200, SetariBeam(false));
     // From the root: two placements and the closing of the rectangle, then the next step.
-    ASSERT_GT(b.FDecizii.size(), 4u);
-    EXPECT_EQ(b.FDecizii[0].Parinte, -1);
-    EXPECT_EQ(b.FDecizii[0].Taiere, TDirTaiere::dtVERT);
-    EXPECT_EQ(b.FDecizii[1].Parinte, -1);
-    EXPECT_EQ(b.FDecizii[1].Taiere, TDirTaiere::dtORIZ);
-    EXPECT_EQ(b.FDecizii[2].Parinte, -1);
-    EXPECT_EQ(b.FDecizii[2].Piesa, -1);
-    EXPECT_NE(b.FDecizii[3].Parinte, -1);
+    ASSERT_GT(b.Decizii().size(), 4u);
+    EXPECT_EQ(b.Decizii()[0].Parinte, -1);
+    EXPECT_EQ(b.Decizii()[0].Taiere, TDirTaiere::dtVERT);
+    EXPECT_EQ(b.Decizii()[1].Parinte, -1);
+    EXPECT_EQ(b.Decizii()[1].Taiere, TDirTaiere::dtORIZ);
+    EXPECT_EQ(b.Decizii()[2].Parinte, -1);
+    EXPECT_EQ(b.Decizii()[2].Piesa, -1);
+    EXPECT_NE(b.Decizii()[3].Parinte, -1);
 }
 
 TEST_F(RataStari, StatesWithTheSameStackAndPiecesAreMerged)
 {
-    BeamDeTest b;
-    b.Piese({{500, 400}, {300, 200}});
-    b.FCuvinte = 1;
+    TCautareBeamPeDreptunghi b;
+    b.Pregateste(PieseDin({{500, 400}, {300, 200}}));
     b.PregatesteRulare(2);
     auto stare = [](std::int64_t supCap, std::int64_t serial) {
         TStare s;
@@ -115,40 +92,40 @@ TEST_F(RataStari, StatesWithTheSameStackAndPiecesAreMerged)
     b.AdaugaCandidat(a);
     b.AdaugaCandidat(c);
     b.AdaugaCandidat(d);
-    ASSERT_EQ(b.FCandidati.size(), 1u);
-    EXPECT_EQ(b.FStariPool[std::size_t(b.FCandidati[0])].Scor.SupCap, 200);
-    EXPECT_EQ(b.FStariPool[std::size_t(b.FCandidati[0])].Serial, 2);
+    ASSERT_EQ(b.Candidati().size(), 1u);
+    EXPECT_EQ(b.Candidati()[0]->Scor.SupCap, 200);
+    EXPECT_EQ(b.Candidati()[0]->Serial, 2);
 
     TStare alta = stare(10, 4);
     alta.Stiva[0].Nivel = 3; // a different stage is a different state
     EXPECT_NE(TOptiGeamBeam::CheieStare(alta), TOptiGeamBeam::CheieStare(a));
     b.AdaugaCandidat(alta);
-    EXPECT_EQ(b.FCandidati.size(), 2u);
+    EXPECT_EQ(b.Candidati().size(), 2u);
 }
 
 TEST_F(RataStari, WidthOneCompletesWithABudgetOfOneState)
 {
-    BeamDeTest b;
+    TCautareBeamPeDreptunghi b;
     int widths = 0;
     b.OnStopCoala = [&] { ++widths; };
-    b.Piese({{500, 400}, {300, 200}, {250, 250}});
+    b.Pregateste(PieseDin({{500, 400}, {300, 200}, {250, 250}}));
     ASSERT_TRUE(b.Cauta(1000, 1000, true, 0, 1, SetariBeam()));
     EXPECT_EQ(widths, 0); // the budget ends the widening after width 1
-    EXPECT_NE(b.Imp.PasImp, nullptr);
-    EXPECT_EQ(b.SupUtil, 500 * 400 + 300 * 200 + 250 * 250);
+    EXPECT_NE(b.CelMaiBun().PasImp, nullptr);
+    EXPECT_EQ(b.Cifre().SupUtil, 500 * 400 + 300 * 200 + 250 * 250);
     EXPECT_GT(b.NrIncerc, 1);
     EXPECT_EQ(b.NrStariTotal, b.NrIncerc);
 }
 
 TEST_F(RataStari, NothingFitsWidensToTheLastWidthAndFallsBack)
 {
-    BeamDeTest b;
+    TCautareBeamPeDreptunghi b;
     int widths = 0;
     b.OnStopCoala = [&] { ++widths; };
-    b.Piese({{3000, 2000}});
+    b.Pregateste(PieseDin({{3000, 2000}}));
     EXPECT_FALSE(b.Cauta(1000, 1000, true, 0, 100000, SetariBeam()));
     EXPECT_EQ(widths, 12); // 1, 2, ... 2048 each followed by another; 4096 is the last
-    EXPECT_EQ(b.Imp.PasImp, nullptr);
+    EXPECT_EQ(b.CelMaiBun().PasImp, nullptr);
     EXPECT_EQ(b.NrStariTotal, 13 * 2); // root and its closing per width
 }
 
@@ -160,9 +137,9 @@ TEST_F(RataStari, StateCounterAgainstTheBudget)
         piese.push_back({150 + 41 * i, 120 + 29 * i});
     std::vector<std::int64_t> dupaLatime; // states generated when each width completed
     {
-        BeamDeTest b;
+        TCautareBeamPeDreptunghi b;
         b.OnStopCoala = [&] { dupaLatime.push_back(b.NrIncerc); };
-        b.Piese(piese);
+        b.Pregateste(PieseDin(piese));
         ASSERT_TRUE(b.Cauta(1500, 1000, false, 0, 1000000, SetariBeam()));
         ASSERT_GE(dupaLatime.size(), 3u);
     }
@@ -172,10 +149,10 @@ TEST_F(RataStari, StateCounterAgainstTheBudget)
     };
     const std::int64_t s1 = dupaLatime[0], s2 = dupaLatime[1];
     for (const Caz& c : {Caz {s1 - 1, 0}, Caz {s1, 1}, Caz {s2 - 1, 1}, Caz {s2, 2}}) {
-        BeamDeTest b;
+        TCautareBeamPeDreptunghi b;
         std::size_t opriri = 0;
         b.OnStopCoala = [&] { ++opriri; };
-        b.Piese(piese);
+        b.Pregateste(PieseDin(piese));
         ASSERT_TRUE(b.Cauta(1500, 1000, false, 0, int(c.buget), SetariBeam()));
         EXPECT_EQ(opriri, c.latimiIncheiate) << "budget " << c.buget;
         EXPECT_GT(b.NrStariTotal, c.buget); // the width cut short still counts
@@ -184,13 +161,13 @@ TEST_F(RataStari, StateCounterAgainstTheBudget)
 
 TEST_F(RataStari, EarlyStopOnASheetButNotOnAnOffcut)
 {
-    BeamDeTest foaie, rest;
-    foaie.Piese({{1000, 950}, {100, 40}});
-    rest.Piese({{1000, 950}, {100, 40}});
+    TCautareBeamPeDreptunghi foaie, rest;
+    foaie.Pregateste(PieseDin({{1000, 950}, {100, 40}}));
+    rest.Pregateste(PieseDin({{1000, 950}, {100, 40}}));
     ASSERT_TRUE(foaie.Cauta(1000, 1000, true, 8, 100000, SetariBeam()));
     ASSERT_TRUE(rest.Cauta(1000, 1000, false, 0, 100000, SetariBeam()));
     EXPECT_LT(foaie.NrStariTotal, rest.NrStariTotal);
-    EXPECT_LE(foaie.NrCap, 1);
+    EXPECT_LE(foaie.Cifre().NrCap, 1);
 }
 
 // End to end: the beam engine alone, then both engines on one glass type.
