@@ -3,6 +3,8 @@
 #include "platform/crash/Application.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
+#include "platform/widgets/DialogPrompt.h"
+#include "shared/controls/exchange/ExchangeDialogs.h"
 
 #include <QMessageBox>
 
@@ -27,6 +29,8 @@ int main(int argc, char* argv[])
     // crash reporter.
     vitralo::TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vitralo"));
+    vitralo::UseDialogPrompts();
+    vitralo::UseExchangeDialogs();
     try {
         vitralo::TPornireVitralo program(vitralo::UserPrompt(), vitralo::Shell(), vitralo::CurrentClock());
         if (!program.Porneste())

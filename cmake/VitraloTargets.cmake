@@ -14,14 +14,20 @@ endfunction()
 
 # One static library per source folder. Sources are found by globbing, so a
 # module adds files without touching the build; a program's main.cpp stays out.
+# ONLY keeps the files matching one of its patterns, EXCLUDE drops them: a
+# folder's widget code becomes a library of its own that way.
 function(vitralo_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;ONLY" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${pattern}")
   endforeach()
+  if(ARG_ONLY)
+    list(JOIN ARG_ONLY "|" only)
+    list(FILTER sources INCLUDE REGEX "${only}")
+  endif()
   if(NOT sources)
     set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
     file(WRITE ${placeholder} "// no sources yet\n")
@@ -47,6 +53,15 @@ function(vitralo_refresh_moc_on_new_files target sources)
     endif()
   endif()
   file(WRITE ${list_file} ${digest})
+endfunction()
+
+# The layers below the windows (platform and shared cores, optimisation,
+# datamodel, updater and converter logic) must not use widgets. They do not
+# link Qt6::Widgets, so <QWidget> is not found; the folder put first on their
+# include path turns <QtWidgets/...> and <QtPrintSupport/...>, which Qt's
+# common include folder would otherwise resolve, into a compile error.
+function(vitralo_forbid_widgets target)
+  target_include_directories(${target} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/no-widgets)
 endfunction()
 
 function(vitralo_add_program name)

@@ -1,7 +1,7 @@
 #include "converter/DbfTable.h"
 
 #include "platform/codepage/CodePage.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

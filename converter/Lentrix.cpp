@@ -2,7 +2,7 @@
 
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/MemDataSet.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "shared/exchange/DbfFieldName.h"
 
 #include <QFile>

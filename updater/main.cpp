@@ -1,6 +1,7 @@
 #include "platform/instance/SingleInstanceGuard.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
+#include "platform/widgets/DialogPrompt.h"
 #include "shared/product/DataFolders.h"
 #include "updater/FormMain.h"
 
@@ -15,6 +16,7 @@ using vitralo::ambrelo::TFormMain;
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    UseDialogPrompts();
     try {
         TUpdaterContext context;
         context.argumente = application.arguments().mid(1);

@@ -5,6 +5,7 @@
 #include "datamodel/messages/MessageTree.h"
 #include "datamodel/optimisation/StocOptimizare.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/numerics/DateTime.h"
 
 #include <QHash>
@@ -194,7 +195,7 @@ void UmpleDimOpti(TDataSet& cdsDimOpti, const std::vector<TPiesaDeOptimizat>& pi
     TField& fata = cdsDimOpti.FieldByName(QStringLiteral("Fata"));
     TField& x = cdsDimOpti.FieldByName(QStringLiteral("X"));
     TField& y = cdsDimOpti.FieldByName(QStringLiteral("Y"));
-    cdsDimOpti.DisableControls();
+    TDataSetControlsOff controlsOff(cdsDimOpti);
     for (const TPiesaDeOptimizat& p : piese) {
         cdsDimOpti.Append();
         nrCrt.SetValue(p.NrCrt);
@@ -205,7 +206,6 @@ void UmpleDimOpti(TDataSet& cdsDimOpti, const std::vector<TPiesaDeOptimizat>& pi
             cdsDimOpti.FieldByName(QLatin1String(camp.Nume)).SetValue(p.*camp.Piesa);
         cdsDimOpti.Post();
     }
-    cdsDimOpti.EnableControls();
 }
 
 void IncarcaListaGeamuri(TOptiGeamBaza& baza, TDataSet& cdsDimOpti, bool timing, const TSursaListaGeamuri& sursa)

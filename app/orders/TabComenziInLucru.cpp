@@ -6,6 +6,7 @@
 #include "datamodel/orders/OrderCommands.h"
 #include "datamodel/orders/OrderList.h"
 #include "datamodel/sql/DateGeamSQL.h"
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/ui/UserPrompt.h"
@@ -45,18 +46,6 @@ QAction* Actiune(QObject* parent, const QString& name, const QString& caption)
     action->setObjectName(name);
     return action;
 }
-
-// The grid's updates suspended for a while (an export walks the view).
-class TControaleOprite {
-public:
-    explicit TControaleOprite(TDataSet& dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
-    ~TControaleOprite() { FDataSet.EnableControls(); }
-    TControaleOprite(const TControaleOprite&) = delete;
-    TControaleOprite& operator=(const TControaleOprite&) = delete;
-
-private:
-    TDataSet& FDataSet;
-};
 
 bool EsteCamp(const QString& name, const char* camp)
 {
@@ -462,7 +451,7 @@ void TTabComenziInLucru::ModificadenumireaComenzii1Click()
 
 void TTabComenziInLucru::ExportainformatExcel1Click()
 {
-    TControaleOprite oprite(uqDimNeexecV);
+    TDataSetControlsOff oprite(uqDimNeexecV);
     ExportDataSetToExcel(uqDimNeexecV);
 }
 
@@ -477,7 +466,7 @@ void TTabComenziInLucru::ExportatoatecomenzileinformatExcel1Click()
         ~TInchide() { Query.Close(); }
     } inchide {temp};
     temp.Open();
-    TControaleOprite oprite(temp);
+    TDataSetControlsOff oprite(temp);
     ExportDataSetToExcel(temp);
 }
 

@@ -41,7 +41,7 @@ void ReportGrid(const char* step, qint64 ns, int resets, int statements)
 void FillExecutedPanes(TSqlConnection& connection)
 {
     const TTableDescription& panes = *FindTableDescription("DimExec");
-    BuildTable(panes, panes.Name, connection.ProviderName, connection, tbkTableAndIndex);
+    BuildTable(panes, panes.Name, connection.ServerKind(), connection, tbkTableAndIndex);
     TSqlTransaction transaction(connection);
     for (int i = 0; i < gridRows; ++i)
         connection.ExecSQL(QStringLiteral("INSERT INTO DimExec (IDCom, Fisier, X, Y, NrBuc, CodGeam1, Descriere) "
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
     connection.Database = folder.filePath("bench.sqlite");
     connection.Connect();
     const TTableDescription& panes = *FindTableDescription("DimNeexec");
-    BuildTable(panes, panes.Name, connection.ProviderName, connection, tbkTableAndIndex);
+    BuildTable(panes, panes.Name, connection.ServerKind(), connection, tbkTableAndIndex);
 
     TSqlQuery query(&connection, "uqDimNeexec");
     query.SetSQL("SELECT * FROM DimNeexec");

@@ -1,6 +1,6 @@
 #include "datamodel/archive/DataArchive.h"
 
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "shared/archive/PXZipFile.h"
 #include "shared/utils/FileUtils.h"
 

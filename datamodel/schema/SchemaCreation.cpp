@@ -10,14 +10,14 @@ bool CreateMissingTables(TSqlConnection& connection, const std::function<bool(co
     const bool newDatabase = !tableExists(QStringLiteral("ComNeexec"));
     for (const TTableDescription& table : DatabaseTables())
         if (!tableExists(table.Name))
-            builderOf(table.Name)(table.Name, connection.ProviderName, connection, tbkTableAndIndex);
+            builderOf(table.Name)(table.Name, connection.ServerKind(), connection, tbkTableAndIndex);
     return newDatabase;
 }
 
 bool CreateMissingTables(TSqlConnection& connection, const std::function<bool(const QString&)>& tableExists)
 {
     return CreateMissingTables(connection, tableExists, [](const QString& name) -> TTableBuilder {
-        return [name](const QString& table, const QString& serverKind, TSqlConnection& c, int kind) {
+        return [name](const QString& table, TServerKind serverKind, TSqlConnection& c, int kind) {
             BuildTable(*FindTableDescription(name), table, serverKind, c, kind);
         };
     });

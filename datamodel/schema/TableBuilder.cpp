@@ -1,13 +1,14 @@
 #include "datamodel/schema/TableBuilder.h"
 
 #include "shared/sql/SqlColumnTypes.h"
+#include "shared/sql/SqlDialect.h"
 #include "shared/sql/SqlIndexes.h"
 
 namespace vitralo {
 
-QString CreateTableStatement(const TTableDescription& table, const QString& tableName, const QString& serverKind)
+QString CreateTableStatement(const TTableDescription& table, const QString& tableName, TServerKind serverKind)
 {
-    const bool sqlite = serverKind == QLatin1String("SQLite");
+    const TSqlDialect& dialect = SqlDialect(serverKind);
     const bool autoIncrementKey = table.KeyIsAutoIncrement();
     const bool lastHasComma = !table.Key.isEmpty() && !autoIncrementKey;
     QStringList lines = {QStringLiteral("CREATE TABLE ") + tableName, QStringLiteral("(")};
@@ -21,19 +22,20 @@ QString CreateTableStatement(const TTableDescription& table, const QString& tabl
     }
     const QString keyColumns = table.Key.join(QLatin1Char(','));
     if (autoIncrementKey) {
-        // SQLite's INTEGER PRIMARY KEY AUTOINCREMENT is the key already.
-        if (!sqlite)
+        if (!dialect.AutoIncrementIsKey())
             lines << QStringLiteral(", CONSTRAINT ") + tableName + QStringLiteral("_pkey PRIMARY KEY (") + keyColumns +
                     QLatin1Char(')');
     } else if (!table.Key.isEmpty()) {
-        lines << (sqlite ? QString() : QStringLiteral("CONSTRAINT ") + tableName + QStringLiteral("_pkey ")) +
+        lines << (!dialect.NamesKeyConstraints()
+                         ? QString()
+                         : QStringLiteral("CONSTRAINT ") + tableName + QStringLiteral("_pkey ")) +
                 QStringLiteral("PRIMARY KEY (") + keyColumns + QLatin1Char(')');
     }
     lines << QStringLiteral(")");
     return lines.join(QLatin1Char('\n'));
 }
 
-void BuildTable(const TTableDescription& table, const QString& tableName, const QString& serverKind,
+void BuildTable(const TTableDescription& table, const QString& tableName, TServerKind serverKind,
     TSqlConnection& connection, int kind)
 {
     if (kind != tbkIndexOnly || table.AlwaysCreatesTable)

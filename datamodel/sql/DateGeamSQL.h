@@ -79,20 +79,19 @@ public:
     std::function<void(TDateGeamSQL&)> MigreazaDateVechi;
 
     // Table builders; kind 0 table and index, 1 the table, 2 the index.
-    void CreeazaTabelComNeexec(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelDimNeexec(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelComPreluate(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelUmpluturi(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelTermopane(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelValuta(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelSetariOptiGeam(
-        const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelStocGeam(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelOptimizari(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelComExec(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelDimExec(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelSetari(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
-    void CreeazaTabelUtilizatori(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelComNeexec(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelDimNeexec(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelComPreluate(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelUmpluturi(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelTermopane(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelValuta(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelSetariOptiGeam(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelStocGeam(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelOptimizari(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelComExec(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelDimExec(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelSetari(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
+    void CreeazaTabelUtilizatori(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind);
 
     // True when "ComNeexec" was missing (a new database).
     bool CreeazaTabeleLipsa();

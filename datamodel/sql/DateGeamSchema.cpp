@@ -18,7 +18,7 @@ const QString BazaDate = QStringLiteral("BazaDate");
 } // namespace
 
 #define VITRALO_TABLE_BUILDER(method, described)                                                                       \
-    void TDateGeamSQL::method(const QString& table, const QString& serverKind, TSqlConnection& connection, int kind)   \
+    void TDateGeamSQL::method(const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind)      \
     {                                                                                                                  \
         BuildTable(*FindTableDescription(QStringLiteral(described)), table, serverKind, connection, kind);             \
     }
@@ -41,7 +41,7 @@ VITRALO_TABLE_BUILDER(CreeazaTabelUtilizatori, "Utilizatori")
 
 TTableBuilder TDateGeamSQL::BuilderTabel(const QString& name)
 {
-    using TMetoda = void (TDateGeamSQL::*)(const QString&, const QString&, TSqlConnection&, int);
+    using TMetoda = void (TDateGeamSQL::*)(const QString&, TServerKind, TSqlConnection&, int);
     static const QHash<QString, TMetoda> metode = {{QStringLiteral("comneexec"), &TDateGeamSQL::CreeazaTabelComNeexec},
         {QStringLiteral("dimneexec"), &TDateGeamSQL::CreeazaTabelDimNeexec},
         {QStringLiteral("compreluate"), &TDateGeamSQL::CreeazaTabelComPreluate},
@@ -58,7 +58,7 @@ TTableBuilder TDateGeamSQL::BuilderTabel(const QString& name)
     const TMetoda metoda = metode.value(BareTableName(name).toLower(), nullptr);
     if (metoda == nullptr)
         throw std::invalid_argument("no builder for table " + name.toStdString());
-    return [this, metoda](const QString& table, const QString& serverKind, TSqlConnection& connection, int kind) {
+    return [this, metoda](const QString& table, TServerKind serverKind, TSqlConnection& connection, int kind) {
         (this->*metoda)(table, serverKind, connection, kind);
     };
 }
@@ -79,7 +79,7 @@ void TDateGeamSQL::UpgradeColumns(
     UniQuery1.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=2"));
     UniQuery1.Open();
     for (const QString& column : columns)
-        ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ProviderName, ucVL, table, column, type, true, size, notNull, false,
+        ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ServerKind(), ucVL, table, column, type, true, size, notNull, false,
             QString(), BuilderTabel(table), false, 2);
     UniQuery1.Close();
 }
@@ -93,7 +93,7 @@ void TDateGeamSQL::FixAutoIncrementSQLite()
         const QString table = QString::fromLatin1(name);
         UniQuery1.SetSQL(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1=2"));
         UniQuery1.Open();
-        ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ProviderName, ucVL, table, QStringLiteral("ID"), ftAutoInc, false, 0,
+        ModifyFieldOnlyToSQL(&UniQuery1, ucVL.ServerKind(), ucVL, table, QStringLiteral("ID"), ftAutoInc, false, 0,
             false, false, QString(), BuilderTabel(table), false, 2);
         UniQuery1.Close();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 
 namespace vitralo {
 

@@ -1,20 +1,3 @@
 #pragma once
-
-#include <QString>
-
-#include <stdexcept>
-
-namespace vitralo {
-
-// The base of the system's failures: a text for the user, kept as QString so
-// that Romanian letters survive; what() gives it in UTF-8.
-class Exception : public std::runtime_error {
-public:
-    explicit Exception(const QString& message) : std::runtime_error(message.toStdString()), message_(message) { }
-    const QString& Message() const { return message_; }
-
-private:
-    QString message_;
-};
-
-} // namespace vitralo
+// Moved to platform/errors; kept until every branch of this wave has landed.
+#include "platform/errors/Exception.h"

@@ -1,6 +1,6 @@
 #include "platform/protect/LegacyXorText.h"
 
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 
 #include <QFile>
 

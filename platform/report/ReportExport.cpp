@@ -1,5 +1,6 @@
 #include "platform/report/ReportExport.h"
 
+#include "platform/report/PagedOutput.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRenderer.h"
 
@@ -8,37 +9,9 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 namespace vitralo {
-namespace {
-
-QPageLayout PageLayoutOf(const TPreparedPage& page)
-{
-    const bool landscape = page.width > page.height;
-    const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-// Paints pages one after the other on a paged device; the painter's device
-// already has the first page's layout.
-template <typename Device>
-void PaintPages(const TPreparedReport& report, Device& device, QPainter& painter, int from, int to)
-{
-    for (int i = from; i <= to; ++i) {
-        const TPreparedPage& page = report.pages[static_cast<size_t>(i)];
-        if (i > from) {
-            device.setPageLayout(PageLayoutOf(page));
-            device.newPage();
-        }
-        const QRect full = device.pageLayout().fullRectPixels(device.resolution());
-        PaintReportPage(painter, page, QRectF(QPointF(0, 0), QSizeF(full.size())));
-    }
-}
-
-} // namespace
 
 void ExportReportPdf(const TPreparedReport& report, const QString& fileName, const TPdfInfo& info)
 {
@@ -73,24 +46,6 @@ QStringList ExportReportJpeg(const TPreparedReport& report, const QString& baseN
         files.append(name);
     }
     return files;
-}
-
-void PrintReport(const TPreparedReport& report, QPrinter& printer)
-{
-    if (report.pages.empty())
-        return;
-    int from = 0;
-    int to = static_cast<int>(report.pages.size()) - 1;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        from = std::clamp(printer.fromPage() - 1, 0, to);
-        to = std::clamp(printer.toPage() - 1, from, to);
-    }
-    printer.setFullPage(true);
-    printer.setPageLayout(PageLayoutOf(report.pages[static_cast<size_t>(from)]));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw EReportError(QStringLiteral("Imprimanta nu poate fi folosita."));
-    PaintPages(report, printer, painter, from, to);
 }
 
 QString PdfFileName(const QString& chosen)

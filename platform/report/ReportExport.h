@@ -1,10 +1,8 @@
 #pragma once
-// Prepared reports written to PDF files, JPEG images and printers.
+// Prepared reports written to PDF files and JPEG images.
 #include "platform/report/PreparedReport.h"
 
 #include <QStringList>
-
-class QPrinter;
 
 namespace vitralo {
 
@@ -24,9 +22,6 @@ void ExportReportPdf(const TPreparedReport& report, const QString& fileName, con
 // raises EReportError naming it.
 QStringList ExportReportJpeg(
     const TPreparedReport& report, const QString& baseName, double dpi = 150, int quality = 100);
-
-// Prints every page, or the printer's page range when one is set.
-void PrintReport(const TPreparedReport& report, QPrinter& printer);
 
 // The name a PDF is saved under: ".pdf" is added unless the name already
 // ends in ".pdf" in any letter case.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/FieldType.h"
+#include "platform/sqldataset/ServerKind.h"
 #include "platform/sqldataset/SqlError.h"
 
 #include <QHash>
@@ -16,7 +17,8 @@
 
 namespace vitralo {
 
-// Provider names of the connection, compared exactly.
+// Provider names of the connection, compared exactly: the texts of the ini
+// files and of ProviderName; the SQL layer works with TServerKind.
 inline const QString SqlProviderSQLite = QStringLiteral("SQLite");
 inline const QString SqlProviderPostgreSQL = QStringLiteral("PostgreSQL");
 inline const QString SqlProviderMySQL = QStringLiteral("MySQL");
@@ -73,9 +75,10 @@ public:
     // Closes and opens again, keeping the settings; transactions are gone.
     void Reconnect();
 
-    bool IsSQLite() const { return ProviderName == SqlProviderSQLite; }
-    bool IsPostgreSQL() const { return ProviderName == SqlProviderPostgreSQL; }
-    bool IsMySQL() const { return ProviderName == SqlProviderMySQL; }
+    TServerKind ServerKind() const { return ServerKindOf(ProviderName); }
+    bool IsSQLite() const { return ServerKind() == TServerKind::SQLite; }
+    bool IsPostgreSQL() const { return ServerKind() == TServerKind::PostgreSQL; }
+    bool IsMySQL() const { return ServerKind() == TServerKind::MySQL; }
     // PostgreSQL: the "Schema" option or "public"; MySQL: the database; SQLite: empty.
     QString SchemaName() const;
 

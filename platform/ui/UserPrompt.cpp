@@ -1,147 +1,43 @@
 #include "platform/ui/UserPrompt.h"
 
 #include "platform/service/ReplaceableService.h"
-#include "platform/ui/DialogFilter.h"
 
-#include <QApplication>
-#include <QDateEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QLabel>
-#include <QMessageBox>
-#include <QVBoxLayout>
+#include <QTextStream>
 
 namespace vitralo {
 
 namespace {
 
-QWidget* DialogParent() { return QApplication::activeWindow(); }
-
-QMessageBox::Icon BoxIcon(TMsgIcon icon)
-{
-    switch (icon) {
-    case TMsgIcon::Information:
-        return QMessageBox::Information;
-    case TMsgIcon::Warning:
-        return QMessageBox::Warning;
-    case TMsgIcon::Error:
-        return QMessageBox::Critical;
-    case TMsgIcon::Confirmation:
-        return QMessageBox::Question;
-    case TMsgIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
-}
-
-struct TButtonMap {
-    QMessageBox::StandardButton button;
-    TMsgResult result;
-};
-
-std::vector<TButtonMap> ButtonsOf(TMsgButtons buttons)
-{
-    switch (buttons) {
-    case TMsgButtons::OK:
-        return {{QMessageBox::Ok, TMsgResult::OK}};
-    case TMsgButtons::OKCancel:
-        return {{QMessageBox::Ok, TMsgResult::OK}, {QMessageBox::Cancel, TMsgResult::Cancel}};
-    case TMsgButtons::YesNo:
-        return {{QMessageBox::Yes, TMsgResult::Yes}, {QMessageBox::No, TMsgResult::No}};
-    case TMsgButtons::YesNoCancel:
-        return {{QMessageBox::Yes, TMsgResult::Yes}, {QMessageBox::No, TMsgResult::No},
-            {QMessageBox::Cancel, TMsgResult::Cancel}};
-    case TMsgButtons::RetryCancel:
-        return {{QMessageBox::Retry, TMsgResult::Retry}, {QMessageBox::Cancel, TMsgResult::Cancel}};
-    case TMsgButtons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, TMsgResult::Abort}, {QMessageBox::Retry, TMsgResult::Retry},
-            {QMessageBox::Ignore, TMsgResult::Ignore}};
-    }
-    return {{QMessageBox::Ok, TMsgResult::OK}};
-}
-
-class TQtUserPrompt : public IUserPrompt {
+// Without a window system nobody can answer: the question is written to the
+// error stream and answered as a box closed without a button would be, so a
+// console program never goes on as if the user had agreed.
+class TNoWindowPrompt : public IUserPrompt {
 public:
-    TMsgResult Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons) override
+    TMsgResult Ask(const QString& text, const QString& caption, TMsgIcon, TMsgButtons buttons) override
     {
-        QMessageBox box(BoxIcon(icon), caption.isEmpty() ? QApplication::applicationDisplayName() : caption,
-            DisplayText(text), QMessageBox::NoButton, DialogParent());
-        const std::vector<TButtonMap> map = ButtonsOf(buttons);
-        for (const TButtonMap& entry : map)
-            box.addButton(entry.button);
-        box.setDefaultButton(map.front().button);
-        const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-        for (const TButtonMap& entry : map) {
-            if (entry.button == pressed)
-                return entry.result;
-        }
+        QTextStream(stderr) << (caption.isEmpty() ? QString() : caption + QStringLiteral(": ")) << DisplayText(text)
+                            << Qt::endl;
         return ClosedResult(buttons);
     }
-
-    std::optional<QString> InputText(const QString& caption, const QString& prompt, const QString& initial) override
+    std::optional<QString> InputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<double> InputNumber(const QString&, const QString&, double, double, double, int) override
     {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(DialogParent(), caption, DisplayText(prompt), QLineEdit::Normal, initial, &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
+        return std::nullopt;
     }
-
-    std::optional<double> InputNumber(const QString& caption, const QString& prompt, double initial, double minimum,
-        double maximum, int decimals) override
+    std::optional<QDate> InputDate(const QString&, const QString&, const QDate&) override { return std::nullopt; }
+    std::optional<QString> OpenFileName(const QString&, const QString&, const QString&) override
     {
-        bool ok = false;
-        const double value = QInputDialog::getDouble(
-            DialogParent(), caption, DisplayText(prompt), initial, minimum, maximum, decimals, &ok);
-        return ok ? std::optional<double>(value) : std::nullopt;
+        return std::nullopt;
     }
-
-    std::optional<QDate> InputDate(const QString& caption, const QString& prompt, const QDate& initial) override
+    std::optional<QString> SaveFileName(
+        const QString&, const QString&, const QString&, const QString&, const QString&) override
     {
-        QDialog dialog(DialogParent());
-        dialog.setWindowTitle(caption);
-        auto* layout = new QVBoxLayout(&dialog);
-        layout->addWidget(new QLabel(DisplayText(prompt), &dialog));
-        auto* edit = new QDateEdit(initial.isValid() ? initial : QDate::currentDate(), &dialog);
-        edit->setCalendarPopup(true);
-        layout->addWidget(edit);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        layout->addWidget(buttons);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        return edit->date();
+        return std::nullopt;
     }
-
-    std::optional<QString> OpenFileName(const QString& caption, const QString& folder, const QString& filter) override
-    {
-        const QString name = QFileDialog::getOpenFileName(DialogParent(), caption, folder, QtFileFilter(filter));
-        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-    }
-
-    std::optional<QString> SaveFileName(const QString& caption, const QString& folder, const QString& fileName,
-        const QString& filter, const QString& defaultExtension) override
-    {
-        QFileDialog dialog(DialogParent(), caption, folder, QtFileFilter(filter));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(defaultExtension);
-        if (!fileName.isEmpty())
-            dialog.selectFile(fileName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
-    }
-
-    std::optional<QString> FolderName(const QString& caption, const QString& folder) override
-    {
-        const QString name = QFileDialog::getExistingDirectory(DialogParent(), caption, folder);
-        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
-    }
+    std::optional<QString> FolderName(const QString&, const QString&) override { return std::nullopt; }
 };
 
-TReplaceableService<IUserPrompt, TQtUserPrompt> promptService;
+TReplaceableService<IUserPrompt, TNoWindowPrompt> promptService;
 
 } // namespace
 

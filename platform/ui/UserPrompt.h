@@ -43,10 +43,12 @@ public:
     virtual std::optional<QString> FolderName(const QString& caption, const QString& folder) = 0;
 };
 
-// The process-wide prompt: the Qt dialogs unless a test put another in place.
+// The process-wide prompt: the one installed (the Qt dialogs in a window
+// program, a scripted prompt in a test); with none, questions go to the error
+// stream and are answered as a box closed without a button.
 IUserPrompt& UserPrompt();
-// Installs a prompt (nullptr: the Qt dialogs again) and returns the one that
-// was current before. The caller keeps ownership.
+// Installs a prompt (nullptr: none) and returns the one that was current
+// before. The caller keeps ownership.
 IUserPrompt* SetUserPrompt(IUserPrompt* prompt);
 
 // Shortcuts over the current prompt.

@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 
 namespace vitralo::arhiva_format {
 

@@ -1,5 +1,6 @@
 #include "shared/data/DataSetUtils.h"
 
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/dataset/DataSetError.h"
 #include "shared/data/KVClientDataSet.h"
 
@@ -87,22 +88,9 @@ bool EliminaNULL(TDataSet& dataSet, const QString& fieldList)
     if (!dataSet.Active())
         dataSet.Open();
     const TBookmark start = dataSet.GetBookmark();
-    dataSet.DisableControls();
-    const TDataSetNotifyEvent afterScroll = dataSet.AfterScroll;
-    dataSet.AfterScroll = nullptr;
-    // Puts the controls and the handler back whatever happens below.
-    struct Restore {
-        TDataSet& dataSet;
-        const TDataSetNotifyEvent& handler;
-        ~Restore()
-        {
-            dataSet.AfterScroll = handler;
-            dataSet.EnableControls();
-        }
-    };
     bool changed = false;
     {
-        Restore restore {dataSet, afterScroll};
+        TDataSetControlsOff controlsOff(dataSet, TAfterScrollWhileOff::Detached);
         std::vector<std::pair<TField*, QVariant>> fields;
         for (const QString& name : fieldList.split(QLatin1Char(';'))) {
             if (name.trimmed().isEmpty())
@@ -129,8 +117,9 @@ bool EliminaNULL(TDataSet& dataSet, const QString& fieldList)
         if (dataSet.BookmarkValid(start))
             dataSet.GotoBookmark(start);
     }
-    if (afterScroll)
-        afterScroll(dataSet);
+    // Called for the record reached only when the walk succeeded.
+    if (dataSet.AfterScroll)
+        dataSet.AfterScroll(dataSet);
     return changed;
 }
 

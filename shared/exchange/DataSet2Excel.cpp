@@ -1,11 +1,11 @@
 #include "shared/exchange/DataSet2Excel.h"
 
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/errors/Exception.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/numerics/Exception.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
-#include "shared/exchange/DataSetControlsOff.h"
 #include "shared/exchange/DbfFieldName.h"
 #include "shared/exchange/ExchangeChoosers.h"
 #include "shared/exchange/ExchangeIniFolder.h"
@@ -113,7 +113,7 @@ void ExportDataSetToFile(TDataSet& dataSet, const QString& fileName)
 {
     if (dataSet.Name().isEmpty())
         dataSet.SetName(QStringLiteral("NoName"));
-    TDataSetControlsOff controlsOff(dataSet, true);
+    TDataSetControlsOff controlsOff(dataSet, TAfterScrollWhileOff::DetachedThenCalled);
     bool dbf = false;
     const QStringList fields = ChooseExportColumns(dataSet, dbf);
     if (!fields.isEmpty()) {

@@ -38,9 +38,10 @@ public:
     virtual bool ChooseImportColumns(TImportColumnsChoice& choice) = 0;
 };
 
-// The process-wide choosers: the Qt dialogs unless a test put others in place.
+// The process-wide choosers: the ones installed (the dialogs in a window
+// program, scripted ones in tests); with none, every choice is cancelled.
 IExchangeChoosers& ExchangeChoosers();
-// Installs choosers (nullptr: the dialogs again) and returns the previous ones.
+// Installs choosers (nullptr: none) and returns the previous ones.
 IExchangeChoosers* SetExchangeChoosers(IExchangeChoosers* choosers);
 
 } // namespace vitralo

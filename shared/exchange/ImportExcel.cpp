@@ -1,14 +1,14 @@
 #include "shared/exchange/ImportExcel.h"
 
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/FieldValue.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/errors/Exception.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/numerics/Exception.h"
 #include "platform/numerics/FloatText.h"
 #include "platform/ui/UserPrompt.h"
 #include "shared/data/DataSetUtils.h"
-#include "shared/exchange/DataSetControlsOff.h"
 #include "shared/exchange/ExchangeChoosers.h"
 #include "shared/exchange/ExchangeIniFolder.h"
 #include "shared/exchange/WorkbookReader.h"
@@ -428,7 +428,7 @@ void CellIntoField(const TSheet& sheet, int row, int col, TField& field)
 
 int ImportExcelIntoDataSet(TDataSet& dataSet, const QString& fileName, const TImportRequest& request)
 {
-    TDataSetControlsOff controlsOff(dataSet, false);
+    TDataSetControlsOff controlsOff(dataSet);
     std::optional<TSheet> sheet = ReadFirstSheet(fileName);
     if (!sheet)
         return 0;

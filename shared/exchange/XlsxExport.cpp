@@ -1,7 +1,7 @@
 #include "shared/exchange/XlsxExport.h"
 
 #include "platform/dataset/DataSet.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "platform/numerics/FloatText.h"
 #include "shared/exchange/Sheet.h"
 

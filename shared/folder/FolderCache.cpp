@@ -1,7 +1,7 @@
 #include "shared/folder/FolderCache.h"
 
 #include "platform/clock/Clock.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "shared/archive/AsciiText.h"
 #include "shared/archive/EntryNames.h"
 #include "shared/utils/FileUtils.h"

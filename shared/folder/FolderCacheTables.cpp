@@ -1,6 +1,6 @@
 #include "shared/folder/FolderCache.h"
 
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "shared/archive/AsciiText.h"
 #include "shared/data/KVClientDataSet.h"
 #include "shared/utils/FileUtils.h"

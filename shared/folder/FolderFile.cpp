@@ -2,7 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/dataset/MemDataSet.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "shared/archive/ArhivaPX.h"
 
 #include <QBuffer>

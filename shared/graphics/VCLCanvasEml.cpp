@@ -1,7 +1,7 @@
 #include "shared/graphics/VCLCanvasEml.h"
 
 #include "platform/canvas/Canvas.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "shared/dxf/Dxf.h"
 #include "shared/geometry/PlaneGeometry.h"
 #include "shared/graphics/GdiPlusPath.h"

@@ -1,6 +1,7 @@
 #include "shared/sql/SqlColumnChange.h"
 
 #include "shared/sql/SqlColumnTypes.h"
+#include "shared/sql/SqlDialect.h"
 
 namespace vitralo {
 
@@ -16,7 +17,7 @@ QVariant SequenceOf(TSqlConnection& connection, const QString& table)
 
 } // namespace
 
-void RebuildSQLiteTable(TDataSet& dataSet, const QString& serverKind, TSqlConnection& connection, const QString& table,
+void RebuildSQLiteTable(TDataSet& dataSet, TServerKind serverKind, TSqlConnection& connection, const QString& table,
     const TTableBuilder& builder)
 {
     const QString temporary = table + QStringLiteral("_temp");
@@ -51,9 +52,9 @@ void RebuildSQLiteTable(TDataSet& dataSet, const QString& serverKind, TSqlConnec
     dataSet.Open();
 }
 
-bool ModifyFieldOnlyToSQL(TDataSet* dataSet, const QString& serverKind, TSqlConnection& connection,
-    const QString& table, const QString& column, TFieldType newType, bool variableLength, int newSize, bool notNull,
-    bool hasDefault, const QString& defaultText, const TTableBuilder& builder, bool force, int scale)
+bool ModifyFieldOnlyToSQL(TDataSet* dataSet, TServerKind serverKind, TSqlConnection& connection, const QString& table,
+    const QString& column, TFieldType newType, bool variableLength, int newSize, bool notNull, bool hasDefault,
+    const QString& defaultText, const TTableBuilder& builder, bool force, int scale)
 {
     if (dataSet) {
         TField* field = dataSet->FindField(column);
@@ -71,46 +72,15 @@ bool ModifyFieldOnlyToSQL(TDataSet* dataSet, const QString& serverKind, TSqlConn
                 return false;
         }
     }
-    const QString head = QStringLiteral("ALTER TABLE ") + table;
-    if (serverKind == QLatin1String("SQLite")) {
+    const TSqlDialect& dialect = SqlDialect(serverKind);
+    if (dialect.RebuildsTableToChangeColumns()) {
         if (!builder || !dataSet)
             throw EDatabaseError(QStringLiteral("ModifyFieldOnlyToSQL for SQLite table \"%1\"").arg(table));
         RebuildSQLiteTable(*dataSet, serverKind, connection, table, builder);
         return true;
     }
-    if (serverKind == QLatin1String("MySQL")) {
-        QString sql = head + QStringLiteral(" MODIFY ") + column + QLatin1Char(' ') +
-            SqlColumnTypeMySQL(newType, variableLength, newSize, scale);
-        if (notNull)
-            sql += QStringLiteral(" NOT NULL");
-        if (hasDefault)
-            sql += QStringLiteral(" DEFAULT '") + defaultText + QLatin1Char('\'');
-        connection.ExecSQL(sql);
-    } else if (serverKind == QLatin1String("SQL Server")) {
-        QString sql = head + QStringLiteral(" ALTER COLUMN ") + column + QLatin1Char(' ') +
-            SqlColumnTypeSqlServer(newType, newSize, scale);
-        if (notNull)
-            sql += QStringLiteral(" NOT NULL");
-        connection.ExecSQL(sql);
-        if (hasDefault) {
-            try {
-                connection.ExecSQL(head + QStringLiteral(" ADD CONSTRAINT ") + column +
-                    QStringLiteral("_def DEFAULT '") + defaultText + QStringLiteral("' FOR ") + column);
-            } catch (const ESqlError&) {
-                // the column keeps the default it has
-            }
-        }
-    } else if (serverKind == QLatin1String("PostgreSQL")) {
-        const QString alter = head + QStringLiteral(" ALTER COLUMN ") + column;
-        connection.ExecSQL(alter + QStringLiteral(" TYPE ") + SqlColumnTypePostgreSQL(newType, newSize, scale));
-        connection.ExecSQL(alter + (notNull ? QStringLiteral(" SET NOT NULL") : QStringLiteral(" DROP NOT NULL")));
-        connection.ExecSQL(alter +
-            (hasDefault ? QStringLiteral(" SET DEFAULT '") + defaultText + QLatin1Char('\'')
-                        : QStringLiteral(" DROP DEFAULT")));
-    } else {
-        return false;
-    }
-    return true;
+    return dialect.AlterColumn(
+        connection, table, {column, newType, variableLength, newSize, scale, notNull, hasDefault, defaultText});
 }
 
 } // namespace vitralo

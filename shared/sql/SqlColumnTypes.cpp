@@ -1,5 +1,7 @@
 #include "shared/sql/SqlColumnTypes.h"
 
+#include "shared/sql/SqlDialect.h"
+
 namespace vitralo {
 
 namespace {
@@ -163,18 +165,10 @@ QString SqlColumnTypeSQLite(TFieldType type, int size, int scale)
     }
 }
 
-QString SqlColumnType(const QString& serverKind, TFieldType type, bool variableLength, int size)
+QString SqlColumnType(TServerKind serverKind, TFieldType type, bool variableLength, int size)
 {
     constexpr int scale = 2;
-    if (serverKind == QLatin1String("MySQL"))
-        return SqlColumnTypeMySQL(type, variableLength, size, scale);
-    if (serverKind == QLatin1String("SQL Server"))
-        return SqlColumnTypeSqlServer(type, size, scale);
-    if (serverKind == QLatin1String("PostgreSQL"))
-        return SqlColumnTypePostgreSQL(type, size, scale);
-    if (serverKind == QLatin1String("SQLite"))
-        return SqlColumnTypeSQLite(type, size, scale);
-    return {};
+    return SqlDialect(serverKind).ColumnType(type, variableLength, size, scale);
 }
 
 namespace {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "platform/dataset/FieldType.h"
+#include "platform/sqldataset/ServerKind.h"
 
 #include <QString>
 
 namespace vitralo {
 
-// Column type of a field type on the server kind ("MySQL", "SQL Server",
-// "PostgreSQL", "SQLite", compared exactly); empty for any other kind.
-// Scale 2.
-QString SqlColumnType(const QString& serverKind, TFieldType type, bool variableLength, int size);
+// Column type of a field type on the server kind; empty for Unknown. Scale 2.
+QString SqlColumnType(TServerKind serverKind, TFieldType type, bool variableLength, int size);
 
 QString SqlColumnTypeMySQL(TFieldType type, bool variableLength, int size, int scale);
 QString SqlColumnTypeSqlServer(TFieldType type, int size, int scale);

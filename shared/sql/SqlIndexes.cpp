@@ -1,5 +1,7 @@
 #include "shared/sql/SqlIndexes.h"
 
+#include "shared/sql/SqlDialect.h"
+
 namespace vitralo {
 
 void ListTableIndexes(TSqlConnection& connection, const QString& table, QStringList& indexes)
@@ -36,11 +38,9 @@ void ListTableIndexes(TSqlConnection& connection, const QString& table, QStringL
     }
 }
 
-QString StoredIndexName(const QString& serverKind, const QString& table, const QString& index)
+QString StoredIndexName(TServerKind serverKind, const QString& table, const QString& index)
 {
-    if (serverKind == QLatin1String("MySQL"))
-        return index;
-    return BareTableName(table) + QLatin1Char('_') + index;
+    return SqlDialect(serverKind).StoredIndexName(table, index);
 }
 
 bool TableIndexExists(
@@ -59,27 +59,16 @@ bool TableIndexExists(
         }
         existing = &read;
     }
-    return existing->contains(StoredIndexName(connection.ProviderName, table, index), Qt::CaseInsensitive);
+    return existing->contains(StoredIndexName(connection.ServerKind(), table, index), Qt::CaseInsensitive);
 }
 
-QString CreateTableIndexStatement(const QString& serverKind, const QString& table, const QString& index,
+QString CreateTableIndexStatement(TServerKind serverKind, const QString& table, const QString& index,
     const QString& fields, bool unique, bool ignoreDuplicates)
 {
-    if (serverKind == QLatin1String("MySQL")) {
-        return QLatin1String(ignoreDuplicates ? "ALTER IGNORE TABLE " : "ALTER TABLE ") + table +
-            QLatin1String(unique ? " ADD UNIQUE KEY " : " ADD KEY ") + index + QLatin1String(" (") + fields +
-            QLatin1String(") ;");
-    }
-    if (serverKind == QLatin1String("SQL Server") || serverKind == QLatin1String("PostgreSQL") ||
-        serverKind == QLatin1String("SQLite")) {
-        return QLatin1String(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-            StoredIndexName(serverKind, table, index) + QLatin1String(" ON ") + table + QLatin1String(" (") + fields +
-            QLatin1String(");");
-    }
-    return {};
+    return SqlDialect(serverKind).CreateIndexStatement(table, index, fields, unique, ignoreDuplicates);
 }
 
-bool CreateTableIndex(const QString& serverKind, TSqlConnection& connection, const QString& table, const QString& index,
+bool CreateTableIndex(TServerKind serverKind, TSqlConnection& connection, const QString& table, const QString& index,
     const QString& fields, bool unique, const QStringList* existing, bool replace, bool ignoreDuplicates)
 {
     const QString statement = CreateTableIndexStatement(serverKind, table, index, fields, unique, ignoreDuplicates);
@@ -88,11 +77,8 @@ bool CreateTableIndex(const QString& serverKind, TSqlConnection& connection, con
     if (TableIndexExists(connection, table, index, existing)) {
         if (!replace)
             return false;
-        const QString stored = StoredIndexName(serverKind, table, index);
-        if (serverKind == QLatin1String("MySQL") || serverKind == QLatin1String("SQL Server"))
-            connection.ExecSQL(QStringLiteral("DROP INDEX ") + stored + QStringLiteral(" ON ") + table);
-        else
-            connection.ExecSQL(QStringLiteral("DROP INDEX ") + stored);
+        const TSqlDialect& dialect = SqlDialect(serverKind);
+        connection.ExecSQL(dialect.DropIndexStatement(table, dialect.StoredIndexName(table, index)));
     }
     connection.ExecSQL(statement);
     return true;

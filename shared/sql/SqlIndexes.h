@@ -13,7 +13,7 @@ void ListTableIndexes(TSqlConnection& connection, const QString& table, QStringL
 
 // The name an index is stored under: on MySQL the name given, elsewhere the
 // bare table name + "_" + the name.
-QString StoredIndexName(const QString& serverKind, const QString& table, const QString& index);
+QString StoredIndexName(TServerKind serverKind, const QString& table, const QString& index);
 
 // Whether the table has the index (stored name, case ignored). `existing`,
 // when given, is the table's list from ListTableIndexes; otherwise the list is
@@ -23,13 +23,13 @@ bool TableIndexExists(
 
 // Creates the index unless it exists (with `replace`, drops and creates it).
 // True when a statement created it; false for a kind without index statements.
-bool CreateTableIndex(const QString& serverKind, TSqlConnection& connection, const QString& table, const QString& index,
+bool CreateTableIndex(TServerKind serverKind, TSqlConnection& connection, const QString& table, const QString& index,
     const QString& fields, bool unique, const QStringList* existing = nullptr, bool replace = false,
     bool ignoreDuplicates = false);
 
 // The statement CreateTableIndex runs to create the index (no drop); empty for
 // a kind without index statements.
-QString CreateTableIndexStatement(const QString& serverKind, const QString& table, const QString& index,
+QString CreateTableIndexStatement(TServerKind serverKind, const QString& table, const QString& index,
     const QString& fields, bool unique, bool ignoreDuplicates);
 
 } // namespace vitralo

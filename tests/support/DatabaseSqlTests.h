@@ -131,7 +131,7 @@ TEST_P(SqlConnectionTest, NestedLevelsAreSavepointsAndRollBackAlone)
 TEST_P(SqlConnectionTest, IndexesAreCreatedOnceListedAndReplaced)
 {
     CreateSample();
-    const QString kind = Conn().ProviderName;
+    const TServerKind kind = Conn().ServerKind();
     EXPECT_FALSE(TableIndexExists(Conn(), "Sample", "Nume"));
     EXPECT_TRUE(CreateTableIndex(kind, Conn(), "Sample", "Nume", "Nume", false));
     EXPECT_TRUE(TableIndexExists(Conn(), "Sample", "Nume"));
@@ -210,8 +210,8 @@ TEST_P(SqlConnectionTest, ColumnChangesRunTheServersAlterForms)
     TSqlQuery query(&Conn());
     query.SetSQL("SELECT * FROM Sample WHERE 1=2");
     query.Open();
-    const QString kind = Conn().ProviderName;
-    const TTableBuilder builder = [](const QString& table, const QString&, TSqlConnection& connection, int kind) {
+    const TServerKind kind = Conn().ServerKind();
+    const TTableBuilder builder = [](const QString& table, TServerKind, TSqlConnection& connection, int kind) {
         if (kind != 2)
             connection.ExecSQL("CREATE TABLE " + table +
                 " (ID INTEGER NOT NULL, Nume VARCHAR(80), Zi DATE, Moment "

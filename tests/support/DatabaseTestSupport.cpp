@@ -11,28 +11,7 @@ namespace vitralo::testing {
 
 std::string ServerKindName(TServerKind kind)
 {
-    switch (kind) {
-    case TServerKind::SQLite:
-        return "SQLite";
-    case TServerKind::PostgreSQL:
-        return "PostgreSQL";
-    case TServerKind::MySQL:
-        return "MariaDB";
-    }
-    return {};
-}
-
-QString ProviderOf(TServerKind kind)
-{
-    switch (kind) {
-    case TServerKind::SQLite:
-        return SqlProviderSQLite;
-    case TServerKind::PostgreSQL:
-        return SqlProviderPostgreSQL;
-    case TServerKind::MySQL:
-        return SqlProviderMySQL;
-    }
-    return {};
+    return kind == TServerKind::MySQL ? std::string("MariaDB") : ProviderNameOf(kind).toStdString();
 }
 
 namespace {
@@ -87,7 +66,7 @@ TTestDatabase::TTestDatabase(TServerKind kind, bool ownDatabase)
     } else {
         FName = QStringLiteral("t_") + unique;
         TSqlConnection admin;
-        admin.ProviderName = ProviderOf(kind);
+        admin.ProviderName = ProviderNameOf(kind);
         admin.Server = FAddress.Host;
         admin.Port = FAddress.Port;
         admin.Username = FAddress.User;

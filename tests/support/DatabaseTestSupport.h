@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sqldataset/ServerKind.h"
 #include "platform/sqldataset/SqlConnection.h"
 
 #include <QString>
@@ -10,10 +11,8 @@
 
 namespace vitralo::testing {
 
-enum class TServerKind { SQLite, PostgreSQL, MySQL };
-
+// The servers tests run on: SQLite, PostgreSQL and MySQL (MariaDB).
 std::string ServerKindName(TServerKind kind); // for test names
-QString ProviderOf(TServerKind kind); // "SQLite", "PostgreSQL", "MySQL"
 
 // Where a test server listens, from VITRALO_PG_* / VITRALO_MYSQL_*.
 struct TServerAddress {
@@ -43,7 +42,7 @@ public:
     const std::string& SkipReason() const { return FSkipReason; }
 
     TServerKind Kind() const { return FKind; }
-    QString Provider() const { return ProviderOf(FKind); }
+    QString Provider() const { return ProviderNameOf(FKind); }
     // The SQLite file, the PostgreSQL schema (or database) or the MariaDB database.
     const QString& Name() const { return FName; }
     const TServerAddress& Address() const { return FAddress; }

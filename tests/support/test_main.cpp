@@ -2,7 +2,13 @@
 // in a temporary folder, so that no test touches the user's own files. A
 // prompt with no answers stands in for the real dialogs: a test that asks an
 // unscripted question fails instead of blocking on a modal box.
+#ifdef VITRALO_TEST_WIDGETS
+#include "shared/controls/exchange/ExchangeDialogs.h"
+
 #include <QApplication>
+#else
+#include <QGuiApplication>
+#endif
 #include <QTemporaryDir>
 
 #include "support/ScriptedUi.h"
@@ -19,7 +25,12 @@ int main(int argc, char* argv[])
         return 2;
     setenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit().constData(), 1);
 
+#ifdef VITRALO_TEST_WIDGETS
     QApplication application(argc, argv);
+    vitralo::UseExchangeDialogs();
+#else
+    QGuiApplication application(argc, argv);
+#endif
     vitralo::ScriptedUserPrompt refuseUnscriptedQuestions;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,6 +5,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/preview/HelpFile.h"
 #include "platform/report/preview/PreviewPageView.h"
+#include "platform/report/preview/PrintReport.h"
 #include "platform/report/preview/WindowPlacement.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"

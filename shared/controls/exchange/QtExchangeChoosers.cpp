@@ -1,6 +1,6 @@
+#include "shared/controls/exchange/ExchangeDialogs.h"
 #include "shared/controls/exchange/FormCreazaListaCampuri.h"
 #include "shared/controls/exchange/FormSetariDS2Excel.h"
-#include "shared/exchange/ExchangeChoosers.h"
 
 namespace vitralo {
 
@@ -29,16 +29,12 @@ public:
     }
 };
 
-IExchangeChoosers* installed = nullptr;
-
 } // namespace
 
-IExchangeChoosers& ExchangeChoosers()
+void UseExchangeDialogs()
 {
     static TQtExchangeChoosers dialogs;
-    return installed ? *installed : dialogs;
+    SetExchangeChoosers(&dialogs);
 }
-
-IExchangeChoosers* SetExchangeChoosers(IExchangeChoosers* choosers) { return std::exchange(installed, choosers); }
 
 } // namespace vitralo

@@ -3,6 +3,7 @@
 #include "platform/numerics/ProgramFormat.h"
 #include "shared/controls/filter/FilterConditions.h"
 #include "shared/sql/SqlDates.h"
+#include "shared/sql/SqlDialect.h"
 #include "shared/utils/TextUtils.h"
 
 #include <QDateTime>
@@ -207,9 +208,9 @@ TFilterTexts BuildFilterTexts(const std::vector<TFilterColumn>& columns, const T
     return builder.Result();
 }
 
-QString PrefixUnicodeLiterals(const QString& local, const QString& tipServerSQL)
+QString PrefixUnicodeLiterals(const QString& local, TServerKind tipServerSQL)
 {
-    if (tipServerSQL == QLatin1String("SQLite"))
+    if (!SqlDialect(tipServerSQL).PrefixesUnicodeLiterals())
         return local;
     QString result;
     result.reserve(local.size() + 8);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataset/FieldType.h"
+#include "platform/sqldataset/ServerKind.h"
 
 #include <QDate>
 #include <QString>
@@ -48,7 +49,7 @@ TFilterTexts BuildFilterTexts(const std::vector<TFilterColumn>& columns, const T
 
 // The local text as the events get it: "N" before the quote of every "='"
 // and "LIKE '" unless the server is SQLite.
-QString PrefixUnicodeLiterals(const QString& local, const QString& tipServerSQL);
+QString PrefixUnicodeLiterals(const QString& local, TServerKind tipServerSQL);
 
 // The local filter joined with the two extra expressions, each in parentheses.
 QString JoinExtraFilters(const QString& local, const QString& extra1, const QString& extra2);

@@ -1,6 +1,7 @@
 #include "shared/controls/filter/LocalFilter.h"
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/UserPrompt.h"
 
@@ -12,8 +13,8 @@ bool ApplyLocalFilter(TDataSet& dataSet, const QString& text)
     const QString oldFilter = dataSet.Filter();
     const bool oldFiltered = dataSet.Filtered();
     QString failure;
-    dataSet.DisableControls();
-    try {
+    {
+        TDataSetControlsOff controlsOff(dataSet);
         try {
             dataSet.SetFilter(text);
             dataSet.SetFiltered(true);
@@ -25,11 +26,7 @@ bool ApplyLocalFilter(TDataSet& dataSet, const QString& text)
         }
         if (bookmark != NoBookmark && dataSet.BookmarkValid(bookmark))
             dataSet.GotoBookmark(bookmark);
-    } catch (...) {
-        dataSet.EnableControls();
-        throw;
     }
-    dataSet.EnableControls();
     if (!failure.isEmpty()) {
         ShowMessage(failure);
         return false;

@@ -1,6 +1,7 @@
 #include "shared/controls/grid/DBGridFilter.h"
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/MemDataSet.h"
 #include "shared/controls/combo/KVCheckListBox.h"
@@ -686,15 +687,16 @@ void TDBGridFilter::SeteazaCDS()
     bool swFiltreazaCDS = true;
     if (InainteDeFiltrare) {
         FDBGrid->clearSelection();
-        InainteDeFiltrare(
-            *this, PrefixUnicodeLiterals(FFiltruLoc, TipServerSQL), FFiltruLocCuParam, FParamFiltruLoc, swFiltreazaCDS);
+        InainteDeFiltrare(*this, PrefixUnicodeLiterals(FFiltruLoc, ServerKindOf(TipServerSQL)), FFiltruLocCuParam,
+            FParamFiltruLoc, swFiltreazaCDS);
     }
     if (swFiltreazaCDS && FiltrareLocalaPeCDS)
         ApplyLocalFilterText();
     else
         Fcds->SetFiltered(false);
     if (DupaFiltrare)
-        DupaFiltrare(*this, PrefixUnicodeLiterals(FFiltruLoc, TipServerSQL), FFiltruLocCuParam, FParamFiltruLoc);
+        DupaFiltrare(
+            *this, PrefixUnicodeLiterals(FFiltruLoc, ServerKindOf(TipServerSQL)), FFiltruLocCuParam, FParamFiltruLoc);
 }
 
 void TDBGridFilter::ApplyLocalFilterText()
@@ -857,8 +859,8 @@ void TDBGridFilter::FindNextDuplicate()
     for (const QString& name : SplitTrimmed(IndexFieldNames(), QLatin1Char(';')))
         if (const TField* field = Fcds->FindField(name))
             fields.push_back(field);
-    Fcds->DisableControls();
-    try {
+    {
+        TDataSetControlsOff controlsOff(*Fcds);
         while (!Fcds->Eof()) {
             std::vector<QVariant> values;
             for (const TField* field : fields)
@@ -872,11 +874,7 @@ void TDBGridFilter::FindNextDuplicate()
             if (same)
                 break;
         }
-    } catch (...) {
-        Fcds->EnableControls();
-        throw;
     }
-    Fcds->EnableControls();
     const int row = Fcds->CurrentRow();
     if (row >= 0 && FDBGrid->model())
         FDBGrid->setCurrentIndex(FDBGrid->model()->index(row, std::max(0, FDBGrid->currentIndex().column())));

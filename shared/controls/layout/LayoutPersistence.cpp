@@ -1,6 +1,7 @@
 #include "shared/controls/layout/LayoutPersistence.h"
 
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/ini/MemIniFile.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
@@ -126,16 +127,10 @@ void TraduceTitluriColoane(TDBGrid& grid)
     TDataSet* dataSet = grid.DataSet();
     if (!FieldCaptionHook || !dataSet)
         return;
-    dataSet->DisableControls();
-    try {
-        for (int column = 0; column < grid.ColumnCount(); ++column)
-            if (TField* field = grid.ColumnField(column); field && !grid.isColumnHidden(column))
-                field->SetDisplayLabel(ApplyFieldCaptionHook(field->FieldName()));
-    } catch (...) {
-        dataSet->EnableControls();
-        throw;
-    }
-    dataSet->EnableControls();
+    TDataSetControlsOff controlsOff(*dataSet);
+    for (int column = 0; column < grid.ColumnCount(); ++column)
+        if (TField* field = grid.ColumnField(column); field && !grid.isColumnHidden(column))
+            field->SetDisplayLabel(ApplyFieldCaptionHook(field->FieldName()));
 }
 
 void SalveazaSetariDBGridFilter(TDBGridFilter& grid, const QString& section, const QString& iniFile)

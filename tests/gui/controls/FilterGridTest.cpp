@@ -24,7 +24,6 @@
 namespace vitralo {
 namespace {
 
-using testing::TServerKind;
 using testing::TTestDatabase;
 
 // Columns: 0 Cod integer, 1 Data date, 2 Moment date-time, 3 Denumire text,

@@ -1,6 +1,6 @@
 #include "shared/folder/FolderCache.h"
 
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "unit/archive/ArchiveTestFiles.h"
 #include "unit/archive/ArhivaPXReference.h"
 

@@ -2,7 +2,7 @@
 // DXF list, and the bitmap copied onto the target.
 #include "shared/graphics/VCLCanvasEml.h"
 #include "platform/canvas/Canvas.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 #include "shared/dxf/Dxf.h"
 #include "shared/graphics/DxfCanvasDraw.h"
 #include "shared/graphics/Img32Canvas.h"

@@ -156,9 +156,10 @@ TEST(FilterTexts, OnlySimpleFilterReadsTheUpperValueAndCancellingIgnoresEmptyCon
 TEST(FilterTexts, EventTextGetsNationalLiteralsExceptForSQLite)
 {
     const QString local = "((LOWER(Nume) LIKE '%ab%')) AND (((Obs IS NULL) OR (Obs='')))";
-    EXPECT_EQ(PrefixUnicodeLiterals(local, ""), "((LOWER(Nume) LIKE N'%ab%')) AND (((Obs IS NULL) OR (Obs=N'')))");
-    EXPECT_EQ(PrefixUnicodeLiterals(local, "SQLite"), local);
-    EXPECT_EQ(PrefixUnicodeLiterals("(Data = '05.03.2024')", ""), "(Data = '05.03.2024')");
+    EXPECT_EQ(PrefixUnicodeLiterals(local, ServerKindOf("")),
+        "((LOWER(Nume) LIKE N'%ab%')) AND (((Obs IS NULL) OR (Obs=N'')))");
+    EXPECT_EQ(PrefixUnicodeLiterals(local, ServerKindOf("SQLite")), local);
+    EXPECT_EQ(PrefixUnicodeLiterals("(Data = '05.03.2024')", ServerKindOf("")), "(Data = '05.03.2024')");
 }
 
 TEST(FilterTexts, ExtraFiltersJoinInParentheses)

@@ -3,7 +3,7 @@
 #include "converter/DbfTable.h"
 #include "converter/Lentrix.h"
 #include "platform/dataset/MemDataSet.h"
-#include "platform/numerics/Exception.h"
+#include "platform/errors/Exception.h"
 
 #include <QDir>
 #include <QFile>

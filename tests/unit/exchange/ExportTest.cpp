@@ -2,8 +2,8 @@
 #include "ScriptedChoosers.h"
 #include "support/ScriptedUi.h"
 
+#include "platform/errors/Exception.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/numerics/Exception.h"
 #include "shared/exchange/DataSet2Excel.h"
 #include "shared/exchange/ExchangeIniFolder.h"
 #include "shared/exchange/WorkbookReader.h"

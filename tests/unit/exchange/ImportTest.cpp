@@ -4,8 +4,8 @@
 #include "support/ScriptedUi.h"
 
 #include "platform/dataset/DataSetError.h"
+#include "platform/errors/Exception.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/numerics/Exception.h"
 #include "shared/exchange/DataSet2Excel.h"
 #include "shared/exchange/ExchangeIniFolder.h"
 #include "shared/exchange/ImportExcel.h"

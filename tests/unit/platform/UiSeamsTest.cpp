@@ -3,12 +3,6 @@
 #include "platform/ui/UserPrompt.h"
 #include "tests/support/ScriptedUi.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
-
 #include <gtest/gtest.h>
 
 using namespace vitralo;
@@ -72,23 +66,4 @@ TEST(UiSeams, RealShellWaitsForTheExitCode)
     EXPECT_EQ(Shell().RunAndWait("/bin/sh", {"-c", "sleep 0.05; exit 3"}), 3);
     EXPECT_EQ(Shell().RunAndWait("/no/such/program", {}), -1);
     EXPECT_FALSE(Shell().StartDetached("/no/such/program", {}));
-}
-
-TEST(UiSeams, QtPromptMapsTheButtonPressedAndShowsLfText)
-{
-    QString shownText;
-    QTimer presser;
-    QObject::connect(&presser, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr)
-            return;
-        shownText = box->text();
-        box->button(QMessageBox::No)->click();
-    });
-    presser.start(10);
-    IUserPrompt* scripted = SetUserPrompt(nullptr); // the real Qt dialogs, for this test only
-    EXPECT_EQ(UserPrompt().Ask("Stergeti?\r\nSigur?", "Confirmare", TMsgIcon::Confirmation, TMsgButtons::YesNo),
-        TMsgResult::No);
-    SetUserPrompt(scripted);
-    EXPECT_EQ(shownText, "Stergeti?\nSigur?");
 }

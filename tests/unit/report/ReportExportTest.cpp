@@ -3,6 +3,7 @@
 #include "platform/report/ReportExport.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "platform/report/preview/PrintReport.h"
 #include "support/ReportTestSupport.h"
 
 #include <QFileInfo>

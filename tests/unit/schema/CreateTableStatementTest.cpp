@@ -10,7 +10,7 @@ QStringList Lines(const char* table, const char* kind)
 {
     const TTableDescription* description = FindTableDescription(QString::fromLatin1(table));
     EXPECT_NE(description, nullptr);
-    return CreateTableStatement(*description, description->Name, QString::fromLatin1(kind)).split('\n');
+    return CreateTableStatement(*description, description->Name, ServerKindOf(QString::fromLatin1(kind))).split('\n');
 }
 
 TEST(CreateTableStatement, ValutaOnSQLiteIsSevenLines)

@@ -19,8 +19,8 @@ class ColumnTypeTable : public ::testing::TestWithParam<TypeCase> { };
 TEST_P(ColumnTypeTable, MapsFieldTypeToColumnType)
 {
     const TypeCase& c = GetParam();
-    EXPECT_EQ(
-        SqlColumnType(QString::fromLatin1(c.kind), c.type, c.variableLength, c.size), QString::fromLatin1(c.expected))
+    EXPECT_EQ(SqlColumnType(ServerKindOf(QString::fromLatin1(c.kind)), c.type, c.variableLength, c.size),
+        QString::fromLatin1(c.expected))
         << c.kind << " type " << c.type << " size " << c.size;
 }
 

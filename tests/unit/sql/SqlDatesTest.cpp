@@ -85,20 +85,22 @@ TEST(AndFilters, JoinsOnlyWhenBothAreGiven)
 
 TEST(IndexStatements, FollowTheServerKind)
 {
-    EXPECT_EQ(CreateTableIndexStatement("PostgreSQL", "DimNeexec", "IDCom", "IDCom", false, false),
+    EXPECT_EQ(CreateTableIndexStatement(ServerKindOf("PostgreSQL"), "DimNeexec", "IDCom", "IDCom", false, false),
         "CREATE INDEX DimNeexec_IDCom ON DimNeexec (IDCom);");
-    EXPECT_EQ(CreateTableIndexStatement("PostgreSQL", "vitralo.ComNeexec", "Fisier", "Fisier", true, false),
+    EXPECT_EQ(
+        CreateTableIndexStatement(ServerKindOf("PostgreSQL"), "vitralo.ComNeexec", "Fisier", "Fisier", true, false),
         "CREATE UNIQUE INDEX ComNeexec_Fisier ON vitralo.ComNeexec (Fisier);");
-    EXPECT_EQ(CreateTableIndexStatement("SQLite", "StocGeam", "Cod", "Cod", false, true),
+    EXPECT_EQ(CreateTableIndexStatement(ServerKindOf("SQLite"), "StocGeam", "Cod", "Cod", false, true),
         "CREATE INDEX StocGeam_Cod ON StocGeam (Cod);");
-    EXPECT_EQ(CreateTableIndexStatement("SQL Server", "T", "A", "A,B", false, false), "CREATE INDEX T_A ON T (A,B);");
-    EXPECT_EQ(CreateTableIndexStatement("MySQL", "DimNeexec", "IDCom", "IDCom", false, false),
+    EXPECT_EQ(CreateTableIndexStatement(ServerKindOf("SQL Server"), "T", "A", "A,B", false, false),
+        "CREATE INDEX T_A ON T (A,B);");
+    EXPECT_EQ(CreateTableIndexStatement(ServerKindOf("MySQL"), "DimNeexec", "IDCom", "IDCom", false, false),
         "ALTER TABLE DimNeexec ADD KEY IDCom (IDCom) ;");
-    EXPECT_EQ(CreateTableIndexStatement("MySQL", "T", "K", "A,B", true, true),
+    EXPECT_EQ(CreateTableIndexStatement(ServerKindOf("MySQL"), "T", "K", "A,B", true, true),
         "ALTER IGNORE TABLE T ADD UNIQUE KEY K (A,B) ;");
-    EXPECT_EQ(CreateTableIndexStatement("sqlite", "T", "K", "A", false, false), "");
-    EXPECT_EQ(StoredIndexName("MySQL", "db.T", "K"), "K");
-    EXPECT_EQ(StoredIndexName("PostgreSQL", "vitralo.T", "K"), "T_K");
+    EXPECT_EQ(CreateTableIndexStatement(ServerKindOf("sqlite"), "T", "K", "A", false, false), "");
+    EXPECT_EQ(StoredIndexName(ServerKindOf("MySQL"), "db.T", "K"), "K");
+    EXPECT_EQ(StoredIndexName(ServerKindOf("PostgreSQL"), "vitralo.T", "K"), "T_K");
 }
 
 } // namespace

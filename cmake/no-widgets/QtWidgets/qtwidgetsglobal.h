@@ -1,0 +1,1 @@
+#error "Widgets belong to the window layer (app/, platform/widgets, shared/controls): this layer may not include them."
