@@ -12,6 +12,7 @@
 #include "platform/dataset/MemDataSet.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportRenderer.h"
+#include "platform/ui/UnansweredInputs.h"
 #include "platform/ui/UserPrompt.h"
 
 #include <QApplication>
@@ -37,22 +38,9 @@ void Report(const char* step, const char* what, int count, qint64 ns)
 }
 
 // Answers every question with its first button; the benchmark asks none.
-class TPromptTacut : public IUserPrompt {
+class TPromptTacut : public TUnansweredInputs {
 public:
     TMsgResult Ask(const QString&, const QString&, TMsgIcon, TMsgButtons) override { return TMsgResult::OK; }
-    std::optional<QString> InputText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<double> InputNumber(const QString&, const QString&, double, double, double, int) override
-    {
-        return {};
-    }
-    std::optional<QDate> InputDate(const QString&, const QString&, const QDate&) override { return {}; }
-    std::optional<QString> OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> SaveFileName(
-        const QString&, const QString&, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> FolderName(const QString&, const QString&) override { return {}; }
 };
 
 void Table(TMemDataSet& table, const QStringList& fields)

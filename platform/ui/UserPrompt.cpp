@@ -1,6 +1,7 @@
 #include "platform/ui/UserPrompt.h"
 
 #include "platform/service/ReplaceableService.h"
+#include "platform/ui/UnansweredInputs.h"
 
 #include <QTextStream>
 
@@ -11,7 +12,7 @@ namespace {
 // Without a window system nobody can answer: the question is written to the
 // error stream and answered as a box closed without a button would be, so a
 // console program never goes on as if the user had agreed.
-class TNoWindowPrompt : public IUserPrompt {
+class TNoWindowPrompt : public TUnansweredInputs {
 public:
     TMsgResult Ask(const QString& text, const QString& caption, TMsgIcon, TMsgButtons buttons) override
     {
@@ -19,22 +20,6 @@ public:
                             << Qt::endl;
         return ClosedResult(buttons);
     }
-    std::optional<QString> InputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<double> InputNumber(const QString&, const QString&, double, double, double, int) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QDate> InputDate(const QString&, const QString&, const QDate&) override { return std::nullopt; }
-    std::optional<QString> OpenFileName(const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> SaveFileName(
-        const QString&, const QString&, const QString&, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> FolderName(const QString&, const QString&) override { return std::nullopt; }
 };
 
 TReplaceableService<IUserPrompt, TNoWindowPrompt> promptService;

@@ -10,6 +10,7 @@
 #include "platform/crash/Application.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/ui/UnansweredInputs.h"
 
 #include <QTimer>
 
@@ -23,26 +24,13 @@ using namespace vitralo;
 namespace {
 
 // Prints what the program would show.
-class TPrintingPrompt : public IUserPrompt {
+class TPrintingPrompt : public TUnansweredInputs {
 public:
     TMsgResult Ask(const QString& text, const QString&, TMsgIcon, TMsgButtons) override
     {
         std::printf("MESSAGE: %s\n", qPrintable(text));
         return TMsgResult::OK;
     }
-    std::optional<QString> InputText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<double> InputNumber(const QString&, const QString&, double, double, double, int) override
-    {
-        return {};
-    }
-    std::optional<QDate> InputDate(const QString&, const QString&, const QDate&) override { return {}; }
-    std::optional<QString> OpenFileName(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> SaveFileName(
-        const QString&, const QString&, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> FolderName(const QString&, const QString&) override { return {}; }
 };
 
 } // namespace
