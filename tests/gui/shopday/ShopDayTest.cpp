@@ -1,7 +1,7 @@
 // A shop's day through the real program: the start that `vitralo` runs, on
 // an empty data root, then the real windows driven by keyboard and mouse
 // events, each step checked in the database and the files and photographed.
-#include "DayDriver.h"
+#include "ShopDay.h"
 
 #include "app/editors/FormEditStocGeam.h"
 #include "app/editors/FormEditareTermopan.h"
@@ -23,21 +23,18 @@
 #include "platform/clock/Clock.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/protect/DPAPI.h"
 #include "platform/report/preview/FormPreview.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/controls/combo/KVComboBox.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/product/DataFolders.h"
-#include "support/DatabaseTestSupport.h"
 #include "support/PlanexaExportFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/VlrBytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -45,7 +42,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -59,74 +55,6 @@
 #include <memory>
 
 namespace vitralo::testing {
-namespace {
-
-class ShopDay : public ::testing::Test {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(FShop.isValid());
-        QDir().mkpath(Export());
-        QFile marker(Export() + "ExportVitralo.sgn");
-        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
-    }
-    void TearDown() override { Stop(); }
-
-    // The program as `vitralo` starts it, over the scripted prompt and shell.
-    void Start()
-    {
-        TOptiuniMain optiuni;
-        optiuni.folderProgram = QStringLiteral(VITRALO_BINARY_DIR "/bin");
-        FProgram = std::make_unique<TPornireVitralo>(FPrompt, FShell, CurrentClock(), optiuni);
-        ASSERT_TRUE(FProgram->Porneste());
-        ASSERT_NE(Main(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main()));
-        Settle();
-    }
-    void Stop()
-    {
-        if (FProgram && Main())
-            Main()->close();
-        FProgram.reset();
-    }
-
-    TMain* Main() const { return FProgram ? FProgram->Main() : nullptr; }
-    TSqlConnection& Db() { return FProgram->Context().Sql().ucVL; }
-    QVariant Scalar(const QString& sql, const QVariantList& params = {}) { return Db().ExecScalar(sql, params); }
-    int Count(const QString& sql, const QVariantList& params = {}) { return Scalar(sql, params).toInt(); }
-
-    // Runs a menu command as a click on its item does.
-    void Command(const QString& name) { Main()->Actiune(name)->trigger(); }
-
-    QString Shop() const { return FShop.path() + "/"; }
-    QString Export() const { return Shop() + "planexa/"; }
-
-    void FirstStart();
-    void Settings();
-    void Fillings();
-    void UnitTypes();
-    void Stock();
-    void NewOrder();
-    void PlanexaOrder();
-    void PickedOrder();
-    void Optimise();
-    void BackupAndRestore();
-    void OptimiseOwnOrder();
-
-    TTabComenziInLucru& Orders() { return *Main()->findChild<TTabComenziInLucru*>(); }
-    QString OrderFiles() const { return Shop() + "comenzi/"; }
-    qint64 OrderId(const QString& name)
-    {
-        return Scalar("SELECT ID FROM ComNeexec WHERE Fisier LIKE ?", {"%" + name}).toLongLong();
-    }
-
-    // The name typed for the new order; a second workstation types another.
-    QString FNumeComanda = QStringLiteral("Popescu");
-    ScriptedUserPrompt FPrompt;
-    ScriptedShell FShell;
-    QTemporaryDir FShop;
-    std::unique_ptr<TPornireVitralo> FProgram;
-};
 
 void ShopDay::FirstStart()
 {
@@ -178,6 +106,8 @@ void ShopDay::Settings()
     EXPECT_TRUE(ini.ReadBool("Optimizare", "cbxExportaOpti", false));
 }
 
+namespace {
+
 // One filling per row, typed into the grid's cells.
 struct TUmplutura {
     const char* cod;
@@ -185,6 +115,8 @@ struct TUmplutura {
     const char* tip;
     const char* grosime;
 };
+
+} // namespace
 
 void ShopDay::Fillings()
 {
@@ -240,6 +172,8 @@ void ShopDay::UnitTypes()
         1);
 }
 
+namespace {
+
 // One stock row: a glass code chosen on the left, its size and count typed.
 struct TRandStoc {
     const char* cod;
@@ -249,6 +183,8 @@ struct TRandStoc {
     const char* coala;
     const char* codRest;
 };
+
+} // namespace
 
 void ShopDay::Stock()
 {
@@ -390,6 +326,8 @@ void ShopDay::PickedOrder()
     EXPECT_EQ(Orders().clbComenzi->count(), 3);
 }
 
+namespace {
+
 // A glass optimised for the first time asks for its cutting settings: the
 // proposed ones are taken with OK, for `count` glasses one after the other.
 void AcceptGlassSettings(int count)
@@ -405,6 +343,8 @@ void AcceptGlassSettings(int count)
                 QTest::mouseClick(button, Qt::LeftButton);
     });
 }
+
+} // namespace
 
 void ShopDay::Optimise()
 {
@@ -498,146 +438,6 @@ void ShopDay::BackupAndRestore()
     Screenshot(*Main(), "day-12-restored");
 }
 
-// One workstation's optimisation of its own order; what it took from the
-// stock, as the window showed it, goes to the file its parent reads.
-void ShopDay::OptimiseOwnOrder()
-{
-    {
-        TMemIniFile ini(DataRoot5() + "Vitralo.ini");
-        ini.WriteInteger("OptimizareGeam", "Algoritm", 2);
-        ini.WriteString("OptimizareGeam", "edtTimpPerCoala", "100");
-        ini.UpdateFile();
-    }
-    TTabComenziInLucru& tab = Orders();
-    tab.ReincarcaListaComenzi();
-    Activate(*tab.clbComenzi);
-    int own = -1;
-    for (int i = 0; i < tab.clbComenzi->count(); ++i)
-        if (tab.Fisiere[static_cast<size_t>(i)].Fisier.endsWith(FNumeComanda))
-            own = i;
-    ASSERT_GE(own, 0);
-    tab.clbComenzi->setCurrentRow(own);
-    QTest::keyClick(tab.clbComenzi, Qt::Key_Space);
-    ASSERT_TRUE(tab.Fisiere[static_cast<size_t>(own)].Ales);
-
-    int coliFolosite = 0;
-    WhenModal<TFormOptiGeam>([&coliFolosite](TFormOptiGeam& window) {
-        QList<int> inainte;
-        for (int r = 0; r < window.StringGrid1->rowCount(); ++r)
-            inainte << window.StringGrid1->item(r, 4)->text().toInt();
-        QTest::mouseClick(window.ButtonOptiTot, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.InPrelucrare(), 120000);
-        for (int r = 0; r < window.StringGrid1->rowCount(); ++r)
-            coliFolosite += inainte.value(r) - window.StringGrid1->item(r, 4)->text().toInt();
-        QTest::mouseClick(window.btnAplica, Qt::LeftButton);
-    });
-    Command("Optimizare");
-    QFile result(qEnvironmentVariable("VITRALO_DAY_RESULT"));
-    ASSERT_TRUE(result.open(QIODevice::WriteOnly));
-    result.write(QByteArray::number(coliFolosite));
-}
-
-// A workstation of the shared-server day, started by the test below in a
-// process of its own with its own data root and display.
-TEST_F(ShopDay, DISABLED_Workstation)
-{
-    FNumeComanda = qEnvironmentVariable("VITRALO_DAY_ORDER");
-    const bool prepare = qEnvironmentVariable("VITRALO_DAY_PHASE") == "prepare";
-    if (prepare) {
-        for (auto step : {&ShopDay::FirstStart, &ShopDay::Fillings, &ShopDay::Stock}) {
-            (this->*step)();
-            if (HasFailure())
-                return;
-        }
-        return;
-    }
-    Start();
-    for (auto step : {&ShopDay::NewOrder, &ShopDay::OptimiseOwnOrder}) {
-        (this->*step)();
-        if (HasFailure())
-            return;
-    }
-}
-
-// Runs this program again as a workstation; its exit status.
-QProcess* Workstation(const QString& dataHome, const QString& phase, const QString& order, const QString& result)
-{
-    auto* process = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Each on a display of its own, so that the two never take each other's keyboard focus.
-    env.remove("DISPLAY");
-    env.remove("VITRALO_ON_DISPLAY");
-    env.insert("VITRALO_DAY_DATA_HOME", dataHome);
-    env.insert("VITRALO_DAY_PHASE", phase);
-    env.insert("VITRALO_DAY_ORDER", order);
-    env.insert("VITRALO_DAY_RESULT", result);
-    env.insert("VITRALO_SCREENS_DIR", QDir(ScreenshotFolder()).filePath("station-" + order.right(1)));
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QCoreApplication::applicationFilePath(),
-        {"--gtest_also_run_disabled_tests", "--gtest_filter=ShopDay.DISABLED_Workstation"});
-    return process;
-}
-
-// Two workstations with data roots of their own share one PostgreSQL
-// database: one sets up the glass and the stock, then both enter an order,
-// optimise it and apply it to the stock at the same time.
-TEST(ShopDayOnAServer, DISABLED_TwoWorkstationsShareOneDatabase)
-{
-    TTestDatabase server(TServerKind::PostgreSQL, true);
-    if (!server.Available() && ::testing::Test::HasFailure())
-        FAIL() << server.SkipReason();
-    if (!server.Available())
-        GTEST_SKIP() << server.SkipReason();
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QStringList stations {"A", "B"};
-    for (const QString& station : stations) {
-        const QString root = folder.filePath(station + "/Korvant/Vitralo5/");
-        QDir().mkpath(root);
-        TMemIniFile ini(root + "Local.INI");
-        ini.WriteString(LocalIniSection, "ServerType", SqlProviderPostgreSQL);
-        ini.WriteString(LocalIniSection, "DataBase", server.Name());
-        ini.WriteString(LocalIniSection, "HostName", server.Address().Host);
-        ini.WriteString(LocalIniSection, "UserName", server.Address().User);
-        ini.WriteString(LocalIniSection, "PortNum", QString::number(server.Address().Port));
-        ini.UpdateFile();
-        TDPAPI::EncryptStringToFile(server.Address().Password, root + "Local.psw");
-    }
-    const auto finish = [](QProcess* process) {
-        EXPECT_TRUE(process->waitForFinished(600000));
-        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process->exitCode(), 0);
-        delete process;
-    };
-    finish(Workstation(folder.filePath("A"), "prepare", "Popescu A", folder.filePath("A.txt")));
-    ASSERT_FALSE(::testing::Test::HasFailure()) << "the first workstation's set-up";
-
-    std::vector<QProcess*> running;
-    for (const QString& station : stations)
-        running.push_back(
-            Workstation(folder.filePath(station), "work", "Popescu " + station, folder.filePath(station + ".txt")));
-    for (QProcess* process : running)
-        finish(process);
-
-    std::unique_ptr<TSqlConnection> connection = server.NewConnection();
-    connection->Connect();
-    const auto count = [&connection](const QString& sql) { return connection->ExecScalar(sql).toInt(); };
-    int coliFolosite = 0;
-    for (const QString& station : stations) {
-        QFile result(folder.filePath(station + ".txt"));
-        ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << station.toStdString();
-        coliFolosite += result.readAll().toInt();
-    }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.Optimizari"), 4) << "two glass codes on each workstation";
-    EXPECT_EQ(count("SELECT COUNT(DISTINCT NrOpti) FROM vitralo.Optimizari"), 4) << "no optimisation number twice";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.StocGeam WHERE NrBuc < 0"), 0);
-    EXPECT_EQ(count("SELECT SUM(NrBuc) FROM vitralo.StocGeam WHERE Coala = 'X'"), 15 - coliFolosite);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.ComExec"), 2) << "both orders cut";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.ComNeexec"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.DimExec"), 6) << "every pane of both orders";
-}
-
 TEST_F(ShopDay, OnTheEmbeddedDatabase)
 {
     for (auto step : {&ShopDay::FirstStart, &ShopDay::Settings, &ShopDay::Fillings, &ShopDay::UnitTypes,
@@ -648,5 +448,4 @@ TEST_F(ShopDay, OnTheEmbeddedDatabase)
     }
 }
 
-} // namespace
 } // namespace vitralo::testing

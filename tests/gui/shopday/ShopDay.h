@@ -1,0 +1,92 @@
+#pragma once
+// The shop's day as one workstation lives it: the program started as
+// `vitralo` starts it on the data root of this process, and the steps of the
+// day through its real windows, each checked in the database and the files.
+#include "DayDriver.h"
+
+#include "app/mainwindow/MainForm.h"
+#include "app/orders/TabComenziInLucru.h"
+#include "app/startup/ApplicationContext.h"
+#include "app/startup/PornireVitralo.h"
+#include "datamodel/sql/DateGeamSQL.h"
+#include "platform/clock/Clock.h"
+#include "platform/sqldataset/SqlQuery.h"
+#include "support/ScriptedUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vitralo::testing {
+
+class ShopDay : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FShop.isValid());
+        QDir().mkpath(Export());
+        QFile marker(Export() + "ExportVitralo.sgn");
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override { Stop(); }
+
+    // The program as `vitralo` starts it, over the scripted prompt and shell.
+    void Start()
+    {
+        TOptiuniMain optiuni;
+        optiuni.folderProgram = QStringLiteral(VITRALO_BINARY_DIR "/bin");
+        FProgram = std::make_unique<TPornireVitralo>(FPrompt, FShell, CurrentClock(), optiuni);
+        ASSERT_TRUE(FProgram->Porneste());
+        ASSERT_NE(Main(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main()));
+        Settle();
+    }
+    void Stop()
+    {
+        if (FProgram && Main())
+            Main()->close();
+        FProgram.reset();
+    }
+
+    TMain* Main() const { return FProgram ? FProgram->Main() : nullptr; }
+    TSqlConnection& Db() { return FProgram->Context().Sql().ucVL; }
+    QVariant Scalar(const QString& sql, const QVariantList& params = {}) { return Db().ExecScalar(sql, params); }
+    int Count(const QString& sql, const QVariantList& params = {}) { return Scalar(sql, params).toInt(); }
+
+    // Runs a menu command as a click on its item does.
+    void Command(const QString& name) { Main()->Actiune(name)->trigger(); }
+
+    QString Shop() const { return FShop.path() + "/"; }
+    QString Export() const { return Shop() + "planexa/"; }
+
+    void FirstStart();
+    void Settings();
+    void Fillings();
+    void UnitTypes();
+    void Stock();
+    void NewOrder();
+    void PlanexaOrder();
+    void PickedOrder();
+    void Optimise();
+    void BackupAndRestore();
+
+    TTabComenziInLucru& Orders() { return *Main()->findChild<TTabComenziInLucru*>(); }
+    QString OrderFiles() const { return Shop() + "comenzi/"; }
+    qint64 OrderId(const QString& name)
+    {
+        return Scalar("SELECT ID FROM ComNeexec WHERE Fisier LIKE ?", {"%" + name}).toLongLong();
+    }
+
+    // The name typed for the new order; a second workstation types another.
+    QString FNumeComanda = QStringLiteral("Popescu");
+    ScriptedUserPrompt FPrompt;
+    ScriptedShell FShell;
+    QTemporaryDir FShop;
+    std::unique_ptr<TPornireVitralo> FProgram;
+};
+
+} // namespace vitralo::testing
