@@ -37,6 +37,8 @@ public:
 
 private:
     IUserPrompt& FPrompt;
+    // The form's own component names, without the field prefix.
+    // NOLINTBEGIN(readability-identifier-naming)
     QLabel* CodGeam = nullptr;
     QLabel* DenumireGeam = nullptr;
     QLineEdit* edtAruncaXsauY = nullptr;
@@ -44,6 +46,7 @@ private:
     QSlider* tbrRefolosireResturi = nullptr;
     QLineEdit* LatMinTaiere = nullptr;
     QLineEdit* GrosimeDisc = nullptr;
+    // NOLINTEND(readability-identifier-naming)
     QCheckBox* cbxRotire = nullptr;
     QCheckBox* cbxSlefuireLowE = nullptr;
     QRadioButton* rbtnPrimaIndiferent = nullptr;

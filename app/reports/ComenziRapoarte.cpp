@@ -7,6 +7,7 @@
 #include "datamodel/consumption/Consum.h"
 #include "datamodel/messages/MessageTree.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/DataSetControlsOff.h"
 #include "platform/sqldataset/SqlConnection.h"
 
 namespace vitralo {
@@ -16,18 +17,6 @@ namespace {
 const QString DimNeexec = QStringLiteral("DimNeexec");
 const QString DimExec = QStringLiteral("DimExec");
 const QString NrEticheteGoale = QStringLiteral("Nr. etichete goale:");
-
-// Controls of a dataset suspended while a command goes over it.
-class TControaleSuspendate {
-public:
-    explicit TControaleSuspendate(TDataSet& dataSet) : FDataSet(dataSet) { FDataSet.DisableControls(); }
-    ~TControaleSuspendate() { FDataSet.EnableControls(); }
-    TControaleSuspendate(const TControaleSuspendate&) = delete;
-    TControaleSuspendate& operator=(const TControaleSuspendate&) = delete;
-
-private:
-    TDataSet& FDataSet;
-};
 
 // Pending pane edits are posted before a report reads the panes.
 void PosteazaPanouri(const TTabCurent& tab)
@@ -121,7 +110,7 @@ void RaportPanouri(TModulRapoarte& rapoarte, const TTabCurent& tab, const QStrin
 {
     if (!LeagaPanouri(rapoarte, tab))
         return;
-    TControaleSuspendate controale(*tab.Panouri);
+    TDataSetControlsOff controale(*tab.Panouri);
     if (ordine.isEmpty()) {
         rapoarte.Raportare.PrevizualizeazaRaport(raport);
         return;
@@ -165,8 +154,8 @@ void ListEtichetetermopan(TModulRapoarte& rapoarte, const TTabCurent& tab, int v
     const int goale = rapoarte.Alegeri.ReadValue(NrEticheteGoale, 3);
     if (!AreDateEtichete(tab))
         return;
-    TControaleSuspendate panouri(*tab.Panouri);
-    TControaleSuspendate comenzi(*tab.Comenzi);
+    TDataSetControlsOff panouri(*tab.Panouri);
+    TDataSetControlsOff comenzi(*tab.Comenzi);
     const std::optional<QStringList> tipuri =
         rapoarte.Alegeri.CheckList(ValoriDistincte(*tab.Panouri, {QStringLiteral("DenTermopan")}));
     CompleteazaEticTerm(*tab.Panouri, *tab.Comenzi, goale, tipuri, rapoarte.DateList.cdsEticTerm);
@@ -180,7 +169,7 @@ void Etichetegeam(TModulRapoarte& rapoarte, const TTabCurent& tab)
     const int goale = rapoarte.Alegeri.ReadValue(NrEticheteGoale, 3);
     if (!AreDateEtichete(tab))
         return;
-    TControaleSuspendate panouri(*tab.Panouri);
+    TDataSetControlsOff panouri(*tab.Panouri);
     const std::optional<QStringList> coduri = rapoarte.Alegeri.CheckList(ValoriDistincte(
         *tab.Panouri, {QStringLiteral("CodGeam1"), QStringLiteral("CodGeam2"), QStringLiteral("CodGeam3")}));
     if (!coduri)
@@ -203,7 +192,7 @@ void Proformatermopan(TApplicationContext& context, TModulRapoarte& rapoarte, co
 {
     if (!LeagaPanouri(rapoarte, tab))
         return;
-    TControaleSuspendate controale(*tab.Panouri);
+    TDataSetControlsOff controale(*tab.Panouri);
     try {
         // Every price or none: a failure part way leaves the panes as they were.
         TSqlTransaction tranzactie(context.Sql().ucVL);

@@ -68,17 +68,6 @@ std::vector<TRand> Randuri(TMemDataSet& dataSet)
     return randuri;
 }
 
-// Inserts a row and gives its generated key.
-qint64 InsereazaCuCheie(TSqlConnection& connection, const QString& sql, const QVariantList& values)
-{
-    if (connection.IsPostgreSQL()) {
-        QSqlQuery query = connection.Execute(sql + QStringLiteral(" RETURNING ID"), values);
-        query.next();
-        return query.value(0).toLongLong();
-    }
-    return connection.Execute(sql, values).lastInsertId().toLongLong();
-}
-
 QString TextulErorii(const QFile& file) { return file.errorString(); }
 
 } // namespace
@@ -231,11 +220,11 @@ QStringList TPreluarePlanexa::PreiaComenziDinCds(TMemDataSet& comenzi, TMemDataS
             DateTimeToQDateTime(FAcum()), comanda[QStringLiteral("DataLivrare")]};
         for (const QString& camp : CampuriOptionaleComanda)
             antet << comanda[camp];
-        const qint64 id = InsereazaCuCheie(FConnection,
-            QStringLiteral("INSERT INTO ComNeexec (Vanzator, CodClient, Nume, NrOferta, Fisier, DataCreare, "
-                           "DataLivrare, %1) VALUES (%2)")
-                .arg(CampuriOptionaleComanda.join(QStringLiteral(", ")), SemneParametri(antet.size())),
-            antet);
+        const QString insertHeader =
+            QStringLiteral("INSERT INTO ComNeexec (Vanzator, CodClient, Nume, NrOferta, "
+                           "Fisier, DataCreare, DataLivrare, %1) VALUES (%2)")
+                .arg(CampuriOptionaleComanda.join(QStringLiteral(", ")), SemneParametri(antet.size()));
+        const qint64 id = FConnection.InsertReturningKey(insertHeader, antet, QStringLiteral("ID")).toLongLong();
         for (QVariantList& valori : linii) {
             valori.prepend(id);
             FConnection.ExecSQL(

@@ -27,26 +27,20 @@ class DesenCoala {
 public:
     DesenCoala(const TGeamOpti& geam, Canvas& canvas, TVCLCanvasEml& facade, double k, const TSetariDesen& setari,
         TTipAfisIdentificare tip)
-        : m_geam(geam),
-          m_canvas(canvas),
-          m_facade(facade),
-          m_k(k),
-          m_g(geam.Setari.GrosimeDisc),
-          m_setari(setari),
-          m_tip(tip)
+        : FGeam(geam), FCanvas(canvas), FFacade(facade), FK(k), FG(geam.Setari.GrosimeDisc), FSetari(setari), FTip(tip)
     {
     }
 
     void deseneaza(const TOptimizat& coala, int h)
     {
         // Outline with the canvas's current pen and brush.
-        m_canvas.rectangle(0, h, nearest(coala.X * m_k) + 1, 1);
+        FCanvas.rectangle(0, h, nearest(coala.X * FK) + 1, 1);
         const TPasTaiere* root = coala.PasTaiere.get();
         trecereResturi(root, 0, h);
         trecereGeamuri(root, 0, h);
-        if (m_setari.swAfiseazaCoord)
+        if (FSetari.swAfiseazaCoord)
             trecereCoordonate(root, 0, h, 0, 0);
-        if (m_setari.swAfiseazaDim)
+        if (FSetari.swAfiseazaDim)
             trecereDimensiuni(root, 0, h);
     }
 
@@ -58,14 +52,14 @@ private:
     QPointF pozitieRest1(const TPasTaiere& n, double x0, double y0) const
     {
         if (n.PrimaTaiere == TDirTaiere::dtVERT)
-            return {x0 + (pw(n) + m_g) * m_k, y0};
-        return {x0, y0 - (ph(n) + m_g) * m_k};
+            return {x0 + (pw(n) + FG) * FK, y0};
+        return {x0, y0 - (ph(n) + FG) * FK};
     }
     QPointF pozitieRest2(const TPasTaiere& n, double x0, double y0) const
     {
         if (n.PrimaTaiere == TDirTaiere::dtVERT)
-            return {x0, y0 - (ph(n) + m_g) * m_k};
-        return {x0 + (pw(n) + m_g) * m_k, y0};
+            return {x0, y0 - (ph(n) + FG) * FK};
+        return {x0 + (pw(n) + FG) * FK, y0};
     }
 
     template <typename Visit> void continua(const TPasTaiere& n, double x0, double y0, Visit&& visit)
@@ -89,17 +83,16 @@ private:
             continua(*n, x0, y0, [this](const TPasTaiere* r, double x, double y) { trecereResturi(r, x, y); });
             return;
         }
-        if (n->X <= 0 || n->Y <= 0 ||
-            !EsteRestPierdere(m_geam.Setari.AruncaXsauY, m_geam.Setari.AruncaXsiY, n->X, n->Y))
+        if (n->X <= 0 || n->Y <= 0 || !EsteRestPierdere(FGeam.Setari.AruncaXsauY, FGeam.Setari.AruncaXsiY, n->X, n->Y))
             return;
         const auto l = Ceil(x0) + 2;
-        const auto r = Floor(x0 + n->X * m_k) - 1;
-        const auto t = Ceil(y0 - n->Y * m_k) + 2;
+        const auto r = Floor(x0 + n->X * FK) - 1;
+        const auto t = Ceil(y0 - n->Y * FK) + 2;
         const auto b = Floor(y0);
         int m = 0;
         for (auto row = t; row <= b; row += 2) {
             for (auto col = l + m; col <= r; col += 10)
-                m_canvas.setPixel(static_cast<int>(col), static_cast<int>(row), clBlack);
+                FCanvas.setPixel(static_cast<int>(col), static_cast<int>(row), clBlack);
             m += 2;
             if (m == 10)
                 m = 0;
@@ -110,21 +103,21 @@ private:
     void fasie(double xa, double ya, double xb, double yb)
     {
         const int x1 = nearest(xa), y1 = nearest(ya), x2 = nearest(xb), y2 = nearest(yb);
-        m_canvas.rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
+        FCanvas.rectangle(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
     }
 
     void fasiiTaietura(const TPasTaiere& n, double x0, double y0)
     {
-        const double pwk = pw(n) * m_k, phk = ph(n) * m_k;
-        const double pwg = (pw(n) + m_g) * m_k, phg = (ph(n) + m_g) * m_k;
+        const double pwk = pw(n) * FK, phk = ph(n) * FK;
+        const double pwg = (pw(n) + FG) * FK, phg = (ph(n) + FG) * FK;
         if (n.PrimaTaiere == TDirTaiere::dtVERT) {
             if (n.Rest1 && n.Rest1->X > 0)
-                fasie(x0 + pwk, y0 - n.Y * m_k, x0 + pwg, y0);
+                fasie(x0 + pwk, y0 - n.Y * FK, x0 + pwg, y0);
             if (n.Rest2 && n.Rest2->Y > 0)
                 fasie(x0, y0 - phg, x0 + pwk, y0 - phk);
         } else {
             if (n.Rest1 && n.Rest1->Y > 0)
-                fasie(x0, y0 - phg, x0 + n.X * m_k, y0 - phk);
+                fasie(x0, y0 - phg, x0 + n.X * FK, y0 - phk);
             if (n.Rest2 && n.Rest2->X > 0)
                 fasie(x0 + pwk, y0 - phk, x0 + pwg, y0);
         }
@@ -132,24 +125,24 @@ private:
 
     void fontul(const CanvasFont& font, TFontStyles style)
     {
-        m_canvas.font() = font;
-        m_canvas.font().style = style;
+        FCanvas.font() = font;
+        FCanvas.font().style = style;
     }
 
     // One label line clipped to the rectangle, centred on cx.
     void eticheta(const CanvasRect& clip, double cx, double top, const QString& text, double maxWidth, bool bold)
     {
-        double w = m_canvas.textWidth(text);
+        double w = FCanvas.textWidth(text);
         if (maxWidth >= 0)
             w = std::min(w, maxWidth);
         if (bold) {
-            m_canvas.font().style = fsBold;
-            m_canvas.font().size += 2;
+            FCanvas.font().style = fsBold;
+            FCanvas.font().size += 2;
         }
-        m_canvas.textRect(clip, nearest(cx - w / 2), nearest(top), text);
+        FCanvas.textRect(clip, nearest(cx - w / 2), nearest(top), text);
         if (bold) {
-            m_canvas.font().style = 0;
-            m_canvas.font().size -= 2;
+            FCanvas.font().style = 0;
+            FCanvas.font().size -= 2;
         }
     }
 
@@ -161,13 +154,13 @@ private:
     void eticheteGeam(const TPasTaiere& n, double x0, double y0)
     {
         const TDeOptimizat& geam = *n.Geam;
-        const double pwk = pw(n) * m_k, phk = ph(n) * m_k;
+        const double pwk = pw(n) * FK, phk = ph(n) * FK;
         const double cx = x0 + pwk / 2, cy = y0 - phk / 2;
         const CanvasRect clip = decupare(x0, y0, pwk, phk);
         const double cap = pwk - 2;
         const QString unitate = QString::number(geam.NrCrt) + '-' + geam.Fata;
-        auto inaltime = [this](const QString& s) { return static_cast<double>(m_canvas.textHeight(s)); };
-        switch (m_tip) {
+        auto inaltime = [this](const QString& s) { return static_cast<double>(FCanvas.textHeight(s)); };
+        switch (FTip) {
         case TTipAfisIdentificare::taiNumeComDesc1Desc2:
             eticheta(clip, cx, cy - inaltime(geam.NumeCom), geam.NumeCom, cap, false);
             eticheta(clip, cx, cy + 6, geam.Descriere, cap, false);
@@ -196,18 +189,18 @@ private:
 
     void eticheteRest(const TPasTaiere& n, double x0, double y0)
     {
-        m_canvas.brush().style = TBrushStyle::bsClear;
-        m_canvas.pen().style = TPenStyle::psSolid;
-        fontul(m_setari.FFontDesc, fsBold);
-        const double xk = n.X * m_k, yk = n.Y * m_k;
+        FCanvas.brush().style = TBrushStyle::bsClear;
+        FCanvas.pen().style = TPenStyle::psSolid;
+        fontul(FSetari.FFontDesc, fsBold);
+        const double xk = n.X * FK, yk = n.Y * FK;
         const double cx = x0 + xk / 2, cy = y0 - yk / 2;
         const CanvasRect clip = decupare(x0, y0, xk, yk);
         const QString rest = MessageTable(mesajRest).toUpper();
         const QString cod = '(' + QString::number(n.CodRest) + ')';
         const QString dim = '(' + QString::number(n.X) + 'x' + QString::number(n.Y) + ')';
-        eticheta(clip, cx, cy - m_canvas.textHeight(rest), rest, xk - 2, false);
+        eticheta(clip, cx, cy - FCanvas.textHeight(rest), rest, xk - 2, false);
         eticheta(clip, cx, cy + 6, cod, -1, false);
-        eticheta(clip, cx, cy + 6 + m_canvas.textHeight(cod), dim, -1, false);
+        eticheta(clip, cx, cy + 6 + FCanvas.textHeight(cod), dim, -1, false);
     }
 
     void trecereGeamuri(const TPasTaiere* n, double x0, double y0)
@@ -215,15 +208,15 @@ private:
         if (!n)
             return;
         if (n->Geam) {
-            m_canvas.brush().style = TBrushStyle::bsSolid;
-            m_canvas.brush().color = culoareTaietura;
-            m_canvas.pen().style = TPenStyle::psSolid;
+            FCanvas.brush().style = TBrushStyle::bsSolid;
+            FCanvas.brush().color = culoareTaietura;
+            FCanvas.pen().style = TPenStyle::psSolid;
             fasiiTaietura(*n, x0, y0);
-            m_canvas.brush().style = TBrushStyle::bsClear;
-            fontul(m_setari.FFontDesc, 0);
+            FCanvas.brush().style = TBrushStyle::bsClear;
+            fontul(FSetari.FFontDesc, 0);
             eticheteGeam(*n, x0, y0);
             continua(*n, x0, y0, [this](const TPasTaiere* r, double x, double y) { trecereGeamuri(r, x, y); });
-        } else if (!EsteRestPierdere(m_geam.Setari.AruncaXsauY, m_geam.Setari.AruncaXsiY, n->X, n->Y)) {
+        } else if (!EsteRestPierdere(FGeam.Setari.AruncaXsauY, FGeam.Setari.AruncaXsiY, n->X, n->Y)) {
             eticheteRest(*n, x0, y0);
         }
     }
@@ -232,38 +225,38 @@ private:
     {
         if (!n || !n->Geam)
             return;
-        m_canvas.brush().style = TBrushStyle::bsClear;
-        m_canvas.pen().style = TPenStyle::psSolid;
-        fontul(m_setari.FFontDim, 0);
-        const double pwk = pw(*n) * m_k, phk = ph(*n) * m_k;
+        FCanvas.brush().style = TBrushStyle::bsClear;
+        FCanvas.pen().style = TPenStyle::psSolid;
+        fontul(FSetari.FFontDim, 0);
+        const double pwk = pw(*n) * FK, phk = ph(*n) * FK;
         const double cx = x0 + pwk / 2, cy = y0 - phk / 2;
         const QString latime = numar(pw(*n));
-        m_canvas.textOut(
-            nearest(cx - m_canvas.textWidth(latime) / 2.0), nearest(y0 - m_canvas.textHeight(latime)), latime);
+        FCanvas.textOut(
+            nearest(cx - FCanvas.textWidth(latime) / 2.0), nearest(y0 - FCanvas.textHeight(latime)), latime);
         const QString inaltime = numar(ph(*n));
-        const double h = m_canvas.textHeight(inaltime);
-        if (m_setari.FFontDimRotit90)
-            m_facade.AfiseazaTextRotit90(nearest(x0 + h / 2), nearest(cy), inaltime, true);
+        const double h = FCanvas.textHeight(inaltime);
+        if (FSetari.FFontDimRotit90)
+            FFacade.AfiseazaTextRotit90(nearest(x0 + h / 2), nearest(cy), inaltime, true);
         else
-            m_canvas.textOut(nearest(x0 + 2), nearest(cy - h / 2 + 3), inaltime);
+            FCanvas.textOut(nearest(x0 + 2), nearest(cy - h / 2 + 3), inaltime);
         continua(*n, x0, y0, [this](const TPasTaiere* r, double x, double y) { trecereDimensiuni(r, x, y); });
     }
 
     void marcaX(const TPasTaiere& n, double x0, double y0, double xm)
     {
         const QString text = numar(xm + pw(n));
-        const double w = m_canvas.textWidth(text), h = m_canvas.textHeight(text);
-        if (m_setari.FFontDimRotit90)
-            m_facade.AfiseazaTextRotit90(nearest(x0 + pw(n) * m_k), nearest(y0 - h), text, true);
+        const double w = FCanvas.textWidth(text), h = FCanvas.textHeight(text);
+        if (FSetari.FFontDimRotit90)
+            FFacade.AfiseazaTextRotit90(nearest(x0 + pw(n) * FK), nearest(y0 - h), text, true);
         else
-            m_canvas.textOut(nearest(x0 + pw(n) * m_k - w / 2), nearest(y0 - h - 2), text);
+            FCanvas.textOut(nearest(x0 + pw(n) * FK - w / 2), nearest(y0 - h - 2), text);
     }
 
     void marcaY(const TPasTaiere& n, double x0, double y0, double ym)
     {
         const QString text = numar(ym + ph(n));
-        const double h = m_canvas.textHeight(text);
-        m_canvas.textOut(nearest(x0 + 5), nearest(y0 - ph(n) * m_k - h / 2), text);
+        const double h = FCanvas.textHeight(text);
+        FCanvas.textOut(nearest(x0 + 5), nearest(y0 - ph(n) * FK - h / 2), text);
     }
 
     // Cut positions in millimetres from the origin corner, kerfs included.
@@ -271,9 +264,9 @@ private:
     {
         if (!n || !n->Geam)
             return;
-        m_canvas.brush().style = TBrushStyle::bsSolid;
-        m_canvas.brush().color = clWhite;
-        fontul(m_setari.FFontDim, 0);
+        FCanvas.brush().style = TBrushStyle::bsSolid;
+        FCanvas.brush().color = clWhite;
+        fontul(FSetari.FFontDim, 0);
         const bool vert = n->PrimaTaiere == TDirTaiere::dtVERT;
         if (vert) {
             if (n->Rest1 && n->Rest1->X > 0)
@@ -286,7 +279,7 @@ private:
             if (n->Rest2 && n->Rest2->X > 0)
                 marcaX(*n, x0, y0, xm);
         }
-        const double dupaX = xm + pw(*n) + m_g, dupaY = ym + ph(*n) + m_g;
+        const double dupaX = xm + pw(*n) + FG, dupaY = ym + ph(*n) + FG;
         if (n->Rest1) {
             const QPointF p = pozitieRest1(*n, x0, y0);
             trecereCoordonate(n->Rest1.get(), p.x(), p.y(), vert ? dupaX : xm, vert ? ym : dupaY);
@@ -297,13 +290,13 @@ private:
         }
     }
 
-    const TGeamOpti& m_geam;
-    Canvas& m_canvas;
-    TVCLCanvasEml& m_facade;
-    double m_k;
-    double m_g;
-    const TSetariDesen& m_setari;
-    TTipAfisIdentificare m_tip;
+    const TGeamOpti& FGeam;
+    Canvas& FCanvas;
+    TVCLCanvasEml& FFacade;
+    double FK;
+    double FG;
+    const TSetariDesen& FSetari;
+    TTipAfisIdentificare FTip;
 };
 
 // The fonts at the drawing's resolution: points that stay points when the

@@ -12,7 +12,7 @@ QString Hex(long long v) { return QString::number(v, 16).toUpper(); }
 
 class ScriereBottero {
 public:
-    explicit ScriereBottero(QString& linie) : linie_(linie) { }
+    explicit ScriereBottero(QString& linie) : FLinie(linie) { }
 
     void Nod(const TPasTaiere* nod, char etapa)
     {
@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    void Token(char etapa, long long v) { linie_ += QLatin1Char(etapa) + Hex(v * 10); }
+    void Token(char etapa, long long v) { FLinie += QLatin1Char(etapa) + Hex(v * 10); }
 
     // The pane's width at `prima`, its height at `doua` when shorter than the node.
     void Vertical(const TPasTaiere& n, int w, int h, char prima, char doua)
@@ -104,7 +104,7 @@ private:
             AfiseazaMesajCNC(CapatDeDomeniu);
     }
 
-    QString& linie_;
+    QString& FLinie;
 };
 
 } // namespace

@@ -17,34 +17,34 @@ class ScriereElco {
 public:
     void Linie(const QString& text)
     {
-        linii_ << text;
-        ultimaSfarsit_ = 0;
+        FLinii << text;
+        FUltimaSfarsit = 0;
     }
 
     void Valoare(char litera, int v)
     {
-        if (ultimaSfarsit_ == litera)
-            linii_.removeLast();
-        linii_ << QString(QLatin1Char(litera)) + QLatin1Char(' ') + QString::number(v) + QStringLiteral(".00");
-        ultimaSfarsit_ = 0;
+        if (FUltimaSfarsit == litera)
+            FLinii.removeLast();
+        FLinii << QString(QLatin1Char(litera)) + QLatin1Char(' ') + QString::number(v) + QStringLiteral(".00");
+        FUltimaSfarsit = 0;
     }
 
     void Sfarsit(char litera)
     {
-        if (ultimaSfarsit_ != 0)
-            linii_.removeLast();
-        linii_ << QStringLiteral("E") + QLatin1Char(litera);
-        ultimaSfarsit_ = litera;
+        if (FUltimaSfarsit != 0)
+            FLinii.removeLast();
+        FLinii << QStringLiteral("E") + QLatin1Char(litera);
+        FUltimaSfarsit = litera;
     }
 
     void Incheie()
     {
-        if (ultimaSfarsit_ != 0)
-            linii_.removeLast();
-        linii_ << QStringLiteral("END");
+        if (FUltimaSfarsit != 0)
+            FLinii.removeLast();
+        FLinii << QStringLiteral("END");
     }
 
-    QString Text() const { return linii_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+    QString Text() const { return FLinii.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
 
     void Nod(const TPasTaiere* nod, char etapa)
     {
@@ -109,8 +109,8 @@ public:
     }
 
 private:
-    QStringList linii_;
-    char ultimaSfarsit_ = 0; // letter of the end line written last, 0 after any other line
+    QStringList FLinii;
+    char FUltimaSfarsit = 0; // letter of the end line written last, 0 after any other line
 };
 
 } // namespace

@@ -11,7 +11,7 @@ const QString Litere = QStringLiteral("XYZVWQRSTU");
 
 class ScriereTuromas {
 public:
-    explicit ScriereTuromas(QString& text) : text_(text) { }
+    explicit ScriereTuromas(QString& text) : FText(text) { }
 
     void Nod(const TPasTaiere* nod, int d)
     {
@@ -47,17 +47,17 @@ private:
             AfiseazaMesajCNC(QStringLiteral("Capat de domeniu pentru CNC Turomas!"));
             return;
         }
-        text_ += Litere[d - 1] + QString::number(static_cast<long long>(v) * 10) + QStringLiteral(".000");
+        FText += Litere[d - 1] + QString::number(static_cast<long long>(v) * 10) + QStringLiteral(".000");
         if (geam) {
             QString crtFata = QString::number(geam->NrCrt) + QLatin1Char('-');
             if (!geam->Fata.isNull())
                 crtFata += geam->Fata;
             auto camp = [](const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
-            text_ += QLatin1Char('*') + camp(QString(12, QLatin1Char(' '))) + QLatin1Char(',') +
+            FText += QLatin1Char('*') + camp(QString(12, QLatin1Char(' '))) + QLatin1Char(',') +
                 camp(geam->NumeCom.left(12)) + QLatin1Char(',') + camp(geam->NrComanda.left(12)) + QLatin1Char(',') +
                 camp(crtFata.left(16)) + QLatin1Char(',') + camp(geam->Descriere.left(12));
         }
-        text_ += QStringLiteral("\r\n");
+        FText += QStringLiteral("\r\n");
     }
 
     // The pane's width at depth a, and its height one deeper when shorter than the node.
@@ -83,7 +83,7 @@ private:
         }
     }
 
-    QString& text_;
+    QString& FText;
 };
 
 } // namespace

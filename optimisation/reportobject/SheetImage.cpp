@@ -136,7 +136,7 @@ QString SheetImageDiff(const TSheetImageValues& values)
 }
 
 TfrxVL_SheetImage::TfrxVL_SheetImage(const TOptiGeamBaza& baza, std::function<TSetariDesen()> setari)
-    : m_baza(baza), m_setari(std::move(setari))
+    : FBaza(baza), FSetari(std::move(setari))
 {
 }
 
@@ -148,7 +148,7 @@ QMap<QString, QString> TfrxVL_SheetImage::Prepare(
     TSheetImageValues v = TSheetImageValues::FromProperties(object.properties);
     v.Int_Field_IndiceCod = IndexOf(dataSet, QStringLiteral("IndiceCod"));
     v.Int_Field_IndiceCoala = IndexOf(dataSet, QStringLiteral("IndiceCoala"));
-    if (const TOptimizat* sheet = SheetAt(m_baza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala))
+    if (const TOptimizat* sheet = SheetAt(FBaza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala))
         v.Int_ScaleToPrintImg = SheetPrintScale(v.ImageScale, frameMm.width() * kReportUnitsPerMm,
             frameMm.height() * kReportUnitsPerMm, sheet->X, sheet->Y);
     return v.ToProperties();
@@ -166,14 +166,14 @@ void TfrxVL_SheetImage::Draw(
     const TSheetImageValues v = TSheetImageValues::FromProperties(properties);
     // A stale index (the result changed since the page was prepared) draws
     // nothing rather than failing the whole page.
-    if (!SheetAt(m_baza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala) || pixels.isEmpty())
+    if (!SheetAt(FBaza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala) || pixels.isEmpty())
         return;
     const int d = static_cast<int>(std::nearbyint(dpi));
     QPicture picture;
     {
         Canvas canvas(picture, d);
-        Tipareste(m_baza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala, nullptr, canvas, d, v.Int_ScaleToPrintImg,
-            v.TipAfisIdentif, m_setari ? m_setari() : TSetariDesen {});
+        Tipareste(FBaza, v.Int_Field_IndiceCod, v.Int_Field_IndiceCoala, nullptr, canvas, d, v.Int_ScaleToPrintImg,
+            v.TipAfisIdentif, FSetari ? FSetari() : TSetariDesen {});
     }
     picture.setBoundingRect(QRect(0, 0, pixels.width(), pixels.height()));
     const QRect target(static_cast<int>(std::nearbyint(frame.left())), static_cast<int>(std::nearbyint(frame.top())),

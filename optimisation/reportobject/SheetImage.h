@@ -55,8 +55,8 @@ public:
         bool design) const override;
 
 private:
-    const TOptiGeamBaza& m_baza;
-    std::function<TSetariDesen()> m_setari;
+    const TOptiGeamBaza& FBaza;
+    std::function<TSetariDesen()> FSetari;
 };
 
 // Makes the object known to the report under the type name "Vitralo Sheet".

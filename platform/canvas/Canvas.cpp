@@ -95,37 +95,37 @@ QBrush toQBrush(const CanvasBrush& brush)
 }
 
 Canvas::Canvas(QPaintDevice& device, int pixelsPerInch)
-    : m_ownPainter(std::make_unique<QPainter>(&device)), m_painter(m_ownPainter.get())
+    : FOwnPainter(std::make_unique<QPainter>(&device)), FPainter(FOwnPainter.get())
 {
-    m_ppiX = pixelsPerInch > 0 ? pixelsPerInch : device.logicalDpiX();
-    m_ppiY = pixelsPerInch > 0 ? pixelsPerInch : device.logicalDpiY();
+    FPpiX = pixelsPerInch > 0 ? pixelsPerInch : device.logicalDpiX();
+    FPpiY = pixelsPerInch > 0 ? pixelsPerInch : device.logicalDpiY();
     begin();
 }
 
-Canvas::Canvas(QPainter& painter, int pixelsPerInch) : m_painter(&painter)
+Canvas::Canvas(QPainter& painter, int pixelsPerInch) : FPainter(&painter)
 {
-    m_painter->save();
-    QPaintDevice* dev = m_painter->device();
-    m_ppiX = pixelsPerInch > 0 ? pixelsPerInch : (dev ? dev->logicalDpiX() : 96);
-    m_ppiY = pixelsPerInch > 0 ? pixelsPerInch : (dev ? dev->logicalDpiY() : 96);
+    FPainter->save();
+    QPaintDevice* dev = FPainter->device();
+    FPpiX = pixelsPerInch > 0 ? pixelsPerInch : (dev ? dev->logicalDpiX() : 96);
+    FPpiY = pixelsPerInch > 0 ? pixelsPerInch : (dev ? dev->logicalDpiY() : 96);
     begin();
 }
 
 Canvas::~Canvas()
 {
-    if (m_ownPainter)
-        m_ownPainter->end();
+    if (FOwnPainter)
+        FOwnPainter->end();
     else
-        m_painter->restore();
+        FPainter->restore();
 }
 
 void Canvas::begin()
 {
-    m_painter->setBackgroundMode(Qt::TransparentMode);
-    m_painter->setBrushOrigin(0, 0);
+    FPainter->setBackgroundMode(Qt::TransparentMode);
+    FPainter->setBrushOrigin(0, 0);
 }
 
-QPaintDevice* Canvas::device() const { return m_painter->device(); }
+QPaintDevice* Canvas::device() const { return FPainter->device(); }
 
 bool Canvas::isPicture() const
 {
@@ -135,29 +135,29 @@ bool Canvas::isPicture() const
 
 bool Canvas::applyPenMode()
 {
-    if (m_pen.mode == TPenMode::pmNop)
+    if (FPen.mode == TPenMode::pmNop)
         return false;
-    QPainter::CompositionMode mode = compositionOf(m_pen.mode);
-    const QPaintEngine* engine = m_painter->paintEngine();
+    QPainter::CompositionMode mode = compositionOf(FPen.mode);
+    const QPaintEngine* engine = FPainter->paintEngine();
     if (mode != QPainter::CompositionMode_SourceOver && !(engine && engine->hasFeature(QPaintEngine::RasterOpModes)))
         mode = QPainter::CompositionMode_SourceOver; // printers and files only copy
-    m_painter->setCompositionMode(mode);
-    m_painter->setRenderHint(QPainter::Antialiasing, m_antialiased);
+    FPainter->setCompositionMode(mode);
+    FPainter->setRenderHint(QPainter::Antialiasing, FAntialiased);
     return true;
 }
 
 void Canvas::applyPen()
 {
-    const TPenStyle style = m_pen.style;
+    const TPenStyle style = FPen.style;
     if (style == TPenStyle::psClear) {
-        m_painter->setPen(Qt::NoPen);
+        FPainter->setPen(Qt::NoPen);
         return;
     }
-    const int width = std::max(1, m_pen.width);
-    QColor color = toQColor(m_pen.color);
-    if (m_pen.mode == TPenMode::pmBlack)
+    const int width = std::max(1, FPen.width);
+    QColor color = toQColor(FPen.color);
+    if (FPen.mode == TPenMode::pmBlack)
         color = Qt::black;
-    else if (m_pen.mode == TPenMode::pmWhite)
+    else if (FPen.mode == TPenMode::pmWhite)
         color = Qt::white;
     QPen pen(color, width);
     if (width == 1) {
@@ -172,19 +172,19 @@ void Canvas::applyPen()
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }
-    m_painter->setPen(pen);
+    FPainter->setPen(pen);
 }
 
 void Canvas::applyBrush()
 {
-    QBrush brush = toQBrush(m_brush);
+    QBrush brush = toQBrush(FBrush);
     if (brush.style() != Qt::NoBrush && brush.style() != Qt::TexturePattern) {
-        if (m_pen.mode == TPenMode::pmBlack)
+        if (FPen.mode == TPenMode::pmBlack)
             brush.setColor(Qt::black);
-        else if (m_pen.mode == TPenMode::pmWhite)
+        else if (FPen.mode == TPenMode::pmWhite)
             brush.setColor(Qt::white);
     }
-    m_painter->setBrush(brush);
+    FPainter->setBrush(brush);
 }
 
 bool Canvas::prepare(Shape what)
@@ -195,29 +195,29 @@ bool Canvas::prepare(Shape what)
     if (what == Shape::Fill)
         applyBrush();
     else
-        m_painter->setBrush(Qt::NoBrush);
+        FPainter->setBrush(Qt::NoBrush);
     return true;
 }
 
-void Canvas::moveTo(int x, int y) { m_penPos = QPoint(x, y); }
+void Canvas::moveTo(int x, int y) { FPenPos = QPoint(x, y); }
 
 void Canvas::lineTo(int x, int y)
 {
-    const QPoint from = m_penPos;
-    m_penPos = QPoint(x, y);
-    if (!prepare(Shape::Outline) || m_painter->pen().style() == Qt::NoPen)
+    const QPoint from = FPenPos;
+    FPenPos = QPoint(x, y);
+    if (!prepare(Shape::Outline) || FPainter->pen().style() == Qt::NoPen)
         return;
     // Dashed one-pixel pens paint their gaps with the background under a solid brush.
-    if (m_pen.width <= 1 && !dashPattern(m_pen.style).isEmpty() && opaqueBackground()) {
-        QPen gap = m_painter->pen();
+    if (FPen.width <= 1 && !dashPattern(FPen.style).isEmpty() && opaqueBackground()) {
+        QPen gap = FPainter->pen();
         gap.setStyle(Qt::SolidLine);
-        gap.setColor(toQColor(m_brush.color));
-        const QPen dashed = m_painter->pen();
-        m_painter->setPen(gap);
-        m_painter->drawLine(from, m_penPos);
-        m_painter->setPen(dashed);
+        gap.setColor(toQColor(FBrush.color));
+        const QPen dashed = FPainter->pen();
+        FPainter->setPen(gap);
+        FPainter->drawLine(from, FPenPos);
+        FPainter->setPen(dashed);
     }
-    m_painter->drawLine(from, m_penPos);
+    FPainter->drawLine(from, FPenPos);
 }
 
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
@@ -228,25 +228,25 @@ void Canvas::rectangle(int x1, int y1, int x2, int y2)
         std::swap(y1, y2);
     if (!prepare(Shape::Fill))
         return;
-    const QBrush brush = m_painter->brush();
-    const bool outlined = m_painter->pen().style() != Qt::NoPen;
+    const QBrush brush = FPainter->brush();
+    const bool outlined = FPainter->pen().style() != Qt::NoPen;
     if (brush.style() != Qt::NoBrush) {
         // Without a pen the fill is one pixel smaller; under a pen the
         // outline covers the rim, so the fill keeps inside it.
-        const int inset = outlined ? (std::max(1, m_pen.width) + 1) / 2 : 0;
+        const int inset = outlined ? (std::max(1, FPen.width) + 1) / 2 : 0;
         const int shrink = outlined ? 2 * inset : 1;
         const QRect inner(x1 + inset, y1 + inset, x2 - x1 - shrink, y2 - y1 - shrink);
         if (inner.width() > 0 && inner.height() > 0)
-            m_painter->fillRect(inner, brush);
+            FPainter->fillRect(inner, brush);
     }
     if (outlined && x2 > x1 && y2 > y1) {
-        m_painter->setBrush(Qt::NoBrush);
+        FPainter->setBrush(Qt::NoBrush);
         if (x2 - x1 == 1)
-            m_painter->drawLine(QPoint(x1, y1), QPoint(x1, y2)); // a flat-ended line leaves its end out
+            FPainter->drawLine(QPoint(x1, y1), QPoint(x1, y2)); // a flat-ended line leaves its end out
         else if (y2 - y1 == 1)
-            m_painter->drawLine(QPoint(x1, y1), QPoint(x2, y1));
+            FPainter->drawLine(QPoint(x1, y1), QPoint(x2, y1));
         else
-            m_painter->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+            FPainter->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
     }
 }
 
@@ -254,16 +254,16 @@ void Canvas::fillRect(const CanvasRect& r)
 {
     if (r.isEmpty())
         return;
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->fillRect(QRect(r.left, r.top, r.width(), r.height()), toQBrush(m_brush));
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FPainter->fillRect(QRect(r.left, r.top, r.width(), r.height()), toQBrush(FBrush));
 }
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2)
 {
     if (!prepare(Shape::Fill))
         return;
-    m_painter->drawEllipse(QRectF(QPointF(x1, y1), QPointF(x2 - 1, y2 - 1)).normalized());
+    FPainter->drawEllipse(QRectF(QPointF(x1, y1), QPointF(x2 - 1, y2 - 1)).normalized());
 }
 
 void Canvas::arcLike(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
@@ -280,11 +280,11 @@ void Canvas::arcLike(int kind, int x1, int y1, int x2, int y2, int x3, int y3, i
     const int a = static_cast<int>(std::nearbyint(start * 16));
     const int s = static_cast<int>(std::nearbyint(span * 16));
     if (kind == 0)
-        m_painter->drawArc(box, a, s);
+        FPainter->drawArc(box, a, s);
     else if (kind == 1)
-        m_painter->drawChord(box, a, s);
+        FPainter->drawChord(box, a, s);
     else
-        m_painter->drawPie(box, a, s);
+        FPainter->drawPie(box, a, s);
 }
 
 void Canvas::arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
@@ -306,24 +306,24 @@ void Canvas::polygon(const QList<QPoint>& points)
 {
     if (points.size() < 2 || !prepare(Shape::Fill))
         return;
-    m_painter->drawPolygon(points.constData(), static_cast<int>(points.size()), Qt::OddEvenFill);
+    FPainter->drawPolygon(points.constData(), static_cast<int>(points.size()), Qt::OddEvenFill);
 }
 
 void Canvas::polyline(const QList<QPoint>& points)
 {
     if (points.size() < 2 || !prepare(Shape::Outline))
         return;
-    m_painter->drawPolyline(points.constData(), static_cast<int>(points.size()));
+    FPainter->drawPolyline(points.constData(), static_cast<int>(points.size()));
 }
 
 QFont Canvas::qfont() const
 {
-    QFont f(m_font.name);
-    f.setPixelSize(std::max(1, mulDiv(m_font.size, m_ppiY, 72)));
-    f.setBold(m_font.style & fsBold);
-    f.setItalic(m_font.style & fsItalic);
-    f.setUnderline(m_font.style & fsUnderline);
-    f.setStrikeOut(m_font.style & fsStrikeOut);
+    QFont f(FFont.name);
+    f.setPixelSize(std::max(1, mulDiv(FFont.size, FPpiY, 72)));
+    f.setBold(FFont.style & fsBold);
+    f.setItalic(FFont.style & fsItalic);
+    f.setUnderline(FFont.style & fsUnderline);
+    f.setStrikeOut(FFont.style & fsStrikeOut);
     f.setKerning(false);
     return f;
 }
@@ -334,14 +334,14 @@ int Canvas::textHeight(const QString& /*text*/) { return QFontMetrics(qfont(), d
 
 void Canvas::drawText(QPointF topLeft, const QString& text, int width, int height, int ascent)
 {
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setRenderHint(QPainter::Antialiasing, m_antialiased);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->setRenderHint(QPainter::Antialiasing, FAntialiased);
     if (opaqueBackground())
-        m_painter->fillRect(QRectF(topLeft, QSizeF(width, height)), toQColor(m_brush.color));
-    m_painter->setFont(qfont());
-    m_painter->setPen(toQColor(m_font.color));
-    m_painter->setBrush(Qt::NoBrush);
-    m_painter->drawText(QPointF(topLeft.x(), topLeft.y() + ascent), text);
+        FPainter->fillRect(QRectF(topLeft, QSizeF(width, height)), toQColor(FBrush.color));
+    FPainter->setFont(qfont());
+    FPainter->setPen(toQColor(FFont.color));
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->drawText(QPointF(topLeft.x(), topLeft.y() + ascent), text);
 }
 
 namespace {
@@ -367,10 +367,10 @@ void Canvas::textOut(int x, int y, const QString& text)
     const QFontMetrics metrics(qfont(), device());
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
-    const QPoint at = alignedTopLeft(m_textAlign, x, y, w, h, metrics.ascent());
+    const QPoint at = alignedTopLeft(FTextAlign, x, y, w, h, metrics.ascent());
     if (!text.isEmpty())
         drawText(at, text, w, h, metrics.ascent());
-    m_penPos = QPoint(x + w, y);
+    FPenPos = QPoint(x + w, y);
 }
 
 void Canvas::textRect(const CanvasRect& r, int x, int y, const QString& text)
@@ -378,17 +378,17 @@ void Canvas::textRect(const CanvasRect& r, int x, int y, const QString& text)
     const QFontMetrics metrics(qfont(), device());
     const int w = metrics.horizontalAdvance(text);
     const int h = metrics.height();
-    m_painter->save();
-    m_painter->setClipRect(QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height())), Qt::IntersectClip);
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (m_brush.style != TBrushStyle::bsClear && !r.isEmpty())
-        m_painter->fillRect(QRect(r.left, r.top, r.width(), r.height()), toQColor(m_brush.color));
-    const QPoint at = alignedTopLeft(m_textAlign, x, y, w, h, metrics.ascent());
-    const CanvasBrush keep = m_brush;
-    m_brush.style = TBrushStyle::bsClear;
+    FPainter->save();
+    FPainter->setClipRect(QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height())), Qt::IntersectClip);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (FBrush.style != TBrushStyle::bsClear && !r.isEmpty())
+        FPainter->fillRect(QRect(r.left, r.top, r.width(), r.height()), toQColor(FBrush.color));
+    const QPoint at = alignedTopLeft(FTextAlign, x, y, w, h, metrics.ascent());
+    const CanvasBrush keep = FBrush;
+    FBrush.style = TBrushStyle::bsClear;
     drawText(at, text, w, h, metrics.ascent());
-    m_brush = keep;
-    m_painter->restore();
+    FBrush = keep;
+    FPainter->restore();
 }
 
 void Canvas::textOutTurned(int x, int y, const QString& text, int escapement)
@@ -401,26 +401,26 @@ void Canvas::textOutTurned(int x, int y, const QString& text, int escapement)
     QTransform turn;
     turn.translate(x, y);
     turn.rotate(-escapement / 10.0);
-    const QPoint at = alignedTopLeft(m_textAlign, 0, 0, w, h, metrics.ascent());
-    const CanvasBrush keep = m_brush;
+    const QPoint at = alignedTopLeft(FTextAlign, 0, 0, w, h, metrics.ascent());
+    const CanvasBrush keep = FBrush;
     if (opaqueBackground()) {
         // The cell is filled upright, so that quarter turns fill whole pixels.
         const QPolygonF cell = turn.map(QPolygonF(QRectF(at, QSizeF(w, h))));
-        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (escapement % 900 == 0) {
-            m_painter->fillRect(cell.boundingRect(), toQColor(m_brush.color));
+            FPainter->fillRect(cell.boundingRect(), toQColor(FBrush.color));
         } else {
-            m_painter->setPen(Qt::NoPen);
-            m_painter->setBrush(toQColor(m_brush.color));
-            m_painter->drawPolygon(cell);
+            FPainter->setPen(Qt::NoPen);
+            FPainter->setBrush(toQColor(FBrush.color));
+            FPainter->drawPolygon(cell);
         }
-        m_brush.style = TBrushStyle::bsClear;
+        FBrush.style = TBrushStyle::bsClear;
     }
-    m_painter->save();
-    m_painter->setTransform(turn, true);
+    FPainter->save();
+    FPainter->setTransform(turn, true);
     drawText(at, text, w, h, metrics.ascent());
-    m_painter->restore();
-    m_brush = keep;
+    FPainter->restore();
+    FBrush = keep;
 }
 
 TColor Canvas::pixel(int x, int y) const
@@ -436,15 +436,15 @@ TColor Canvas::pixel(int x, int y) const
 
 void Canvas::setPixel(int x, int y, TColor color)
 {
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->setRenderHint(QPainter::Antialiasing, false);
-    m_painter->fillRect(QRect(x, y, 1, 1), toQColor(color));
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FPainter->fillRect(QRect(x, y, 1, 1), toQColor(color));
 }
 
 void Canvas::draw(int x, int y, const QImage& image)
 {
-    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    m_painter->drawImage(QPoint(x, y), image);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    FPainter->drawImage(QPoint(x, y), image);
 }
 
 } // namespace vitralo

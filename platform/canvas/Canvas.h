@@ -30,33 +30,33 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    QPainter& painter() { return *m_painter; }
+    QPainter& painter() { return *FPainter; }
     QPaintDevice* device() const;
     bool isPicture() const; // the metafile target
-    int pixelsPerInchX() const { return m_ppiX; }
-    int pixelsPerInchY() const { return m_ppiY; }
+    int pixelsPerInchX() const { return FPpiX; }
+    int pixelsPerInchY() const { return FPpiY; }
 
     // Shapes are drawn without antialiasing unless switched on.
-    bool antialiased() const { return m_antialiased; }
-    void setAntialiased(bool on) { m_antialiased = on; }
+    bool antialiased() const { return FAntialiased; }
+    void setAntialiased(bool on) { FAntialiased = on; }
 
-    CanvasPen& pen() { return m_pen; }
-    CanvasBrush& brush() { return m_brush; }
-    CanvasFont& font() { return m_font; }
-    const CanvasPen& pen() const { return m_pen; }
-    const CanvasBrush& brush() const { return m_brush; }
-    const CanvasFont& font() const { return m_font; }
+    CanvasPen& pen() { return FPen; }
+    CanvasBrush& brush() { return FBrush; }
+    CanvasFont& font() { return FFont; }
+    const CanvasPen& pen() const { return FPen; }
+    const CanvasBrush& brush() const { return FBrush; }
+    const CanvasFont& font() const { return FFont; }
 
-    QPoint penPos() const { return m_penPos; }
-    void setPenPos(QPoint p) { m_penPos = p; }
-    int textFlags() const { return m_textFlags; }
-    void setTextFlags(int flags) { m_textFlags = flags; }
-    int copyMode() const { return m_copyMode; }
-    void setCopyMode(int mode) { m_copyMode = mode; }
-    unsigned textAlign() const { return m_textAlign; }
-    void setTextAlign(unsigned align) { m_textAlign = align; }
+    QPoint penPos() const { return FPenPos; }
+    void setPenPos(QPoint p) { FPenPos = p; }
+    int textFlags() const { return FTextFlags; }
+    void setTextFlags(int flags) { FTextFlags = flags; }
+    int copyMode() const { return FCopyMode; }
+    void setCopyMode(int mode) { FCopyMode = mode; }
+    unsigned textAlign() const { return FTextAlign; }
+    void setTextAlign(unsigned align) { FTextAlign = align; }
     // Text backgrounds are painted only under a solid brush.
-    bool opaqueBackground() const { return m_brush.style == TBrushStyle::bsSolid && m_brush.bitmap.isNull(); }
+    bool opaqueBackground() const { return FBrush.style == TBrushStyle::bsSolid && FBrush.bitmap.isNull(); }
 
     void moveTo(int x, int y);
     void lineTo(int x, int y);
@@ -99,18 +99,18 @@ private:
     void drawText(QPointF topLeft, const QString& text, int width, int height, int ascent);
     void arcLike(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 
-    std::unique_ptr<QPainter> m_ownPainter;
-    QPainter* m_painter = nullptr;
-    int m_ppiX = 96;
-    int m_ppiY = 96;
-    bool m_antialiased = false;
-    CanvasPen m_pen;
-    CanvasBrush m_brush;
-    CanvasFont m_font;
-    QPoint m_penPos;
-    int m_textFlags = 0;
-    int m_copyMode = cmSrcCopy;
-    unsigned m_textAlign = TA_LEFT | TA_TOP;
+    std::unique_ptr<QPainter> FOwnPainter;
+    QPainter* FPainter = nullptr;
+    int FPpiX = 96;
+    int FPpiY = 96;
+    bool FAntialiased = false;
+    CanvasPen FPen;
+    CanvasBrush FBrush;
+    CanvasFont FFont;
+    QPoint FPenPos;
+    int FTextFlags = 0;
+    int FCopyMode = cmSrcCopy;
+    unsigned FTextAlign = TA_LEFT | TA_TOP;
 };
 
 // The brush a canvas brush paints with (pattern, hatch, solid or none).

@@ -33,30 +33,30 @@ class ReverseTable {
 public:
     ReverseTable()
     {
-        bytes_.fill(0);
+        FBytes.fill(0);
         for (int i = 0; i < 128; ++i)
-            bytes_[i] = static_cast<unsigned char>(i);
+            FBytes[i] = static_cast<unsigned char>(i);
         for (int i = 0; i < 128; ++i) {
             if (kHighHalf[i] != kUnused)
-                bytes_[kHighHalf[i]] = static_cast<unsigned char>(0x80 + i);
+                FBytes[kHighHalf[i]] = static_cast<unsigned char>(0x80 + i);
         }
         // Comma-below letters go to their cedilla look-alikes.
-        bytes_[0x0218] = 0xAA;
-        bytes_[0x0219] = 0xBA;
-        bytes_[0x021A] = 0xDE;
-        bytes_[0x021B] = 0xFE;
+        FBytes[0x0218] = 0xAA;
+        FBytes[0x0219] = 0xBA;
+        FBytes[0x021A] = 0xDE;
+        FBytes[0x021B] = 0xFE;
     }
 
     char operator()(char16_t unit) const
     {
         if (unit == 0)
             return 0;
-        const unsigned char byte = bytes_[unit];
+        const unsigned char byte = FBytes[unit];
         return byte == 0 ? '?' : static_cast<char>(byte);
     }
 
 private:
-    std::array<unsigned char, 0x10000> bytes_;
+    std::array<unsigned char, 0x10000> FBytes;
 };
 
 const ReverseTable& Reverse()

@@ -49,10 +49,10 @@ void CheckNoLineBreak(const QString& text, const char* what)
 
 } // namespace
 
-TMemIniFile::TMemIniFile(const QString& fileName) : fileName_(fileName)
+TMemIniFile::TMemIniFile(const QString& fileName) : FFileName(fileName)
 {
-    sections_.push_back(TSection {});
-    sections_.front().preamble = true;
+    FSections.push_back(TSection {});
+    FSections.front().preamble = true;
     QFile file(fileName);
     if (!file.exists())
         return;
@@ -61,13 +61,13 @@ TMemIniFile::TMemIniFile(const QString& fileName) : fileName_(fileName)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EFOpenError(fileName, file.errorString());
-    Parse(Decode(bytes, utf8Bom_));
+    Parse(Decode(bytes, FUtf8Bom));
 }
 
 void TMemIniFile::Parse(const QString& text)
 {
     if (text.contains(QStringLiteral("\r\n")))
-        lineBreak_ = QStringLiteral("\r\n");
+        FLineBreak = QStringLiteral("\r\n");
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
@@ -90,7 +90,7 @@ void TMemIniFile::Parse(const QString& text)
             TSection section;
             section.header = line;
             section.name = trimmed.mid(1, trimmed.size() - 2).trimmed();
-            sections_.push_back(std::move(section));
+            FSections.push_back(std::move(section));
             continue;
         }
         if (!trimmed.isEmpty() && !trimmed.startsWith(u';')) {
@@ -101,13 +101,13 @@ void TMemIniFile::Parse(const QString& text)
                 line.value = trimmed.mid(equals + 1).trimmed();
             }
         }
-        sections_.back().lines.push_back(std::move(line));
+        FSections.back().lines.push_back(std::move(line));
     }
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const QString& name)
 {
-    for (TSection& section : sections_) {
+    for (TSection& section : FSections) {
         if (!section.preamble && SameName(section.name, name))
             return &section;
     }
@@ -176,20 +176,20 @@ TMemIniFile::TSection& TMemIniFile::SectionForWrite(const QString& name)
     if (name.contains(u']'))
         throw std::invalid_argument("An ini section name cannot hold ']'");
     // A blank line between sections, as the file is usually laid out.
-    TSection& last = sections_.back();
-    const bool fileEmpty = sections_.size() == 1 && last.lines.empty();
+    TSection& last = FSections.back();
+    const bool fileEmpty = FSections.size() == 1 && last.lines.empty();
     const bool endsBlank = !last.lines.empty() ? last.lines.back().raw.trimmed().isEmpty() : last.preamble;
     if (!fileEmpty && !endsBlank) {
         TLine blank;
-        blank.eol = lineBreak_;
+        blank.eol = FLineBreak;
         last.lines.push_back(blank);
     }
     TSection section;
     section.name = name;
     section.header.raw = u'[' + name + u']';
-    section.header.eol = lineBreak_;
-    sections_.push_back(std::move(section));
-    return sections_.back();
+    section.header.eol = FLineBreak;
+    FSections.push_back(std::move(section));
+    return FSections.back();
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& ident, const QString& value)
@@ -213,7 +213,7 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     line.key = key;
     line.value = newValue;
     line.raw = key + u'=' + newValue;
-    line.eol = lineBreak_;
+    line.eol = FLineBreak;
     // After the last entry, so that blank lines before the next section stay there.
     auto position = target.lines.end();
     while (position != target.lines.begin() && std::prev(position)->raw.trimmed().isEmpty())
@@ -252,7 +252,7 @@ bool TMemIniFile::ValueExists(const QString& section, const QString& ident) cons
 QStringList TMemIniFile::ReadSections() const
 {
     QStringList names;
-    for (const TSection& section : sections_) {
+    for (const TSection& section : FSections) {
         if (section.preamble)
             continue;
         bool seen = false;
@@ -290,9 +290,9 @@ QStringList TMemIniFile::ReadSectionValues(const QString& section) const
 
 void TMemIniFile::EraseSection(const QString& section)
 {
-    for (auto it = sections_.begin(); it != sections_.end();) {
+    for (auto it = FSections.begin(); it != FSections.end();) {
         if (!it->preamble && SameName(it->name, section))
-            it = sections_.erase(it);
+            it = FSections.erase(it);
         else
             ++it;
     }
@@ -313,14 +313,14 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
 
 void TMemIniFile::Clear()
 {
-    sections_.erase(sections_.begin() + 1, sections_.end());
-    sections_.front().lines.clear();
+    FSections.erase(FSections.begin() + 1, FSections.end());
+    FSections.front().lines.clear();
 }
 
 QString TMemIniFile::Text() const
 {
     std::vector<const TLine*> lines;
-    for (const TSection& section : sections_) {
+    for (const TSection& section : FSections) {
         if (!section.preamble)
             lines.push_back(&section.header);
         for (const TLine& line : section.lines)
@@ -333,20 +333,20 @@ QString TMemIniFile::Text() const
         if (!lines[i]->eol.isEmpty())
             text += lines[i]->eol;
         else if (i + 1 < lines.size())
-            text += lineBreak_;
+            text += FLineBreak;
     }
     return text;
 }
 
 void TMemIniFile::UpdateFile()
 {
-    QByteArray bytes = utf8Bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    QByteArray bytes = FUtf8Bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     bytes += Text().toUtf8();
-    QSaveFile file(fileName_);
+    QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(fileName_, file.errorString());
+        throw EFCreateError(FFileName, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(fileName_, file.errorString());
+        throw EFCreateError(FFileName, file.errorString());
 }
 
 } // namespace vitralo

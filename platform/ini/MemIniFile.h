@@ -22,7 +22,7 @@ public:
     // raises EFOpenError.
     explicit TMemIniFile(const QString& fileName);
 
-    const QString& FileName() const { return fileName_; }
+    const QString& FileName() const { return FFileName; }
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue) const;
     // Decimal, or hexadecimal after "0x"; the default for anything else.
@@ -83,10 +83,10 @@ private:
     static const TLine* FindEntry(const TSection& section, const QString& ident);
     TSection& SectionForWrite(const QString& name);
 
-    QString fileName_;
-    std::vector<TSection> sections_; // sections_[0] holds lines before any header
-    QString lineBreak_ = QStringLiteral("\n");
-    bool utf8Bom_ = false;
+    QString FFileName;
+    std::vector<TSection> FSections; // sections_[0] holds lines before any header
+    QString FLineBreak = QStringLiteral("\n");
+    bool FUtf8Bom = false;
 };
 
 } // namespace vitralo

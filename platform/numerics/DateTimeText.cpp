@@ -24,13 +24,13 @@ bool StartsWithText(const QString& format, qsizetype i, const QString& token)
 class TDateTimeWriter {
 public:
     TDateTimeWriter(TDateTime value, const TFormatSettings& settings)
-        : date_(DateTimeToQDate(value)), time_(DateTimeToQTime(value)), settings_(settings)
+        : FDate(DateTimeToQDate(value)), FTime(DateTimeToQTime(value)), FSettings(settings)
     {
     }
 
     QString Write(const QString& format)
     {
-        twelveHour_ = format.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive) ||
+        FTwelveHour = format.contains(QStringLiteral("am/pm"), Qt::CaseInsensitive) ||
             format.contains(QStringLiteral("a/p"), Qt::CaseInsensitive);
         QString out;
         QChar lastLetter;
@@ -46,25 +46,25 @@ public:
                 continue;
             }
             if (StartsWithText(format, i, QStringLiteral("am/pm"))) {
-                out += time_.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+                out += FTime.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
                 if (c.isUpper())
                     out = out.left(out.size() - 2) + out.right(2).toUpper();
                 i += 5;
                 continue;
             }
             if (StartsWithText(format, i, QStringLiteral("a/p"))) {
-                const QChar mark = time_.hour() < 12 ? u'a' : u'p';
+                const QChar mark = FTime.hour() < 12 ? u'a' : u'p';
                 out += c.isUpper() ? mark.toUpper() : mark;
                 i += 3;
                 continue;
             }
             if (c == u'/') {
-                out += settings_.DateSeparator;
+                out += FSettings.DateSeparator;
                 ++i;
                 continue;
             }
             if (c == u':') {
-                out += settings_.TimeSeparator;
+                out += FSettings.TimeSeparator;
                 ++i;
                 continue;
             }
@@ -88,31 +88,31 @@ private:
         switch (letter.unicode()) {
         case u'd':
             if (count == 1)
-                return QString::number(date_.day());
+                return QString::number(FDate.day());
             if (count == 2)
-                return Padded(date_.day(), 2);
+                return Padded(FDate.day(), 2);
             if (count == 3)
-                return locale.dayName(date_.dayOfWeek(), QLocale::ShortFormat);
+                return locale.dayName(FDate.dayOfWeek(), QLocale::ShortFormat);
             if (count == 4)
-                return locale.dayName(date_.dayOfWeek(), QLocale::LongFormat);
+                return locale.dayName(FDate.dayOfWeek(), QLocale::LongFormat);
             if (count == 5)
                 return ShortDate();
-            return locale.toString(date_, QLocale::LongFormat);
+            return locale.toString(FDate, QLocale::LongFormat);
         case u'm':
             if (afterHour && count <= 2)
-                return count == 1 ? QString::number(time_.minute()) : Padded(time_.minute(), 2);
+                return count == 1 ? QString::number(FTime.minute()) : Padded(FTime.minute(), 2);
             if (count == 1)
-                return QString::number(date_.month());
+                return QString::number(FDate.month());
             if (count == 2)
-                return Padded(date_.month(), 2);
+                return Padded(FDate.month(), 2);
             if (count == 3)
-                return locale.monthName(date_.month(), QLocale::ShortFormat);
-            return locale.monthName(date_.month(), QLocale::LongFormat);
+                return locale.monthName(FDate.month(), QLocale::ShortFormat);
+            return locale.monthName(FDate.month(), QLocale::LongFormat);
         case u'y':
-            return count <= 2 ? Padded(date_.year() % 100, 2) : Padded(date_.year(), 4);
+            return count <= 2 ? Padded(FDate.year() % 100, 2) : Padded(FDate.year(), 4);
         case u'h': {
-            int hour = time_.hour();
-            if (twelveHour_) {
+            int hour = FTime.hour();
+            if (FTwelveHour) {
                 hour %= 12;
                 if (hour == 0)
                     hour = 12;
@@ -120,16 +120,16 @@ private:
             return count == 1 ? QString::number(hour) : Padded(hour, 2);
         }
         case u'n':
-            return count == 1 ? QString::number(time_.minute()) : Padded(time_.minute(), 2);
+            return count == 1 ? QString::number(FTime.minute()) : Padded(FTime.minute(), 2);
         case u's':
-            return count == 1 ? QString::number(time_.second()) : Padded(time_.second(), 2);
+            return count == 1 ? QString::number(FTime.second()) : Padded(FTime.second(), 2);
         case u'z':
-            return count < 3 ? QString::number(time_.msec()) : Padded(time_.msec(), 3);
+            return count < 3 ? QString::number(FTime.msec()) : Padded(FTime.msec(), 3);
         case u'c': {
             QString text = ShortDate();
-            if (time_.msecsSinceStartOfDay() != 0)
-                text += u' ' + Padded(time_.hour(), 2) + settings_.TimeSeparator + Padded(time_.minute(), 2) +
-                    settings_.TimeSeparator + Padded(time_.second(), 2);
+            if (FTime.msecsSinceStartOfDay() != 0)
+                text += u' ' + Padded(FTime.hour(), 2) + FSettings.TimeSeparator + Padded(FTime.minute(), 2) +
+                    FSettings.TimeSeparator + Padded(FTime.second(), 2);
             return text;
         }
         default:
@@ -137,12 +137,12 @@ private:
         }
     }
 
-    QString ShortDate() const { return QLocale::c().toString(date_, settings_.ShortDateFormat); }
+    QString ShortDate() const { return QLocale::c().toString(FDate, FSettings.ShortDateFormat); }
 
-    QDate date_;
-    QTime time_;
-    const TFormatSettings& settings_;
-    bool twelveHour_ = false;
+    QDate FDate;
+    QTime FTime;
+    const TFormatSettings& FSettings;
+    bool FTwelveHour = false;
 };
 
 } // namespace

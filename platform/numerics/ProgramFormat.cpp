@@ -56,11 +56,11 @@ void SetDecimalSeparator(QChar separator) { ProgramFormat().DecimalSeparator = s
 
 void SetThousandSeparator(QChar separator) { ProgramFormat().ThousandSeparator = separator; }
 
-ScopedDecimalSeparator::ScopedDecimalSeparator(QChar separator) : saved_(DecimalSeparator())
+ScopedDecimalSeparator::ScopedDecimalSeparator(QChar separator) : FSaved(DecimalSeparator())
 {
     SetDecimalSeparator(separator);
 }
 
-ScopedDecimalSeparator::~ScopedDecimalSeparator() { SetDecimalSeparator(saved_); }
+ScopedDecimalSeparator::~ScopedDecimalSeparator() { SetDecimalSeparator(FSaved); }
 
 } // namespace vitralo

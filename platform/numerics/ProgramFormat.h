@@ -36,7 +36,7 @@ public:
     ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
 
 private:
-    QChar saved_;
+    QChar FSaved;
 };
 
 } // namespace vitralo

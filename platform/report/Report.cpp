@@ -18,20 +18,20 @@ constexpr int kMaxPages = 10000;
 class RowKeeper {
 public:
     explicit RowKeeper(TDataSet* dataSet)
-        : m_dataSet(dataSet), m_recNo(dataSet && dataSet->Active() ? dataSet->RecNo() : 0)
+        : FDataSet(dataSet), FRecNo(dataSet && dataSet->Active() ? dataSet->RecNo() : 0)
     {
     }
     ~RowKeeper()
     {
-        if (m_dataSet && m_dataSet->Active() && m_recNo > 0)
-            m_dataSet->SetRecNo(m_recNo);
+        if (FDataSet && FDataSet->Active() && FRecNo > 0)
+            FDataSet->SetRecNo(FRecNo);
     }
     RowKeeper(const RowKeeper&) = delete;
     RowKeeper& operator=(const RowKeeper&) = delete;
 
 private:
-    TDataSet* m_dataSet;
-    int m_recNo;
+    TDataSet* FDataSet;
+    int FRecNo;
 };
 
 bool HasRows(TDataSet* dataSet) { return dataSet && dataSet->Active() && dataSet->RecordCount() > 0; }
@@ -50,68 +50,68 @@ class Layout {
 public:
     Layout(const TReportTemplate& t, TReportScript& script, TReportAggregates& aggregates,
         const QMap<QString, std::shared_ptr<const TReportObjectType>>& types, int totalPages)
-        : m_t(t), m_page(t.page), m_script(script), m_aggregates(aggregates), m_types(types)
+        : FT(t), FPage(t.page), FScript(script), FAggregates(aggregates), FTypes(types)
     {
-        m_script.SetValue(QStringLiteral("TotalPages"), QJSValue(totalPages));
-        m_out.name = t.name;
-        m_out.title = t.title;
+        FScript.SetValue(QStringLiteral("TotalPages"), QJSValue(totalPages));
+        FOut.name = t.name;
+        FOut.title = t.title;
     }
 
     TPreparedReport run()
     {
-        m_aggregates.Reset(TReportAggregates::Scope::Report, nullptr);
-        if (!m_t.script.isEmpty())
-            m_script.Evaluate(m_t.script, where(QStringLiteral("scriptul")));
+        FAggregates.Reset(TReportAggregates::Scope::Report, nullptr);
+        if (!FT.script.isEmpty())
+            FScript.Evaluate(FT.script, where(QStringLiteral("scriptul")));
         startPage();
-        for (const auto& section : m_page.sections)
+        for (const auto& section : FPage.sections)
             runSection(section);
-        if (m_page.summary)
-            outputFull(*m_page.summary, nullptr);
+        if (FPage.summary)
+            outputFull(*FPage.summary, nullptr);
         endPage();
-        return std::move(m_out);
+        return std::move(FOut);
     }
 
 private:
-    QString where(const QString& what) const { return QStringLiteral("Raportul \"%1\", %2").arg(m_t.name, what); }
+    QString where(const QString& what) const { return QStringLiteral("Raportul \"%1\", %2").arg(FT.name, what); }
 
-    double printableWidth() const { return m_page.width - m_page.marginLeft - m_page.marginRight; }
+    double printableWidth() const { return FPage.width - FPage.marginLeft - FPage.marginRight; }
     double columnWidth() const
     {
-        if (m_page.columnWidth > 0)
-            return m_page.columnWidth;
-        return (printableWidth() - m_page.columnGap * (m_page.columns - 1)) / m_page.columns;
+        if (FPage.columnWidth > 0)
+            return FPage.columnWidth;
+        return (printableWidth() - FPage.columnGap * (FPage.columns - 1)) / FPage.columns;
     }
     double bottomLimit() const
     {
-        return m_page.height - m_page.marginBottom - (m_page.pageFooter ? m_page.pageFooter->height : 0);
+        return FPage.height - FPage.marginBottom - (FPage.pageFooter ? FPage.pageFooter->height : 0);
     }
 
     void startPage()
     {
-        if (static_cast<int>(m_out.pages.size()) >= kMaxPages)
+        if (static_cast<int>(FOut.pages.size()) >= kMaxPages)
             throw EReportError(where(QStringLiteral("are prea multe pagini")));
-        m_out.pages.emplace_back();
-        m_out.pages.back().width = m_page.width;
-        m_out.pages.back().height = m_page.height;
-        m_script.SetValue(QStringLiteral("Page"), QJSValue(static_cast<int>(m_out.pages.size())));
-        m_aggregates.Reset(TReportAggregates::Scope::Page, nullptr);
-        m_y = m_page.marginTop;
-        m_column = 0;
-        m_rowHeight = 0;
-        if (m_out.pages.size() == 1 && m_page.reportTitle)
-            placeFixed(*m_page.reportTitle);
-        if (m_page.pageHeader)
-            placeFixed(*m_page.pageHeader);
-        m_columnTop = m_y;
-        m_empty = true;
+        FOut.pages.emplace_back();
+        FOut.pages.back().width = FPage.width;
+        FOut.pages.back().height = FPage.height;
+        FScript.SetValue(QStringLiteral("Page"), QJSValue(static_cast<int>(FOut.pages.size())));
+        FAggregates.Reset(TReportAggregates::Scope::Page, nullptr);
+        FY = FPage.marginTop;
+        FColumn = 0;
+        FRowHeight = 0;
+        if (FOut.pages.size() == 1 && FPage.reportTitle)
+            placeFixed(*FPage.reportTitle);
+        if (FPage.pageHeader)
+            placeFixed(*FPage.pageHeader);
+        FColumnTop = FY;
+        FEmpty = true;
     }
 
     void endPage()
     {
-        if (!m_page.pageFooter)
+        if (!FPage.pageFooter)
             return;
-        m_y = bottomLimit();
-        placeFixed(*m_page.pageFooter);
+        FY = bottomLimit();
+        placeFixed(*FPage.pageFooter);
     }
 
     // Title, page header and footer: their place is fixed; a hidden one
@@ -120,9 +120,9 @@ private:
     {
         QStringList hidden;
         if (beforePrint(band, hidden))
-            place(band, nullptr, m_page.marginLeft, hidden);
+            place(band, nullptr, FPage.marginLeft, hidden);
         else
-            m_y += band.height;
+            FY += band.height;
     }
 
     void newPage()
@@ -133,10 +133,10 @@ private:
 
     void closeRow()
     {
-        if (m_column > 0 && m_page.flow == TColumnFlow::Across) {
-            m_y += m_rowHeight;
-            m_column = 0;
-            m_rowHeight = 0;
+        if (FColumn > 0 && FPage.flow == TColumnFlow::Across) {
+            FY += FRowHeight;
+            FColumn = 0;
+            FRowHeight = 0;
         }
     }
 
@@ -147,46 +147,46 @@ private:
         if (!beforePrint(band, hidden))
             return false;
         closeRow();
-        if (m_page.flow == TColumnFlow::Down && m_column > 0) {
-            m_column = 0; // a full band after columns starts below them on a fresh page
+        if (FPage.flow == TColumnFlow::Down && FColumn > 0) {
+            FColumn = 0; // a full band after columns starts below them on a fresh page
             newPage();
         }
-        if (m_y + band.height > bottomLimit() + 1e-9 && !m_empty)
+        if (FY + band.height > bottomLimit() + 1e-9 && !FEmpty)
             newPage();
-        place(band, dataSet, m_page.marginLeft, hidden);
-        m_empty = false;
+        place(band, dataSet, FPage.marginLeft, hidden);
+        FEmpty = false;
         return true;
     }
 
     // A data band in the page's columns.
     bool outputCell(const TBandDef& band, TDataSet* dataSet)
     {
-        if (m_page.columns <= 1)
+        if (FPage.columns <= 1)
             return outputFull(band, dataSet);
         QStringList hidden;
         if (!beforePrint(band, hidden))
             return false;
         const double width = columnWidth();
-        auto x = [&] { return m_page.marginLeft + m_column * (width + m_page.columnGap); };
-        if (m_page.flow == TColumnFlow::Across) {
-            if (m_column == 0 && m_y + band.height > bottomLimit() + 1e-9 && !m_empty)
+        auto x = [&] { return FPage.marginLeft + FColumn * (width + FPage.columnGap); };
+        if (FPage.flow == TColumnFlow::Across) {
+            if (FColumn == 0 && FY + band.height > bottomLimit() + 1e-9 && !FEmpty)
                 newPage();
-            const double y = m_y;
+            const double y = FY;
             place(band, dataSet, x(), hidden);
-            m_y = y;
-            m_rowHeight = std::max(m_rowHeight, band.height);
-            if (++m_column == m_page.columns)
+            FY = y;
+            FRowHeight = std::max(FRowHeight, band.height);
+            if (++FColumn == FPage.columns)
                 closeRow();
         } else {
-            if (m_y + band.height > bottomLimit() + 1e-9 && !m_empty) {
-                if (++m_column == m_page.columns)
+            if (FY + band.height > bottomLimit() + 1e-9 && !FEmpty) {
+                if (++FColumn == FPage.columns)
                     newPage();
                 else
-                    m_y = m_columnTop;
+                    FY = FColumnTop;
             }
             place(band, dataSet, x(), hidden);
         }
-        m_empty = false;
+        FEmpty = false;
         return true;
     }
 
@@ -196,7 +196,7 @@ private:
     {
         if (band.onBeforePrint.trimmed().isEmpty())
             return true;
-        QJSEngine& engine = m_script.engine();
+        QJSEngine& engine = FScript.engine();
         QJSValue self = engine.newObject();
         self.setProperty(QStringLiteral("Name"), band.name);
         self.setProperty(QStringLiteral("Visible"), true);
@@ -207,8 +207,8 @@ private:
             objects.setProperty(object.name, entry);
         }
         self.setProperty(QStringLiteral("Objects"), objects);
-        m_script.SetValue(QStringLiteral("Band"), self);
-        m_script.Evaluate(band.onBeforePrint, where(QStringLiteral("evenimentul benzii \"%1\"").arg(band.name)));
+        FScript.SetValue(QStringLiteral("Band"), self);
+        FScript.Evaluate(band.onBeforePrint, where(QStringLiteral("evenimentul benzii \"%1\"").arg(band.name)));
         for (const auto& object : band.objects)
             if (!objects.property(object.name).property(QStringLiteral("Visible")).toBool())
                 hidden.append(object.name);
@@ -217,13 +217,13 @@ private:
 
     void place(const TBandDef& band, TDataSet* dataSet, double left, const QStringList& hidden = {})
     {
-        m_aggregates.Publish(band, m_script);
-        const double top = m_y;
+        FAggregates.Publish(band, FScript);
+        const double top = FY;
         for (const auto& object : band.objects) {
             if (hidden.contains(object.name))
                 continue;
             const QString at = where(QStringLiteral("obiectul \"%1\"").arg(object.name));
-            if (!object.visible.trimmed().isEmpty() && !m_script.EvaluateExpression(object.visible, at).toBool())
+            if (!object.visible.trimmed().isEmpty() && !FScript.EvaluateExpression(object.visible, at).toBool())
                 continue;
             TReportItem item;
             item.kind = object.kind;
@@ -239,10 +239,10 @@ private:
             item.font = object.font;
             switch (object.kind) {
             case TReportObjectKind::Text:
-                item.text = m_script.Expand(object.text, object.format, object.dateFormat, at);
+                item.text = FScript.Expand(object.text, object.format, object.dateFormat, at);
                 break;
             case TReportObjectKind::Barcode:
-                item.text = m_script.Expand(object.text, object.format, object.dateFormat, at);
+                item.text = FScript.Expand(object.text, object.format, object.dateFormat, at);
                 if (!item.text.isEmpty()) {
                     try {
                         EncodeCode128(item.text, false);
@@ -255,7 +255,7 @@ private:
                 item.picture = object.picture;
                 break;
             case TReportObjectKind::Custom: {
-                item.type = m_types.value(object.type);
+                item.type = FTypes.value(object.type);
                 if (!item.type)
                     throw EReportError(
                         at + QStringLiteral(": tipul de obiect \"%1\" nu este cunoscut").arg(object.type));
@@ -266,14 +266,14 @@ private:
             case TReportObjectKind::Rectangle:
                 break;
             }
-            m_out.pages.back().items.push_back(std::move(item));
+            FOut.pages.back().items.push_back(std::move(item));
         }
-        m_y = top + band.height;
+        FY = top + band.height;
     }
 
     TDataSet* dataSetOf(const TDataBandDef& data) const
     {
-        TDataSet* dataSet = m_script.DataSet(data.dataSet);
+        TDataSet* dataSet = FScript.DataSet(data.dataSet);
         if (!dataSet)
             throw EReportError(where(QStringLiteral("banda \"%1\": setul de date \"%2\" nu este inregistrat")
                                          .arg(data.band.name, data.dataSet)));
@@ -299,7 +299,7 @@ private:
         for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
             std::vector<QJSValue> current;
             for (const auto* group : groups)
-                current.push_back(m_script.EvaluateExpression(
+                current.push_back(FScript.EvaluateExpression(
                     group->condition, where(QStringLiteral("conditia grupului \"%1\"").arg(group->condition))));
             size_t changed = groups.size();
             for (size_t level = 0; level < groups.size(); ++level)
@@ -313,14 +313,14 @@ private:
                 dataSet->Next();
             }
             for (size_t level = changed; level < groups.size(); ++level) {
-                m_aggregates.Reset(TReportAggregates::Scope::Group, groups[level]->groupFooter.get());
+                FAggregates.Reset(TReportAggregates::Scope::Group, groups[level]->groupFooter.get());
                 if (groups[level]->groupHeader)
                     outputFull(*groups[level]->groupHeader, dataSet);
             }
             previous = std::move(current);
             first = false;
             if (outputCell(data.band, dataSet))
-                m_aggregates.Accumulate(m_script);
+                FAggregates.Accumulate(FScript);
             for (const auto& detail : data.details)
                 runDetail(*detail, dataSet);
         }
@@ -368,17 +368,17 @@ private:
         }
     }
 
-    const TReportTemplate& m_t;
-    const TReportPageDef& m_page;
-    TReportScript& m_script;
-    TReportAggregates& m_aggregates;
-    const QMap<QString, std::shared_ptr<const TReportObjectType>>& m_types;
-    TPreparedReport m_out;
-    double m_y = 0;
-    double m_columnTop = 0;
-    double m_rowHeight = 0;
-    int m_column = 0;
-    bool m_empty = true;
+    const TReportTemplate& FT;
+    const TReportPageDef& FPage;
+    TReportScript& FScript;
+    TReportAggregates& FAggregates;
+    const QMap<QString, std::shared_ptr<const TReportObjectType>>& FTypes;
+    TPreparedReport FOut;
+    double FY = 0;
+    double FColumnTop = 0;
+    double FRowHeight = 0;
+    int FColumn = 0;
+    bool FEmpty = true;
 };
 
 bool UsesTotalPages(const TReportTemplate& t)
@@ -393,29 +393,29 @@ TReport::~TReport() = default;
 
 void TReport::LoadFromFile(const QString& fileName)
 {
-    m_template.reset();
-    m_aggregates.reset();
+    FTemplate.reset();
+    FAggregates.reset();
     SetTemplate(LoadReportTemplate(fileName));
 }
 
 void TReport::SetTemplate(TReportTemplate reportTemplate)
 {
-    m_template = std::move(reportTemplate);
-    m_aggregates = std::make_unique<TReportAggregates>(*m_template);
+    FTemplate = std::move(reportTemplate);
+    FAggregates = std::make_unique<TReportAggregates>(*FTemplate);
 }
 
 const TReportTemplate& TReport::Template() const
 {
-    if (!m_template)
+    if (!FTemplate)
         throw EReportError(QStringLiteral("Nu este incarcat niciun sablon de raport."));
-    return *m_template;
+    return *FTemplate;
 }
 
-void TReport::RegisterDataSet(const QString& name, TDataSet* dataSet) { m_script.SetDataSet(name, dataSet); }
+void TReport::RegisterDataSet(const QString& name, TDataSet* dataSet) { FScript.SetDataSet(name, dataSet); }
 
-void TReport::SetParameter(const QString& name, const QVariant& value) { m_parameters.insert(name, value); }
+void TReport::SetParameter(const QString& name, const QVariant& value) { FParameters.insert(name, value); }
 
-void TReport::ClearParameters() { m_parameters.clear(); }
+void TReport::ClearParameters() { FParameters.clear(); }
 
 void TReport::SetParameters(const QStringList& namesAndValues)
 {
@@ -425,32 +425,32 @@ void TReport::SetParameters(const QStringList& namesAndValues)
 
 void TReport::RegisterObjectType(const QString& typeName, std::shared_ptr<const TReportObjectType> type)
 {
-    m_types.insert(typeName, std::move(type));
+    FTypes.insert(typeName, std::move(type));
 }
 
 std::shared_ptr<const TReportObjectType> TReport::ObjectType(const QString& typeName) const
 {
-    return m_types.value(typeName);
+    return FTypes.value(typeName);
 }
 
 TPreparedReport TReport::Prepare()
 {
     const TReportTemplate& t = Template();
     // Parameters of an earlier report do not linger.
-    for (const QString& name : std::as_const(m_publishedParameters))
-        if (!m_parameters.contains(name))
-            m_script.engine().globalObject().deleteProperty(name);
-    m_publishedParameters = m_parameters.keys();
-    QJSValue params = m_script.engine().newObject();
-    for (auto it = m_parameters.begin(); it != m_parameters.end(); ++it) {
-        m_script.SetValue(it.key(), it.value());
-        params.setProperty(it.key(), m_script.engine().toScriptValue(it.value()));
+    for (const QString& name : std::as_const(FPublishedParameters))
+        if (!FParameters.contains(name))
+            FScript.engine().globalObject().deleteProperty(name);
+    FPublishedParameters = FParameters.keys();
+    QJSValue params = FScript.engine().newObject();
+    for (auto it = FParameters.begin(); it != FParameters.end(); ++it) {
+        FScript.SetValue(it.key(), it.value());
+        params.setProperty(it.key(), FScript.engine().toScriptValue(it.value()));
     }
-    m_script.SetValue(QStringLiteral("Params"), params);
-    TPreparedReport first = Layout(t, m_script, *m_aggregates, m_types, 0).run();
+    FScript.SetValue(QStringLiteral("Params"), params);
+    TPreparedReport first = Layout(t, FScript, *FAggregates, FTypes, 0).run();
     if (!UsesTotalPages(t))
         return first;
-    return Layout(t, m_script, *m_aggregates, m_types, static_cast<int>(first.pages.size())).run();
+    return Layout(t, FScript, *FAggregates, FTypes, static_cast<int>(first.pages.size())).run();
 }
 
 } // namespace vitralo

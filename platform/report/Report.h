@@ -28,7 +28,7 @@ public:
     // leaves no template loaded, so an earlier report is never shown instead.
     void LoadFromFile(const QString& fileName);
     void SetTemplate(TReportTemplate reportTemplate);
-    bool HasTemplate() const { return m_template.has_value(); }
+    bool HasTemplate() const { return FTemplate.has_value(); }
     const TReportTemplate& Template() const;
 
     // Datasets are reached by the name templates use; the report never opens,
@@ -39,26 +39,26 @@ public:
     void ClearParameters();
     // Alternating names and values.
     void SetParameters(const QStringList& namesAndValues);
-    const QMap<QString, QVariant>& Parameters() const { return m_parameters; }
+    const QMap<QString, QVariant>& Parameters() const { return FParameters; }
 
     void RegisterObjectType(const QString& typeName, std::shared_ptr<const TReportObjectType> type);
     std::shared_ptr<const TReportObjectType> ObjectType(const QString& typeName) const;
     // See TReportScript.
-    void RegisterObject(const QString& name, QObject* object) { m_script.RegisterObject(name, object); }
-    void RegisterFunctions(QObject* object) { m_script.RegisterFunctions(object); }
-    TReportScript& Script() { return m_script; }
+    void RegisterObject(const QString& name, QObject* object) { FScript.RegisterObject(name, object); }
+    void RegisterFunctions(QObject* object) { FScript.RegisterFunctions(object); }
+    TReportScript& Script() { return FScript; }
 
     // Lays out the loaded template; raises EReportError naming the template
     // and the object when an expression or event fails.
     TPreparedReport Prepare();
 
 private:
-    std::optional<TReportTemplate> m_template;
-    std::unique_ptr<TReportAggregates> m_aggregates;
-    TReportScript m_script;
-    QMap<QString, QVariant> m_parameters;
-    QStringList m_publishedParameters;
-    QMap<QString, std::shared_ptr<const TReportObjectType>> m_types;
+    std::optional<TReportTemplate> FTemplate;
+    std::unique_ptr<TReportAggregates> FAggregates;
+    TReportScript FScript;
+    QMap<QString, QVariant> FParameters;
+    QStringList FPublishedParameters;
+    QMap<QString, std::shared_ptr<const TReportObjectType>> FTypes;
 };
 
 } // namespace vitralo

@@ -120,8 +120,8 @@ QString TReportAggregates::Rewrite(const QString& text, const TBandDef& band, Sc
                     aggregate.argument = code.mid(open + 1, end - open - 2).trimmed();
                     aggregate.band = &band;
                     aggregate.scope = scope;
-                    out += QStringLiteral("__agg[%1]").arg(m_aggregates.size());
-                    m_aggregates.push_back(aggregate);
+                    out += QStringLiteral("__agg[%1]").arg(FAggregates.size());
+                    FAggregates.push_back(aggregate);
                     i = end;
                     replaced = true;
                     break;
@@ -148,7 +148,7 @@ QString TReportAggregates::Rewrite(const QString& text, const TBandDef& band, Sc
 
 void TReportAggregates::Reset(Scope scope, const TBandDef* groupFooter)
 {
-    for (auto& aggregate : m_aggregates)
+    for (auto& aggregate : FAggregates)
         if (aggregate.scope == scope && (scope != Scope::Group || aggregate.band == groupFooter)) {
             aggregate.sum = 0;
             aggregate.count = 0;
@@ -158,7 +158,7 @@ void TReportAggregates::Reset(Scope scope, const TBandDef* groupFooter)
 
 void TReportAggregates::Accumulate(TReportScript& script)
 {
-    for (auto& aggregate : m_aggregates) {
+    for (auto& aggregate : FAggregates) {
         if (aggregate.function == u"COUNT" && aggregate.argument.isEmpty()) {
             ++aggregate.count;
             continue;
@@ -182,16 +182,16 @@ void TReportAggregates::Accumulate(TReportScript& script)
 
 void TReportAggregates::Publish(const TBandDef& band, TReportScript& script) const
 {
-    if (m_aggregates.empty())
+    if (FAggregates.empty())
         return;
     QJSEngine& engine = script.engine();
     QJSValue values = engine.globalObject().property(QStringLiteral("__agg"));
     if (!values.isArray()) {
-        values = engine.newArray(static_cast<uint>(m_aggregates.size()));
+        values = engine.newArray(static_cast<uint>(FAggregates.size()));
         engine.globalObject().setProperty(QStringLiteral("__agg"), values);
     }
-    for (size_t i = 0; i < m_aggregates.size(); ++i) {
-        const Aggregate& aggregate = m_aggregates[i];
+    for (size_t i = 0; i < FAggregates.size(); ++i) {
+        const Aggregate& aggregate = FAggregates[i];
         if (aggregate.band != &band)
             continue;
         QJSValue value;

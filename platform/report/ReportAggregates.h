@@ -40,7 +40,7 @@ private:
         QJSValue extreme;
     };
     QString Rewrite(const QString& text, const TBandDef& band, Scope scope, bool whole);
-    std::vector<Aggregate> m_aggregates;
+    std::vector<Aggregate> FAggregates;
 };
 
 // Calls fn on every band of the template.

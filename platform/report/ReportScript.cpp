@@ -51,21 +51,21 @@ QString TReportBuiltins::FormatDateTime(const QString& format, const QJSValue& v
     return {};
 }
 
-TReportScript::TReportScript() : m_watchdog(std::make_unique<TScriptWatchdog>(m_engine))
+TReportScript::TReportScript() : FWatchdog(std::make_unique<TScriptWatchdog>(FEngine))
 {
-    m_engine.installExtensions(QJSEngine::ConsoleExtension);
-    QJSEngine::setObjectOwnership(&m_bridge, QJSEngine::CppOwnership);
-    QJSEngine::setObjectOwnership(&m_builtins, QJSEngine::CppOwnership);
-    m_engine.globalObject().setProperty(QStringLiteral("__data"), m_engine.newQObject(&m_bridge));
-    m_makeProxy =
-        m_engine.evaluate(QStringLiteral("(function (name) { return new Proxy({}, {"
-                                         "  get: function (target, field) {"
-                                         "    if (typeof field !== 'string') return undefined;"
-                                         "    return __data.field(name, field); },"
-                                         "  has: function (target, field) { return __data.hasField(name, field); }"
-                                         "}); })"));
-    Q_ASSERT(m_makeProxy.isCallable());
-    RegisterFunctions(&m_builtins);
+    FEngine.installExtensions(QJSEngine::ConsoleExtension);
+    QJSEngine::setObjectOwnership(&FBridge, QJSEngine::CppOwnership);
+    QJSEngine::setObjectOwnership(&FBuiltins, QJSEngine::CppOwnership);
+    FEngine.globalObject().setProperty(QStringLiteral("__data"), FEngine.newQObject(&FBridge));
+    FMakeProxy =
+        FEngine.evaluate(QStringLiteral("(function (name) { return new Proxy({}, {"
+                                        "  get: function (target, field) {"
+                                        "    if (typeof field !== 'string') return undefined;"
+                                        "    return __data.field(name, field); },"
+                                        "  has: function (target, field) { return __data.hasField(name, field); }"
+                                        "}); })"));
+    Q_ASSERT(FMakeProxy.isCallable());
+    RegisterFunctions(&FBuiltins);
 }
 
 TReportScript::~TReportScript() = default;
@@ -73,31 +73,31 @@ TReportScript::~TReportScript() = default;
 void TReportScript::SetDataSet(const QString& name, TDataSet* dataSet)
 {
     if (dataSet) {
-        m_bridge.dataSets.insert(name, dataSet);
-        m_engine.globalObject().setProperty(name, m_makeProxy.call({QJSValue(name)}));
+        FBridge.dataSets.insert(name, dataSet);
+        FEngine.globalObject().setProperty(name, FMakeProxy.call({QJSValue(name)}));
     } else {
-        m_bridge.dataSets.remove(name);
-        m_engine.globalObject().deleteProperty(name);
+        FBridge.dataSets.remove(name);
+        FEngine.globalObject().deleteProperty(name);
     }
 }
 
-TDataSet* TReportScript::DataSet(const QString& name) const { return m_bridge.dataSets.value(name); }
+TDataSet* TReportScript::DataSet(const QString& name) const { return FBridge.dataSets.value(name); }
 
 void TReportScript::SetValue(const QString& name, const QVariant& value)
 {
-    m_engine.globalObject().setProperty(name, m_engine.toScriptValue(value));
+    FEngine.globalObject().setProperty(name, FEngine.toScriptValue(value));
 }
 
 void TReportScript::RegisterObject(const QString& name, QObject* object)
 {
     QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-    m_engine.globalObject().setProperty(name, m_engine.newQObject(object));
+    FEngine.globalObject().setProperty(name, FEngine.newQObject(object));
 }
 
 void TReportScript::RegisterFunctions(QObject* object)
 {
     // Held under a hidden name; every method gets a global forwarder.
-    const QString holder = QStringLiteral("__functions%1").arg(m_registered++);
+    const QString holder = QStringLiteral("__functions%1").arg(FRegistered++);
     RegisterObject(holder, object);
     const QMetaObject* meta = object->metaObject();
     QStringList names;
@@ -108,27 +108,27 @@ void TReportScript::RegisterFunctions(QObject* object)
     }
     names.removeDuplicates();
     for (const QString& name : names)
-        m_engine.globalObject().setProperty(name,
-            m_engine.evaluate(
+        FEngine.globalObject().setProperty(name,
+            FEngine.evaluate(
                 QStringLiteral("(function () { return %2['%1'].apply(%2, arguments); })").arg(name, holder)));
 }
 
-void TReportScript::SetTimeLimit(std::chrono::milliseconds limit) { m_watchdog->SetLimit(limit); }
+void TReportScript::SetTimeLimit(std::chrono::milliseconds limit) { FWatchdog->SetLimit(limit); }
 
 QJSValue TReportScript::Evaluate(const QString& code, const QString& where)
 {
-    m_watchdog->Start();
-    QJSValue result = m_engine.evaluate(code);
-    if (m_watchdog->Finish()) {
-        m_engine.catchError();
+    FWatchdog->Start();
+    QJSValue result = FEngine.evaluate(code);
+    if (FWatchdog->Finish()) {
+        FEngine.catchError();
         throw EReportError(QStringLiteral("%1: scriptul a rulat mai mult de %2 secunde si a fost oprit.")
                                .arg(where)
-                               .arg(m_watchdog->Limit().count() / 1000.0));
+                               .arg(FWatchdog->Limit().count() / 1000.0));
     }
     if (result.isError())
         throw EReportError(QStringLiteral("%1: %2").arg(where, result.toString()));
-    if (m_engine.hasError()) {
-        const QJSValue error = m_engine.catchError();
+    if (FEngine.hasError()) {
+        const QJSValue error = FEngine.catchError();
         throw EReportError(QStringLiteral("%1: %2").arg(where, error.toString()));
     }
     return result;
@@ -136,27 +136,27 @@ QJSValue TReportScript::Evaluate(const QString& code, const QString& where)
 
 QJSValue TReportScript::EvaluateExpression(const QString& code, const QString& where)
 {
-    auto found = m_compiled.constFind(code);
-    if (found == m_compiled.constEnd()) {
-        const QJSValue function = m_engine.evaluate(QStringLiteral("(function () { return (%1\n); })").arg(code));
-        if (m_engine.hasError())
-            m_engine.catchError();
+    auto found = FCompiled.constFind(code);
+    if (found == FCompiled.constEnd()) {
+        const QJSValue function = FEngine.evaluate(QStringLiteral("(function () { return (%1\n); })").arg(code));
+        if (FEngine.hasError())
+            FEngine.catchError();
         if (function.isError() || !function.isCallable())
             return Evaluate(code, where); // not a lone expression: run it as written, with its own error
-        found = m_compiled.insert(code, function);
+        found = FCompiled.insert(code, function);
     }
-    m_watchdog->Start();
+    FWatchdog->Start();
     QJSValue result = found->call();
-    if (m_watchdog->Finish()) {
-        m_engine.catchError();
+    if (FWatchdog->Finish()) {
+        FEngine.catchError();
         throw EReportError(QStringLiteral("%1: scriptul a rulat mai mult de %2 secunde si a fost oprit.")
                                .arg(where)
-                               .arg(m_watchdog->Limit().count() / 1000.0));
+                               .arg(FWatchdog->Limit().count() / 1000.0));
     }
     if (result.isError())
         throw EReportError(QStringLiteral("%1: %2").arg(where, result.toString()));
-    if (m_engine.hasError())
-        throw EReportError(QStringLiteral("%1: %2").arg(where, m_engine.catchError().toString()));
+    if (FEngine.hasError())
+        throw EReportError(QStringLiteral("%1: %2").arg(where, FEngine.catchError().toString()));
     return result;
 }
 

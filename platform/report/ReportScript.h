@@ -42,16 +42,16 @@ public:
     TReportScript(const TReportScript&) = delete;
     TReportScript& operator=(const TReportScript&) = delete;
 
-    QJSEngine& engine() { return m_engine; }
+    QJSEngine& engine() { return FEngine; }
 
     // A dataset becomes the global object `name`; its fields are read from
     // the dataset's current row at each access.
     void SetDataSet(const QString& name, TDataSet* dataSet);
     TDataSet* DataSet(const QString& name) const;
-    const QMap<QString, TDataSet*>& DataSets() const { return m_bridge.dataSets; }
+    const QMap<QString, TDataSet*>& DataSets() const { return FBridge.dataSets; }
     // A global value (parameters, Page, TotalPages).
     void SetValue(const QString& name, const QVariant& value);
-    void SetValue(const QString& name, const QJSValue& value) { m_engine.globalObject().setProperty(name, value); }
+    void SetValue(const QString& name, const QJSValue& value) { FEngine.globalObject().setProperty(name, value); }
     // The object becomes the global `name`; its invokable methods, signals
     // and properties are reachable from scripts. The caller keeps ownership.
     void RegisterObject(const QString& name, QObject* object);
@@ -72,13 +72,13 @@ public:
     static QString ValueText(const QJSValue& value, const QString& format, const QString& dateFormat);
 
 private:
-    QJSEngine m_engine;
-    TReportDataBridge m_bridge;
-    TReportBuiltins m_builtins;
-    QJSValue m_makeProxy;
-    int m_registered = 0;
-    QHash<QString, QJSValue> m_compiled; // expression -> function returning it
-    std::unique_ptr<TScriptWatchdog> m_watchdog;
+    QJSEngine FEngine;
+    TReportDataBridge FBridge;
+    TReportBuiltins FBuiltins;
+    QJSValue FMakeProxy;
+    int FRegistered = 0;
+    QHash<QString, QJSValue> FCompiled; // expression -> function returning it
+    std::unique_ptr<TScriptWatchdog> FWatchdog;
 };
 
 // The [expression] pieces of a text: for each, the offset of '[' and the

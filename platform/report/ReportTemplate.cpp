@@ -20,24 +20,24 @@ constexpr int kMaxNesting = 16;
 class TemplateReader {
 public:
     TemplateReader(const QByteArray& xml, const QString& source, const QString& folder)
-        : m_xml(xml), m_source(source), m_folder(folder)
+        : FXml(xml), FSource(source), FFolder(folder)
     {
     }
 
     TReportTemplate read()
     {
         TReportTemplate result;
-        result.name = QFileInfo(m_source).completeBaseName();
-        if (!m_xml.readNextStartElement())
+        result.name = QFileInfo(FSource).completeBaseName();
+        if (!FXml.readNextStartElement())
             fail(QStringLiteral("lipseste elementul <report>"));
-        if (m_xml.name() != u"report")
-            fail(QStringLiteral("elementul radacina trebuie sa fie <report>, nu <%1>").arg(m_xml.name()));
+        if (FXml.name() != u"report")
+            fail(QStringLiteral("elementul radacina trebuie sa fie <report>, nu <%1>").arg(FXml.name()));
         result.title = attr(QStringLiteral("title"));
         bool pageSeen = false;
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == u"script") {
-                result.script += m_xml.readElementText();
-            } else if (m_xml.name() == u"page") {
+        while (FXml.readNextStartElement()) {
+            if (FXml.name() == u"script") {
+                result.script += FXml.readElementText();
+            } else if (FXml.name() == u"page") {
                 if (pageSeen)
                     fail(QStringLiteral("un raport are o singura pagina <page>"));
                 pageSeen = true;
@@ -56,22 +56,22 @@ private:
     [[noreturn]] void fail(const QString& what) const
     {
         throw EReportError(QStringLiteral("Sablonul de raport \"%1\" este gresit (linia %2): %3.")
-                               .arg(m_source)
-                               .arg(m_xml.lineNumber())
+                               .arg(FSource)
+                               .arg(FXml.lineNumber())
                                .arg(what));
     }
 
     void checkXml() const
     {
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
+        if (FXml.hasError())
+            fail(FXml.errorString());
     }
 
-    [[noreturn]] void unknown() const { fail(QStringLiteral("element necunoscut <%1>").arg(m_xml.name())); }
+    [[noreturn]] void unknown() const { fail(QStringLiteral("element necunoscut <%1>").arg(FXml.name())); }
 
     QString attr(const QString& name, const QString& fallback = {}) const
     {
-        const auto attributes = m_xml.attributes();
+        const auto attributes = FXml.attributes();
         return attributes.hasAttribute(name) ? attributes.value(name).toString() : fallback;
     }
 
@@ -133,8 +133,8 @@ private:
             fail(QStringLiteral("flow=\"%1\" trebuie sa fie across sau down").arg(flow));
         if (page.marginLeft + page.marginRight >= page.width || page.marginTop + page.marginBottom >= page.height)
             fail(QStringLiteral("marginile nu lasa loc pe pagina"));
-        while (m_xml.readNextStartElement()) {
-            const auto name = m_xml.name();
+        while (FXml.readNextStartElement()) {
+            const auto name = FXml.name();
             if (name == u"reportTitle")
                 single(page.reportTitle, TBandKind::ReportTitle);
             else if (name == u"pageHeader")
@@ -158,7 +158,7 @@ private:
     void single(std::unique_ptr<TBandDef>& band, TBandKind kind)
     {
         if (band)
-            fail(QStringLiteral("banda <%1> apare de doua ori").arg(m_xml.name()));
+            fail(QStringLiteral("banda <%1> apare de doua ori").arg(FXml.name()));
         band = std::make_unique<TBandDef>(readBand(kind));
     }
 
@@ -167,15 +167,15 @@ private:
         if (depth > kMaxNesting)
             fail(QStringLiteral("prea multe niveluri de grupuri si detalii"));
         TDataSectionDef section;
-        if (m_xml.name() == u"masterData") {
+        if (FXml.name() == u"masterData") {
             section.data = readDataBand(TBandKind::MasterData, depth);
             return section;
         }
         section.condition = attr(QStringLiteral("condition"));
         if (section.condition.trimmed().isEmpty())
             fail(QStringLiteral("grupul nu are atributul condition"));
-        while (m_xml.readNextStartElement()) {
-            const auto name = m_xml.name();
+        while (FXml.readNextStartElement()) {
+            const auto name = FXml.name();
             if (name == u"header" && !section.groupHeader && !section.inner)
                 section.groupHeader = std::make_unique<TBandDef>(readBand(TBandKind::GroupHeader));
             else if (name == u"footer" && section.inner && !section.groupFooter)
@@ -210,7 +210,7 @@ private:
                     field = field.trimmed();
         }
         data->band = readBand(kind, [&] {
-            if (m_xml.name() != u"detailData")
+            if (FXml.name() != u"detailData")
                 return false;
             data->details.push_back(readDataBand(TBandKind::DetailData, depth + 1));
             return true;
@@ -227,7 +227,7 @@ private:
         band.name = attr(QStringLiteral("name"));
         band.height = number(QStringLiteral("height"), 0);
         band.onBeforePrint = attr(QStringLiteral("onBeforePrint"));
-        while (m_xml.readNextStartElement()) {
+        while (FXml.readNextStartElement()) {
             if (child())
                 continue;
             band.objects.push_back(readObject());
@@ -241,7 +241,7 @@ private:
     TReportObjectDef readObject()
     {
         TReportObjectDef object;
-        const auto element = m_xml.name().toString();
+        const auto element = FXml.name().toString();
         if (element == u"text")
             object.kind = TReportObjectKind::Text;
         else if (element == u"line")
@@ -284,7 +284,7 @@ private:
                 fail(QStringLiteral("obiectul \"%1\" nu are atributul type").arg(object.name));
             static const QStringList known = {"name", "type", "left", "top", "width", "height", "visible", "color",
                 "fill", "font", "fontSize", "fontStyle", "frame"};
-            for (const auto& attribute : m_xml.attributes())
+            for (const auto& attribute : FXml.attributes())
                 if (!known.contains(attribute.name().toString()))
                     object.properties.insert(attribute.name().toString(), attribute.value().toString());
         }
@@ -293,9 +293,9 @@ private:
         if (object.kind == TReportObjectKind::Barcode || object.kind == TReportObjectKind::Text)
             object.text = attr(QStringLiteral("text"));
         if (object.kind == TReportObjectKind::Text && object.text.isEmpty()) {
-            object.text = m_xml.readElementText();
+            object.text = FXml.readElementText();
         } else {
-            m_xml.skipCurrentElement();
+            FXml.skipCurrentElement();
         }
         checkXml();
         return object;
@@ -335,7 +335,7 @@ private:
             if (file.contains(u'/') || file.contains(u'\\') || file.contains(u"..") || QDir::isAbsolutePath(file))
                 fail(QStringLiteral("imaginea \"%1\" trebuie sa fie un nume de fisier din dosarul sablonului")
                          .arg(file));
-            if (m_folder.isEmpty() || !image.load(QDir(m_folder).filePath(file)))
+            if (FFolder.isEmpty() || !image.load(QDir(FFolder).filePath(file)))
                 fail(QStringLiteral("imaginea \"%1\" nu poate fi citita").arg(file));
         } else {
             return image;
@@ -345,9 +345,9 @@ private:
         return image;
     }
 
-    QXmlStreamReader m_xml;
-    QString m_source;
-    QString m_folder;
+    QXmlStreamReader FXml;
+    QString FSource;
+    QString FFolder;
 };
 
 } // namespace

@@ -2,59 +2,59 @@
 
 namespace vitralo {
 
-TScriptWatchdog::TScriptWatchdog(QJSEngine& engine) : m_engine(engine), m_thread([this] { Watch(); }) { }
+TScriptWatchdog::TScriptWatchdog(QJSEngine& engine) : FEngine(engine), FThread([this] { Watch(); }) { }
 
 TScriptWatchdog::~TScriptWatchdog()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
+        std::lock_guard lock(FMutex);
+        FStop = true;
     }
-    m_changed.notify_all();
-    m_thread.join();
+    FChanged.notify_all();
+    FThread.join();
 }
 
 void TScriptWatchdog::SetLimit(std::chrono::milliseconds limit)
 {
-    std::lock_guard lock(m_mutex);
-    m_limit = limit;
+    std::lock_guard lock(FMutex);
+    FLimit = limit;
 }
 
 void TScriptWatchdog::Start()
 {
     {
-        std::lock_guard lock(m_mutex);
-        m_running = true;
-        m_fired = false;
-        m_started = std::chrono::steady_clock::now();
+        std::lock_guard lock(FMutex);
+        FRunning = true;
+        FFired = false;
+        FStarted = std::chrono::steady_clock::now();
     }
-    m_changed.notify_all();
+    FChanged.notify_all();
 }
 
 bool TScriptWatchdog::Finish()
 {
-    std::lock_guard lock(m_mutex);
-    m_running = false;
-    if (m_fired)
-        m_engine.setInterrupted(false);
-    return m_fired;
+    std::lock_guard lock(FMutex);
+    FRunning = false;
+    if (FFired)
+        FEngine.setInterrupted(false);
+    return FFired;
 }
 
 void TScriptWatchdog::Watch()
 {
-    std::unique_lock lock(m_mutex);
-    while (!m_stop) {
-        if (!m_running || m_fired) {
-            m_changed.wait(lock);
+    std::unique_lock lock(FMutex);
+    while (!FStop) {
+        if (!FRunning || FFired) {
+            FChanged.wait(lock);
             continue;
         }
-        const auto deadline = m_started + m_limit;
+        const auto deadline = FStarted + FLimit;
         if (std::chrono::steady_clock::now() >= deadline) {
-            m_fired = true;
-            m_engine.setInterrupted(true); // safe from any thread
+            FFired = true;
+            FEngine.setInterrupted(true); // safe from any thread
             continue;
         }
-        m_changed.wait_until(lock, deadline);
+        FChanged.wait_until(lock, deadline);
     }
 }
 

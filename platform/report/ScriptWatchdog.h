@@ -18,7 +18,7 @@ public:
     TScriptWatchdog& operator=(const TScriptWatchdog&) = delete;
 
     void SetLimit(std::chrono::milliseconds limit);
-    std::chrono::milliseconds Limit() const { return m_limit; }
+    std::chrono::milliseconds Limit() const { return FLimit; }
 
     // Marks one evaluation; true from Finish when the watchdog stopped it.
     void Start();
@@ -27,15 +27,15 @@ public:
 private:
     void Watch();
 
-    QJSEngine& m_engine;
-    std::chrono::milliseconds m_limit {10000};
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_running = false;
-    bool m_fired = false;
-    bool m_stop = false;
-    std::chrono::steady_clock::time_point m_started;
-    std::thread m_thread;
+    QJSEngine& FEngine;
+    std::chrono::milliseconds FLimit {10000};
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    bool FRunning = false;
+    bool FFired = false;
+    bool FStop = false;
+    std::chrono::steady_clock::time_point FStarted;
+    std::thread FThread;
 };
 
 } // namespace vitralo

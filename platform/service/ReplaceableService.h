@@ -11,14 +11,14 @@ public:
     Interface& Current()
     {
         static Default fallback;
-        return installed_ != nullptr ? *installed_ : fallback;
+        return FInstalled != nullptr ? *FInstalled : fallback;
     }
 
     // Installs a service (nullptr: the default again); returns the previous one.
-    Interface* Install(Interface* service) { return std::exchange(installed_, service); }
+    Interface* Install(Interface* service) { return std::exchange(FInstalled, service); }
 
 private:
-    Interface* installed_ = nullptr;
+    Interface* FInstalled = nullptr;
 };
 
 } // namespace vitralo

@@ -248,6 +248,15 @@ QSqlQuery TSqlConnection::Execute(const QString& sql, const QVariantList& params
     return query;
 }
 
+QVariant TSqlConnection::InsertReturningKey(
+    const QString& insertSql, const QVariantList& params, const QString& keyColumn)
+{
+    if (!IsPostgreSQL())
+        return Execute(insertSql, params).lastInsertId();
+    QSqlQuery query = Execute(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params);
+    return query.next() ? query.value(0) : QVariant();
+}
+
 void TSqlConnection::KeepSequencesAhead(const QString& sql)
 {
     static const QRegularExpression structure(

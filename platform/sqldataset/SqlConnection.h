@@ -88,6 +88,9 @@ public:
     // column's sequence past the largest key, so later inserts do not collide.
     QSqlQuery Execute(const QString& sql, const QVariantList& params = {});
     void ExecSQL(const QString& sql, const QVariantList& params = {}) { Execute(sql, params); }
+    // Runs an INSERT and gives the value the server generated for `keyColumn`
+    // (PostgreSQL reads it back with RETURNING, the others ask for the last id).
+    QVariant InsertReturningKey(const QString& insertSql, const QVariantList& params, const QString& keyColumn);
     // First column of the first row, or Null.
     QVariant ExecScalar(const QString& sql, const QVariantList& params = {});
 

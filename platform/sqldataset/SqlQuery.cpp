@@ -362,20 +362,13 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                         .arg(table, names.join(QStringLiteral(", ")),
                                             QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-    if (generated >= 0 && connection.IsPostgreSQL())
-        sql += QStringLiteral(" RETURNING ") + FieldDefs()[generated].Name;
-    QSqlQuery query = connection.Execute(sql, params);
-    if (generated >= 0) {
-        QVariant key;
-        if (connection.IsPostgreSQL()) {
-            if (query.next())
-                key = query.value(0);
-        } else {
-            key = query.lastInsertId();
-        }
-        const TFieldDef& def = FieldDefs()[generated];
-        values[static_cast<size_t>(generated)] = ConvertFieldValue(def.DataType, def.Size, key);
+    if (generated < 0) {
+        connection.ExecSQL(sql, params);
+        return;
     }
+    const TFieldDef& def = FieldDefs()[generated];
+    values[static_cast<size_t>(generated)] =
+        ConvertFieldValue(def.DataType, def.Size, connection.InsertReturningKey(sql, params, def.Name));
 }
 
 void TSqlQuery::WriteUpdate(const TRecordValues& values, const TRecordValues& oldValues)

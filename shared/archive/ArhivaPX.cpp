@@ -116,12 +116,12 @@ void RewriteArchiveFile(const QString& fileName, const std::function<void(QFile&
 
 class ErrorListScope {
 public:
-    ErrorListScope(QStringList*& slot, QStringList* list) : slot_(slot), previous_(slot) { slot_ = list; }
-    ~ErrorListScope() { slot_ = previous_; }
+    ErrorListScope(QStringList*& slot, QStringList* list) : FSlot(slot), FPrevious(slot) { FSlot = list; }
+    ~ErrorListScope() { FSlot = FPrevious; }
 
 private:
-    QStringList*& slot_;
-    QStringList* previous_;
+    QStringList*& FSlot;
+    QStringList* FPrevious;
 };
 
 } // namespace

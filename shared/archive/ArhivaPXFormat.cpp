@@ -33,14 +33,14 @@ void BlockReader::Need(qsizetype bytes) const
 std::uint8_t BlockReader::Byte()
 {
     Need(1);
-    return static_cast<std::uint8_t>(data_[position_++]);
+    return static_cast<std::uint8_t>(FData[FPosition++]);
 }
 
 std::uint32_t BlockReader::UInt32()
 {
     Need(4);
-    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + position_);
-    position_ += 4;
+    const auto* p = reinterpret_cast<const unsigned char*>(FData.constData() + FPosition);
+    FPosition += 4;
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
 }
 
@@ -50,10 +50,10 @@ QString BlockReader::Text()
     if (units > static_cast<std::uint64_t>(Left()) / 2)
         RaiseDefective();
     QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
-    const auto* p = reinterpret_cast<const unsigned char*>(data_.constData() + position_);
+    const auto* p = reinterpret_cast<const unsigned char*>(FData.constData() + FPosition);
     for (qsizetype i = 0; i < text.size(); ++i)
         text[i] = QChar(char16_t(p[2 * i] << 8 | p[2 * i + 1]));
-    position_ += 2 * text.size();
+    FPosition += 2 * text.size();
     return text;
 }
 

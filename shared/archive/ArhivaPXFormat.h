@@ -16,20 +16,20 @@ void Unscramble(QByteArray& block);
 // Reads big-endian values from a block; anything past its end raises "Arhiva defecta.".
 class BlockReader {
 public:
-    explicit BlockReader(const QByteArray& data, qsizetype position = 0) : data_(data), position_(position) { }
+    explicit BlockReader(const QByteArray& data, qsizetype position = 0) : FData(data), FPosition(position) { }
 
     std::uint8_t Byte();
     std::uint32_t UInt32();
     std::int32_t Int32() { return static_cast<std::int32_t>(UInt32()); }
     QString Text(); // 32-bit count of UTF-16 units, each big-endian
-    qsizetype Position() const { return position_; }
-    qsizetype Left() const { return data_.size() - position_; }
+    qsizetype Position() const { return FPosition; }
+    qsizetype Left() const { return FData.size() - FPosition; }
 
 private:
     void Need(qsizetype bytes) const;
 
-    const QByteArray& data_;
-    qsizetype position_;
+    const QByteArray& FData;
+    qsizetype FPosition;
 };
 
 void AppendUInt32(QByteArray& out, std::uint32_t value);

@@ -108,7 +108,7 @@ struct TZipFile::Impl {
     }
 };
 
-TZipFile::TZipFile() : d(std::make_unique<Impl>()) { }
+TZipFile::TZipFile() : FImpl(std::make_unique<Impl>()) { }
 
 TZipFile::~TZipFile()
 {
@@ -123,17 +123,17 @@ void TZipFile::Open(const QString& zipFileName, TZipMode mode)
 {
     Close();
     if (mode == TZipMode::zmRead) {
-        d->reader = unzOpen64(NativePath(zipFileName).constData());
-        if (!d->reader)
+        FImpl->reader = unzOpen64(NativePath(zipFileName).constData());
+        if (!FImpl->reader)
             throw EZipException(QStringLiteral("Cannot open zip file ") + zipFileName);
-        d->fileName = zipFileName;
-        d->mode = TZipMode::zmRead;
+        FImpl->fileName = zipFileName;
+        FImpl->mode = TZipMode::zmRead;
         try {
-            d->ListEntries();
+            FImpl->ListEntries();
         } catch (...) {
-            unzClose(d->reader);
-            d->reader = nullptr;
-            d->Reset();
+            unzClose(FImpl->reader);
+            FImpl->reader = nullptr;
+            FImpl->Reset();
             throw;
         }
     } else if (mode == TZipMode::zmWrite) {
@@ -144,37 +144,37 @@ void TZipFile::Open(const QString& zipFileName, TZipMode mode)
             throw EZipException(QStringLiteral("Cannot create zip file ") + zipFileName);
         const QString tempName = temp.fileName();
         temp.close();
-        d->writer = zipOpen64(NativePath(tempName).constData(), APPEND_STATUS_CREATE);
-        if (!d->writer) {
+        FImpl->writer = zipOpen64(NativePath(tempName).constData(), APPEND_STATUS_CREATE);
+        if (!FImpl->writer) {
             QFile::remove(tempName);
             throw EZipException(QStringLiteral("Cannot create zip file ") + zipFileName);
         }
-        d->fileName = zipFileName;
-        d->tempName = tempName;
-        d->mode = TZipMode::zmWrite;
+        FImpl->fileName = zipFileName;
+        FImpl->tempName = tempName;
+        FImpl->mode = TZipMode::zmWrite;
     }
 }
 
 void TZipFile::Abandon()
 {
-    if (d->writer)
-        d->failed = true;
+    if (FImpl->writer)
+        FImpl->failed = true;
     Close();
 }
 
 void TZipFile::Close()
 {
-    if (d->reader) {
-        unzClose(d->reader);
-        d->reader = nullptr;
+    if (FImpl->reader) {
+        unzClose(FImpl->reader);
+        FImpl->reader = nullptr;
     }
-    if (d->writer) {
-        const int status = zipClose(d->writer, nullptr);
-        d->writer = nullptr;
-        const QString tempName = d->tempName;
-        const QString fileName = d->fileName;
-        const bool failed = d->failed;
-        d->Reset();
+    if (FImpl->writer) {
+        const int status = zipClose(FImpl->writer, nullptr);
+        FImpl->writer = nullptr;
+        const QString tempName = FImpl->tempName;
+        const QString fileName = FImpl->fileName;
+        const bool failed = FImpl->failed;
+        FImpl->Reset();
         if (failed) {
             // The file already at that name stays as it was.
             QFile::remove(tempName);
@@ -189,22 +189,22 @@ void TZipFile::Close()
         }
         return;
     }
-    d->Reset();
+    FImpl->Reset();
 }
 
-TZipMode TZipFile::Mode() const { return d->mode; }
+TZipMode TZipFile::Mode() const { return FImpl->mode; }
 
-QString TZipFile::TempFileName() const { return d->tempName; }
+QString TZipFile::TempFileName() const { return FImpl->tempName; }
 
 void TZipFile::RequireReading() const
 {
-    if (d->mode != TZipMode::zmRead)
+    if (FImpl->mode != TZipMode::zmRead)
         throw EZipException(QStringLiteral("File must be open for reading"));
 }
 
 void TZipFile::RequireWriting() const
 {
-    if (d->mode != TZipMode::zmWrite)
+    if (FImpl->mode != TZipMode::zmWrite)
         throw EZipException(QStringLiteral("File must be open for writing"));
 }
 
@@ -225,17 +225,17 @@ namespace {
 // Marks the archive as broken unless the entry was written whole.
 class FailureGuard {
 public:
-    explicit FailureGuard(bool& failed) : failed_(failed) { }
+    explicit FailureGuard(bool& failed) : FFailed(failed) { }
     ~FailureGuard()
     {
-        if (!done_)
-            failed_ = true;
+        if (!FDone)
+            FFailed = true;
     }
-    void Done() { done_ = true; }
+    void Done() { FDone = true; }
 
 private:
-    bool& failed_;
-    bool done_ = false;
+    bool& FFailed;
+    bool FDone = false;
 };
 
 // Writes one entry from a sequence of chunks; the source calls the writer once per chunk.
@@ -281,9 +281,9 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
         throw EZipException(QStringLiteral("Cannot open file ") + fileName + QStringLiteral(". ") + file.errorString());
     const std::uint32_t stamp = DosStampOf(QFileInfo(fileName).lastModified());
     TZipHeader header {};
-    FailureGuard guard(d->failed);
+    FailureGuard guard(FImpl->failed);
     WriteEntry(
-        d->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
+        FImpl->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
         [&](const std::function<void(const char*, std::size_t)>& write) {
             std::vector<char> buffer(65536);
             for (;;) {
@@ -297,8 +297,8 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
         },
         header);
     guard.Done();
-    d->headers.push_back(std::move(header));
-    d->positions.push_back({});
+    FImpl->headers.push_back(std::move(header));
+    FImpl->positions.push_back({});
 }
 
 void TZipFile::AddBytes(const QByteArray& data, const QString& archiveFileName, std::uint32_t dosDateTime)
@@ -306,19 +306,19 @@ void TZipFile::AddBytes(const QByteArray& data, const QString& archiveFileName, 
     RequireWriting();
     RequireValidPathChars(archiveFileName);
     TZipHeader header {};
-    FailureGuard guard(d->failed);
+    FailureGuard guard(FImpl->failed);
     WriteEntry(
-        d->writer, archiveFileName, dosDateTime, static_cast<std::uint64_t>(data.size()),
+        FImpl->writer, archiveFileName, dosDateTime, static_cast<std::uint64_t>(data.size()),
         [&](const std::function<void(const char*, std::size_t)>& write) {
             write(data.constData(), static_cast<std::size_t>(data.size()));
         },
         header);
     guard.Done();
-    d->headers.push_back(std::move(header));
-    d->positions.push_back({});
+    FImpl->headers.push_back(std::move(header));
+    FImpl->positions.push_back({});
 }
 
-int TZipFile::FileCount() const { return static_cast<int>(d->headers.size()); }
+int TZipFile::FileCount() const { return static_cast<int>(FImpl->headers.size()); }
 
 QString TZipFile::FileName(int index) const { return FileInfo(index).FileName; }
 
@@ -326,24 +326,24 @@ const TZipHeader& TZipFile::FileInfo(int index) const
 {
     if (index < 0 || index >= FileCount())
         throw EZipException(QStringLiteral("Index out of bounds"));
-    return d->headers[static_cast<std::size_t>(index)];
+    return FImpl->headers[static_cast<std::size_t>(index)];
 }
 
 void TZipFile::Read(int index, const std::function<void(const char*, std::size_t)>& sink, std::size_t chunkSize) const
 {
     RequireReading();
     const TZipHeader& header = FileInfo(index);
-    unz64_file_pos position = d->positions[static_cast<std::size_t>(index)];
+    unz64_file_pos position = FImpl->positions[static_cast<std::size_t>(index)];
     const QString damaged = QStringLiteral("Damaged zip entry ") + header.FileName;
     if (position.num_of_file == std::numeric_limits<ZPOS64_T>::max())
         throw EZipException(QStringLiteral("Encrypted zip entry ") + header.FileName);
-    if (unzGoToFilePos64(d->reader, &position) != UNZ_OK || unzOpenCurrentFile(d->reader) != UNZ_OK)
+    if (unzGoToFilePos64(FImpl->reader, &position) != UNZ_OK || unzOpenCurrentFile(FImpl->reader) != UNZ_OK)
         throw EZipException(damaged);
     std::vector<char> buffer(std::max<std::size_t>(chunkSize, 1));
     std::uint64_t total = 0;
     try {
         for (;;) {
-            const int got = unzReadCurrentFile(d->reader, buffer.data(), static_cast<unsigned>(buffer.size()));
+            const int got = unzReadCurrentFile(FImpl->reader, buffer.data(), static_cast<unsigned>(buffer.size()));
             if (got < 0)
                 throw EZipException(damaged);
             if (got == 0)
@@ -354,10 +354,10 @@ void TZipFile::Read(int index, const std::function<void(const char*, std::size_t
             sink(buffer.data(), static_cast<std::size_t>(got));
         }
     } catch (...) {
-        unzCloseCurrentFile(d->reader);
+        unzCloseCurrentFile(FImpl->reader);
         throw;
     }
-    const int closed = unzCloseCurrentFile(d->reader);
+    const int closed = unzCloseCurrentFile(FImpl->reader);
     if (closed == UNZ_CRCERROR)
         throw EZipException(QStringLiteral("CRC error in zip entry ") + header.FileName);
     if (closed != UNZ_OK || total != header.UncompressedSize)

@@ -73,7 +73,7 @@ protected:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> d;
+    std::unique_ptr<Impl> FImpl;
 };
 
 // Raises "Invalid characters in path" for control characters and the

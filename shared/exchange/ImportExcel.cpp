@@ -77,21 +77,21 @@ QVariant AsFieldValue(const TField& field, const QVariant& value)
 class TSearchOrder {
 public:
     explicit TSearchOrder(TMemDataSet& table)
-        : table_(table),
-          indexName_(table.IndexName()),
-          indexFieldNames_(table.IndexFieldNames()),
-          filtered_(table.Filtered())
+        : FTable(table),
+          FIndexName(table.IndexName()),
+          FIndexFieldNames(table.IndexFieldNames()),
+          FFiltered(table.Filtered())
     {
     }
     ~TSearchOrder()
     {
         try {
-            if (table_.Filtered() != filtered_)
-                table_.SetFiltered(filtered_);
-            if (!indexName_.isEmpty())
-                table_.SetIndexName(indexName_);
+            if (FTable.Filtered() != FFiltered)
+                FTable.SetFiltered(FFiltered);
+            if (!FIndexName.isEmpty())
+                FTable.SetIndexName(FIndexName);
             else
-                table_.SetIndexFieldNames(indexFieldNames_);
+                FTable.SetIndexFieldNames(FIndexFieldNames);
         } catch (...) {
             // The order was valid before; a failure here leaves the search order.
         }
@@ -100,20 +100,20 @@ public:
     TSearchOrder& operator=(const TSearchOrder&) = delete;
 
 private:
-    TMemDataSet& table_;
-    QString indexName_;
-    QString indexFieldNames_;
-    bool filtered_;
+    TMemDataSet& FTable;
+    QString FIndexName;
+    QString FIndexFieldNames;
+    bool FFiltered;
 };
 
 class TExcelImport {
 public:
     TExcelImport(TDataSet& dataSet, TSheet& sheet, const TImportRequest& request)
-        : dataSet_(dataSet),
-          sheet_(sheet),
-          request_(request),
-          keys_(SplitFieldNames(request.KeyFieldNames)),
-          renumbered_(SplitFieldNames(request.RenumberedFieldNames))
+        : FDataSet(dataSet),
+          FSheet(sheet),
+          FRequest(request),
+          FKeys(SplitFieldNames(request.KeyFieldNames)),
+          FRenumbered(SplitFieldNames(request.RenumberedFieldNames))
     {
     }
 
@@ -121,64 +121,64 @@ public:
     {
         if (!ChooseImportColumns())
             return 0;
-        if (keys_.isEmpty() && !request_.AppendOnly)
+        if (FKeys.isEmpty() && !FRequest.AppendOnly)
             return 0;
-        for (const QString& key : keys_)
-            if (!HasName(offered_, key))
+        for (const QString& key : FKeys)
+            if (!HasName(FOffered, key))
                 return 0;
 
-        startRow_ = ImportStartRow(sheet_);
-        for (int row = startRow_; row <= sheet_.RowCount(); ++row)
-            pending_.insert(row);
-        if (!request_.AppendOnly)
+        FStartRow = ImportStartRow(FSheet);
+        for (int row = FStartRow; row <= FSheet.RowCount(); ++row)
+            FPending.insert(row);
+        if (!FRequest.AppendOnly)
             UpdateMatchingRecords();
-        if (add_ || request_.AppendOnly)
+        if (FAdd || FRequest.AppendOnly)
             AppendPendingRows();
-        return count_;
+        return FCount;
     }
 
 private:
     // The dataset field a column's header names; nullptr when none.
-    TField* HeaderField(int col) const { return dataSet_.FindField(sheet_.CellText(1, col)); }
+    TField* HeaderField(int col) const { return FDataSet.FindField(FSheet.CellText(1, col)); }
 
     bool ChooseImportColumns()
     {
         auto ini = OpenMemIniRetry(ExchangeIniFolder() + QStringLiteral("ImportExcel.ini"));
-        const QString section = dataSet_.Name();
-        const QStringList excluded = request_.ExcludedFieldNames.split(QLatin1Char(';'));
+        const QString section = FDataSet.Name();
+        const QStringList excluded = FRequest.ExcludedFieldNames.split(QLatin1Char(';'));
         TImportColumnsChoice choice;
         QStringList itemFields;
-        for (int col = 1; col <= sheet_.ColCount(); ++col) {
+        for (int col = 1; col <= FSheet.ColCount(); ++col) {
             const TField* field = HeaderField(col);
             if (!field)
                 continue;
             if (TextInArray(field->FieldName(), excluded, false, true)) {
-                offered_ << field->FieldName();
+                FOffered << field->FieldName();
                 continue;
             }
             const bool ticked =
-                HasName(keys_, field->FieldName()) || ini->ReadBool(section, field->FieldName(), request_.DefaultTick);
+                HasName(FKeys, field->FieldName()) || ini->ReadBool(section, field->FieldName(), FRequest.DefaultTick);
             choice.Items.push_back({field->DisplayLabel(), ticked});
             itemFields << field->FieldName();
         }
         choice.All = std::all_of(
             choice.Items.begin(), choice.Items.end(), [](const TChooserItem& item) { return item.Checked; });
-        choice.OptionsEnabled = !request_.AppendOnly;
-        choice.Update = request_.AppendOnly ? false : request_.Update;
-        choice.Add = request_.AppendOnly ? true : request_.Add;
+        choice.OptionsEnabled = !FRequest.AppendOnly;
+        choice.Update = FRequest.AppendOnly ? false : FRequest.Update;
+        choice.Add = FRequest.AppendOnly ? true : FRequest.Add;
         if (!ExchangeChoosers().ChooseImportColumns(choice))
             return false;
 
         for (qsizetype i = 0; i < itemFields.size(); ++i) {
             const bool ticked = choice.Items.at(static_cast<size_t>(i)).Checked;
-            offered_ << itemFields[i];
+            FOffered << itemFields[i];
             if (ticked)
-                imported_ << itemFields[i];
+                FImported << itemFields[i];
             ini->WriteBool(section, itemFields[i], ticked);
         }
         ini->UpdateFile();
-        update_ = choice.Update;
-        add_ = choice.Add;
+        FUpdate = choice.Update;
+        FAdd = choice.Add;
         return true;
     }
 
@@ -186,17 +186,17 @@ private:
     // being filled and is raised with the cell's place.
     void FillFromRow(int row, bool skipKeys)
     {
-        for (int col = 1; col <= sheet_.ColCount(); ++col) {
-            const QString header = sheet_.CellText(1, col);
-            if (!HasName(imported_, header) || (skipKeys && HasName(keys_, header)))
+        for (int col = 1; col <= FSheet.ColCount(); ++col) {
+            const QString header = FSheet.CellText(1, col);
+            if (!HasName(FImported, header) || (skipKeys && HasName(FKeys, header)))
                 continue;
-            TField* field = dataSet_.FindField(header);
+            TField* field = FDataSet.FindField(header);
             if (!field)
                 continue;
             try {
-                CellIntoField(sheet_, row, col, *field);
+                CellIntoField(FSheet, row, col, *field);
             } catch (const std::exception& error) {
-                dataSet_.Cancel();
+                FDataSet.Cancel();
                 RaiseCellError(error, row, col);
             }
         }
@@ -205,19 +205,19 @@ private:
     void PostRecord()
     {
         try {
-            PostWithKeyViolationText(dataSet_);
+            PostWithKeyViolationText(FDataSet);
         } catch (...) {
-            dataSet_.Cancel();
+            FDataSet.Cancel();
             throw;
         }
     }
 
     void ImportRowIntoRecord(int row)
     {
-        dataSet_.Edit();
+        FDataSet.Edit();
         FillFromRow(row, true);
         PostRecord();
-        ++count_;
+        ++FCount;
     }
 
     struct TKeyColumn {
@@ -227,7 +227,7 @@ private:
 
     QVariant KeyCellValue(const TKeyColumn& key, int row) const
     {
-        return IsStringKey(*key.Field) ? QVariant(sheet_.CellText(row, key.Col)) : sheet_.CellValue(row, key.Col);
+        return IsStringKey(*key.Field) ? QVariant(FSheet.CellText(row, key.Col)) : FSheet.CellValue(row, key.Col);
     }
 
     bool RowMatchesRecord(const std::vector<TKeyColumn>& keys, int row) const
@@ -247,14 +247,14 @@ private:
 
     void UpdateMatchingRecords()
     {
-        if (dataSet_.State() == dsEdit || dataSet_.State() == dsInsert)
-            PostWithKeyViolationText(dataSet_);
+        if (FDataSet.State() == dsEdit || FDataSet.State() == dsInsert)
+            PostWithKeyViolationText(FDataSet);
 
         std::vector<TKeyColumn> keys;
-        for (int col = 1; col <= sheet_.ColCount(); ++col) {
-            const QString header = sheet_.CellText(1, col);
-            if (HasName(keys_, header))
-                if (TField* field = dataSet_.FindField(header))
+        for (int col = 1; col <= FSheet.ColCount(); ++col) {
+            const QString header = FSheet.CellText(1, col);
+            if (HasName(FKeys, header))
+                if (TField* field = FDataSet.FindField(header))
                     keys.push_back({col, field});
         }
         if (keys.empty())
@@ -263,7 +263,7 @@ private:
         for (const TKeyColumn& key : keys)
             keyNames << key.Field->FieldName();
 
-        auto* table = dynamic_cast<TMemDataSet*>(&dataSet_);
+        auto* table = dynamic_cast<TMemDataSet*>(&FDataSet);
         std::optional<TSearchOrder> order;
         if (table) {
             order.emplace(*table);
@@ -275,9 +275,9 @@ private:
             if (IsStringKey(*key.Field))
                 stringKeys << key.Field->FieldName();
         if (!stringKeys.isEmpty())
-            EliminaNULL(dataSet_, stringKeys.join(QLatin1Char(';')));
+            EliminaNULL(FDataSet, stringKeys.join(QLatin1Char(';')));
 
-        for (int row = startRow_; row <= sheet_.RowCount(); ++row) {
+        for (int row = FStartRow; row <= FSheet.RowCount(); ++row) {
             QVariantList values;
             for (const TKeyColumn& key : keys) {
                 try {
@@ -287,30 +287,30 @@ private:
                 }
             }
             const bool found = table ? table->FindKey(values)
-                                     : dataSet_.Locate(keyNames.join(QLatin1Char(';')),
+                                     : FDataSet.Locate(keyNames.join(QLatin1Char(';')),
                                            values.size() == 1 ? values.first() : QVariant(values));
             if (!found)
                 continue;
-            pending_.erase(row);
-            if (!update_)
+            FPending.erase(row);
+            if (!FUpdate)
                 continue;
             // The records next to the found one that carry the same key are
             // gathered first: a post may move an edited record among its equals.
-            std::vector<TBookmark> matching {dataSet_.GetBookmark()};
-            const int foundRecNo = dataSet_.RecNo();
-            dataSet_.Next();
-            while (!dataSet_.Eof() && RowMatchesRecord(keys, row)) {
-                matching.push_back(dataSet_.GetBookmark());
-                dataSet_.Next();
+            std::vector<TBookmark> matching {FDataSet.GetBookmark()};
+            const int foundRecNo = FDataSet.RecNo();
+            FDataSet.Next();
+            while (!FDataSet.Eof() && RowMatchesRecord(keys, row)) {
+                matching.push_back(FDataSet.GetBookmark());
+                FDataSet.Next();
             }
-            dataSet_.SetRecNo(foundRecNo);
-            dataSet_.Prior();
-            while (!dataSet_.Bof() && RowMatchesRecord(keys, row)) {
-                matching.push_back(dataSet_.GetBookmark());
-                dataSet_.Prior();
+            FDataSet.SetRecNo(foundRecNo);
+            FDataSet.Prior();
+            while (!FDataSet.Bof() && RowMatchesRecord(keys, row)) {
+                matching.push_back(FDataSet.GetBookmark());
+                FDataSet.Prior();
             }
             for (const TBookmark bookmark : matching) {
-                dataSet_.GotoBookmark(bookmark);
+                FDataSet.GotoBookmark(bookmark);
                 ImportRowIntoRecord(row);
             }
         }
@@ -319,50 +319,50 @@ private:
     QVariant NextFreeKeyValue(TField& field, const QVariant& cellValue, int& counter)
     {
         if (cellValue.isValid() && !cellValue.isNull() &&
-            !dataSet_.Locate(field.FieldName(), AsFieldValue(field, cellValue)))
+            !FDataSet.Locate(field.FieldName(), AsFieldValue(field, cellValue)))
             return cellValue;
-        while (dataSet_.Locate(field.FieldName(), AsFieldValue(field, counter)))
+        while (FDataSet.Locate(field.FieldName(), AsFieldValue(field, counter)))
             ++counter;
         return counter;
     }
 
     void AppendPendingRows()
     {
-        for (const int row : pending_) {
-            ++count_;
-            for (int col = 1; col <= sheet_.ColCount(); ++col) {
-                const QString header = sheet_.CellText(1, col);
-                if (!HasName(renumbered_, header))
+        for (const int row : FPending) {
+            ++FCount;
+            for (int col = 1; col <= FSheet.ColCount(); ++col) {
+                const QString header = FSheet.CellText(1, col);
+                if (!HasName(FRenumbered, header))
                     continue;
-                TField* field = dataSet_.FindField(header);
+                TField* field = FDataSet.FindField(header);
                 if (!field)
                     continue;
                 try {
-                    int& counter = counters_[field->FieldName().toLower()];
-                    sheet_.SetCellValue(row, col, NextFreeKeyValue(*field, sheet_.CellValue(row, col), counter));
+                    int& counter = FCounters[field->FieldName().toLower()];
+                    FSheet.SetCellValue(row, col, NextFreeKeyValue(*field, FSheet.CellValue(row, col), counter));
                 } catch (const std::exception& error) {
                     RaiseCellError(error, row, col);
                 }
             }
-            dataSet_.Append();
+            FDataSet.Append();
             FillFromRow(row, false);
             PostRecord();
         }
     }
 
-    TDataSet& dataSet_;
-    TSheet& sheet_;
-    const TImportRequest& request_;
-    QStringList keys_;
-    QStringList renumbered_;
-    std::map<QString, int> counters_;
-    QStringList offered_;
-    QStringList imported_;
-    bool update_ = false;
-    bool add_ = false;
-    int startRow_ = 2;
-    std::set<int> pending_;
-    int count_ = 0;
+    TDataSet& FDataSet;
+    TSheet& FSheet;
+    const TImportRequest& FRequest;
+    QStringList FKeys;
+    QStringList FRenumbered;
+    std::map<QString, int> FCounters;
+    QStringList FOffered;
+    QStringList FImported;
+    bool FUpdate = false;
+    bool FAdd = false;
+    int FStartRow = 2;
+    std::set<int> FPending;
+    int FCount = 0;
 };
 
 } // namespace

@@ -7,19 +7,19 @@ namespace vitralo {
 const TCell& TSheet::Cell(int row, int col) const
 {
     static const TCell empty;
-    const auto it = cells_.constFind(Key(row, col));
-    return it == cells_.constEnd() ? empty : *it;
+    const auto it = FCells.constFind(Key(row, col));
+    return it == FCells.constEnd() ? empty : *it;
 }
 
 void TSheet::SetCell(int row, int col, TCell cell)
 {
     if (cell.Kind == TCellKind::Empty) {
-        cells_.remove(Key(row, col));
+        FCells.remove(Key(row, col));
         return;
     }
-    cells_.insert(Key(row, col), std::move(cell));
-    rowCount_ = std::max(rowCount_, row);
-    colCount_ = std::max(colCount_, col);
+    FCells.insert(Key(row, col), std::move(cell));
+    FRowCount = std::max(FRowCount, row);
+    FColCount = std::max(FColCount, col);
 }
 
 QVariant TSheet::CellValue(int row, int col) const

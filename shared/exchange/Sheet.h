@@ -19,14 +19,14 @@ struct TCell {
 // The cells of one sheet, rows and columns from 1; cells never written are empty.
 class TSheet {
 public:
-    int RowCount() const { return rowCount_; } // the last row holding a cell
-    int ColCount() const { return colCount_; } // the last column holding a cell
-    bool Date1904() const { return date1904_; }
-    void SetDate1904(bool date1904) { date1904_ = date1904; }
+    int RowCount() const { return FRowCount; } // the last row holding a cell
+    int ColCount() const { return FColCount; } // the last column holding a cell
+    bool Date1904() const { return FDate1904; }
+    void SetDate1904(bool date1904) { FDate1904 = date1904; }
 
     const TCell& Cell(int row, int col) const;
     void SetCell(int row, int col, TCell cell);
-    int CellCount() const { return static_cast<int>(cells_.size()); }
+    int CellCount() const { return static_cast<int>(FCells.size()); }
 
     // Number and date cells as double, texts as QString, Booleans as bool,
     // errors as their text, an empty cell as an invalid (unassigned) QVariant.
@@ -44,10 +44,10 @@ public:
 private:
     static quint64 Key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
 
-    QHash<quint64, TCell> cells_;
-    int rowCount_ = 0;
-    int colCount_ = 0;
-    bool date1904_ = false;
+    QHash<quint64, TCell> FCells;
+    int FRowCount = 0;
+    int FColCount = 0;
+    bool FDate1904 = false;
 };
 
 // The spreadsheet's column letters: 1 "A" ... 26 "Z", 27 "AA", 703 "AAA".

@@ -16,24 +16,24 @@ class TXlsHandle {
 public:
     explicit TXlsHandle(const QString& fileName)
     {
-        const int result = freexl_open(QFile::encodeName(fileName).constData(), &handle_);
+        const int result = freexl_open(QFile::encodeName(fileName).constData(), &FHandle);
         if (result != FREEXL_OK) {
-            handle_ = nullptr;
+            FHandle = nullptr;
             throw EWorkbookError(
                 QStringLiteral("Cannot open the workbook \"%1\" (freexl error %2)").arg(fileName).arg(result));
         }
     }
     ~TXlsHandle()
     {
-        if (handle_)
-            freexl_close(handle_);
+        if (FHandle)
+            freexl_close(FHandle);
     }
     TXlsHandle(const TXlsHandle&) = delete;
     TXlsHandle& operator=(const TXlsHandle&) = delete;
-    const void* get() const { return handle_; }
+    const void* get() const { return FHandle; }
 
 private:
-    const void* handle_ = nullptr;
+    const void* FHandle = nullptr;
 };
 
 } // namespace

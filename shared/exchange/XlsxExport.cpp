@@ -69,30 +69,30 @@ void Check(lxw_error error, int row, int col)
 // The workbook, closed (and so written) exactly once.
 class TWorkbook {
 public:
-    explicit TWorkbook(const QString& fileName) : book_(workbook_new(QFile::encodeName(fileName).constData()))
+    explicit TWorkbook(const QString& fileName) : FBook(workbook_new(QFile::encodeName(fileName).constData()))
     {
-        if (!book_)
+        if (!FBook)
             throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
     }
     ~TWorkbook()
     {
-        if (book_)
-            workbook_close(book_);
+        if (FBook)
+            workbook_close(FBook);
     }
     TWorkbook(const TWorkbook&) = delete;
     TWorkbook& operator=(const TWorkbook&) = delete;
 
-    lxw_workbook* get() const { return book_; }
+    lxw_workbook* get() const { return FBook; }
     void Close(const QString& fileName)
     {
-        const lxw_error error = workbook_close(std::exchange(book_, nullptr));
+        const lxw_error error = workbook_close(std::exchange(FBook, nullptr));
         if (error != LXW_NO_ERROR)
             throw Exception(
                 QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
     }
 
 private:
-    lxw_workbook* book_;
+    lxw_workbook* FBook;
 };
 
 } // namespace

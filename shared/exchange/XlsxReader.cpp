@@ -23,50 +23,50 @@ constexpr double Date1904Offset = 1462;
 
 class TXlsxPackage {
 public:
-    TXlsxPackage(const QString& fileName, const TWorkbookLimits& limits) : fileName_(fileName), limits_(limits)
+    TXlsxPackage(const QString& fileName, const TWorkbookLimits& limits) : FFileName(fileName), FLimits(limits)
     {
         try {
-            zip_.Open(fileName, TZipMode::zmRead);
+            FZip.Open(fileName, TZipMode::zmRead);
         } catch (const std::exception& error) {
             throw EWorkbookError(
                 QStringLiteral("Cannot open the workbook \"%1\": %2").arg(fileName, QString::fromUtf8(error.what())));
         }
-        for (int i = 0; i < zip_.FileCount(); ++i)
-            index_.insert(zip_.FileName(i).toLower(), i);
+        for (int i = 0; i < FZip.FileCount(); ++i)
+            FIndex.insert(FZip.FileName(i).toLower(), i);
     }
 
-    bool Has(const QString& part) const { return index_.contains(part.toLower()); }
+    bool Has(const QString& part) const { return FIndex.contains(part.toLower()); }
 
     QByteArray Part(const QString& part) const
     {
-        const auto it = index_.constFind(part.toLower());
-        if (it == index_.constEnd())
-            Damaged(fileName_, QStringLiteral("part %1 is missing").arg(part));
-        const TZipHeader& header = zip_.FileInfo(*it);
+        const auto it = FIndex.constFind(part.toLower());
+        if (it == FIndex.constEnd())
+            Damaged(FFileName, QStringLiteral("part %1 is missing").arg(part));
+        const TZipHeader& header = FZip.FileInfo(*it);
         // The size in the directory is checked again while unpacking, so a
         // part that claims little and unpacks to much is stopped as well.
-        if (header.UncompressedSize > quint64(limits_.MaxPartBytes))
+        if (header.UncompressedSize > quint64(FLimits.MaxPartBytes))
             throw EWorkbookError(QStringLiteral("The workbook \"%1\" is too large: part %2 unpacks to %3 bytes")
-                                     .arg(fileName_, part)
+                                     .arg(FFileName, part)
                                      .arg(header.UncompressedSize));
         QByteArray bytes;
         bytes.reserve(static_cast<qsizetype>(header.UncompressedSize));
         try {
-            zip_.Read(*it, [&bytes](const char* data, std::size_t size) { bytes.append(data, qsizetype(size)); });
+            FZip.Read(*it, [&bytes](const char* data, std::size_t size) { bytes.append(data, qsizetype(size)); });
         } catch (const EZipException& error) {
-            Damaged(fileName_, error.Message());
+            Damaged(FFileName, error.Message());
         }
         return bytes;
     }
 
-    const QString& FileName() const { return fileName_; }
-    const TWorkbookLimits& Limits() const { return limits_; }
+    const QString& FileName() const { return FFileName; }
+    const TWorkbookLimits& Limits() const { return FLimits; }
 
 private:
-    QString fileName_;
-    TWorkbookLimits limits_;
-    TZipFile zip_;
-    QHash<QString, int> index_;
+    QString FFileName;
+    TWorkbookLimits FLimits;
+    TZipFile FZip;
+    QHash<QString, int> FIndex;
 };
 
 QString ResolveTarget(const QString& base, const QString& target)

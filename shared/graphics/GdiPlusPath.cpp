@@ -21,18 +21,18 @@ QRgb opaque(TColor color)
 // Smooth drawing on the target with pixel centres on whole coordinates.
 class SmoothScope {
 public:
-    explicit SmoothScope(Canvas& canvas) : m_painter(canvas.painter())
+    explicit SmoothScope(Canvas& canvas) : FPainter(canvas.painter())
     {
-        m_painter.save();
-        m_painter.setRenderHint(QPainter::Antialiasing, true);
-        m_painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        m_painter.translate(0.5, 0.5);
+        FPainter.save();
+        FPainter.setRenderHint(QPainter::Antialiasing, true);
+        FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        FPainter.translate(0.5, 0.5);
     }
-    ~SmoothScope() { m_painter.restore(); }
-    QPainter& painter() { return m_painter; }
+    ~SmoothScope() { FPainter.restore(); }
+    QPainter& painter() { return FPainter; }
 
 private:
-    QPainter& m_painter;
+    QPainter& FPainter;
 };
 
 } // namespace

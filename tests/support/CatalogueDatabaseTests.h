@@ -42,7 +42,7 @@ protected:
     QString File(const QString& name, const QString& description)
     {
         TMemDataSet table;
-        test::FillFromDescription(table, description);
+        testing::FillFromDescription(table, description);
         const QString path = FFolder.filePath(name);
         table.SaveToFile(path);
         return path;

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 namespace {
 
@@ -151,4 +151,4 @@ void FillFromDescription(TMemDataSet& table, const QString& description)
     table.First();
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

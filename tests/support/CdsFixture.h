@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // Builds an open in-memory table from a text description, one statement a line:
 //
@@ -20,4 +20,4 @@ namespace vitralo::test {
 // EDatabaseError naming the line for anything it cannot read.
 void FillFromDescription(TMemDataSet& table, const QString& description);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

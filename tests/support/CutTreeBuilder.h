@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // A leaf of x * y: an offcut or waste rectangle (codRest -1: a reusable
 // offcut of the optimisation), nrPas its pre-order number.
@@ -67,4 +67,4 @@ inline TOptimizat Folosit(int x, int y, std::unique_ptr<TPasTaiere> radacina, bo
     return o;
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        module.reset();
+        Module.reset();
         DatabaseTest::TearDown();
         QDir(DataRoot5()).removeRecursively();
     }
@@ -59,12 +59,12 @@ protected:
     }
     bool Connect()
     {
-        module = std::make_unique<TDateGeamSQL>();
-        return module->Conecteaza();
+        Module = std::make_unique<TDateGeamSQL>();
+        return Module->Conecteaza();
     }
-    int Marker(const char* name) { return module->Setari()->ReadValInt("BazaDate", name, -1); }
+    int Marker(const char* name) { return Module->Setari()->ReadValInt("BazaDate", name, -1); }
 
-    std::unique_ptr<TDateGeamSQL> module;
+    std::unique_ptr<TDateGeamSQL> Module;
 };
 
 } // namespace vitralo::testing

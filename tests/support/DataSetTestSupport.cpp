@@ -1,6 +1,6 @@
 #include "support/DataSetTestSupport.h"
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 std::unique_ptr<TMemDataSet> MakeTable(const QStringList& rows)
 {
@@ -39,4 +39,4 @@ QStringList Column(TDataSet& dataSet, const QString& field)
     return values;
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // A small open table: Cod (wide string 10), Nume (wide string 30), Nr (integer),
 // Pret (float), Data (date-time), with the given rows "Cod|Nume|Nr|Pret|Data"
@@ -16,4 +16,4 @@ std::unique_ptr<TMemDataSet> MakeTable(const QStringList& rows);
 // The values of one field over the visible records, in order, as text ("<null>" for Null).
 QStringList Column(TDataSet& dataSet, const QString& field);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -17,25 +17,25 @@ class DataModuleTest : public DataModuleFixture { };
 TEST_P(DataModuleTest, FreshDatabaseGetsTablesMarkersAndOpenQueries)
 {
     ASSERT_TRUE(Connect());
-    EXPECT_EQ(module->ucVL.ProviderName, Db().Provider());
-    EXPECT_EQ(module->ucVL.TableNames().size(), 13);
+    EXPECT_EQ(Module->ucVL.ProviderName, Db().Provider());
+    EXPECT_EQ(Module->ucVL.TableNames().size(), 13);
     EXPECT_EQ(Marker("Versiune"), 4);
     EXPECT_EQ(Marker("AutoIncFixSQLite"), 1);
-    EXPECT_TRUE(module->uqComNeexec.Active());
-    EXPECT_TRUE(module->uqDimNeexec.Active());
-    EXPECT_EQ(module->SQL_NOW(), IsSQLite() ? "DATETIME()" : "NOW()");
+    EXPECT_TRUE(Module->uqComNeexec.Active());
+    EXPECT_TRUE(Module->uqDimNeexec.Active());
+    EXPECT_EQ(Module->SQL_NOW(), IsSQLite() ? "DATETIME()" : "NOW()");
     if (IsPostgreSQL()) {
-        EXPECT_EQ(module->ucVL.ExecScalar("SELECT current_schema()").toString(), "vitralo");
+        EXPECT_EQ(Module->ucVL.ExecScalar("SELECT current_schema()").toString(), "vitralo");
     }
-    EXPECT_EQ(module->CaleBazaSQLite().isEmpty(), !IsSQLite());
+    EXPECT_EQ(Module->CaleBazaSQLite().isEmpty(), !IsSQLite());
     // the server's clock agrees with ours within a minute
-    EXPECT_NEAR(module->DataDePeServer(), Now(), 60.0 / 86400);
+    EXPECT_NEAR(Module->DataDePeServer(), Now(), 60.0 / 86400);
 }
 
 TEST_P(DataModuleTest, TheQueriesWriteWithTheSystemsColumnNames)
 {
     ASSERT_TRUE(Connect());
-    TSqlQuery& orders = module->uqComNeexec;
+    TSqlQuery& orders = Module->uqComNeexec;
     orders.Append();
     orders.FieldByName("Fisier").SetAsString("Comanda 1");
     orders.FieldByName("DataCreare").SetValue(QDate(2025, 3, 4));
@@ -43,9 +43,9 @@ TEST_P(DataModuleTest, TheQueriesWriteWithTheSystemsColumnNames)
     EXPECT_EQ(orders.FieldByName("ID").AsInteger(), 1);
     EXPECT_EQ(orders.Fields(0).FieldName(), "ID");
     EXPECT_EQ(orders.FieldByName("datacreare").FieldName(), "DataCreare");
-    module->uqMinData.SetSQL("SELECT MIN(DataCreare) AS D FROM ComNeexec");
-    module->uqMinData.Open();
-    EXPECT_EQ(module->uqMinData.FieldByName("D").Value().toDate(), QDate(2025, 3, 4));
+    Module->uqMinData.SetSQL("SELECT MIN(DataCreare) AS D FROM ComNeexec");
+    Module->uqMinData.Open();
+    EXPECT_EQ(Module->uqMinData.FieldByName("D").Value().toDate(), QDate(2025, 3, 4));
 }
 
 TEST_P(DataModuleTest, PreviousVersionIsUpgradedWithItsDataKept)
@@ -67,13 +67,13 @@ TEST_P(DataModuleTest, PreviousVersionIsUpgradedWithItsDataKept)
     }
     ASSERT_TRUE(Connect());
     EXPECT_EQ(Marker("Versiune"), 4);
-    for (const TSqlColumnInfo& column : module->ucVL.TableColumns("DimExec")) {
+    for (const TSqlColumnInfo& column : Module->ucVL.TableColumns("DimExec")) {
         if (column.Name.startsWith("CodGeam", Qt::CaseInsensitive) ||
             column.Name.startsWith("CodDist", Qt::CaseInsensitive)) {
             EXPECT_EQ(column.Size, 30) << column.Name.toStdString();
         }
     }
-    QSqlQuery rows = module->ucVL.Execute("SELECT IDCom, CodGeam1, CodDist2 FROM DimExec ORDER BY ID");
+    QSqlQuery rows = Module->ucVL.Execute("SELECT IDCom, CodGeam1, CodDist2 FROM DimExec ORDER BY ID");
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(1).toString(), "G1-ăș");
     EXPECT_EQ(rows.value(2).toString(), "D");
@@ -81,16 +81,16 @@ TEST_P(DataModuleTest, PreviousVersionIsUpgradedWithItsDataKept)
     EXPECT_FALSE(rows.next());
     rows = QSqlQuery();
     // the deleted highest key is not handed out again
-    module->ucVL.ExecSQL("INSERT INTO DimExec (IDCom) VALUES (?)", {9});
-    EXPECT_EQ(module->ucVL.ExecScalar("SELECT MAX(ID) FROM DimExec").toInt(), 4);
+    Module->ucVL.ExecSQL("INSERT INTO DimExec (IDCom) VALUES (?)", {9});
+    EXPECT_EQ(Module->ucVL.ExecScalar("SELECT MAX(ID) FROM DimExec").toInt(), 4);
 }
 
 TEST_P(DataModuleTest, SettingsStoreReadsDefaultsWritesOnlyChangesAndDeletes)
 {
     ASSERT_TRUE(Connect());
-    TSetariDateCDS& settings = *module->Setari();
+    TSetariDateCDS& settings = *Module->Setari();
     int posts = 0;
-    module->uqSetari.AfterPost = [&](TDataSet&) { ++posts; };
+    Module->uqSetari.AfterPost = [&](TDataSet&) { ++posts; };
     EXPECT_EQ(settings.ReadValStr("Test", "Nume", "implicit"), "implicit");
     settings.WriteValStr("Test", "Nume", "Vitralo ăîșț");
     settings.WriteValStr("Test", "Nume", "Vitralo ăîșț");
@@ -132,7 +132,7 @@ TEST_P(DataModuleTest, LostServerConnectionIsAnsweredWithRetryOrCancel)
     ASSERT_TRUE(Connect());
     auto killSession = [&] {
         const qint64 id =
-            module->ucVL.ExecScalar(IsPostgreSQL() ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()").toLongLong();
+            Module->ucVL.ExecScalar(IsPostgreSQL() ? "SELECT pg_backend_pid()" : "SELECT CONNECTION_ID()").toLongLong();
         std::unique_ptr<TSqlConnection> admin = Direct();
         if (IsPostgreSQL())
             admin->ExecSQL("SELECT pg_terminate_backend(?)", {id});
@@ -142,15 +142,15 @@ TEST_P(DataModuleTest, LostServerConnectionIsAnsweredWithRetryOrCancel)
     ScriptedUserPrompt prompt;
     prompt.Answer(TMsgResult::OK).Answer(TMsgResult::Cancel);
     killSession();
-    module->uqStocGeam.Close();
-    module->uqStocGeam.Open(); // asked, reconnected, run again
+    Module->uqStocGeam.Close();
+    Module->uqStocGeam.Open(); // asked, reconnected, run again
     EXPECT_EQ(prompt.Messages(), QStringList({"Eroare de comunicare cu server-ul!\r\nSe va încerca reconectarea."}));
     if (IsPostgreSQL()) {
-        EXPECT_EQ(module->ucVL.ExecScalar("SELECT current_schema()").toString(), "vitralo");
+        EXPECT_EQ(Module->ucVL.ExecScalar("SELECT current_schema()").toString(), "vitralo");
     }
     killSession();
-    module->uqStocGeam.Close();
-    EXPECT_THROW(module->uqStocGeam.Open(), ESqlError);
+    Module->uqStocGeam.Close();
+    EXPECT_THROW(Module->uqStocGeam.Open(), ESqlError);
     EXPECT_EQ(prompt.Messages().size(), 2);
 }
 
@@ -169,7 +169,7 @@ TEST_P(DataModuleTest, CancelledConnectionGivesFalse)
         prompt.Messages()[1].endsWith(QString("\r\n\r\nEroare de conectare la %1:\"%2\".\"%3\". Încercați din nou?")
                                           .arg(Db().Provider(), Db().Address().Host, Db().Name())))
         << prompt.Messages()[1].toStdString();
-    EXPECT_EQ(module->Setari(), nullptr);
+    EXPECT_EQ(Module->Setari(), nullptr);
 }
 
 } // namespace vitralo::testing

@@ -28,52 +28,52 @@ protected:
         Conn().ExecSQL(
             "INSERT INTO Stoc (Cod, X, Pret, Zi) VALUES (?, ?, ?, ?)", {"4F", 3210, 12.5, QDate(2024, 1, 31)});
         Conn().ExecSQL("INSERT INTO Stoc (Cod, X) VALUES (?, ?)", {"6F", 2000});
-        query = std::make_unique<TSqlQuery>(&Conn(), "uqStoc");
-        query->SetSQL("SELECT * FROM Stoc");
-        query->KeyFields = "ID";
+        Query = std::make_unique<TSqlQuery>(&Conn(), "uqStoc");
+        Query->SetSQL("SELECT * FROM Stoc");
+        Query->KeyFields = "ID";
     }
     void TearDown() override
     {
-        query.reset();
+        Query.reset();
         DatabaseTest::TearDown();
     }
     int Count(const QString& where = "1=1")
     {
         return Conn().ExecScalar("SELECT COUNT(*) FROM Stoc WHERE " + where).toInt();
     }
-    std::unique_ptr<TSqlQuery> query;
+    std::unique_ptr<TSqlQuery> Query;
 };
 
 TEST_P(SqlQueryTest, OpenReadsEveryRowWithTypesSizesAndTheSystemsSpelling)
 {
-    query->SetIndexFieldNames("ID");
-    query->Open();
-    ASSERT_EQ(query->RecordCount(), 2);
-    EXPECT_EQ(query->Fields(0).FieldName(), "ID");
-    EXPECT_EQ(query->Fields(0).DataType(), ftAutoInc);
-    EXPECT_EQ(query->FieldByName("cod").FieldName(), "Cod");
-    EXPECT_EQ(query->FieldByName("Cod").DataType(), ftWideString);
-    EXPECT_EQ(query->FieldByName("Cod").Size(), 10);
-    EXPECT_EQ(query->FieldByName("Zi").DataType(), ftDate);
-    EXPECT_EQ(query->FieldByName("Zi").Value().toDate(), QDate(2024, 1, 31));
-    EXPECT_DOUBLE_EQ(query->FieldByName("Pret").AsFloat(), 12.5);
-    EXPECT_EQ(query->FieldByName("X").AsInteger(), 3210);
-    query->Next();
-    EXPECT_TRUE(query->FieldByName("Pret").IsNull());
-    EXPECT_TRUE(query->FieldByName("Zi").IsNull());
+    Query->SetIndexFieldNames("ID");
+    Query->Open();
+    ASSERT_EQ(Query->RecordCount(), 2);
+    EXPECT_EQ(Query->Fields(0).FieldName(), "ID");
+    EXPECT_EQ(Query->Fields(0).DataType(), ftAutoInc);
+    EXPECT_EQ(Query->FieldByName("cod").FieldName(), "Cod");
+    EXPECT_EQ(Query->FieldByName("Cod").DataType(), ftWideString);
+    EXPECT_EQ(Query->FieldByName("Cod").Size(), 10);
+    EXPECT_EQ(Query->FieldByName("Zi").DataType(), ftDate);
+    EXPECT_EQ(Query->FieldByName("Zi").Value().toDate(), QDate(2024, 1, 31));
+    EXPECT_DOUBLE_EQ(Query->FieldByName("Pret").AsFloat(), 12.5);
+    EXPECT_EQ(Query->FieldByName("X").AsInteger(), 3210);
+    Query->Next();
+    EXPECT_TRUE(Query->FieldByName("Pret").IsNull());
+    EXPECT_TRUE(Query->FieldByName("Zi").IsNull());
 }
 
 TEST_P(SqlQueryTest, ParametersAreBoundByNameOrPosition)
 {
-    query->SetSQL("SELECT * FROM Stoc WHERE Cod = :Cod AND X > ? AND Cod <> ':nu'");
-    query->SetParam("cod", "6F");
-    query->Params = {100};
-    query->Open();
-    ASSERT_EQ(query->RecordCount(), 1);
-    EXPECT_EQ(query->FieldByName("X").AsInteger(), 2000);
-    query->Close();
-    query->SetSQL("SELECT * FROM Stoc WHERE Cod = :Lipsa");
-    EXPECT_THROW(query->Open(), EDatabaseError);
+    Query->SetSQL("SELECT * FROM Stoc WHERE Cod = :Cod AND X > ? AND Cod <> ':nu'");
+    Query->SetParam("cod", "6F");
+    Query->Params = {100};
+    Query->Open();
+    ASSERT_EQ(Query->RecordCount(), 1);
+    EXPECT_EQ(Query->FieldByName("X").AsInteger(), 2000);
+    Query->Close();
+    Query->SetSQL("SELECT * FROM Stoc WHERE Cod = :Lipsa");
+    EXPECT_THROW(Query->Open(), EDatabaseError);
 }
 
 TEST_P(SqlQueryTest, NumberedParametersStandBesideNamedOnes)
@@ -126,40 +126,40 @@ TEST_P(SqlQueryTest, DateTimeValuesAreBoundAsDates)
 
 TEST_P(SqlQueryTest, ARollbackLeavesTheQueryShowingTheServersRows)
 {
-    query->SetIndexFieldNames("Cod");
-    query->Open();
+    Query->SetIndexFieldNames("Cod");
+    Query->Open();
     {
         TSqlTransaction transaction(Conn());
-        query->Append();
-        query->FieldByName("Cod").SetAsString("9F");
-        query->Post();
-        ASSERT_TRUE(query->Locate("Cod", "4F"));
-        query->Edit();
-        query->FieldByName("X").SetAsInteger(1);
-        query->Post();
-        ASSERT_TRUE(query->Locate("Cod", "6F"));
-        query->Delete();
-        EXPECT_EQ(query->RecordCount(), 2);
+        Query->Append();
+        Query->FieldByName("Cod").SetAsString("9F");
+        Query->Post();
+        ASSERT_TRUE(Query->Locate("Cod", "4F"));
+        Query->Edit();
+        Query->FieldByName("X").SetAsInteger(1);
+        Query->Post();
+        ASSERT_TRUE(Query->Locate("Cod", "6F"));
+        Query->Delete();
+        EXPECT_EQ(Query->RecordCount(), 2);
     } // rolled back
     EXPECT_EQ(Count(), 2);
-    ASSERT_EQ(query->RecordCount(), 2);
-    EXPECT_FALSE(query->Locate("Cod", "9F"));
-    ASSERT_TRUE(query->Locate("Cod", "4F"));
-    EXPECT_EQ(query->FieldByName("X").AsInteger(), 3210);
-    EXPECT_TRUE(query->Locate("Cod", "6F"));
+    ASSERT_EQ(Query->RecordCount(), 2);
+    EXPECT_FALSE(Query->Locate("Cod", "9F"));
+    ASSERT_TRUE(Query->Locate("Cod", "4F"));
+    EXPECT_EQ(Query->FieldByName("X").AsInteger(), 3210);
+    EXPECT_TRUE(Query->Locate("Cod", "6F"));
 
     // What a committed transaction posted stays, whatever a later transaction does.
     {
         TSqlTransaction transaction(Conn());
-        query->Edit();
-        query->FieldByName("X").SetAsInteger(7);
-        query->Post();
+        Query->Edit();
+        Query->FieldByName("X").SetAsInteger(7);
+        Query->Post();
         transaction.Commit();
     }
     {
         TSqlTransaction transaction(Conn());
     }
-    EXPECT_EQ(query->FieldByName("X").AsInteger(), 7);
+    EXPECT_EQ(Query->FieldByName("X").AsInteger(), 7);
     EXPECT_EQ(Count("X = 7"), 1);
 }
 
@@ -171,138 +171,138 @@ TEST_P(SqlQueryTest, ExplicitKeysThroughAnyPathKeepTheGeneratorAhead)
     // Deleting the largest keys does not hand them out again.
     Conn().ExecSQL("DELETE FROM Stoc WHERE ID >= 40");
     Conn().ExecSQL("INSERT INTO Stoc (ID, Cod) VALUES (?, ?)", {5, "C"});
-    query->Open();
-    query->Append();
-    query->FieldByName("Cod").SetAsString("D");
-    query->Post();
-    EXPECT_GT(query->FieldByName("ID").AsInteger(), 5);
+    Query->Open();
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("D");
+    Query->Post();
+    EXPECT_GT(Query->FieldByName("ID").AsInteger(), 5);
     EXPECT_EQ(Count(), 4);
 }
 
 TEST_P(SqlQueryTest, PostsAreWrittenBackByKeyAndInsertsLearnTheirKey)
 {
-    query->Open();
-    query->Append();
-    query->FieldByName("Cod").SetAsString("8F");
-    query->FieldByName("X").SetAsInteger(1500);
-    query->FieldByName("Zi").SetValue(QDate(2025, 6, 1));
-    query->Post();
-    EXPECT_EQ(query->FieldByName("ID").AsInteger(), 3);
+    Query->Open();
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("8F");
+    Query->FieldByName("X").SetAsInteger(1500);
+    Query->FieldByName("Zi").SetValue(QDate(2025, 6, 1));
+    Query->Post();
+    EXPECT_EQ(Query->FieldByName("ID").AsInteger(), 3);
     EXPECT_EQ(Count("Cod = '8F' AND X = 1500"), 1);
 
-    ASSERT_TRUE(query->Locate("Cod", "4F"));
-    query->Edit();
-    query->FieldByName("X").SetAsInteger(3000);
-    query->FieldByName("Nota").SetAsString("O'Neil");
-    query->Post();
+    ASSERT_TRUE(Query->Locate("Cod", "4F"));
+    Query->Edit();
+    Query->FieldByName("X").SetAsInteger(3000);
+    Query->FieldByName("Nota").SetAsString("O'Neil");
+    Query->Post();
     EXPECT_EQ(Count("ID = 1 AND X = 3000 AND Nota = 'O''Neil'"), 1);
 
-    ASSERT_TRUE(query->Locate("Cod", "6F"));
-    query->Delete();
+    ASSERT_TRUE(Query->Locate("Cod", "6F"));
+    Query->Delete();
     EXPECT_EQ(Count(), 2);
     EXPECT_EQ(Count("Cod = '6F'"), 0);
 }
 
 TEST_P(SqlQueryTest, ExplicitKeysMoveTheGeneratorOn)
 {
-    query->Open();
-    query->Append();
-    query->FieldByName("ID").SetAsInteger(50);
-    query->FieldByName("Cod").SetAsString("A");
-    query->Post();
-    query->Append();
-    query->FieldByName("Cod").SetAsString("B");
-    query->Post();
-    EXPECT_EQ(query->FieldByName("ID").AsInteger(), 51);
+    Query->Open();
+    Query->Append();
+    Query->FieldByName("ID").SetAsInteger(50);
+    Query->FieldByName("Cod").SetAsString("A");
+    Query->Post();
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("B");
+    Query->Post();
+    EXPECT_EQ(Query->FieldByName("ID").AsInteger(), 51);
 }
 
 TEST_P(SqlQueryTest, KeyViolationsAreRecognisedAndOtherFailuresPassUnchanged)
 {
-    query->Open();
-    query->Append();
-    query->FieldByName("Cod").SetAsString("4F");
+    Query->Open();
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("4F");
     try {
-        query->Post();
+        Query->Post();
         FAIL() << "duplicate accepted";
     } catch (const std::exception& error) {
-        EXPECT_TRUE(query->IsKeyViolation(error)) << error.what();
+        EXPECT_TRUE(Query->IsKeyViolation(error)) << error.what();
     }
-    EXPECT_EQ(query->State(), dsInsert);
-    query->FieldByName("Cod").Clear();
+    EXPECT_EQ(Query->State(), dsInsert);
+    Query->FieldByName("Cod").Clear();
     try {
-        query->Post();
+        Query->Post();
         FAIL() << "null accepted";
     } catch (const std::exception& error) {
-        EXPECT_FALSE(query->IsKeyViolation(error)) << error.what();
+        EXPECT_FALSE(Query->IsKeyViolation(error)) << error.what();
         EXPECT_NE(QString::fromUtf8(error.what()), "Key violation.");
     }
-    query->Cancel();
+    Query->Cancel();
     EXPECT_EQ(Count(), 2);
 }
 
 TEST_P(SqlQueryTest, RefreshReadsTheServerAgainAndStaysOnTheRecord)
 {
-    query->SetIndexFieldNames("Cod");
-    query->Open();
-    ASSERT_TRUE(query->Locate("Cod", "6F"));
+    Query->SetIndexFieldNames("Cod");
+    Query->Open();
+    ASSERT_TRUE(Query->Locate("Cod", "6F"));
     Conn().ExecSQL("UPDATE Stoc SET X = ? WHERE Cod = ?", {2500, "6F"});
     Conn().ExecSQL("INSERT INTO Stoc (Cod) VALUES (?)", {"5F"});
-    query->Refresh();
-    EXPECT_EQ(query->RecordCount(), 3);
-    EXPECT_EQ(query->FieldByName("Cod").AsString(), "6F");
-    EXPECT_EQ(query->FieldByName("X").AsInteger(), 2500);
-    EXPECT_EQ(query->RecNo(), 3);
+    Query->Refresh();
+    EXPECT_EQ(Query->RecordCount(), 3);
+    EXPECT_EQ(Query->FieldByName("Cod").AsString(), "6F");
+    EXPECT_EQ(Query->FieldByName("X").AsInteger(), 2500);
+    EXPECT_EQ(Query->RecNo(), 3);
 }
 
 TEST_P(SqlQueryTest, ThePostingRoutineSaysKeyViolationForEveryServer)
 {
-    query->Open();
-    query->Append();
-    query->FieldByName("Cod").SetAsString("6F");
+    Query->Open();
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("6F");
     try {
-        PostWithKeyViolationText(*query);
+        PostWithKeyViolationText(*Query);
         FAIL() << "duplicate accepted";
     } catch (const std::exception& error) {
         EXPECT_EQ(ExceptionMessage(error), "Key violation.");
     }
-    query->FieldByName("Cod").SetAsString("7F");
-    PostWithKeyViolationText(*query);
-    EXPECT_EQ(query->State(), dsBrowse);
+    Query->FieldByName("Cod").SetAsString("7F");
+    PostWithKeyViolationText(*Query);
+    EXPECT_EQ(Query->State(), dsBrowse);
     EXPECT_EQ(Count("Cod = '7F'"), 1);
 }
 
 TEST_P(SqlQueryTest, CachedUpdatesAreAppliedAllOrNothing)
 {
-    query->CachedUpdates = true;
-    query->Open();
-    query->Append();
-    query->FieldByName("Cod").SetAsString("9F");
-    query->Post();
-    ASSERT_TRUE(query->Locate("Cod", "6F"));
-    query->Edit();
-    query->FieldByName("X").SetAsInteger(1);
-    query->Post();
+    Query->CachedUpdates = true;
+    Query->Open();
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("9F");
+    Query->Post();
+    ASSERT_TRUE(Query->Locate("Cod", "6F"));
+    Query->Edit();
+    Query->FieldByName("X").SetAsInteger(1);
+    Query->Post();
     EXPECT_EQ(Count(), 2);
-    EXPECT_TRUE(query->UpdatesPending());
-    query->ApplyUpdates();
-    EXPECT_FALSE(query->UpdatesPending());
+    EXPECT_TRUE(Query->UpdatesPending());
+    Query->ApplyUpdates();
+    EXPECT_FALSE(Query->UpdatesPending());
     EXPECT_EQ(Count(), 3);
     EXPECT_EQ(Count("Cod = '6F' AND X = 1"), 1);
-    EXPECT_EQ(query->RecordCount(), 3);
+    EXPECT_EQ(Query->RecordCount(), 3);
 
     // the second change fails: the first is rolled back with it
-    query->Append();
-    query->FieldByName("Cod").SetAsString("10F");
-    query->Post();
-    query->Append();
-    query->FieldByName("Cod").SetAsString("4F");
-    query->Post();
-    EXPECT_THROW(query->ApplyUpdates(), ESqlError);
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("10F");
+    Query->Post();
+    Query->Append();
+    Query->FieldByName("Cod").SetAsString("4F");
+    Query->Post();
+    EXPECT_THROW(Query->ApplyUpdates(), ESqlError);
     EXPECT_FALSE(Conn().InTransaction());
     EXPECT_EQ(Count(), 3);
-    EXPECT_TRUE(query->UpdatesPending());
-    query->CancelUpdates();
-    EXPECT_EQ(query->RecordCount(), 3);
+    EXPECT_TRUE(Query->UpdatesPending());
+    Query->CancelUpdates();
+    EXPECT_EQ(Query->RecordCount(), 3);
 }
 
 TEST_P(SqlQueryTest, AnEmptyTextReachesTheTableAsAnEmptyTextNotNull)
@@ -345,10 +345,10 @@ TEST_P(SqlQueryTest, BrokenDateTextsReadAsNull)
         GTEST_SKIP() << "only SQLite keeps dates as texts";
     Conn().ExecSQL("UPDATE Stoc SET Zi = ? WHERE Cod = ?", {"2023-02-30", "4F"});
     Conn().ExecSQL("UPDATE Stoc SET Zi = ? WHERE Cod = ?", {"nonsense", "6F"});
-    query->Open();
-    EXPECT_TRUE(query->FieldByName("Zi").IsNull());
-    query->Next();
-    EXPECT_TRUE(query->FieldByName("Zi").IsNull());
+    Query->Open();
+    EXPECT_TRUE(Query->FieldByName("Zi").IsNull());
+    Query->Next();
+    EXPECT_TRUE(Query->FieldByName("Zi").IsNull());
 }
 
 TEST_P(SqlQueryTest, DateTextsOfEveryShapeReadAsTheirDay)
@@ -370,10 +370,10 @@ TEST_P(SqlQueryTest, DateTextsOfEveryShapeReadAsTheirDay)
     };
     for (const auto& c : cases) {
         Conn().ExecSQL("UPDATE Stoc SET Zi = ? WHERE Cod = ?", {QString::fromLatin1(c.text), "4F"});
-        query->Close();
-        query->Open();
-        ASSERT_TRUE(query->Locate("Cod", "4F"));
-        const TField& zi = query->FieldByName("Zi");
+        Query->Close();
+        Query->Open();
+        ASSERT_TRUE(Query->Locate("Cod", "4F"));
+        const TField& zi = Query->FieldByName("Zi");
         if (c.day.isValid())
             EXPECT_EQ(zi.Value().toDate(), c.day) << c.text;
         else
@@ -383,13 +383,13 @@ TEST_P(SqlQueryTest, DateTextsOfEveryShapeReadAsTheirDay)
 
 TEST_P(SqlQueryTest, ForcedFieldTypeWins)
 {
-    query->SetSQL("SELECT MIN(Zi) AS D FROM Stoc");
+    Query->SetSQL("SELECT MIN(Zi) AS D FROM Stoc");
     Conn().AddColumnSpellings({"D"});
-    query->SetFieldType("D", ftDate);
-    query->Open();
-    EXPECT_EQ(query->Fields(0).FieldName(), "D");
-    EXPECT_EQ(query->Fields(0).DataType(), ftDate);
-    EXPECT_EQ(query->Fields(0).Value().toDate(), QDate(2024, 1, 31));
+    Query->SetFieldType("D", ftDate);
+    Query->Open();
+    EXPECT_EQ(Query->Fields(0).FieldName(), "D");
+    EXPECT_EQ(Query->Fields(0).DataType(), ftDate);
+    EXPECT_EQ(Query->Fields(0).Value().toDate(), QDate(2024, 1, 31));
 }
 
 } // namespace vitralo::testing

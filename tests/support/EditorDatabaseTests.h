@@ -63,8 +63,8 @@ protected:
                     QString::fromUtf8(s[3]).toInt(), 1, QString::fromUtf8(s[4])});
     }
 
-    TDateGeamSQL& Data() { return *module; }
-    QVariant Scalar(const char* sql) { return module->ucVL.ExecScalar(QString::fromUtf8(sql)); }
+    TDateGeamSQL& Data() { return *Module; }
+    QVariant Scalar(const char* sql) { return Module->ucVL.ExecScalar(QString::fromUtf8(sql)); }
 
     ScriptedUserPrompt FPrompt;
 };

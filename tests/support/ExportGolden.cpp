@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 namespace {
 
@@ -78,4 +78,4 @@ QString DxfAuditErrors(const QStringList& dxfPaths)
     return {};
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

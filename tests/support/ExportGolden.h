@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // Compares bytes with the reference file tests/data/<relativePath>. A missing
 // reference is written once, for review, and the test fails.
@@ -17,4 +17,4 @@ QString DxfAuditErrors(const QStringList& dxfPaths);
 
 QByteArray ReadWholeFile(const QString& path);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -4,18 +4,18 @@
 
 namespace vitralo {
 
-FakeClock::FakeClock() : previous_(SetCurrentClock(this)) { }
+FakeClock::FakeClock() : FPrevious(SetCurrentClock(this)) { }
 
-FakeClock::~FakeClock() { SetCurrentClock(previous_); }
+FakeClock::~FakeClock() { SetCurrentClock(FPrevious); }
 
 void FakeClock::Sleep(int milliseconds)
 {
-    sleeps_.push_back(milliseconds);
-    now_ += milliseconds;
+    FSleeps.push_back(milliseconds);
+    FNow += milliseconds;
     if (OnSleep)
-        OnSleep(static_cast<int>(sleeps_.size()));
+        OnSleep(static_cast<int>(FSleeps.size()));
 }
 
-int64_t FakeClock::TotalSleptMs() const { return std::accumulate(sleeps_.begin(), sleeps_.end(), int64_t {0}); }
+int64_t FakeClock::TotalSleptMs() const { return std::accumulate(FSleeps.begin(), FSleeps.end(), int64_t {0}); }
 
 } // namespace vitralo

@@ -18,26 +18,26 @@ public:
     FakeClock& operator=(const FakeClock&) = delete;
 
     void Sleep(int milliseconds) override;
-    int64_t NowMs() const override { return now_; }
+    int64_t NowMs() const override { return FNow; }
 
     // Every pause asked for, in order.
-    const std::vector<int>& Sleeps() const { return sleeps_; }
+    const std::vector<int>& Sleeps() const { return FSleeps; }
     int64_t TotalSleptMs() const;
-    void Advance(int64_t milliseconds) { now_ += milliseconds; }
+    void Advance(int64_t milliseconds) { FNow += milliseconds; }
 
     // The wall-clock time Now and Date give; the machine's own until set.
-    QDateTime CurrentDateTime() const override { return wallClock_.isValid() ? wallClock_ : IClock::CurrentDateTime(); }
-    void SetCurrentDateTime(const QDateTime& value) { wallClock_ = value; }
+    QDateTime CurrentDateTime() const override { return FWallClock.isValid() ? FWallClock : IClock::CurrentDateTime(); }
+    void SetCurrentDateTime(const QDateTime& value) { FWallClock = value; }
 
     // Called after each pause with the number of pauses so far, e.g. to
     // release a file after the third attempt.
     std::function<void(int)> OnSleep;
 
 private:
-    int64_t now_ = 1'000'000;
-    QDateTime wallClock_;
-    std::vector<int> sleeps_;
-    IClock* previous_ = nullptr;
+    int64_t FNow = 1'000'000;
+    QDateTime FWallClock;
+    std::vector<int> FSleeps;
+    IClock* FPrevious = nullptr;
 };
 
 } // namespace vitralo

@@ -32,7 +32,7 @@ protected:
     void File(const QString& path, const QString& description)
     {
         TMemDataSet table;
-        test::FillFromDescription(table, description);
+        testing::FillFromDescription(table, description);
         table.SaveToFile(FRoot + path);
     }
 

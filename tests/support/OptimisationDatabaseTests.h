@@ -402,11 +402,11 @@ TGeamOpti GeamCuPlan(const QString& cod)
     g.ColiRamase = 0;
     g.Setari.AruncaXsauY = 100;
     g.Setari.AruncaXsiY = 100;
-    TDeOptimizat geam = test::Geam(1000, 2000);
+    TDeOptimizat geam = testing::Geam(1000, 2000);
     geam.NumeCom = QStringLiteral("A");
-    auto nod = test::NodCuResturi(3000, 2000, geam, TDirTaiere::dtVERT);
+    auto nod = testing::NodCuResturi(3000, 2000, geam, TDirTaiere::dtVERT);
     nod->Rest1->CodRest = -1;
-    g.Opti.push_back(test::Folosit(3000, 2000, std::move(nod)));
+    g.Opti.push_back(testing::Folosit(3000, 2000, std::move(nod)));
     return g;
 }
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 std::unique_ptr<TMemDataSet> MakeReportTable(const QString& name, const QStringList& fields, const QStringList& rows)
 {
@@ -121,4 +121,4 @@ int PdfPageCount(const QString& fileName)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -11,7 +11,7 @@
 // Texts in test failures as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // An open table named `name` with string fields, or integer ones written
 // "Name:i", float ones "Name:f", dates "Name:d", date-times "Name:t" (values
@@ -37,4 +37,4 @@ int PdfPageCount(const QString& fileName);
 // One line of pdfinfo ("Title", "Creator"), empty when absent.
 QString PdfInfo(const QString& fileName, const QString& key);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

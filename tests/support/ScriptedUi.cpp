@@ -4,57 +4,57 @@
 
 namespace vitralo {
 
-ScriptedUserPrompt::ScriptedUserPrompt() : previous_(SetUserPrompt(this)) { }
+ScriptedUserPrompt::ScriptedUserPrompt() : FPrevious(SetUserPrompt(this)) { }
 
-ScriptedUserPrompt::~ScriptedUserPrompt() { SetUserPrompt(previous_); }
+ScriptedUserPrompt::~ScriptedUserPrompt() { SetUserPrompt(FPrevious); }
 
 ScriptedUserPrompt& ScriptedUserPrompt::Answer(TMsgResult result)
 {
-    answers_.push_back(result);
+    FAnswers.push_back(result);
     return *this;
 }
 
 ScriptedUserPrompt& ScriptedUserPrompt::AnswerText(const QString& text)
 {
-    inputs_.emplace_back(QVariant(text));
+    FInputs.emplace_back(QVariant(text));
     return *this;
 }
 
 ScriptedUserPrompt& ScriptedUserPrompt::AnswerNumber(double value)
 {
-    inputs_.emplace_back(QVariant(value));
+    FInputs.emplace_back(QVariant(value));
     return *this;
 }
 
 ScriptedUserPrompt& ScriptedUserPrompt::AnswerDate(const QDate& date)
 {
-    inputs_.emplace_back(QVariant(date));
+    FInputs.emplace_back(QVariant(date));
     return *this;
 }
 
 ScriptedUserPrompt& ScriptedUserPrompt::AnswerFile(const QString& fileOrFolder)
 {
-    inputs_.emplace_back(QVariant(fileOrFolder));
+    FInputs.emplace_back(QVariant(fileOrFolder));
     return *this;
 }
 
 ScriptedUserPrompt& ScriptedUserPrompt::CancelInput()
 {
-    inputs_.emplace_back(std::nullopt);
+    FInputs.emplace_back(std::nullopt);
     return *this;
 }
 
 QStringList ScriptedUserPrompt::Messages() const
 {
     QStringList texts;
-    for (const Call& call : calls_) {
+    for (const Call& call : FCalls) {
         if (call.kind == Kind::Ask)
             texts.append(call.text);
     }
     return texts;
 }
 
-int ScriptedUserPrompt::UnusedAnswers() const { return static_cast<int>(answers_.size() + inputs_.size()); }
+int ScriptedUserPrompt::UnusedAnswers() const { return static_cast<int>(FAnswers.size() + FInputs.size()); }
 
 TMsgResult ScriptedUserPrompt::Ask(const QString& text, const QString& caption, TMsgIcon icon, TMsgButtons buttons)
 {
@@ -64,27 +64,27 @@ TMsgResult ScriptedUserPrompt::Ask(const QString& text, const QString& caption, 
     call.caption = caption;
     call.icon = icon;
     call.buttons = buttons;
-    calls_.push_back(call);
-    if (answers_.empty()) {
+    FCalls.push_back(call);
+    if (FAnswers.empty()) {
         // A plain message needs no script.
         if (buttons != TMsgButtons::OK)
             ADD_FAILURE() << "Unscripted question: " << text.toStdString();
         return ClosedResult(buttons);
     }
-    const TMsgResult result = answers_.front();
-    answers_.pop_front();
+    const TMsgResult result = FAnswers.front();
+    FAnswers.pop_front();
     return result;
 }
 
 std::optional<QVariant> ScriptedUserPrompt::NextInput(const Call& call)
 {
-    calls_.push_back(call);
-    if (inputs_.empty()) {
+    FCalls.push_back(call);
+    if (FInputs.empty()) {
         ADD_FAILURE() << "Unscripted input: " << call.text.toStdString();
         return std::nullopt;
     }
-    std::optional<QVariant> input = inputs_.front();
-    inputs_.pop_front();
+    std::optional<QVariant> input = FInputs.front();
+    FInputs.pop_front();
     return input;
 }
 
@@ -134,41 +134,41 @@ std::optional<QString> ScriptedUserPrompt::FolderName(const QString& caption, co
     return input ? std::optional<QString>(input->toString()) : std::nullopt;
 }
 
-ScriptedShell::ScriptedShell() : previous_(SetShell(this)) { }
+ScriptedShell::ScriptedShell() : FPrevious(SetShell(this)) { }
 
-ScriptedShell::~ScriptedShell() { SetShell(previous_); }
+ScriptedShell::~ScriptedShell() { SetShell(FPrevious); }
 
 ScriptedShell& ScriptedShell::ExitCode(int code)
 {
-    exitCodes_.push_back(code);
+    FExitCodes.push_back(code);
     return *this;
 }
 
 bool ScriptedShell::StartDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
-    calls_.push_back({Kind::StartDetached, program, arguments, workingDirectory});
+    FCalls.push_back({Kind::StartDetached, program, arguments, workingDirectory});
     return startsSucceed;
 }
 
 int ScriptedShell::RunAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
-    calls_.push_back({Kind::RunAndWait, program, arguments, workingDirectory});
-    if (exitCodes_.empty())
+    FCalls.push_back({Kind::RunAndWait, program, arguments, workingDirectory});
+    if (FExitCodes.empty())
         return 0;
-    const int code = exitCodes_.front();
-    exitCodes_.pop_front();
+    const int code = FExitCodes.front();
+    FExitCodes.pop_front();
     return code;
 }
 
 bool ScriptedShell::OpenDocument(const QString& fileOrAddress)
 {
-    calls_.push_back({Kind::OpenDocument, fileOrAddress, {}, {}});
+    FCalls.push_back({Kind::OpenDocument, fileOrAddress, {}, {}});
     return startsSucceed;
 }
 
 bool ScriptedShell::RestartProgram()
 {
-    calls_.push_back({Kind::RestartProgram, {}, {}, {}});
+    FCalls.push_back({Kind::RestartProgram, {}, {}, {}});
     return startsSucceed;
 }
 

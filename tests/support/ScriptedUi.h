@@ -45,7 +45,7 @@ public:
     ScriptedUserPrompt& AnswerFile(const QString& fileOrFolder); // open, save and folder choices
     ScriptedUserPrompt& CancelInput(); // the next input of any kind is cancelled
 
-    const std::vector<Call>& Calls() const { return calls_; }
+    const std::vector<Call>& Calls() const { return FCalls; }
     // The texts of the Ask calls, in order.
     QStringList Messages() const;
     int UnusedAnswers() const;
@@ -63,10 +63,10 @@ public:
 private:
     std::optional<QVariant> NextInput(const Call& call);
 
-    std::deque<TMsgResult> answers_;
-    std::deque<std::optional<QVariant>> inputs_; // nullopt: cancelled
-    std::vector<Call> calls_;
-    IUserPrompt* previous_ = nullptr;
+    std::deque<TMsgResult> FAnswers;
+    std::deque<std::optional<QVariant>> FInputs; // nullopt: cancelled
+    std::vector<Call> FCalls;
+    IUserPrompt* FPrevious = nullptr;
 };
 
 // A shell that starts nothing: it records every request and gives the scripted
@@ -93,7 +93,7 @@ public:
     // What StartDetached, OpenDocument and RestartProgram report.
     bool startsSucceed = true;
 
-    const std::vector<Call>& Calls() const { return calls_; }
+    const std::vector<Call>& Calls() const { return FCalls; }
 
     bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
     int RunAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
@@ -101,9 +101,9 @@ public:
     bool RestartProgram() override;
 
 private:
-    std::deque<int> exitCodes_;
-    std::vector<Call> calls_;
-    IShell* previous_ = nullptr;
+    std::deque<int> FExitCodes;
+    std::vector<Call> FCalls;
+    IShell* FPrevious = nullptr;
 };
 
 } // namespace vitralo

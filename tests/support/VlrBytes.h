@@ -63,7 +63,7 @@ private:
 inline QByteArray ComandaExternaVLR(const QString& creator, const QString& order, const QString& remark = {})
 {
     TMemDataSet pieces;
-    test::FillFromDescription(pieces,
+    testing::FillFromDescription(pieces,
         "field Descriere String 20\n"
         "field X Integer\n"
         "field Y Integer\n"

@@ -38,7 +38,7 @@ const QString kPdfFilter = QStringLiteral("Fisiere PDF (*.pdf)|*.pdf");
 
 } // namespace
 
-TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(parent), m_dataRoot(dataRoot)
+TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(parent), FDataRoot(dataRoot)
 {
     setObjectName(QStringLiteral("FormPreview"));
     setWindowTitle(QStringLiteral("Preview"));
@@ -46,17 +46,17 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
     setSizeGripEnabled(true);
 
     auto* bar = new QToolBar(this);
-    m_trackBar = new QSlider(Qt::Horizontal, bar);
-    m_trackBar->setObjectName(QStringLiteral("TrackBar1"));
-    m_trackBar->setToolTip(QStringLiteral("Zoom"));
-    m_trackBar->setRange(50, 150);
-    m_trackBar->setValue(100);
-    m_trackBar->setMaximumWidth(160);
-    bar->addWidget(m_trackBar);
-    connect(m_trackBar, &QSlider::valueChanged, this, [this](int value) {
+    FTrackBar = new QSlider(Qt::Horizontal, bar);
+    FTrackBar->setObjectName(QStringLiteral("TrackBar1"));
+    FTrackBar->setToolTip(QStringLiteral("Zoom"));
+    FTrackBar->setRange(50, 150);
+    FTrackBar->setValue(100);
+    FTrackBar->setMaximumWidth(160);
+    bar->addWidget(FTrackBar);
+    connect(FTrackBar, &QSlider::valueChanged, this, [this](int value) {
         SetZoom(value / 100.0);
-        if (m_trackBar->hasFocus())
-            m_scroll->setFocus();
+        if (FTrackBar->hasFocus())
+            FScroll->setFocus();
     });
     bar->addWidget(
         AddButton(QStringLiteral("ToolButton7"), QStringLiteral("Latime"), QStringLiteral("Zoom pe latime")));
@@ -73,10 +73,10 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
         connect(action, &QAction::triggered, this, move);
         return action;
     };
-    m_first = page(QStringLiteral("actnPageFirst"), QStringLiteral("|<"), [this] { SetPageNo(1); });
-    m_prior = page(QStringLiteral("actnPagePrev"), QStringLiteral("<"), [this] { SetPageNo(m_pageNo - 1); });
-    m_next = page(QStringLiteral("actnPageNext"), QStringLiteral(">"), [this] { SetPageNo(m_pageNo + 1); });
-    m_last = page(QStringLiteral("actnPageLast"), QStringLiteral(">|"), [this] { SetPageNo(PageCount()); });
+    FFirst = page(QStringLiteral("actnPageFirst"), QStringLiteral("|<"), [this] { SetPageNo(1); });
+    FPrior = page(QStringLiteral("actnPagePrev"), QStringLiteral("<"), [this] { SetPageNo(FPageNo - 1); });
+    FNext = page(QStringLiteral("actnPageNext"), QStringLiteral(">"), [this] { SetPageNo(FPageNo + 1); });
+    FLast = page(QStringLiteral("actnPageLast"), QStringLiteral(">|"), [this] { SetPageNo(PageCount()); });
     bar->addSeparator();
 
     QToolButton* print =
@@ -116,40 +116,40 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
     connect(pdf, &QToolButton::clicked, this, &TFormPreview::ExportPdfFromButton);
     bar->addWidget(pdf);
 
-    m_edit = AddButton(QStringLiteral("tbEdit"), QStringLiteral("Editeaza"), QStringLiteral("Editeaza sablonul"));
-    connect(m_edit, &QToolButton::clicked, this, [this] {
-        if (!m_templateFile.isEmpty())
-            Shell().OpenDocument(m_templateFile);
+    FEdit = AddButton(QStringLiteral("tbEdit"), QStringLiteral("Editeaza"), QStringLiteral("Editeaza sablonul"));
+    connect(FEdit, &QToolButton::clicked, this, [this] {
+        if (!FTemplateFile.isEmpty())
+            Shell().OpenDocument(FTemplateFile);
     });
-    bar->addWidget(m_edit);
+    bar->addWidget(FEdit);
 
     auto* spacer = new QWidget(bar);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     bar->addWidget(spacer);
-    m_pageLabel = new QLabel(QStringLiteral("Pag."), bar);
-    m_pageLabel->setObjectName(QStringLiteral("lblPagina"));
-    m_pageLabel->setMinimumWidth(100);
-    bar->addWidget(m_pageLabel);
+    FPageLabel = new QLabel(QStringLiteral("Pag."), bar);
+    FPageLabel->setObjectName(QStringLiteral("lblPagina"));
+    FPageLabel->setMinimumWidth(100);
+    bar->addWidget(FPageLabel);
     auto* close = new QPushButton(QStringLiteral("Inchide"), bar);
     close->setObjectName(QStringLiteral("Button1"));
     close->setAutoDefault(false);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     bar->addWidget(close);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("frxPreview1"));
-    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-    m_view = new TPreviewPageView;
-    m_scroll->setWidget(m_view);
-    m_scroll->viewport()->installEventFilter(this);
-    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    FScroll = new QScrollArea(this);
+    FScroll->setObjectName(QStringLiteral("frxPreview1"));
+    FScroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FScroll->setBackgroundRole(QPalette::Dark);
+    FView = new TPreviewPageView;
+    FScroll->setWidget(FView);
+    FScroll->viewport()->installEventFilter(this);
+    FScroll->setFocusPolicy(Qt::StrongFocus);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(m_scroll, 1);
+    layout->addWidget(FScroll, 1);
     resize(900, 700);
     PageChanged();
 }
@@ -167,63 +167,63 @@ QToolButton* TFormPreview::AddButton(const QString& name, const QString& text, c
 
 void TFormPreview::SetReport(TPreparedReport report, const QString& templateFile)
 {
-    m_report = std::move(report);
-    m_templateFile = templateFile;
-    m_edit->setEnabled(!templateFile.isEmpty());
-    m_pageNo = m_report.pages.empty() ? 0 : 1;
+    FReport = std::move(report);
+    FTemplateFile = templateFile;
+    FEdit->setEnabled(!templateFile.isEmpty());
+    FPageNo = FReport.pages.empty() ? 0 : 1;
     PageChanged();
 }
 
 void TFormPreview::SetPageNo(int pageNo)
 {
-    if (m_report.pages.empty())
+    if (FReport.pages.empty())
         return;
-    m_pageNo = std::clamp(pageNo, 1, PageCount());
+    FPageNo = std::clamp(pageNo, 1, PageCount());
     PageChanged();
 }
 
 void TFormPreview::PageChanged()
 {
-    m_pageLabel->setText(QString::asprintf("Pag. %d / %d", m_pageNo, PageCount()));
-    m_first->setEnabled(m_pageNo > 1);
-    m_prior->setEnabled(m_pageNo > 1);
-    m_next->setEnabled(m_pageNo < PageCount());
-    m_last->setEnabled(m_pageNo < PageCount());
-    m_view->SetPage(m_pageNo > 0 ? &m_report.pages[static_cast<size_t>(m_pageNo - 1)] : nullptr, m_zoom);
+    FPageLabel->setText(QString::asprintf("Pag. %d / %d", FPageNo, PageCount()));
+    FFirst->setEnabled(FPageNo > 1);
+    FPrior->setEnabled(FPageNo > 1);
+    FNext->setEnabled(FPageNo < PageCount());
+    FLast->setEnabled(FPageNo < PageCount());
+    FView->SetPage(FPageNo > 0 ? &FReport.pages[static_cast<size_t>(FPageNo - 1)] : nullptr, FZoom);
 }
 
 void TFormPreview::SetZoom(double zoom)
 {
-    m_zoom = std::clamp(zoom, 0.1, 10.0);
-    const int position = static_cast<int>(std::nearbyint(m_zoom * 100));
-    if (m_trackBar->value() != position) {
-        const QSignalBlocker block(m_trackBar);
-        m_trackBar->setValue(position);
+    FZoom = std::clamp(zoom, 0.1, 10.0);
+    const int position = static_cast<int>(std::nearbyint(FZoom * 100));
+    if (FTrackBar->value() != position) {
+        const QSignalBlocker block(FTrackBar);
+        FTrackBar->setValue(position);
     }
     PageChanged();
 }
 
 void TFormPreview::ZoomToWidth()
 {
-    if (m_pageNo == 0)
+    if (FPageNo == 0)
         return;
-    const QSizeF page = m_view->PageSizeAt100(m_report.pages[static_cast<size_t>(m_pageNo - 1)]);
-    const int width = m_scroll->viewport()->width() - 16 - m_scroll->verticalScrollBar()->sizeHint().width();
+    const QSizeF page = FView->PageSizeAt100(FReport.pages[static_cast<size_t>(FPageNo - 1)]);
+    const int width = FScroll->viewport()->width() - 16 - FScroll->verticalScrollBar()->sizeHint().width();
     SetZoom(width / page.width());
 }
 
 void TFormPreview::ZoomToPage()
 {
-    if (m_pageNo == 0)
+    if (FPageNo == 0)
         return;
-    const QSizeF page = m_view->PageSizeAt100(m_report.pages[static_cast<size_t>(m_pageNo - 1)]);
-    const QSize area = m_scroll->viewport()->size() - QSize(16, 16);
+    const QSizeF page = FView->PageSizeAt100(FReport.pages[static_cast<size_t>(FPageNo - 1)]);
+    const QSize area = FScroll->viewport()->size() - QSize(16, 16);
     SetZoom(std::min(area.width() / page.width(), area.height() / page.height()));
 }
 
 QStringList TFormPreview::ExportPagesForMail(TMailExportKind kind) const
 {
-    return vitralo::ExportPagesForMail(m_report, MailFolder(), kind);
+    return vitralo::ExportPagesForMail(FReport, MailFolder(), kind);
 }
 
 void TFormPreview::SendByMail()
@@ -237,7 +237,7 @@ void TFormPreview::SendByMail()
 
 void TFormPreview::Print()
 {
-    if (m_report.pages.empty())
+    if (FReport.pages.empty())
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setCopyCount(1);
@@ -249,7 +249,7 @@ void TFormPreview::Print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {
-        PrintReport(m_report, printer);
+        PrintReport(FReport, printer);
     } catch (const EReportError& error) {
         ShowMessage(error.Message());
     }
@@ -284,7 +284,7 @@ void TFormPreview::ExportPdfFromMenu()
 void TFormPreview::ExportPdf(const QString& fileName)
 {
     try {
-        ExportReportPdf(m_report, fileName, TPdfInfo {fileName, {}, {}});
+        ExportReportPdf(FReport, fileName, TPdfInfo {fileName, {}, {}});
     } catch (const EReportError& error) {
         ShowMessage(error.Message());
     }
@@ -301,7 +301,7 @@ void TFormPreview::showEvent(QShowEvent* event)
         setWindowState(windowState() | Qt::WindowMaximized);
     }
     SetZoom(TMemIniFile(ZoomIniName()).ReadInteger(kSetari, QStringLiteral("TrackBar1"), 100) / 100.0);
-    m_scroll->setFocus();
+    FScroll->setFocus();
 }
 
 void TFormPreview::hideEvent(QHideEvent* event)
@@ -309,7 +309,7 @@ void TFormPreview::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     if (event->spontaneous())
         return;
-    const int zoom = m_trackBar->value();
+    const int zoom = FTrackBar->value();
     SetReport({});
     try {
         TMemIniFile placement(PreviewIniName());
@@ -339,10 +339,10 @@ void TFormPreview::keyPressEvent(QKeyEvent* event)
 
 bool TFormPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == FScroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
-            SetZoom(m_zoom + wheel->angleDelta().y() / 1200.0);
+            SetZoom(FZoom + wheel->angleDelta().y() / 1200.0);
             return true;
         }
     }

@@ -29,19 +29,19 @@ public:
     // The pages to show from the first; templateFile is what the edit
     // button opens (none: the button is disabled).
     void SetReport(TPreparedReport report, const QString& templateFile = {});
-    const TPreparedReport& Report() const { return m_report; }
+    const TPreparedReport& Report() const { return FReport; }
 
-    int PageNo() const { return m_pageNo; } // from 1; 0 without pages
-    int PageCount() const { return static_cast<int>(m_report.pages.size()); }
+    int PageNo() const { return FPageNo; } // from 1; 0 without pages
+    int PageCount() const { return static_cast<int>(FReport.pages.size()); }
     void SetPageNo(int pageNo);
-    double Zoom() const { return m_zoom; }
+    double Zoom() const { return FZoom; }
     void SetZoom(double zoom);
     void ZoomToWidth();
     void ZoomToPage();
 
-    QString PreviewIniName() const { return m_dataRoot + QStringLiteral("Preview.ini"); }
-    QString ZoomIniName() const { return m_dataRoot + QStringLiteral("Preview1.ini"); }
-    QString MailFolder() const { return m_dataRoot + QStringLiteral("eMail/"); }
+    QString PreviewIniName() const { return FDataRoot + QStringLiteral("Preview.ini"); }
+    QString ZoomIniName() const { return FDataRoot + QStringLiteral("Preview1.ini"); }
+    QString MailFolder() const { return FDataRoot + QStringLiteral("eMail/"); }
 
     QStringList ExportPagesForMail(TMailExportKind kind) const;
     void SendByMail();
@@ -51,12 +51,12 @@ public:
     // From the menu: the save dialog from the name "File".
     void ExportPdfFromMenu();
 
-    QLabel* PageLabel() const { return m_pageLabel; }
-    QSlider* ZoomSlider() const { return m_trackBar; }
-    QAction* FirstAction() const { return m_first; }
-    QAction* PriorAction() const { return m_prior; }
-    QAction* NextAction() const { return m_next; }
-    QAction* LastAction() const { return m_last; }
+    QLabel* PageLabel() const { return FPageLabel; }
+    QSlider* ZoomSlider() const { return FTrackBar; }
+    QAction* FirstAction() const { return FFirst; }
+    QAction* PriorAction() const { return FPrior; }
+    QAction* NextAction() const { return FNext; }
+    QAction* LastAction() const { return FLast; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,20 +69,20 @@ private:
     void ExportPdf(const QString& fileName);
     QToolButton* AddButton(const QString& name, const QString& text, const QString& hint);
 
-    QString m_dataRoot;
-    TPreparedReport m_report;
-    QString m_templateFile;
-    int m_pageNo = 0;
-    double m_zoom = 1;
-    QSlider* m_trackBar = nullptr;
-    QLabel* m_pageLabel = nullptr;
-    QAction* m_first = nullptr;
-    QAction* m_prior = nullptr;
-    QAction* m_next = nullptr;
-    QAction* m_last = nullptr;
-    QToolButton* m_edit = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    TPreviewPageView* m_view = nullptr;
+    QString FDataRoot;
+    TPreparedReport FReport;
+    QString FTemplateFile;
+    int FPageNo = 0;
+    double FZoom = 1;
+    QSlider* FTrackBar = nullptr;
+    QLabel* FPageLabel = nullptr;
+    QAction* FFirst = nullptr;
+    QAction* FPrior = nullptr;
+    QAction* FNext = nullptr;
+    QAction* FLast = nullptr;
+    QToolButton* FEdit = nullptr;
+    QScrollArea* FScroll = nullptr;
+    TPreviewPageView* FView = nullptr;
 };
 
 } // namespace vitralo

@@ -28,8 +28,8 @@ QSizeF TPreviewPageView::PageSizeAt100(const TPreparedPage& page) const
 
 void TPreviewPageView::SetPage(const TPreparedPage* page, double zoom)
 {
-    m_page = page;
-    m_zoom = zoom;
+    FPage = page;
+    FZoom = zoom;
     if (page) {
         const QSizeF size = PageSizeAt100(*page) * zoom;
         setFixedSize(static_cast<int>(std::ceil(size.width())) + 2 * kBorder,
@@ -42,13 +42,13 @@ void TPreviewPageView::SetPage(const TPreparedPage* page, double zoom)
 
 void TPreviewPageView::paintEvent(QPaintEvent*)
 {
-    if (!m_page)
+    if (!FPage)
         return;
     QPainter painter(this);
-    const QRectF target(QPointF(kBorder, kBorder), PageSizeAt100(*m_page) * m_zoom);
+    const QRectF target(QPointF(kBorder, kBorder), PageSizeAt100(*FPage) * FZoom);
     painter.fillRect(target, Qt::white);
     painter.setClipRect(target);
-    PaintReportPage(painter, *m_page, target);
+    PaintReportPage(painter, *FPage, target);
 }
 
 } // namespace vitralo

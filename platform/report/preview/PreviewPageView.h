@@ -18,8 +18,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const TPreparedPage* m_page = nullptr;
-    double m_zoom = 1;
+    const TPreparedPage* FPage = nullptr;
+    double FZoom = 1;
 };
 
 } // namespace vitralo

@@ -15,89 +15,89 @@ namespace {
 
 class KVComboBoxTest : public ::testing::Test {
 protected:
-    KVComboBoxTest() : combo(&window, &clock)
+    KVComboBoxTest() : Combo(&Window, &Clock)
     {
-        combo.addItems({"Float 4", "Float 6", "Stopsol", "Șablon", "Bronz"});
-        combo.Beep = [this] { ++beeps; };
-        combo.setGeometry(10, 10, 120, 24);
-        window.resize(300, 200);
-        window.show();
-        combo.setFocus();
+        Combo.addItems({"Float 4", "Float 6", "Stopsol", "Șablon", "Bronz"});
+        Combo.Beep = [this] { ++Beeps; };
+        Combo.setGeometry(10, 10, 120, 24);
+        Window.resize(300, 200);
+        Window.show();
+        Combo.setFocus();
     }
 
     void Type(QChar c, int pauseMs = 100)
     {
-        clock.Advance(pauseMs);
-        QTest::keyClick(&combo, c.toLatin1() ? c.toLatin1() : 's');
+        Clock.Advance(pauseMs);
+        QTest::keyClick(&Combo, c.toLatin1() ? c.toLatin1() : 's');
     }
 
-    FakeClock clock;
-    QWidget window;
-    TKVComboBox combo;
-    int beeps = 0;
+    FakeClock Clock;
+    QWidget Window;
+    TKVComboBox Combo;
+    int Beeps = 0;
 };
 
 TEST_F(KVComboBoxTest, QuickSearchByKeyPressesOnAClosedList)
 {
-    QSignalSpy changes(&combo, &QComboBox::activated);
-    combo.setCurrentIndex(0);
+    QSignalSpy changes(&Combo, &QComboBox::activated);
+    Combo.setCurrentIndex(0);
     Type('f', 2000);
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(Combo.currentIndex(), 0);
     Type('f'); // the same letter again: the next item beginning with it
-    EXPECT_EQ(combo.currentIndex(), 1);
+    EXPECT_EQ(Combo.currentIndex(), 1);
     Type('f');
-    EXPECT_EQ(combo.currentIndex(), 0);
+    EXPECT_EQ(Combo.currentIndex(), 0);
     Type('s', 1500); // a new search after the window
-    EXPECT_EQ(combo.currentIndex(), 2);
+    EXPECT_EQ(Combo.currentIndex(), 2);
     Type('a'); // "sa" finds Șablon, accents ignored
-    EXPECT_EQ(combo.currentIndex(), 3);
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(Combo.currentIndex(), 3);
+    EXPECT_EQ(Beeps, 0);
     Type('x');
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(combo.currentIndex(), 3);
-    EXPECT_EQ(combo.SearchText(), "sa");
+    EXPECT_EQ(Beeps, 1);
+    EXPECT_EQ(Combo.currentIndex(), 3);
+    EXPECT_EQ(Combo.SearchText(), "sa");
     EXPECT_EQ(changes.count(), 5);
 }
 
 TEST_F(KVComboBoxTest, ArrowsChangeNothingOnAClosedListAndAltDownOpensIt)
 {
-    combo.setCurrentIndex(1);
-    QTest::keyClick(&combo, Qt::Key_Down);
-    QTest::keyClick(&combo, Qt::Key_Up);
-    EXPECT_EQ(combo.currentIndex(), 1);
-    EXPECT_FALSE(combo.view()->isVisible());
-    QTest::keyClick(&combo, Qt::Key_Down, Qt::AltModifier);
-    EXPECT_TRUE(combo.view()->isVisible());
-    combo.hidePopup();
+    Combo.setCurrentIndex(1);
+    QTest::keyClick(&Combo, Qt::Key_Down);
+    QTest::keyClick(&Combo, Qt::Key_Up);
+    EXPECT_EQ(Combo.currentIndex(), 1);
+    EXPECT_FALSE(Combo.view()->isVisible());
+    QTest::keyClick(&Combo, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(Combo.view()->isVisible());
+    Combo.hidePopup();
 }
 
 TEST_F(KVComboBoxTest, SearchInAnOpenListReportsOneChangeWhenItCloses)
 {
-    QSignalSpy changes(&combo, &QComboBox::activated);
-    combo.setCurrentIndex(0);
-    combo.showPopup();
-    ASSERT_TRUE(combo.view()->isVisible());
-    clock.Advance(2000);
-    QTest::keyClick(combo.view(), 'b');
-    EXPECT_EQ(combo.currentIndex(), 4);
+    QSignalSpy changes(&Combo, &QComboBox::activated);
+    Combo.setCurrentIndex(0);
+    Combo.showPopup();
+    ASSERT_TRUE(Combo.view()->isVisible());
+    Clock.Advance(2000);
+    QTest::keyClick(Combo.view(), 'b');
+    EXPECT_EQ(Combo.currentIndex(), 4);
     EXPECT_EQ(changes.count(), 0);
-    combo.hidePopup();
+    Combo.hidePopup();
     EXPECT_EQ(changes.count(), 1);
-    EXPECT_GT(combo.ItemWidth(), combo.fontMetrics().horizontalAdvance("Stopsol"));
+    EXPECT_GT(Combo.ItemWidth(), Combo.fontMetrics().horizontalAdvance("Stopsol"));
 }
 
 TEST_F(KVComboBoxTest, GroupTitlesAreSkippedInTheDirectionOfTheMove)
 {
-    combo.setCurrentIndex(2);
-    combo.SeteazaTitluriGrupe({2});
-    EXPECT_EQ(combo.currentIndex(), 3);
-    combo.setCurrentIndex(2); // moving up onto the title
-    EXPECT_EQ(combo.currentIndex(), 1);
+    Combo.setCurrentIndex(2);
+    Combo.SeteazaTitluriGrupe({2});
+    EXPECT_EQ(Combo.currentIndex(), 3);
+    Combo.setCurrentIndex(2); // moving up onto the title
+    EXPECT_EQ(Combo.currentIndex(), 1);
 }
 
 TEST(KVDBComboBox, ShowsAndWritesItsField)
 {
-    auto table = test::MakeTable({"A|Float|1|1|", "B|Bronz|2|2|"});
+    auto table = testing::MakeTable({"A|Float|1|1|", "B|Bronz|2|2|"});
     TKVDBComboBox combo;
     combo.addItems({"Bronz", "Float"});
     combo.SetDataField(table.get(), "Nume");

@@ -32,10 +32,10 @@ class FilterGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(database.Available()) << database.SkipReason();
-        savedDate = ProgramFormat().ShortDateFormat;
+        ASSERT_TRUE(Database.Available()) << Database.SkipReason();
+        SavedDate = ProgramFormat().ShortDateFormat;
         ProgramFormat().ShortDateFormat = QStringLiteral("dd.MM.yyyy");
-        TSqlConnection& c = database.Connection();
+        TSqlConnection& c = Database.Connection();
         c.ExecSQL("CREATE TABLE Geamuri (Cod INTEGER, Data DATE, Moment DATETIME, Denumire VARCHAR(40), "
                   "Grosime FLOAT, Tip VARCHAR(1))");
         const char* rows[][6] = {
@@ -48,23 +48,23 @@ protected:
         for (const auto& r : rows)
             c.ExecSQL("INSERT INTO Geamuri VALUES (?, ?, ?, ?, ?, ?)",
                 {QString(r[0]).toInt(), r[1], r[2], r[3], QString(r[4]).toDouble(), r[5]});
-        query = std::make_unique<TSqlQuery>(&c, "qGeamuri");
-        query->SetSQL("SELECT * FROM Geamuri");
-        grid = std::make_unique<TDBGridFilter>();
-        grid->setObjectName("gfGeamuri");
-        grid->resize(640, 240);
-        grid->SetCDS(query.get());
-        grid->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-        grid->Open();
+        Query = std::make_unique<TSqlQuery>(&c, "qGeamuri");
+        Query->SetSQL("SELECT * FROM Geamuri");
+        Grid = std::make_unique<TDBGridFilter>();
+        Grid->setObjectName("gfGeamuri");
+        Grid->resize(640, 240);
+        Grid->SetCDS(Query.get());
+        Grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Grid.get()));
+        Grid->Open();
         Settle();
     }
 
     void TearDown() override
     {
-        grid.reset();
-        query.reset();
-        ProgramFormat().ShortDateFormat = savedDate;
+        Grid.reset();
+        Query.reset();
+        ProgramFormat().ShortDateFormat = SavedDate;
     }
 
     static void Settle()
@@ -73,220 +73,220 @@ protected:
             QApplication::processEvents();
     }
 
-    QStringList Codes() const { return test::Column(*query, "Cod"); }
+    QStringList Codes() const { return testing::Column(*Query, "Cod"); }
     QLineEdit* Edit(QWidget* w) const { return qobject_cast<QLineEdit*>(w); }
     TFilterDateEdit* DateEdit(QWidget* w) const { return qobject_cast<TFilterDateEdit*>(w); }
     int Left(int column) const
     {
-        return grid->DBGrid()->TitleRect(column).left() + grid->DBGrid()->x() - grid->PanelFiltru()->x();
+        return Grid->DBGrid()->TitleRect(column).left() + Grid->DBGrid()->x() - Grid->PanelFiltru()->x();
     }
 
-    TTestDatabase database {TServerKind::SQLite};
-    std::unique_ptr<TSqlQuery> query;
-    std::unique_ptr<TDBGridFilter> grid;
-    QString savedDate;
+    TTestDatabase Database {TServerKind::SQLite};
+    std::unique_ptr<TSqlQuery> Query;
+    std::unique_ptr<TDBGridFilter> Grid;
+    QString SavedDate;
 };
 
 TEST_F(FilterGridTest, EditorsFitEachColumnType)
 {
-    ASSERT_EQ(grid->DBGrid()->ColumnCount(), 6);
+    ASSERT_EQ(Grid->DBGrid()->ColumnCount(), 6);
     // Integer: two edits. Date: two date editors; date-time: the pair with "Acum".
-    EXPECT_TRUE(Edit(grid->UpperEditor(0)) && grid->UpperEditor(0)->isVisible());
-    EXPECT_TRUE(Edit(grid->LowerEditor(0)) && grid->LowerEditor(0)->isVisible());
-    ASSERT_TRUE(DateEdit(grid->UpperEditor(1)) && DateEdit(grid->LowerEditor(1)));
-    EXPECT_FALSE(DateEdit(grid->UpperEditor(1))->WithNow());
-    EXPECT_TRUE(grid->UpperEditor(1)->isVisible() && grid->LowerEditor(1)->isVisible());
-    ASSERT_TRUE(DateEdit(grid->UpperEditor(2)));
-    EXPECT_TRUE(DateEdit(grid->UpperEditor(2))->WithNow());
+    EXPECT_TRUE(Edit(Grid->UpperEditor(0)) && Grid->UpperEditor(0)->isVisible());
+    EXPECT_TRUE(Edit(Grid->LowerEditor(0)) && Grid->LowerEditor(0)->isVisible());
+    ASSERT_TRUE(DateEdit(Grid->UpperEditor(1)) && DateEdit(Grid->LowerEditor(1)));
+    EXPECT_FALSE(DateEdit(Grid->UpperEditor(1))->WithNow());
+    EXPECT_TRUE(Grid->UpperEditor(1)->isVisible() && Grid->LowerEditor(1)->isVisible());
+    ASSERT_TRUE(DateEdit(Grid->UpperEditor(2)));
+    EXPECT_TRUE(DateEdit(Grid->UpperEditor(2))->WithNow());
     // Text: the condition button above the value editor.
-    EXPECT_TRUE(grid->ConditionButton(3)->isVisible());
-    EXPECT_EQ(grid->ConditionButton(3)->text(), "avand inclus");
-    EXPECT_FALSE(grid->UpperEditor(3)->isVisible());
-    EXPECT_TRUE(grid->LowerEditor(3)->isVisible());
+    EXPECT_TRUE(Grid->ConditionButton(3)->isVisible());
+    EXPECT_EQ(Grid->ConditionButton(3)->text(), "avand inclus");
+    EXPECT_FALSE(Grid->UpperEditor(3)->isVisible());
+    EXPECT_TRUE(Grid->LowerEditor(3)->isVisible());
     // Float: one editor only.
-    EXPECT_FALSE(grid->UpperEditor(4)->isVisible());
-    EXPECT_TRUE(grid->LowerEditor(4)->isVisible());
-    EXPECT_FALSE(grid->ConditionButton(4)->isVisible());
+    EXPECT_FALSE(Grid->UpperEditor(4)->isVisible());
+    EXPECT_TRUE(Grid->LowerEditor(4)->isVisible());
+    EXPECT_FALSE(Grid->ConditionButton(4)->isVisible());
     // Under the titles: 3 pixels in, the upper row at 0 and the lower at 16.
-    EXPECT_EQ(grid->LowerEditor(0)->x(), Left(0) + 3);
-    EXPECT_EQ(grid->LowerEditor(0)->y(), 16);
-    EXPECT_EQ(grid->UpperEditor(0)->y(), 0);
-    EXPECT_EQ(grid->LowerEditor(0)->width(), grid->DBGrid()->columnWidth(0) - 2);
+    EXPECT_EQ(Grid->LowerEditor(0)->x(), Left(0) + 3);
+    EXPECT_EQ(Grid->LowerEditor(0)->y(), 16);
+    EXPECT_EQ(Grid->UpperEditor(0)->y(), 0);
+    EXPECT_EQ(Grid->LowerEditor(0)->width(), Grid->DBGrid()->columnWidth(0) - 2);
 }
 
 TEST_F(FilterGridTest, EditorsFollowColumnWidthsAndScrolling)
 {
-    grid->DBGrid()->setColumnWidth(0, 140);
+    Grid->DBGrid()->setColumnWidth(0, 140);
     Settle();
-    EXPECT_EQ(grid->LowerEditor(0)->width(), 138);
-    EXPECT_EQ(grid->LowerEditor(1)->x(), Left(1) + 3);
+    EXPECT_EQ(Grid->LowerEditor(0)->width(), 138);
+    EXPECT_EQ(Grid->LowerEditor(1)->x(), Left(1) + 3);
     for (int c = 0; c < 6; ++c)
-        grid->DBGrid()->setColumnWidth(c, 200);
+        Grid->DBGrid()->setColumnWidth(c, 200);
     Settle();
-    grid->DBGrid()->horizontalScrollBar()->setValue(420);
+    Grid->DBGrid()->horizontalScrollBar()->setValue(420);
     Settle();
     // Columns 0 and 1 are out of view now; column 3 follows its title.
-    EXPECT_FALSE(grid->LowerEditor(0)->isVisible());
-    EXPECT_FALSE(grid->LowerEditor(1)->isVisible());
-    EXPECT_TRUE(grid->LowerEditor(3)->isVisible());
-    EXPECT_EQ(grid->LowerEditor(3)->x(), Left(3) + 3);
+    EXPECT_FALSE(Grid->LowerEditor(0)->isVisible());
+    EXPECT_FALSE(Grid->LowerEditor(1)->isVisible());
+    EXPECT_TRUE(Grid->LowerEditor(3)->isVisible());
+    EXPECT_EQ(Grid->LowerEditor(3)->x(), Left(3) + 3);
 }
 
 TEST_F(FilterGridTest, ConditionButtonCyclesAndHidesTheValueForEmptyConditions)
 {
-    QToolButton* button = grid->ConditionButton(3);
+    QToolButton* button = Grid->ConditionButton(3);
     QStringList seen;
     for (int i = 0; i < 6; ++i) {
         QTest::mouseClick(button, Qt::LeftButton);
         seen << button->text();
-        EXPECT_EQ(grid->LowerEditor(3)->isVisible(), ConditionNeedsValue(button->text())) << i;
+        EXPECT_EQ(Grid->LowerEditor(3)->isVisible(), ConditionNeedsValue(button->text())) << i;
     }
     EXPECT_EQ(seen, QStringList({"terminadu-se cu", "diferit de", "vid", "non vid", "incepand cu", "avand inclus"}));
 }
 
 TEST_F(FilterGridTest, TypedFiltersApplyWithEnterAndEscapeCancels)
 {
-    QTest::keyClicks(grid->UpperEditor(0), "2");
-    QTest::keyClicks(grid->LowerEditor(0), "12");
-    QTest::keyClick(grid->LowerEditor(0), Qt::Key_Return);
+    QTest::keyClicks(Grid->UpperEditor(0), "2");
+    QTest::keyClicks(Grid->LowerEditor(0), "12");
+    QTest::keyClick(Grid->LowerEditor(0), Qt::Key_Return);
     EXPECT_EQ(Codes(), QStringList({"2", "3", "4", "12"}));
-    QTest::keyClicks(grid->LowerEditor(3), "o'n");
-    QTest::keyClick(grid->LowerEditor(3), Qt::Key_Return);
+    QTest::keyClicks(Grid->LowerEditor(3), "o'n");
+    QTest::keyClick(Grid->LowerEditor(3), Qt::Key_Return);
     EXPECT_EQ(Codes(), QStringList({"3"}));
-    EXPECT_EQ(grid->FiltruLoc(), "(((Cod >= 2) and (Cod <= 12))) AND ((LOWER(Denumire) LIKE '%o''n%'))");
-    QTest::keyClick(grid->LowerEditor(3), Qt::Key_Escape);
+    EXPECT_EQ(Grid->FiltruLoc(), "(((Cod >= 2) and (Cod <= 12))) AND ((LOWER(Denumire) LIKE '%o''n%'))");
+    QTest::keyClick(Grid->LowerEditor(3), Qt::Key_Escape);
     EXPECT_EQ(Codes().size(), 5);
-    EXPECT_EQ(Edit(grid->LowerEditor(0))->text(), "");
+    EXPECT_EQ(Edit(Grid->LowerEditor(0))->text(), "");
 }
 
 TEST_F(FilterGridTest, DecimalCommaNumberFilter)
 {
     ScopedDecimalSeparator comma(u',');
-    QTest::keyClicks(grid->LowerEditor(4), "10,25");
-    QTest::keyClick(grid->LowerEditor(4), Qt::Key_Return);
+    QTest::keyClicks(Grid->LowerEditor(4), "10,25");
+    QTest::keyClick(Grid->LowerEditor(4), Qt::Key_Return);
     EXPECT_EQ(Codes(), QStringList({"12"}));
 }
 
 TEST_F(FilterGridTest, MonthSelectionTakesTheWholeMonthOnly)
 {
-    grid->SeteazaData(3, 2024, "Moment");
+    Grid->SeteazaData(3, 2024, "Moment");
     EXPECT_EQ(Codes(), QStringList({"2", "3", "12"}));
-    grid->DeseteazaData("Moment");
-    grid->SeteazaData(3, 2024, "Data");
+    Grid->DeseteazaData("Moment");
+    Grid->SeteazaData(3, 2024, "Data");
     EXPECT_EQ(Codes(), QStringList({"2", "3", "12"}));
-    grid->DeseteazaData("Data");
+    Grid->DeseteazaData("Data");
     EXPECT_EQ(Codes().size(), 5);
 }
 
 TEST_F(FilterGridTest, SortingByTitleClicks)
 {
-    QHeaderView* header = grid->DBGrid()->horizontalHeader();
+    QHeaderView* header = Grid->DBGrid()->horizontalHeader();
     const auto click = [&](int column, Qt::KeyboardModifiers modifiers = {}) {
         const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
     };
     click(4);
-    EXPECT_EQ(grid->IndexFieldNames(), "Grosime");
+    EXPECT_EQ(Grid->IndexFieldNames(), "Grosime");
     click(0, Qt::ControlModifier);
-    EXPECT_EQ(grid->IndexFieldNames(), "Grosime;Cod");
+    EXPECT_EQ(Grid->IndexFieldNames(), "Grosime;Cod");
     click(3);
-    EXPECT_EQ(grid->IndexFieldNames(), "Denumire");
+    EXPECT_EQ(Grid->IndexFieldNames(), "Denumire");
     EXPECT_EQ(Codes(), QStringList({"12", "3", "1", "4", "2"}));
     click(3); // the sorted column again: no sort
-    EXPECT_EQ(grid->IndexFieldNames(), "");
+    EXPECT_EQ(Grid->IndexFieldNames(), "");
 }
 
 TEST_F(FilterGridTest, ColumnChooserHidesAColumnAndCancelDiscards)
 {
-    grid->ShowColumnChooser();
-    TKVCheckListBox* list = grid->ColumnChooserList();
+    Grid->ShowColumnChooser();
+    TKVCheckListBox* list = Grid->ColumnChooserList();
     ASSERT_EQ(list->count(), 6);
     const QList<QListWidgetItem*> found = list->findItems("Grosime", Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     found[0]->setCheckState(Qt::Unchecked);
-    grid->ColumnChooserOK();
+    Grid->ColumnChooserOK();
     Settle();
-    EXPECT_TRUE(grid->DBGrid()->isColumnHidden(4));
-    EXPECT_FALSE(grid->LowerEditor(4)->isVisible());
-    EXPECT_EQ(grid->GetUserHidenColumns(), "Grosime");
+    EXPECT_TRUE(Grid->DBGrid()->isColumnHidden(4));
+    EXPECT_FALSE(Grid->LowerEditor(4)->isVisible());
+    EXPECT_EQ(Grid->GetUserHidenColumns(), "Grosime");
 
-    grid->ShowColumnChooser();
+    Grid->ShowColumnChooser();
     list->findItems("Cod", Qt::MatchExactly)[0]->setCheckState(Qt::Unchecked);
-    grid->ColumnChooserCancel();
-    EXPECT_FALSE(grid->DBGrid()->isColumnHidden(0));
-    EXPECT_TRUE(grid->DBGrid()->isColumnHidden(4));
+    Grid->ColumnChooserCancel();
+    EXPECT_FALSE(Grid->DBGrid()->isColumnHidden(0));
+    EXPECT_TRUE(Grid->DBGrid()->isColumnHidden(4));
 }
 
 TEST_F(FilterGridTest, ProgramHiddenColumnStaysHiddenAndIsNeverOffered)
 {
-    grid->HideColumn("tip"); // spelled otherwise than the field
-    grid->Close();
-    grid->Open();
-    EXPECT_TRUE(grid->DBGrid()->isColumnHidden(5));
-    grid->ShowColumnChooser();
-    EXPECT_TRUE(grid->ColumnChooserList()->findItems("Tip", Qt::MatchExactly).isEmpty());
-    grid->ColumnChooserOK();
-    EXPECT_EQ(grid->GetUserHidenColumns(), "");
-    EXPECT_TRUE(grid->DBGrid()->isColumnHidden(5));
+    Grid->HideColumn("tip"); // spelled otherwise than the field
+    Grid->Close();
+    Grid->Open();
+    EXPECT_TRUE(Grid->DBGrid()->isColumnHidden(5));
+    Grid->ShowColumnChooser();
+    EXPECT_TRUE(Grid->ColumnChooserList()->findItems("Tip", Qt::MatchExactly).isEmpty());
+    Grid->ColumnChooserOK();
+    EXPECT_EQ(Grid->GetUserHidenColumns(), "");
+    EXPECT_TRUE(Grid->DBGrid()->isColumnHidden(5));
 }
 
 TEST_F(FilterGridTest, BadFreeFilterLineKeepsTheFilterAndShowsOneMessage)
 {
     ScriptedUserPrompt prompt;
     prompt.Answer(TMsgResult::OK);
-    grid->SetFiltruAvansat(true);
-    grid->EditFiltruAvansat()->setText("Cod = ");
-    QTest::keyClick(grid->EditFiltruAvansat(), Qt::Key_Return);
+    Grid->SetFiltruAvansat(true);
+    Grid->EditFiltruAvansat()->setText("Cod = ");
+    QTest::keyClick(Grid->EditFiltruAvansat(), Qt::Key_Return);
     EXPECT_EQ(prompt.Messages().size(), 1);
     EXPECT_EQ(Codes().size(), 5);
-    grid->EditFiltruAvansat()->setText("Cod > 3");
-    QTest::keyClick(grid->EditFiltruAvansat(), Qt::Key_Return);
+    Grid->EditFiltruAvansat()->setText("Cod > 3");
+    QTest::keyClick(Grid->EditFiltruAvansat(), Qt::Key_Return);
     EXPECT_EQ(Codes(), QStringList({"4", "12"}));
 }
 
 TEST_F(FilterGridTest, RecordLimitAndDuplicates)
 {
-    EXPECT_EQ(grid->NrArticoleMax(), 0);
-    grid->ArticoleMax()->setText("abc");
-    EXPECT_EQ(grid->NrArticoleMax(), 100);
-    grid->SetNrArticoleMax(5);
-    grid->VerificaArticoleMax();
-    EXPECT_TRUE(grid->ArticoleMaxPanel()->isVisible());
-    grid->SetNrArticoleMax(6);
-    grid->VerificaArticoleMax();
-    EXPECT_FALSE(grid->ArticoleMaxPanel()->isVisible());
+    EXPECT_EQ(Grid->NrArticoleMax(), 0);
+    Grid->ArticoleMax()->setText("abc");
+    EXPECT_EQ(Grid->NrArticoleMax(), 100);
+    Grid->SetNrArticoleMax(5);
+    Grid->VerificaArticoleMax();
+    EXPECT_TRUE(Grid->ArticoleMaxPanel()->isVisible());
+    Grid->SetNrArticoleMax(6);
+    Grid->VerificaArticoleMax();
+    EXPECT_FALSE(Grid->ArticoleMaxPanel()->isVisible());
 
-    grid->OrderBy("Grosime");
-    query->First();
-    grid->FindNextDuplicate(); // 4, 4.5, 6 ... no equal neighbours
-    EXPECT_TRUE(query->Eof() || query->RecNo() == query->RecordCount());
+    Grid->OrderBy("Grosime");
+    Query->First();
+    Grid->FindNextDuplicate(); // 4, 4.5, 6 ... no equal neighbours
+    EXPECT_TRUE(Query->Eof() || Query->RecNo() == Query->RecordCount());
 }
 
 TEST_F(FilterGridTest, ReopeningKeepsTypedValuesAndClosingClearsThem)
 {
-    QTest::keyClicks(grid->LowerEditor(0), "12");
-    QTest::mouseClick(grid->ConditionButton(3), Qt::LeftButton);
-    QTest::keyClick(grid->LowerEditor(0), Qt::Key_Return);
+    QTest::keyClicks(Grid->LowerEditor(0), "12");
+    QTest::mouseClick(Grid->ConditionButton(3), Qt::LeftButton);
+    QTest::keyClick(Grid->LowerEditor(0), Qt::Key_Return);
     ASSERT_EQ(Codes(), QStringList({"12"}));
-    grid->Open(); // already open: nothing is cleared or applied again
-    EXPECT_EQ(Edit(grid->LowerEditor(0))->text(), "12");
-    EXPECT_EQ(grid->ConditionButton(3)->text(), "terminadu-se cu");
+    Grid->Open(); // already open: nothing is cleared or applied again
+    EXPECT_EQ(Edit(Grid->LowerEditor(0))->text(), "12");
+    EXPECT_EQ(Grid->ConditionButton(3)->text(), "terminadu-se cu");
     EXPECT_EQ(Codes(), QStringList({"12"}));
-    grid->Close();
-    grid->Open();
-    EXPECT_EQ(Edit(grid->LowerEditor(0))->text(), "");
-    EXPECT_EQ(grid->ConditionButton(3)->text(), "avand inclus");
+    Grid->Close();
+    Grid->Open();
+    EXPECT_EQ(Edit(Grid->LowerEditor(0))->text(), "");
+    EXPECT_EQ(Grid->ConditionButton(3)->text(), "avand inclus");
     EXPECT_EQ(Codes().size(), 5);
 }
 
 TEST_F(FilterGridTest, TheClickEndingAColumnDragDoesNotSort)
 {
-    grid->DBGrid()->horizontalHeader()->moveSection(0, 2);
-    grid->GridTitleClick(4, false);
-    EXPECT_EQ(grid->IndexFieldNames(), "");
+    Grid->DBGrid()->horizontalHeader()->moveSection(0, 2);
+    Grid->GridTitleClick(4, false);
+    EXPECT_EQ(Grid->IndexFieldNames(), "");
     Settle();
-    grid->GridTitleClick(4, false);
-    EXPECT_EQ(grid->IndexFieldNames(), "Grosime");
+    Grid->GridTitleClick(4, false);
+    EXPECT_EQ(Grid->IndexFieldNames(), "Grosime");
 }
 
 TEST_F(FilterGridTest, EventsGetBothTextsAndMayLeaveFilteringToTheForm)
@@ -294,32 +294,32 @@ TEST_F(FilterGridTest, EventsGetBothTextsAndMayLeaveFilteringToTheForm)
     QString local, withParams;
     QVariantList params;
     int after = 0;
-    grid->InainteDeFiltrare = [&](TDBGridFilter&, const QString& f, const QString& fp, const QVariantList& p,
+    Grid->InainteDeFiltrare = [&](TDBGridFilter&, const QString& f, const QString& fp, const QVariantList& p,
                                   bool& filterHere) {
         local = f;
         withParams = fp;
         params = p;
         filterHere = false;
     };
-    grid->DupaFiltrare = [&](TDBGridFilter&, const QString&, const QString&, const QVariantList&) { ++after; };
-    QTest::keyClicks(grid->LowerEditor(3), "Ab");
-    QTest::keyClick(grid->LowerEditor(3), Qt::Key_Return);
+    Grid->DupaFiltrare = [&](TDBGridFilter&, const QString&, const QString&, const QVariantList&) { ++after; };
+    QTest::keyClicks(Grid->LowerEditor(3), "Ab");
+    QTest::keyClick(Grid->LowerEditor(3), Qt::Key_Return);
     EXPECT_EQ(local, "(LOWER(Denumire) LIKE N'%ab%')");
     EXPECT_EQ(withParams, "(LOWER(Denumire) LIKE :1000)");
     EXPECT_EQ(params, QVariantList({1000, "%ab%"}));
     EXPECT_EQ(after, 1);
     EXPECT_EQ(Codes().size(), 5);
-    EXPECT_FALSE(query->Filtered());
+    EXPECT_FALSE(Query->Filtered());
 }
 
 TEST_F(FilterGridTest, ExtraFilterJoinsTheEditorsFilter)
 {
-    QTest::keyClicks(grid->LowerEditor(3), "float");
-    QTest::keyClick(grid->LowerEditor(3), Qt::Key_Return);
-    grid->SetFiltruSuplimentar("Cod > 1");
-    EXPECT_EQ(query->Filter(), "((LOWER(Denumire) LIKE '%float%')) and (Cod > 1)");
+    QTest::keyClicks(Grid->LowerEditor(3), "float");
+    QTest::keyClick(Grid->LowerEditor(3), Qt::Key_Return);
+    Grid->SetFiltruSuplimentar("Cod > 1");
+    EXPECT_EQ(Query->Filter(), "((LOWER(Denumire) LIKE '%float%')) and (Cod > 1)");
     EXPECT_EQ(Codes(), QStringList({"3"}));
-    EXPECT_EQ(grid->EditFiltruAvansat()->text(), query->Filter());
+    EXPECT_EQ(Grid->EditFiltruAvansat()->text(), Query->Filter());
 }
 
 TEST_F(FilterGridTest, Screenshot)
@@ -332,12 +332,12 @@ TEST_F(FilterGridTest, Screenshot)
         p.setPen(Qt::NoPen);
         p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(9, 3), QPoint(5, 8)}));
     }
-    grid->ImageListOrd = marker;
-    grid->OrderBy("Grosime;Cod");
-    QTest::keyClicks(grid->LowerEditor(3), "a");
-    QTest::keyClick(grid->LowerEditor(3), Qt::Key_Return);
+    Grid->ImageListOrd = marker;
+    Grid->OrderBy("Grosime;Cod");
+    QTest::keyClicks(Grid->LowerEditor(3), "a");
+    QTest::keyClick(Grid->LowerEditor(3), Qt::Key_Return);
     Settle();
-    const QImage image = grid->grab().toImage();
+    const QImage image = Grid->grab().toImage();
     EXPECT_EQ(image.width(), 640);
     const QString out = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
     QDir().mkpath(out);

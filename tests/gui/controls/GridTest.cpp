@@ -17,7 +17,7 @@ namespace {
 
 TEST(KVDBGrid, ResetEventOncePerChangeOfTheLeftmostColumn)
 {
-    auto table = test::MakeTable({"A|a|1|1|", "B|b|2|2|"});
+    auto table = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});
     TKVDBGrid grid;
     grid.SetDataSet(table.get());
     grid.resize(160, 120);
@@ -43,7 +43,7 @@ TEST(KVDBGrid, ResetEventOncePerChangeOfTheLeftmostColumn)
 
 TEST(DBGrid, ColumnLayoutSurvivesFilteringTheDataSet)
 {
-    auto table = test::MakeTable({"A|a|1|1|", "B|b|2|2|"});
+    auto table = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});
     TDBGrid grid;
     grid.SetDataSet(table.get());
     grid.setColumnWidth(1, 77);

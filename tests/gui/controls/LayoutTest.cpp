@@ -19,9 +19,9 @@ class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CaleIniProgram = dir.path() + "/";
+        CaleIniProgram = Dir.path() + "/";
         NumeIniProgram = "Vitralo";
-        table = test::MakeTable({"A|Float|1|4|", "B|Bronz|2|6|"});
+        Table = testing::MakeTable({"A|Float|1|4|", "B|Bronz|2|6|"});
     }
     void TearDown() override
     {
@@ -34,8 +34,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMemDataSet> table;
+    QTemporaryDir Dir;
+    std::unique_ptr<TMemDataSet> Table;
 };
 
 TEST_F(LayoutTest, GridColumnsSavedInDisplayOrderAndRestored)
@@ -43,7 +43,7 @@ TEST_F(LayoutTest, GridColumnsSavedInDisplayOrderAndRestored)
     TDBGrid grid;
     grid.setObjectName("dbgLista");
     grid.resize(800, 200);
-    grid.SetDataSet(table.get());
+    grid.SetDataSet(Table.get());
     grid.SetDisplayOrder({2, 0, 1, 3, 4});
     for (int c = 0; c < 5; ++c)
         grid.setColumnWidth(c, 60 + c);
@@ -64,7 +64,7 @@ TEST_F(LayoutTest, GridColumnsSavedInDisplayOrderAndRestored)
     TDBGrid other;
     other.setObjectName("dbgLista");
     other.resize(800, 200);
-    other.SetDataSet(table.get());
+    other.SetDataSet(Table.get());
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     RefaceSetariDbGridImplicit(other);
@@ -85,7 +85,7 @@ TEST_F(LayoutTest, RestoreSkipsMissingFieldsCutsWidthsAndAppendsTheRest)
     TDBGrid grid;
     grid.setObjectName("g");
     grid.resize(900, 200);
-    grid.SetDataSet(table.get());
+    grid.SetDataSet(Table.get());
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     RefaceSetariDbGridFisier(grid, "S", "Vitralo.ini");
@@ -101,12 +101,12 @@ TEST_F(LayoutTest, NothingWrittenWithoutTheProgramFolder)
     CaleIniProgram.clear();
     TDBGrid grid;
     grid.setObjectName("dbgLista");
-    grid.SetDataSet(table.get());
+    grid.SetDataSet(Table.get());
     SalveazaSetariDbGridImplicit(grid);
     QWidget window;
     window.setObjectName("fMain");
     SalveazaSetariFormImplicit(window);
-    EXPECT_FALSE(QFile::exists(dir.path() + "/Vitralo.ini"));
+    EXPECT_FALSE(QFile::exists(Dir.path() + "/Vitralo.ini"));
     EXPECT_FALSE(QFile::exists("Vitralo.ini"));
 }
 
@@ -116,7 +116,7 @@ TEST_F(LayoutTest, FilterGridSettingsRoundTripAndSaveOncePerRestore)
         TDBGridFilter grid;
         grid.setObjectName("gfLista");
         grid.resize(700, 200);
-        grid.SetCDS(table.get());
+        grid.SetCDS(Table.get());
         grid.Open();
         RefaceSetariDBGridFilter(grid);
         grid.OrderBy("Nume;Cod");
@@ -133,11 +133,11 @@ TEST_F(LayoutTest, FilterGridSettingsRoundTripAndSaveOncePerRestore)
         SalveazaSetariDBGridFilter(grid);
         EXPECT_EQ(IniText(), first);
     }
-    table->SetIndexFieldNames("");
+    Table->SetIndexFieldNames("");
     TDBGridFilter again;
     again.setObjectName("gfLista");
     again.resize(700, 200);
-    again.SetCDS(table.get());
+    again.SetCDS(Table.get());
     again.Open();
     RefaceSetariDBGridFilter(again);
     EXPECT_EQ(again.IndexFieldNames(), "Nume;Cod");
@@ -149,12 +149,12 @@ TEST_F(LayoutTest, FilterGridSettingsRoundTripAndSaveOncePerRestore)
 TEST_F(LayoutTest, HidingListedColumns)
 {
     TDBGrid grid;
-    grid.SetDataSet(table.get());
+    grid.SetDataSet(Table.get());
     AscundeColoane(grid, "Pret;cod");
     EXPECT_TRUE(grid.isColumnHidden(3));
     EXPECT_TRUE(grid.isColumnHidden(0));
     TDBGrid second;
-    second.SetDataSet(table.get());
+    second.SetDataSet(Table.get());
     AscundeColoane(second, "Pret, Cod"); // the blank stays part of the name
     EXPECT_TRUE(second.isColumnHidden(3));
     EXPECT_FALSE(second.isColumnHidden(0));

@@ -33,7 +33,7 @@ class FormOptiGeamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(db.Available()) << db.SkipReason();
+        ASSERT_TRUE(Db.Available()) << Db.SkipReason();
         CreateSchema(Conn());
         Conn().ExecSQL(QStringLiteral("INSERT INTO umpluturi (Cod_Mag, Denumire, Grosime) VALUES "
                                       "('G4', 'Float 4', 4), ('G9', 'Low-E 6', 6)"));
@@ -43,19 +43,19 @@ protected:
         Conn().ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, RefolosireResturi, AruncaXsauY, "
                                       "AruncaXsiY, LatMinTaiere, GrosimeDisc, Rotire, SlefuireLowE, "
                                       "DirPrimaTaietura) VALUES ('G4', 'Float 4', 8, 200, 300, 10, 2.5, 'X', '', 0)"));
-        setari->NrUltimeiOpti = 40;
+        Setari->NrUltimeiOpti = 40;
     }
-    TSqlConnection& Conn() { return db.Connection(); }
+    TSqlConnection& Conn() { return Db.Connection(); }
     int Int(const QString& sql) { return Conn().ExecScalar(sql).toInt(); }
 
     void Deschide(const std::vector<TPiesaDeOptimizat>& piese, IClock& ceas = CurrentClock())
     {
-        form = std::make_unique<TFormOptiGeam>(Conn(), prompt, shell, ceas);
-        UmpleDimOpti(form->cdsDimOpti(), piese);
-        form->ProceduraPrevizualizare = [this](const QString& raport, const QStringList& parametri) {
-            previzualizari << raport + QStringLiteral(":") + parametri.join(QLatin1Char('|'));
+        Form = std::make_unique<TFormOptiGeam>(Conn(), Prompt, Shell, ceas);
+        UmpleDimOpti(Form->cdsDimOpti(), piese);
+        Form->ProceduraPrevizualizare = [this](const QString& raport, const QStringList& parametri) {
+            Previzualizari << raport + QStringLiteral(":") + parametri.join(QLatin1Char('|'));
         };
-        form->Initializari(baza, false, {}, &tree, setari);
+        Form->Initializari(Baza, false, {}, &Tree, Setari);
     }
     static std::vector<TPiesaDeOptimizat> Comanda()
     {
@@ -76,20 +76,20 @@ protected:
         return piese;
     }
 
-    TTestDatabase db {TServerKind::SQLite};
-    ScriptedUserPrompt prompt;
-    ScriptedShell shell;
-    TOptiGeamBaza baza;
-    TMessageTree tree;
-    std::shared_ptr<FakeFormSetari> setari = std::make_shared<FakeFormSetari>();
-    QStringList previzualizari;
-    std::unique_ptr<TFormOptiGeam> form;
+    TTestDatabase Db {TServerKind::SQLite};
+    ScriptedUserPrompt Prompt;
+    ScriptedShell Shell;
+    TOptiGeamBaza Baza;
+    TMessageTree Tree;
+    std::shared_ptr<FakeFormSetari> Setari = std::make_shared<FakeFormSetari>();
+    QStringList Previzualizari;
+    std::unique_ptr<TFormOptiGeam> Form;
 };
 
 TEST_F(FormOptiGeamTest, OpensOnTheOrderWithItsGridAndSettings)
 {
     Deschide(Comanda());
-    QTableWidget& grid = *form->StringGrid1;
+    QTableWidget& grid = *Form->StringGrid1;
     const char* titluri[] = {"Cod", "Denumire", "Resturi Stoc", "Coli Stoc", "Coli Ramase"};
     const int latimi[] = {80, 210, 35, 35, 35};
     for (int c = 0; c < 5; ++c) {
@@ -101,82 +101,82 @@ TEST_F(FormOptiGeamTest, OpensOnTheOrderWithItsGridAndSettings)
     EXPECT_EQ(grid.item(0, 1)->text(), "Float 4");
     EXPECT_EQ(grid.item(0, 2)->text(), "2");
     EXPECT_EQ(grid.item(0, 3)->text(), "5");
-    EXPECT_EQ(tree.Texts(), (std::vector<QString> {TitluGeamuriInexistente, "G9, Low-E 6"}));
-    EXPECT_EQ(form->edtAruncaXsauY->text(), "200");
-    EXPECT_EQ(form->edtAruncaXsiY->text(), "300");
-    EXPECT_EQ(form->GrosimeDisc->text(), "2.5");
-    EXPECT_EQ(form->trEfort->toolTip(), HintEfort(8));
-    EXPECT_EQ(form->edtTimpPerCoala->text(), "3000");
-    EXPECT_FALSE(form->PanelProgressBar->isVisible());
+    EXPECT_EQ(Tree.Texts(), (std::vector<QString> {TitluGeamuriInexistente, "G9, Low-E 6"}));
+    EXPECT_EQ(Form->edtAruncaXsauY->text(), "200");
+    EXPECT_EQ(Form->edtAruncaXsiY->text(), "300");
+    EXPECT_EQ(Form->GrosimeDisc->text(), "2.5");
+    EXPECT_EQ(Form->trEfort->toolTip(), HintEfort(8));
+    EXPECT_EQ(Form->edtTimpPerCoala->text(), "3000");
+    EXPECT_FALSE(Form->PanelProgressBar->isVisible());
     EXPECT_EQ(Int("SELECT COUNT(*) FROM StocGeam WHERE Coala = 'X'"), 1) << "the stock's marks are normalised";
 
     // A setting change drops the result; a text that is no number shows "0".
-    baza.ListaGeamuri[0].Opti.emplace_back();
-    form->LatMinTaiere->setText("abc");
-    emit form->LatMinTaiere->textEdited("abc");
-    EXPECT_EQ(form->LatMinTaiere->text(), "0");
-    EXPECT_EQ(baza.ListaGeamuri[0].Setari.LatMinTaiere, 0);
-    EXPECT_TRUE(baza.ListaGeamuri[0].Opti.empty());
-    form->trEfort->setValue(3);
-    EXPECT_EQ(form->trEfort->toolTip(), HintEfort(3));
+    Baza.ListaGeamuri[0].Opti.emplace_back();
+    Form->LatMinTaiere->setText("abc");
+    emit Form->LatMinTaiere->textEdited("abc");
+    EXPECT_EQ(Form->LatMinTaiere->text(), "0");
+    EXPECT_EQ(Baza.ListaGeamuri[0].Setari.LatMinTaiere, 0);
+    EXPECT_TRUE(Baza.ListaGeamuri[0].Opti.empty());
+    Form->trEfort->setValue(3);
+    EXPECT_EQ(Form->trEfort->toolTip(), HintEfort(3));
 }
 
 TEST_F(FormOptiGeamTest, WhileBusyClosingStopsInsteadAndCommandsAreInert)
 {
     Deschide(Comanda());
-    form->show();
-    ASSERT_TRUE(form->Rulare().IncepePrelucrarea());
-    QTest::keyClick(form.get(), Qt::Key_Escape);
-    EXPECT_TRUE(form->isVisible()) << "never closes under a running engine";
-    EXPECT_TRUE(form->Rulare().OptiOprita()) << "Esc acts as Stop";
-    form->close();
-    EXPECT_TRUE(form->isVisible());
-    form->btnAplicaClick();
+    Form->show();
+    ASSERT_TRUE(Form->Rulare().IncepePrelucrarea());
+    QTest::keyClick(Form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(Form->isVisible()) << "never closes under a running engine";
+    EXPECT_TRUE(Form->Rulare().OptiOprita()) << "Esc acts as Stop";
+    Form->close();
+    EXPECT_TRUE(Form->isVisible());
+    Form->btnAplicaClick();
     EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 0);
-    form->Rulare().TerminaPrelucrarea();
-    form->reject();
-    EXPECT_FALSE(form->isVisible());
+    Form->Rulare().TerminaPrelucrarea();
+    Form->reject();
+    EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(FormOptiGeamTest, RunsBothEnginesAppliesToStockAndSavesThePlan)
 {
     QTemporaryFile sunet;
     ASSERT_TRUE(sunet.open());
-    setari->Sunet = true;
-    setari->FisierSunet = sunet.fileName();
+    Setari->Sunet = true;
+    Setari->FisierSunet = sunet.fileName();
     Deschide(Comanda());
-    EXPECT_TRUE(form->swSunetDupaOptimizare);
-    form->Rulare().FAlgoritm = 2;
-    form->trEfort->setValue(1);
-    form->edtTimpPerCoala->setText("100");
-    form->show();
-    QTest::mouseClick(form->ButtonOptiTot, Qt::LeftButton);
+    EXPECT_TRUE(Form->swSunetDupaOptimizare);
+    Form->Rulare().FAlgoritm = 2;
+    Form->trEfort->setValue(1);
+    Form->edtTimpPerCoala->setText("100");
+    Form->show();
+    QTest::mouseClick(Form->ButtonOptiTot, Qt::LeftButton);
 
-    const TGeamOpti& geam = baza.ListaGeamuri[0];
+    const TGeamOpti& geam = Baza.ListaGeamuri[0];
     ASSERT_FALSE(geam.Opti.empty());
-    EXPECT_FALSE(form->InPrelucrare());
+    EXPECT_FALSE(Form->InPrelucrare());
     const int coliFolosite = geam.vNrColiIn;
     EXPECT_GT(coliFolosite, 0);
-    EXPECT_EQ(form->StringGrid1->item(0, 4)->text(), QString::number(5 - coliFolosite));
-    EXPECT_EQ(form->lblNrBare->text(), QString::number(coliFolosite));
-    EXPECT_NE(form->lblTimpEstimat->text(), "0:00");
-    ASSERT_EQ(shell.Calls().size(), 1u) << "the end sound, through a detached player";
-    EXPECT_EQ(shell.Calls()[0].arguments, QStringList {sunet.fileName()});
+    EXPECT_EQ(Form->StringGrid1->item(0, 4)->text(), QString::number(5 - coliFolosite));
+    EXPECT_EQ(Form->lblNrBare->text(), QString::number(coliFolosite));
+    EXPECT_NE(Form->lblTimpEstimat->text(), "0:00");
+    ASSERT_EQ(Shell.Calls().size(), 1u) << "the end sound, through a detached player";
+    EXPECT_EQ(Shell.Calls()[0].arguments, QStringList {sunet.fileName()});
 
     const QString cale = QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/optimisation.png");
     QDir().mkpath(QFileInfo(cale).path());
-    form->grab().save(cale);
+    Form->grab().save(cale);
 
     const int resturiFolosite = geam.vNrCapetiIn;
-    QTest::mouseClick(form->btnAplica, Qt::LeftButton);
-    EXPECT_EQ(form->result(), QDialog::Accepted);
+    QTest::mouseClick(Form->btnAplica, Qt::LeftButton);
+    EXPECT_EQ(Form->result(), QDialog::Accepted);
     EXPECT_EQ(Int("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'"), 5 - coliFolosite);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 1);
     EXPECT_EQ(Int("SELECT NrOpti FROM Optimizari"), 41);
-    EXPECT_EQ(setari->NrUltimeiOpti, 41);
-    EXPECT_EQ(setari->Exporturi, 1);
+    EXPECT_EQ(Setari->NrUltimeiOpti, 41);
+    EXPECT_EQ(Setari->Exporturi, 1);
     EXPECT_EQ(Conn().ExecScalar("SELECT Comenzi FROM Optimizari").toString().split("; ").size(), 2);
-    EXPECT_EQ(previzualizari, (QStringList {"OptiGeam:AfiseazaNeAplicatInStoc||ListaNumereOpti|"}));
+    EXPECT_EQ(Previzualizari, (QStringList {"OptiGeam:AfiseazaNeAplicatInStoc||ListaNumereOpti|"}));
     // The stock offcut number 1 (two pieces) gave what the plan took of it.
     EXPECT_EQ(Int("SELECT COALESCE(SUM(NrBuc), 0) FROM StocGeam WHERE CodRest = 1"), 2 - resturiFolosite);
 
@@ -202,13 +202,13 @@ TEST_F(FormOptiGeamTest, WithoutStockTheListIsEmptyAndCommandsDoNothing)
 {
     Conn().ExecSQL(QStringLiteral("DELETE FROM StocGeam"));
     Deschide(Comanda());
-    EXPECT_EQ(form->StringGrid1->rowCount(), 0);
-    EXPECT_EQ(tree.Texts().size(), 3u);
-    form->ButtonOptiTotClick();
-    form->btnAplicaClick();
-    form->btnPreviewClick();
+    EXPECT_EQ(Form->StringGrid1->rowCount(), 0);
+    EXPECT_EQ(Tree.Texts().size(), 3u);
+    Form->ButtonOptiTotClick();
+    Form->btnAplicaClick();
+    Form->btnPreviewClick();
     EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), 0);
-    EXPECT_TRUE(previzualizari.isEmpty());
+    EXPECT_TRUE(Previzualizari.isEmpty());
 }
 
 // Opening the window on 5,000 pieces over 20 glass types, timed; run by hand.
@@ -235,13 +235,13 @@ TEST_F(FormOptiGeamTest, DISABLED_MeasureOpeningOnALargeRequest)
     }
     IClock& ceas = CurrentClock();
     const std::int64_t start = ceas.NowMs();
-    form = std::make_unique<TFormOptiGeam>(Conn(), prompt, shell, ceas);
+    Form = std::make_unique<TFormOptiGeam>(Conn(), Prompt, Shell, ceas);
     const std::int64_t creat = ceas.NowMs();
-    UmpleDimOpti(form->cdsDimOpti(), piese);
+    UmpleDimOpti(Form->cdsDimOpti(), piese);
     const std::int64_t umplut = ceas.NowMs();
-    form->Initializari(baza, false, {}, &tree, setari);
+    Form->Initializari(Baza, false, {}, &Tree, Setari);
     const std::int64_t gata = ceas.NowMs();
-    EXPECT_EQ(form->StringGrid1->rowCount(), 20);
+    EXPECT_EQ(Form->StringGrid1->rowCount(), 20);
     std::printf("{\"pieces\":%zu,\"glass_types\":20,\"create_ms\":%lld,\"fill_ms\":%lld,\"init_ms\":%lld}\n",
         piese.size(), static_cast<long long>(creat - start), static_cast<long long>(umplut - creat),
         static_cast<long long>(gata - umplut));
@@ -298,22 +298,22 @@ TEST_F(FormOptiGeamTest, DISABLED_MeasureLayoutsPerMillisecond)
         p.X = c[1].toInt();
         p.Y = c[2].toInt();
     }
-    setari = std::make_shared<FakeFormSetari>();
+    Setari = std::make_shared<FakeFormSetari>();
     CpuClock ceas;
     Deschide(piese, ceas);
-    form->Rulare().FAlgoritm = 2;
-    form->trEfort->setValue(efort > 0 ? efort : 2);
-    form->edtTimpPerCoala->setText(QString::number(timp > 0 ? timp : 100));
-    form->show();
+    Form->Rulare().FAlgoritm = 2;
+    Form->trEfort->setValue(efort > 0 ? efort : 2);
+    Form->edtTimpPerCoala->setText(QString::number(timp > 0 ? timp : 100));
+    Form->show();
     const std::int64_t start = ceas.NowMs();
-    form->ButtonOptiTotClick();
+    Form->ButtonOptiTotClick();
     const std::int64_t ms = ceas.NowMs() - start;
     // The window's calibration measured the classic half: its layouts over its milliseconds.
     std::printf("{\"window_layouts_per_ms\":%d,\"classic_layouts\":%lld,\"classic_ms\":%lld,\"cpu_ms\":%lld,"
                 "\"sheets\":%d}\n",
-        form->Rulare().FIncercariPeMs, static_cast<long long>(form->Rulare().FCalibIncerc),
-        static_cast<long long>(form->Rulare().FCalibMsClasic), static_cast<long long>(ms),
-        baza.ListaGeamuri[0].vNrColiIn);
+        Form->Rulare().FIncercariPeMs, static_cast<long long>(Form->Rulare().FCalibIncerc),
+        static_cast<long long>(Form->Rulare().FCalibMsClasic), static_cast<long long>(ms),
+        Baza.ListaGeamuri[0].vNrColiIn);
 }
 
 } // namespace

@@ -25,20 +25,20 @@ class FormPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_rows = test::ConsumptionRows(90);
-        m_root = m_dir.path() + QStringLiteral("/");
-        m_form = std::make_unique<TFormPreview>(m_root);
-        m_form->SetReport(test::ConsumptionReport(*m_rows)->Prepare(), QStringLiteral("/x/ConsumExemplu.fr3"));
+        Rows = testing::ConsumptionRows(90);
+        Root = Dir.path() + QStringLiteral("/");
+        Form = std::make_unique<TFormPreview>(Root);
+        Form->SetReport(testing::ConsumptionReport(*Rows)->Prepare(), QStringLiteral("/x/ConsumExemplu.fr3"));
     }
-    QTemporaryDir m_dir;
-    QString m_root;
-    std::unique_ptr<TMemDataSet> m_rows;
-    std::unique_ptr<TFormPreview> m_form;
+    QTemporaryDir Dir;
+    QString Root;
+    std::unique_ptr<TMemDataSet> Rows;
+    std::unique_ptr<TFormPreview> Form;
 };
 
 TEST_F(FormPreviewTest, PageLabelAndNavigation)
 {
-    TFormPreview& form = *m_form;
+    TFormPreview& form = *Form;
     ASSERT_EQ(form.PageCount(), 3);
     EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
     EXPECT_FALSE(form.FirstAction()->isEnabled());
@@ -60,7 +60,7 @@ TEST_F(FormPreviewTest, PageLabelAndNavigation)
 
 TEST_F(FormPreviewTest, ZoomFollowsTheSliderAndTheWheel)
 {
-    TFormPreview& form = *m_form;
+    TFormPreview& form = *Form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     auto* view = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"))->widget();
@@ -84,25 +84,25 @@ TEST_F(FormPreviewTest, ZoomFollowsTheSliderAndTheWheel)
 
 TEST_F(FormPreviewTest, PagesForMailReplaceTheEarlierOnes)
 {
-    const QString folder = m_form->MailFolder();
+    const QString folder = Form->MailFolder();
     QDir().mkpath(folder);
     for (const char* old : {"Pg5.jpg", "Pg.pdf", "Altceva.jpg"}) {
         QFile file(folder + old);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    const QStringList jpegs = m_form->ExportPagesForMail(TMailExportKind::Jpeg);
+    const QStringList jpegs = Form->ExportPagesForMail(TMailExportKind::Jpeg);
     EXPECT_EQ(jpegs, QStringList({folder + "Pg1.jpg", folder + "Pg2.jpg", folder + "Pg3.jpg"}));
     EXPECT_FALSE(QFile::exists(folder + "Pg5.jpg"));
     EXPECT_TRUE(QFile::exists(folder + "Altceva.jpg"));
     EXPECT_TRUE(QFile::exists(folder + "Pg.pdf")); // another kind is left alone
-    const QStringList pdf = m_form->ExportPagesForMail(TMailExportKind::Pdf);
+    const QStringList pdf = Form->ExportPagesForMail(TMailExportKind::Pdf);
     EXPECT_EQ(pdf, QStringList({folder + "Pg.pdf"}));
-    EXPECT_EQ(test::PdfPageCount(folder + "Pg.pdf"), 3);
+    EXPECT_EQ(testing::PdfPageCount(folder + "Pg.pdf"), 3);
     EXPECT_TRUE(QFile::exists(folder + "Pg1.jpg"));
 
     // The default mail program gets the PDF attached.
     ScriptedShell shell;
-    m_form->SendByMail();
+    Form->SendByMail();
     ASSERT_EQ(shell.Calls().size(), 1u);
     EXPECT_EQ(shell.Calls()[0].program, "xdg-email");
     EXPECT_EQ(shell.Calls()[0].arguments, QStringList({"--attach", folder + "Pg.pdf"}));
@@ -111,39 +111,39 @@ TEST_F(FormPreviewTest, PagesForMailReplaceTheEarlierOnes)
 TEST_F(FormPreviewTest, AFailedMailExportOpensNoMessage)
 {
     // The mail folder's place is taken by a file: nothing can be written.
-    QFile blocker(m_form->MailFolder().chopped(1));
+    QFile blocker(Form->MailFolder().chopped(1));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EXPECT_TRUE(m_form->ExportPagesForMail(TMailExportKind::Jpeg).isEmpty());
+    EXPECT_TRUE(Form->ExportPagesForMail(TMailExportKind::Jpeg).isEmpty());
     ScriptedShell shell;
-    m_form->SendByMail();
+    Form->SendByMail();
     EXPECT_TRUE(shell.Calls().empty());
 }
 
 TEST_F(FormPreviewTest, PdfFromTheButtonKeepsTheFolderAndTheNamingRule)
 {
-    const QString folder = m_dir.path() + QStringLiteral("/pdf");
+    const QString folder = Dir.path() + QStringLiteral("/pdf");
     QDir().mkpath(folder);
     ScriptedUserPrompt prompt;
     prompt.AnswerFile(folder + "/raport").AnswerFile(folder + "/X.PDF").CancelInput();
-    m_form->ExportPdfFromButton();
+    Form->ExportPdfFromButton();
     EXPECT_TRUE(QFile::exists(folder + "/raport.pdf"));
-    EXPECT_EQ(test::PdfPageCount(folder + "/raport.pdf"), 3);
-    EXPECT_EQ(test::PdfInfo(folder + "/raport.pdf", "Title"), folder + "/raport.pdf");
-    EXPECT_EQ(TMemIniFile(m_form->PreviewIniName()).ReadString("Setari", "CalePDF", ""), folder);
-    m_form->ExportPdfFromButton();
+    EXPECT_EQ(testing::PdfPageCount(folder + "/raport.pdf"), 3);
+    EXPECT_EQ(testing::PdfInfo(folder + "/raport.pdf", "Title"), folder + "/raport.pdf");
+    EXPECT_EQ(TMemIniFile(Form->PreviewIniName()).ReadString("Setari", "CalePDF", ""), folder);
+    Form->ExportPdfFromButton();
     EXPECT_TRUE(QFile::exists(folder + "/X.PDF"));
     EXPECT_FALSE(QFile::exists(folder + "/X.PDF.pdf"));
     ASSERT_EQ(prompt.Calls().size(), 2u);
     EXPECT_EQ(prompt.Calls()[1].folder, folder); // the second dialog opens where the first saved
     EXPECT_EQ(prompt.Calls()[1].initial.toString(), "File.pdf");
-    m_form->ExportPdfFromButton(); // cancelled: nothing more
+    Form->ExportPdfFromButton(); // cancelled: nothing more
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(FormPreviewTest, PlacementAndZoomAreKeptBetweenShows)
 {
-    TFormPreview& form = *m_form;
+    TFormPreview& form = *Form;
     ASSERT_FALSE(QFile::exists(form.PreviewIniName()));
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -159,7 +159,7 @@ TEST_F(FormPreviewTest, PlacementAndZoomAreKeptBetweenShows)
     EXPECT_EQ(placement.ReadInteger("FormPreview", "FormPreviewWindowState", -1), 2);
     EXPECT_TRUE(placement.ValueExists("FormPreview", "FormPreviewWidth"));
 
-    TFormPreview again(m_root);
+    TFormPreview again(Root);
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.ZoomSlider()->value(), 120);
@@ -170,21 +170,21 @@ TEST_F(FormPreviewTest, PlacementAndZoomAreKeptBetweenShows)
 TEST_F(FormPreviewTest, EditOpensTheTemplateInTheDesktopsEditor)
 {
     ScriptedShell shell;
-    auto* edit = m_form->findChild<QToolButton*>(QStringLiteral("tbEdit"));
+    auto* edit = Form->findChild<QToolButton*>(QStringLiteral("tbEdit"));
     ASSERT_NE(edit, nullptr);
     EXPECT_TRUE(edit->isEnabled());
     edit->click();
     ASSERT_EQ(shell.Calls().size(), 1u);
     EXPECT_EQ(shell.Calls()[0].kind, ScriptedShell::Kind::OpenDocument);
     EXPECT_EQ(shell.Calls()[0].program, "/x/ConsumExemplu.fr3");
-    m_form->SetReport({});
+    Form->SetReport({});
     EXPECT_FALSE(edit->isEnabled());
 }
 
 TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)
 {
     ScriptedShell shell;
-    QTest::keyClick(m_form.get(), Qt::Key_F1);
+    QTest::keyClick(Form.get(), Qt::Key_F1);
     if (!QFile::exists(QCoreApplication::applicationDirPath() + "/help/index.html")) {
         EXPECT_TRUE(shell.Calls().empty());
     } else {

@@ -73,14 +73,14 @@ public:
     {
         QStringList texts;
         for (const TPreparedPage& page : Last().pages)
-            texts << test::PageTexts(page);
+            texts << testing::PageTexts(page);
         return texts;
     }
     QStringList LastItems(const QString& name) const
     {
         QStringList texts;
         for (const TPreparedPage& page : Last().pages)
-            for (const TReportItem* item : test::FindItems(page, name))
+            for (const TReportItem* item : testing::FindItems(page, name))
                 texts << item->text;
         return texts;
     }

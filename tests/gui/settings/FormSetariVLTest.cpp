@@ -35,49 +35,49 @@ protected:
     void SetUp() override
     {
         QDir(DataRoot5()).removeRecursively();
-        sql = std::make_unique<TDateGeamSQL>();
-        ASSERT_TRUE(sql->Conecteaza());
+        Sql = std::make_unique<TDateGeamSQL>();
+        ASSERT_TRUE(Sql->Conecteaza());
         for (const auto& [nume, ordine] : {std::pair {"RON", 1}, {"EUR", 2}, {"USD", 3}})
-            sql->ucVL.ExecSQL(QStringLiteral("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, 1, ?)"),
+            Sql->ucVL.ExecSQL(QStringLiteral("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, 1, ?)"),
                 {QString::fromLatin1(nume), ordine});
-        sql->ucVL.ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, GrosimeDisc) VALUES (?, ?, ?)"),
+        Sql->ucVL.ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, GrosimeDisc) VALUES (?, ?, ?)"),
             {QStringLiteral("F4"), QStringLiteral("Float 4 mm"), 0.0});
     }
     void TearDown() override
     {
-        form.reset();
-        sql.reset();
+        Form.reset();
+        Sql.reset();
         QDir(DataRoot5()).removeRecursively();
     }
     void Deschide()
     {
-        form = std::make_unique<TFormSetariVL>(*sql, opti, prompt);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        Form = std::make_unique<TFormSetariVL>(*Sql, Opti, Prompt);
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
     template <class T> T* Control(const char* name) const
     {
-        T* control = form->findChild<T*>(QString::fromLatin1(name));
+        T* control = Form->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    QString Valute() { return QueryRows(sql->ucVL, "SELECT Denumire FROM Valuta ORDER BY Ordine").join(','); }
+    QString Valute() { return QueryRows(Sql->ucVL, "SELECT Denumire FROM Valuta ORDER BY Ordine").join(','); }
 
-    ScriptedUserPrompt prompt;
-    TOptiGeamBaza opti;
-    std::unique_ptr<TDateGeamSQL> sql;
-    std::unique_ptr<TFormSetariVL> form;
+    ScriptedUserPrompt Prompt;
+    TOptiGeamBaza Opti;
+    std::unique_ptr<TDateGeamSQL> Sql;
+    std::unique_ptr<TFormSetariVL> Form;
 };
 
 TEST_F(FormSetariVLTest, OpensWithTheDefaultsAndNamesTheSettingsFile)
 {
     Deschide();
-    EXPECT_EQ(form->windowTitle(), "Setari");
+    EXPECT_EQ(Form->windowTitle(), "Setari");
     EXPECT_EQ(CaleSetariIni, DataDir5() + "Setari.ini");
-    EXPECT_EQ(FormSetariVL, form.get());
+    EXPECT_EQ(FormSetariVL, Form.get());
     QStringList pagini;
-    for (int i = 0; i < form->Pagini()->count(); ++i)
-        pagini << form->Pagini()->tabText(i);
+    for (int i = 0; i < Form->Pagini()->count(); ++i)
+        pagini << Form->Pagini()->tabText(i);
     EXPECT_EQ(pagini,
         QStringList({"Legatura cu Planexa", "Optimizare", "Setari Optimizare", "Export Consum", "Consum",
             "Conectare la date"}));
@@ -91,14 +91,14 @@ TEST_F(FormSetariVLTest, OpensWithTheDefaultsAndNamesTheSettingsFile)
             bifate << formate->item(i)->text();
     EXPECT_EQ(bifate, QStringList {"Bottero"});
     EXPECT_EQ(formate->item(0)->text(), "Bavelloni CUT");
-    EXPECT_TRUE(form->dbgfSetariOptiGeam()->Active());
+    EXPECT_TRUE(Form->dbgfSetariOptiGeam()->Active());
 }
 
 TEST_F(FormSetariVLTest, ServerGroupIsShownOnlyForAServer)
 {
     Deschide();
-    TPaginaConectare* pagina = form->PaginaConectare();
-    form->Pagini()->setCurrentWidget(pagina);
+    TPaginaConectare* pagina = Form->PaginaConectare();
+    Form->Pagini()->setCurrentWidget(pagina);
     EXPECT_TRUE(pagina->rbtnDateLocaleLocal->isChecked());
     EXPECT_TRUE(pagina->gboxDateLocale->isHidden());
     pagina->rbtnDateLocaleServerPostgreSQL->click();
@@ -107,11 +107,11 @@ TEST_F(FormSetariVLTest, ServerGroupIsShownOnlyForAServer)
     pagina->rbtnDateLocaleLocal->click();
     EXPECT_TRUE(pagina->gboxDateLocale->isHidden());
 
-    form->hide();
+    Form->hide();
     TMemIniFile ini(DataRoot5() + "Local.INI");
     ini.WriteString(LocalIniSection, "ServerType", "MySQL");
     ini.UpdateFile();
-    form->show();
+    Form->show();
     EXPECT_TRUE(pagina->rbtnDateLocaleServerMySQL->isChecked());
     EXPECT_FALSE(pagina->gboxDateLocale->isHidden());
 }
@@ -121,29 +121,29 @@ TEST_F(FormSetariVLTest, OKSavesAndCancelReadsTheFilesAgain)
     Deschide();
     QLineEdit* nivel = Control<QLineEdit>("edtNivelMax");
     nivel->setText("6");
-    form->PaginaPlanexa()->memoCaleImport->setPlainText("/srv/planexa");
-    QTest::mouseClick(form->Button1(), Qt::LeftButton);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->Setari().NivelMax(), 6);
+    Form->PaginaPlanexa()->memoCaleImport->setPlainText("/srv/planexa");
+    QTest::mouseClick(Form->Button1(), Qt::LeftButton);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(Form->Setari().NivelMax(), 6);
     EXPECT_EQ(TMemIniFile(DataDir5() + "Setari.ini").ReadString("Import", "memoCaleImport0", ""), "/srv/planexa/");
-    EXPECT_EQ(form->PaginaPlanexa()->memoCaleImport->toPlainText(), "/srv/planexa/");
+    EXPECT_EQ(Form->PaginaPlanexa()->memoCaleImport->toPlainText(), "/srv/planexa/");
 
-    form->show();
+    Form->show();
     nivel->setText("abc");
     Control<QLineEdit>("edtExportNameName")->setText("Nume");
-    QTest::mouseClick(form->Button4(), Qt::LeftButton);
-    EXPECT_FALSE(form->isVisible());
+    QTest::mouseClick(Form->Button4(), Qt::LeftButton);
+    EXPECT_FALSE(Form->isVisible());
     EXPECT_EQ(nivel->text(), "6");
     EXPECT_EQ(Control<QLineEdit>("edtExportNameName")->text(), "Name");
-    EXPECT_EQ(form->Setari().NivelMax(), 6);
+    EXPECT_EQ(Form->Setari().NivelMax(), 6);
 }
 
 TEST_F(FormSetariVLTest, CurrencyMovesStopAtTheFirstAndLastRow)
 {
     Deschide();
-    TPaginaConsum* pagina = form->PaginaConsum();
-    form->Pagini()->setCurrentWidget(pagina);
-    TSqlQuery& valuta = sql->uqValuta;
+    TPaginaConsum* pagina = Form->PaginaConsum();
+    Form->Pagini()->setCurrentWidget(pagina);
+    TSqlQuery& valuta = Sql->uqValuta;
     valuta.First();
     QTest::mouseClick(pagina->btnSus, Qt::LeftButton);
     EXPECT_EQ(Valute(), "RON,EUR,USD");
@@ -157,35 +157,35 @@ TEST_F(FormSetariVLTest, CurrencyMovesStopAtTheFirstAndLastRow)
     QTest::mouseClick(pagina->btnSus, Qt::LeftButton);
     EXPECT_EQ(Valute(), "EUR,USD,RON");
     EXPECT_EQ(valuta.FieldByName("Denumire").AsString(), "USD");
-    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_TRUE(Prompt.Calls().empty());
 }
 
 TEST_F(FormSetariVLTest, AFailedPostKeepsTheWindowOpen)
 {
     Deschide();
-    TSqlQuery& setari = sql->uqSetariOptiGeam;
+    TSqlQuery& setari = Sql->uqSetariOptiGeam;
     setari.Append();
     setari.FieldByName("Cod").SetValue("F4");
-    prompt.Answer(TMsgResult::OK);
-    QTest::mouseClick(form->Button1(), Qt::LeftButton);
-    EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(prompt.Messages().size(), 1);
-    EXPECT_EQ(prompt.Messages()[0], "Key violation.");
+    Prompt.Answer(TMsgResult::OK);
+    QTest::mouseClick(Form->Button1(), Qt::LeftButton);
+    EXPECT_TRUE(Form->isVisible());
+    ASSERT_EQ(Prompt.Messages().size(), 1);
+    EXPECT_EQ(Prompt.Messages()[0], "Key violation.");
 
     setari.FieldByName("Cod").SetValue("F6");
-    QTest::mouseClick(form->Button1(), Qt::LeftButton);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(QueryRows(sql->ucVL, "SELECT Cod FROM SetariOptiGeam ORDER BY Cod").join(','), "F4,F6");
+    QTest::mouseClick(Form->Button1(), Qt::LeftButton);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_EQ(QueryRows(Sql->ucVL, "SELECT Cod FROM SetariOptiGeam ORDER BY Cod").join(','), "F4,F6");
 }
 
 TEST_F(FormSetariVLTest, FontButtonsWriteTheChoiceAtOnce)
 {
     Deschide();
-    form->PaginaOptimizare()->AlegeFont = [](const TFontDesen& font) {
+    Form->PaginaOptimizare()->AlegeFont = [](const TFontDesen& font) {
         EXPECT_EQ(font.Name, "Arial");
         return std::optional<TFontDesen>(TFontDesen {"DejaVu Serif", 12});
     };
-    QTest::mouseClick(form->PaginaOptimizare()->btnFontDesc, Qt::LeftButton);
+    QTest::mouseClick(Form->PaginaOptimizare()->btnFontDesc, Qt::LeftButton);
     const TMemIniFile ini(DataDir5() + "Setari.ini");
     EXPECT_EQ(ini.ReadString("ListOpti", "FontDesc_Name", ""), "DejaVu Serif");
     EXPECT_EQ(ini.ReadInteger("ListOpti", "FontDesc_Size", 0), 12);
@@ -195,11 +195,11 @@ TEST_F(FormSetariVLTest, FontButtonsWriteTheChoiceAtOnce)
 TEST_F(FormSetariVLTest, AddPathTakesTheMarkerFileInAnyLetterCase)
 {
     Deschide();
-    prompt.AnswerFile("/srv/px/exportVITRALO.sgn").AnswerFile("/srv/altul/Comenzi.sgn");
-    QTest::mouseClick(form->PaginaPlanexa()->Button2, Qt::LeftButton);
-    QTest::mouseClick(form->PaginaPlanexa()->Button2, Qt::LeftButton);
-    EXPECT_EQ(form->PaginaPlanexa()->memoCaleImport->toPlainText(), "/srv/px/");
-    EXPECT_EQ(prompt.Calls()[0].filter, "ExportVitralo.sgn|ExportVitralo.sgn");
+    Prompt.AnswerFile("/srv/px/exportVITRALO.sgn").AnswerFile("/srv/altul/Comenzi.sgn");
+    QTest::mouseClick(Form->PaginaPlanexa()->Button2, Qt::LeftButton);
+    QTest::mouseClick(Form->PaginaPlanexa()->Button2, Qt::LeftButton);
+    EXPECT_EQ(Form->PaginaPlanexa()->memoCaleImport->toPlainText(), "/srv/px/");
+    EXPECT_EQ(Prompt.Calls()[0].filter, "ExportVitralo.sgn|ExportVitralo.sgn");
 }
 
 TEST_F(FormSetariVLTest, ScreenshotsOfEveryPage)
@@ -209,13 +209,13 @@ TEST_F(FormSetariVLTest, ScreenshotsOfEveryPage)
     ini.WriteString(LocalIniSection, "HostName", "server.atelier");
     ini.UpdateFile();
     Deschide();
-    form->PaginaPlanexa()->memoCaleImport->setPlainText("/home/atelier/Planexa3/ExportVitralo/");
+    Form->PaginaPlanexa()->memoCaleImport->setPlainText("/home/atelier/Planexa3/ExportVitralo/");
     const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
-    for (int i = 0; i < form->Pagini()->count(); ++i) {
-        form->Pagini()->setCurrentIndex(i);
+    for (int i = 0; i < Form->Pagini()->count(); ++i) {
+        Form->Pagini()->setCurrentIndex(i);
         QTest::qWait(50);
-        const QImage imagine = form->grab().toImage();
+        const QImage imagine = Form->grab().toImage();
         EXPECT_FALSE(imagine.isNull());
         EXPECT_TRUE(imagine.save(folder + QStringLiteral("/settings-%1.png").arg(i + 1)));
     }

@@ -19,14 +19,14 @@ protected:
     void SetUp() override { QDir(DataRoot5()).removeRecursively(); }
     void TearDown() override
     {
-        module.reset();
+        Module.reset();
         QDir(DataRoot5()).removeRecursively();
     }
     QString DatabaseFile() const { return DataDir5() + "vitralo.sqlite"; }
     bool Connect()
     {
-        module = std::make_unique<TDateGeamSQL>();
-        return module->Conecteaza();
+        Module = std::make_unique<TDateGeamSQL>();
+        return Module->Conecteaza();
     }
     std::unique_ptr<TSqlConnection> Open(const QString& path)
     {
@@ -44,7 +44,7 @@ protected:
         ini.UpdateFile();
     }
 
-    std::unique_ptr<TDateGeamSQL> module;
+    std::unique_ptr<TDateGeamSQL> Module;
 };
 
 TEST_F(LocalDatabase, WithoutLocalIniTheEmbeddedDatabaseIsMadeInTheDataFolder)
@@ -52,17 +52,17 @@ TEST_F(LocalDatabase, WithoutLocalIniTheEmbeddedDatabaseIsMadeInTheDataFolder)
     ASSERT_FALSE(QDir(DataDir5()).exists());
     ASSERT_TRUE(Connect());
     EXPECT_TRUE(QFile::exists(DatabaseFile()));
-    EXPECT_EQ(module->CaleBazaSQLite(), DatabaseFile());
-    EXPECT_EQ(module->Database(), DatabaseFile());
-    EXPECT_EQ(module->ucVL.TableNames().size(), 13);
+    EXPECT_EQ(Module->CaleBazaSQLite(), DatabaseFile());
+    EXPECT_EQ(Module->Database(), DatabaseFile());
+    EXPECT_EQ(Module->ucVL.TableNames().size(), 13);
 }
 
 TEST_F(LocalDatabase, AnyOtherServerTypeSelectsTheLocalFile)
 {
     WriteServerType("SQL Server");
     ASSERT_TRUE(Connect());
-    EXPECT_EQ(module->ucVL.ProviderName, "SQLite");
-    EXPECT_EQ(module->CaleBazaSQLite(), DatabaseFile());
+    EXPECT_EQ(Module->ucVL.ProviderName, "SQLite");
+    EXPECT_EQ(Module->CaleBazaSQLite(), DatabaseFile());
 }
 
 TEST_F(LocalDatabase, RandomBytesAskForTheRepairAndAreLeftAloneWhenItCannotHelp)
@@ -92,19 +92,19 @@ TEST_F(LocalDatabase, RandomBytesAskForTheRepairAndAreLeftAloneWhenItCannotHelp)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), noise);
     EXPECT_FALSE(QFile::exists(DataDir5() + "old_vitralo.sqlite"));
-    EXPECT_EQ(module->Setari(), nullptr);
+    EXPECT_EQ(Module->Setari(), nullptr);
 }
 
 TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
 {
     ASSERT_TRUE(Connect());
-    TSqlTransaction transaction(module->ucVL);
+    TSqlTransaction transaction(Module->ucVL);
     for (int i = 0; i < 400; ++i)
-        module->ucVL.ExecSQL(
+        Module->ucVL.ExecSQL(
             "INSERT INTO StocGeam (Cod, Denumire) VALUES (?, ?)", {QString("C%1").arg(i), QString(60, QChar('x'))});
     transaction.Commit();
-    const int page = module->ucVL.ExecScalar("SELECT rootpage FROM sqlite_master WHERE name = 'StocGeam_Cod'").toInt();
-    module.reset();
+    const int page = Module->ucVL.ExecScalar("SELECT rootpage FROM sqlite_master WHERE name = 'StocGeam_Cod'").toInt();
+    Module.reset();
     {
         // the index pages of StocGeam become noise; the tables stay readable
         QFile file(DatabaseFile());
@@ -112,8 +112,8 @@ TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
         file.seek(qint64(page - 1) * 4096 + 8);
         file.write(QByteArray(2000, '\x5a'));
     }
-    module = std::make_unique<TDateGeamSQL>();
-    ASSERT_TRUE(module->ReparaBazaSQLite());
+    Module = std::make_unique<TDateGeamSQL>();
+    ASSERT_TRUE(Module->ReparaBazaSQLite());
     EXPECT_TRUE(QFile::exists(DataDir5() + "old_vitralo.sqlite"));
     EXPECT_FALSE(QFile::exists(DataDir5() + "new_vitralo.sqlite"));
     EXPECT_FALSE(QFile::exists(DataDir5() + "repair.sh"));
@@ -122,17 +122,17 @@ TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
     EXPECT_EQ(repaired->ExecScalar("SELECT COUNT(*) FROM StocGeam").toInt(), 400);
     // a sound file is never swapped
     repaired.reset();
-    EXPECT_FALSE(module->ReparaBazaSQLite());
+    EXPECT_FALSE(Module->ReparaBazaSQLite());
 }
 
 TEST_F(LocalDatabase, SnapshotIsAConsistentCopyInTheTemporaryFolder)
 {
     ASSERT_TRUE(Connect());
-    module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"EUR", 4.97, 1});
-    module->ucVL.StartTransaction();
-    module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"USD", 4.5, 2});
-    const QString snapshot = module->SnapshotBazaSQLite();
-    module->ucVL.Rollback();
+    Module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"EUR", 4.97, 1});
+    Module->ucVL.StartTransaction();
+    Module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"USD", 4.5, 2});
+    const QString snapshot = Module->SnapshotBazaSQLite();
+    Module->ucVL.Rollback();
     EXPECT_EQ(snapshot, QDir::temp().filePath("vitralo.sqlite"));
     std::unique_ptr<TSqlConnection> copy = Open(snapshot);
     EXPECT_EQ(copy->ExecScalar("SELECT COUNT(*) FROM Valuta").toInt(), 1); // the open transaction is not in it
@@ -145,15 +145,15 @@ TEST_F(LocalDatabase, TableCacheIsReadAgainOnlyAfterTenMinutesAndANewDay)
 {
     FakeClock clock;
     ASSERT_TRUE(Connect());
-    EXPECT_TRUE(module->TabelaExista("comneexec"));
-    EXPECT_FALSE(module->TabelaExista(""));
-    module->ucVL.ExecSQL("CREATE TABLE Extra (A INTEGER)");
-    EXPECT_FALSE(module->TabelaExista("Extra"));
+    EXPECT_TRUE(Module->TabelaExista("comneexec"));
+    EXPECT_FALSE(Module->TabelaExista(""));
+    Module->ucVL.ExecSQL("CREATE TABLE Extra (A INTEGER)");
+    EXPECT_FALSE(Module->TabelaExista("Extra"));
     clock.Advance(599 * 1000);
-    EXPECT_FALSE(module->TabelaExista("Extra"));
+    EXPECT_FALSE(Module->TabelaExista("Extra"));
     clock.Advance(2 * 1000);
     // ten minutes passed but it is still the same day (unless it is the first of a month)
-    EXPECT_EQ(module->TabelaExista("Extra"), QDate::currentDate().day() == 1);
+    EXPECT_EQ(Module->TabelaExista("Extra"), QDate::currentDate().day() == 1);
 }
 
 TEST_F(LocalDatabase, AutoIncrementFixRebuildsOldKeysAndKeepsItsMarkerUntilItWorks)
@@ -167,21 +167,21 @@ TEST_F(LocalDatabase, AutoIncrementFixRebuildsOldKeysAndKeepsItsMarkerUntilItWor
         old->ExecSQL("CREATE VIEW StocGeam_temp AS SELECT 1 AS A");
     }
     ASSERT_TRUE(Connect());
-    EXPECT_EQ(module->Setari()->ReadValInt("BazaDate", "AutoIncFixSQLite", 0), 0);
-    EXPECT_EQ(module->Setari()->ReadValInt("BazaDate", "Versiune", -1), 4);
-    EXPECT_FALSE(module->ucVL.TableColumns("StocGeam")[0].AutoIncrement);
-    EXPECT_EQ(module->ucVL.TableColumns("ComNeexec")[0].FieldType, ftAutoInc); // rolled back with the rest
-    module->ucVL.ExecSQL("DROP VIEW StocGeam_temp");
-    module.reset();
+    EXPECT_EQ(Module->Setari()->ReadValInt("BazaDate", "AutoIncFixSQLite", 0), 0);
+    EXPECT_EQ(Module->Setari()->ReadValInt("BazaDate", "Versiune", -1), 4);
+    EXPECT_FALSE(Module->ucVL.TableColumns("StocGeam")[0].AutoIncrement);
+    EXPECT_EQ(Module->ucVL.TableColumns("ComNeexec")[0].FieldType, ftAutoInc); // rolled back with the rest
+    Module->ucVL.ExecSQL("DROP VIEW StocGeam_temp");
+    Module.reset();
 
     ASSERT_TRUE(Connect());
-    EXPECT_EQ(module->Setari()->ReadValInt("BazaDate", "AutoIncFixSQLite", -1), 1);
-    const std::vector<TSqlColumnInfo> columns = module->ucVL.TableColumns("StocGeam");
+    EXPECT_EQ(Module->Setari()->ReadValInt("BazaDate", "AutoIncFixSQLite", -1), 1);
+    const std::vector<TSqlColumnInfo> columns = Module->ucVL.TableColumns("StocGeam");
     EXPECT_TRUE(columns[0].AutoIncrement);
     EXPECT_EQ(columns.size(), 12u);
-    EXPECT_EQ(module->ucVL.ExecScalar("SELECT Cod || X FROM StocGeam WHERE ID = 5").toString(), "4F100");
-    module->ucVL.ExecSQL("INSERT INTO StocGeam (Cod) VALUES (?)", {"6F"});
-    EXPECT_EQ(module->ucVL.ExecScalar("SELECT MAX(ID) FROM StocGeam").toInt(), 6);
+    EXPECT_EQ(Module->ucVL.ExecScalar("SELECT Cod || X FROM StocGeam WHERE ID = 5").toString(), "4F100");
+    Module->ucVL.ExecSQL("INSERT INTO StocGeam (Cod) VALUES (?)", {"6F"});
+    EXPECT_EQ(Module->ucVL.ExecScalar("SELECT MAX(ID) FROM StocGeam").toInt(), 6);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ QByteArray Plan(const QString& cod, int nrOpti, int x, int y, double pierdere, d
     g.vNrColiIn = 1;
     TDeOptimizat geam;
     geam.NumeCom = cod;
-    g.Opti.push_back(test::Folosit(x, y, test::NodCuGeam(0, 0, geam, TDirTaiere::dtORIZ, nullptr, nullptr)));
+    g.Opti.push_back(testing::Folosit(x, y, testing::NodCuGeam(0, 0, geam, TDirTaiere::dtORIZ, nullptr, nullptr)));
     QByteArray b;
     WriteOptimizare(b, g);
     return b;

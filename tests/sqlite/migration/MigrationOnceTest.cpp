@@ -42,7 +42,7 @@ TEST_F(MigrationOnce, OnlyANewDatabaseTakesThePreviousVersionsFiles)
 {
     QDir().mkpath(DataDir4());
     TMemDataSet orders;
-    test::FillFromDescription(orders, "field ID Integer\nfield Fisier WideString 200\nrow 3 | A\nrow 4 | B\n");
+    testing::FillFromDescription(orders, "field ID Integer\nfield Fisier WideString 200\nrow 3 | A\nrow 4 | B\n");
     orders.SaveToFile(DataDir4() + "ComNeexec.cds");
 
     ASSERT_TRUE(Connect());

@@ -38,12 +38,12 @@ protected:
     {
         SetDecimalSeparator(u'.');
         QDir(DataRoot5()).removeRecursively();
-        ASSERT_TRUE(context.Sql().Conecteaza());
+        ASSERT_TRUE(Context.Sql().Conecteaza());
         ASSERT_TRUE(QDir().mkpath(ReportsDir5()));
         const QDir shipped(QStringLiteral(VITRALO_SOURCE_DIR "/templates"));
         for (const QString& file : shipped.entryList({"*.fr3"}))
             ASSERT_TRUE(QFile::copy(shipped.filePath(file), ReportsDir5() + file));
-        TSqlConnection& c = context.Sql().ucVL;
+        TSqlConnection& c = Context.Sql().ucVL;
         for (const QVariantList& u : {QVariantList {"G4", "Float 4", "Geam", "mp", "S", 10.0},
                  QVariantList {"G6", "Float 6", "Geam", "mp", "S", 15.0},
                  QVariantList {"D16", "Distantier 16", "TipDist", "m", "P", 3.0}})
@@ -67,54 +67,54 @@ protected:
         Pane("DimNeexec", 2, "1204 Ion", "P1", 1200, 900, 3, "G6", "G4", "6-16-4", "", 1, 0);
         Pane("DimExec", 10, "1100 Vechi", "P9", 700, 400, 1, "G4", "G4", "4-16-4", "", 1, 1);
 
-        panes.SetSQL("SELECT * FROM DimNeexec ORDER BY ID");
-        panes.KeyFields = "ID";
-        panes.Open();
-        executedPanes.SetSQL("SELECT * FROM DimExec ORDER BY ID");
-        executedPanes.KeyFields = "ID";
-        executedPanes.Open();
-        executedOrders.SetSQL("SELECT * FROM ComExec ORDER BY ID");
-        executedOrders.Open();
-        context.Sql().uqComNeexec.Close(); // opened empty by the connection
-        context.Sql().uqComNeexec.Open();
+        Panes.SetSQL("SELECT * FROM DimNeexec ORDER BY ID");
+        Panes.KeyFields = "ID";
+        Panes.Open();
+        ExecutedPanes.SetSQL("SELECT * FROM DimExec ORDER BY ID");
+        ExecutedPanes.KeyFields = "ID";
+        ExecutedPanes.Open();
+        ExecutedOrders.SetSQL("SELECT * FROM ComExec ORDER BY ID");
+        ExecutedOrders.Open();
+        Context.Sql().uqComNeexec.Close(); // opened empty by the connection
+        Context.Sql().uqComNeexec.Open();
 
-        module = std::make_unique<TModulRapoarte>(
-            context, ReportsDir5(), DataRoot5(),
+        Module = std::make_unique<TModulRapoarte>(
+            Context, ReportsDir5(), DataRoot5(),
             [this](TPreparedReport report, const QString&) {
-                const QString pdf = out.filePath(report.name + ".pdf");
+                const QString pdf = Out.filePath(report.name + ".pdf");
                 ExportReportPdf(report, pdf, TPdfInfo {report.name, {}, {}});
-                shown.push_back(std::move(report));
-                pdfs << pdf;
+                Shown.push_back(std::move(report));
+                Pdfs << pdf;
             },
             TAlegeriRaport {[this](const QString& text, int valueType) {
-                                asked << text + QString::number(valueType);
-                                return emptyLabels;
+                                Asked << text + QString::number(valueType);
+                                return EmptyLabels;
                             },
                 [this](const QStringList& values) {
-                    offered = values;
-                    return chosen;
+                    Offered = values;
+                    return Chosen;
                 }},
-            messages);
-        module->Lentrix = "/opt/lentrix";
-        ASSERT_TRUE(QDir().mkpath(out.filePath("export")));
-        module->SetariExport = [this] {
+            Messages);
+        Module->Lentrix = "/opt/lentrix";
+        ASSERT_TRUE(QDir().mkpath(Out.filePath("export")));
+        Module->SetariExport = [this] {
             TSetariExportConsum setari;
-            setari.Format.Path = out.filePath("export") + "/";
+            setari.Format.Path = Out.filePath("export") + "/";
             return setari;
         };
     }
 
     void TearDown() override
     {
-        module.reset();
-        context.Sql().CloseAll();
+        Module.reset();
+        Context.Sql().CloseAll();
         QDir(DataRoot5()).removeRecursively();
     }
 
     void Pane(const char* table, int order, const char* name, const char* desc, int x, int y, int pieces,
         const char* glass1, const char* glass2, const char* type, const char* irregular, int element, int filling)
     {
-        context.Sql().ucVL.ExecSQL(
+        Context.Sql().ucVL.ExecSQL(
             QStringLiteral("INSERT INTO %1 (IDCom, Fisier, Descriere, Descriere2, X, Y, NrBuc, CodGeam1, CodGeam2, "
                            "CodGeam3, CodDist1, CodDist2, DenTermopan, FormaNereg, Sprosuri, InCercevea, ObsOchi, "
                            "CodUnicElement_Fereastra, NrUmplutura) "
@@ -125,41 +125,41 @@ protected:
 
     TTabCurent FirstTab()
     {
-        return {TTabRapoarte::ComenziInLucru, {{1, "1203 Pop", "CI", true}, {2, "1204 Ion", "", true}}, &panes,
-            &context.Sql().uqComNeexec, {}};
+        return {TTabRapoarte::ComenziInLucru, {{1, "1203 Pop", "CI", true}, {2, "1204 Ion", "", true}}, &Panes,
+            &Context.Sql().uqComNeexec, {}};
     }
     TTabCurent SecondTab()
     {
-        return {TTabRapoarte::ComenziExecutate, {{10, "1100 Vechi", "CI", true}}, &executedPanes, &executedOrders,
+        return {TTabRapoarte::ComenziExecutate, {{10, "1100 Vechi", "CI", true}}, &ExecutedPanes, &ExecutedOrders,
             {10, "1100 Vechi", "CI", true}};
     }
 
     // The text of the last PDF, with its page count checked.
     QString LastPdf(int pages)
     {
-        EXPECT_FALSE(pdfs.isEmpty());
-        if (pdfs.isEmpty())
+        EXPECT_FALSE(Pdfs.isEmpty());
+        if (Pdfs.isEmpty())
             return {};
-        EXPECT_EQ(test::PdfPageCount(pdfs.last()), pages) << pdfs.last().toStdString();
-        return test::PdfText(pdfs.last());
+        EXPECT_EQ(testing::PdfPageCount(Pdfs.last()), pages) << Pdfs.last().toStdString();
+        return testing::PdfText(Pdfs.last());
     }
 
-    ScriptedUserPrompt prompt;
-    ScriptedShell shell;
-    TSystemClock clock;
-    TApplicationContext context {prompt, shell, clock};
-    TSqlQuery panes {&context.Sql().ucVL, "uqDimNeexecV"};
-    TSqlQuery executedPanes {&context.Sql().ucVL, "uqDimExecV"};
-    TSqlQuery executedOrders {&context.Sql().ucVL, "uqComExecV"};
-    TMesaje messages;
-    QTemporaryDir out;
-    std::unique_ptr<TModulRapoarte> module;
-    std::vector<TPreparedReport> shown;
-    QStringList pdfs;
-    QStringList asked;
-    int emptyLabels = 3;
-    QStringList offered;
-    std::optional<QStringList> chosen;
+    ScriptedUserPrompt Prompt;
+    ScriptedShell Shell;
+    TSystemClock Clock;
+    TApplicationContext Context {Prompt, Shell, Clock};
+    TSqlQuery Panes {&Context.Sql().ucVL, "uqDimNeexecV"};
+    TSqlQuery ExecutedPanes {&Context.Sql().ucVL, "uqDimExecV"};
+    TSqlQuery ExecutedOrders {&Context.Sql().ucVL, "uqComExecV"};
+    TMesaje Messages;
+    QTemporaryDir Out;
+    std::unique_ptr<TModulRapoarte> Module;
+    std::vector<TPreparedReport> Shown;
+    QStringList Pdfs;
+    QStringList Asked;
+    int EmptyLabels = 3;
+    QStringList Offered;
+    std::optional<QStringList> Chosen;
 };
 
 TEST_F(ReportCommands, ConsumptionReportsOfBothTabs)
@@ -180,34 +180,34 @@ TEST_F(ReportCommands, ConsumptionReportsOfBothTabs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.first().toStdString() + (c.second ? " (executed)" : ""));
-        const size_t before = shown.size();
-        c.command(context, *module, c.second ? SecondTab() : FirstTab());
-        ASSERT_EQ(shown.size(), before + 1);
+        const size_t before = Shown.size();
+        c.command(Context, *Module, c.second ? SecondTab() : FirstTab());
+        ASSERT_EQ(Shown.size(), before + 1);
         const QString text = LastPdf(1);
         for (const QString& expected : c.texts)
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
         for (const QString& missing : c.absent)
             EXPECT_FALSE(text.contains(missing)) << missing.toStdString();
     }
-    EXPECT_TRUE(prompt.Messages().isEmpty()) << prompt.Messages().join("\n").toStdString();
+    EXPECT_TRUE(Prompt.Messages().isEmpty()) << Prompt.Messages().join("\n").toStdString();
 
     // The executed tab without its panes loaded calculates nothing, and the
     // last consumption is not shown again as if it were theirs.
-    executedPanes.Close();
-    const size_t before = shown.size();
-    ListConsumpepozitie(context, *module, SecondTab());
-    EXPECT_EQ(shown.size(), before);
+    ExecutedPanes.Close();
+    const size_t before = Shown.size();
+    ListConsumpepozitie(Context, *Module, SecondTab());
+    EXPECT_EQ(Shown.size(), before);
 }
 
 TEST_F(ReportCommands, UnitAndGlassLabels)
 {
-    chosen = std::nullopt; // the type choice cancelled: every pane
-    ListEtichetetermopan(*module, FirstTab(), 1);
-    EXPECT_EQ(asked, QStringList {"Nr. etichete goale:3"});
-    EXPECT_EQ(offered, QStringList({"4-16-4", "6-16-4"}));
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].name, "EticheteTermopan");
-    EXPECT_EQ(module->DateList.cdsEticTerm.RecordCount(), 3 + 2 + 1 + 3);
+    Chosen = std::nullopt; // the type choice cancelled: every pane
+    ListEtichetetermopan(*Module, FirstTab(), 1);
+    EXPECT_EQ(Asked, QStringList {"Nr. etichete goale:3"});
+    EXPECT_EQ(Offered, QStringList({"4-16-4", "6-16-4"}));
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].name, "EticheteTermopan");
+    EXPECT_EQ(Module->DateList.cdsEticTerm.RecordCount(), 3 + 2 + 1 + 3);
     QString text = LastPdf(1);
     for (const QString& expected :
         {QString("1000 x 500"), QString("1200 x 900"), PaneCodeText(555, 2, 1), FileCodeText(556, 3)})
@@ -215,9 +215,9 @@ TEST_F(ReportCommands, UnitAndGlassLabels)
 
     // One page of labels looked at as an image: the first label after the
     // three empty places carries dark bars, the empty places none.
-    const TPreparedPage& page = shown[0].pages[0];
+    const TPreparedPage& page = Shown[0].pages[0];
     const QImage image = RenderReportPage(page, 100);
-    const auto codes = test::FindItems(page, "CodBare");
+    const auto codes = testing::FindItems(page, "CodBare");
     ASSERT_EQ(codes.size(), 6u);
     auto darkIn = [&](const QRectF& mm) {
         int dark = 0;
@@ -231,60 +231,60 @@ TEST_F(ReportCommands, UnitAndGlassLabels)
     EXPECT_EQ(darkIn(QRectF(0, 0, 210, 37)), 0) << "the first row of three empty labels stays blank";
     image.save(QStringLiteral(VITRALO_BINARY_DIR "/labels-page.png"));
 
-    chosen = QStringList {"6-16-4"};
-    ListEtichetetermopan(*module, FirstTab(), 2);
-    EXPECT_EQ(shown.back().name, "EticheteTermopan2");
+    Chosen = QStringList {"6-16-4"};
+    ListEtichetetermopan(*Module, FirstTab(), 2);
+    EXPECT_EQ(Shown.back().name, "EticheteTermopan2");
     text = LastPdf(1);
     EXPECT_TRUE(text.contains("1200 x 900"));
     EXPECT_FALSE(text.contains("1000 x 500"));
 
-    chosen = QStringList {"G6"};
-    Etichetegeam(*module, FirstTab());
-    EXPECT_EQ(offered, QStringList({"G4", "G6"}));
-    EXPECT_EQ(shown.back().name, "EticheteGeam");
-    EXPECT_EQ(module->DateList.cdsEticGeam.RecordCount(), 3 + 3);
+    Chosen = QStringList {"G6"};
+    Etichetegeam(*Module, FirstTab());
+    EXPECT_EQ(Offered, QStringList({"G4", "G6"}));
+    EXPECT_EQ(Shown.back().name, "EticheteGeam");
+    EXPECT_EQ(Module->DateList.cdsEticGeam.RecordCount(), 3 + 3);
     text = LastPdf(1);
     EXPECT_TRUE(text.contains("G6")) << text.toStdString();
     EXPECT_TRUE(text.contains(PaneCodeText(556, 1, 0))) << text.toStdString();
 
-    chosen = std::nullopt;
-    Etichetegeam(*module, FirstTab());
-    EXPECT_EQ(shown.size(), 3u) << "a cancelled glass choice prints nothing";
+    Chosen = std::nullopt;
+    Etichetegeam(*Module, FirstTab());
+    EXPECT_EQ(Shown.size(), 3u) << "a cancelled glass choice prints nothing";
 
-    emptyLabels = 30;
-    chosen = QStringList {"4-16-4"};
-    ListEtichetetermopan(*module, SecondTab(), 1);
+    EmptyLabels = 30;
+    Chosen = QStringList {"4-16-4"};
+    ListEtichetetermopan(*Module, SecondTab(), 1);
     text = LastPdf(2);
     EXPECT_TRUE(text.contains("700 x 400")) << text.toStdString();
 }
 
 TEST_F(ReportCommands, DimensionReportsAndTheProFormaKeepingItsPrices)
 {
-    Dimensiunitermopane(*module, FirstTab());
+    Dimensiunitermopane(*Module, FirstTab());
     QString text = LastPdf(1);
     EXPECT_TRUE(text.contains("Dimensiuni termopane"));
     EXPECT_TRUE(text.contains("1204 Ion"));
-    EXPECT_EQ(module->DateList.frxDimTermopaneDS.DataSet, &panes);
+    EXPECT_EQ(Module->DateList.frxDimTermopaneDS.DataSet, &Panes);
 
-    panes.SetIndexFieldNames("Y");
-    Dimensiunidistantieri(*module, FirstTab());
+    Panes.SetIndexFieldNames("Y");
+    Dimensiunidistantieri(*Module, FirstTab());
     text = LastPdf(1);
     EXPECT_TRUE(text.contains("Dimensiuni distantieri"));
     EXPECT_TRUE(text.contains("D16"));
-    EXPECT_EQ(panes.IndexFieldNames(), "Y") << "the pane order is put back";
+    EXPECT_EQ(Panes.IndexFieldNames(), "Y") << "the pane order is put back";
 
-    Proformatermopan(context, *module, FirstTab());
+    Proformatermopan(Context, *Module, FirstTab());
     text = LastPdf(1);
     EXPECT_TRUE(text.contains("Proforma"));
     EXPECT_TRUE(text.contains("100.00")) << text.toStdString();
     const QStringList stored = vitralo::testing::QueryRows(
-        context.Sql().ucVL, "SELECT Descriere, ROUND(SupPtPret, 6), ROUND(Pret, 6), Valuta FROM DimNeexec ORDER BY ID");
+        Context.Sql().ucVL, "SELECT Descriere, ROUND(SupPtPret, 6), ROUND(Pret, 6), Valuta FROM DimNeexec ORDER BY ID");
     // 0.48 m2 irregular: (100 + 10 %) x 0.48 + 5; the third line has no matching type.
     EXPECT_EQ(stored, QStringList({"P1|1|100|RON", "P2|0.48|57.8|RON", "P1|||"})) << stored.join("\n").toStdString();
 
-    Modificare(context, *module);
-    ASSERT_EQ(shell.Calls().size(), 1u);
-    EXPECT_EQ(shell.Calls()[0].program, ReportsDir5() + "ProformaTermopane.fr3");
+    Modificare(Context, *Module);
+    ASSERT_EQ(Shell.Calls().size(), 1u);
+    EXPECT_EQ(Shell.Calls()[0].program, ReportsDir5() + "ProformaTermopane.fr3");
 }
 
 TEST_F(ReportCommands, ConsumptionExportsOnePerTickedOrderAndTheExecutedOne)
@@ -294,11 +294,11 @@ TEST_F(ReportCommands, ConsumptionExportsOnePerTickedOrderAndTheExecutedOne)
     tab.Fisiere.push_back({2, "1204 Ion", "", true});
     for (auto command :
         {Exportaconsumulcomenziiselectate, Exportaconsumulpetermopan, Exportaconsumultotalalcomenziiselectate}) {
-        command(context, *module, tab);
+        command(Context, *Module, tab);
     }
-    Exportaconsumulcomenziiselectate(context, *module, SecondTab());
+    Exportaconsumulcomenziiselectate(Context, *Module, SecondTab());
     QStringList started;
-    for (const auto& call : shell.Calls()) {
+    for (const auto& call : Shell.Calls()) {
         EXPECT_EQ(call.program, "/opt/lentrix");
         started << QFileInfo(call.arguments.value(0)).fileName();
     }
@@ -306,16 +306,16 @@ TEST_F(ReportCommands, ConsumptionExportsOnePerTickedOrderAndTheExecutedOne)
         QStringList({"1203 Pop.cds", "1204 Ion.cds", "1203 Pop.cds", "1204 Ion.cds", "1203 Pop.cds", "1204 Ion.cds",
             "1100 Vechi.cds"}));
     TMemDataSet exported;
-    exported.LoadFromFile(out.filePath("export/1100 Vechi.cds"));
+    exported.LoadFromFile(Out.filePath("export/1100 Vechi.cds"));
     EXPECT_GT(exported.RecordCount(), 0);
     EXPECT_EQ(exported.FieldCount(), 13);
 
     // An executed tab without an order in its grid exports nothing.
     TTabCurent empty = SecondTab();
     empty.ComandaCurenta = {};
-    Exportaconsumulcomenziiselectate(context, *module, empty);
-    EXPECT_EQ(shell.Calls().size(), 7u);
-    EXPECT_EQ(QDir(out.filePath("export")).entryList(QDir::Files).size(), 3);
+    Exportaconsumulcomenziiselectate(Context, *Module, empty);
+    EXPECT_EQ(Shell.Calls().size(), 7u);
+    EXPECT_EQ(QDir(Out.filePath("export")).entryList(QDir::Files).size(), 3);
 }
 
 } // namespace

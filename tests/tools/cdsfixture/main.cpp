@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
     }
     try {
         vitralo::TMemDataSet table;
-        vitralo::test::FillFromDescription(table, QString::fromUtf8(input.readAll()));
+        vitralo::testing::FillFromDescription(table, QString::fromUtf8(input.readAll()));
         table.SaveToFile(arguments[2]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "cdsfixture: %s: %s\n", qPrintable(arguments[1]), error.what());

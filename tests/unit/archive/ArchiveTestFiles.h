@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::archive_test {
+namespace vitralo::testing {
 
 inline void WriteFile(const QString& path, const QByteArray& content)
 {
@@ -51,4 +51,4 @@ inline QStringList FilesBelow(const QString& folder)
     return names;
 }
 
-} // namespace vitralo::archive_test
+} // namespace vitralo::testing

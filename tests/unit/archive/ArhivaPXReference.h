@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace vitralo::archive_test {
+namespace vitralo::testing {
 
 struct RefMember {
     QString subPath;
@@ -96,4 +96,4 @@ inline QByteArray RefArchive(const std::vector<RefMember>& members, std::uint8_t
     return file + fileArea + block;
 }
 
-} // namespace vitralo::archive_test
+} // namespace vitralo::testing

@@ -19,7 +19,7 @@
 namespace vitralo {
 namespace {
 
-using namespace archive_test;
+using namespace testing;
 
 QByteArray Bytes(std::initializer_list<int> values)
 {
@@ -48,12 +48,12 @@ protected:
 
     void SetUp() override
     {
-        clock.sleeps = &sleeps;
-        previous = SetCurrentClock(&clock);
+        Clock.sleeps = &Sleeps;
+        Previous = SetCurrentClock(&Clock);
     }
-    void TearDown() override { SetCurrentClock(previous); }
+    void TearDown() override { SetCurrentClock(Previous); }
 
-    QString Path(const QString& relative) const { return dir.filePath(relative); }
+    QString Path(const QString& relative) const { return Dir.filePath(relative); }
 
     QString WriteArchive(const QString& name, const QByteArray& bytes)
     {
@@ -75,10 +75,10 @@ protected:
         return QStringLiteral("loaded");
     }
 
-    QTemporaryDir dir;
-    std::vector<int> sleeps;
-    CountingClock clock;
-    IClock* previous = nullptr;
+    QTemporaryDir Dir;
+    std::vector<int> Sleeps;
+    CountingClock Clock;
+    IClock* Previous = nullptr;
 };
 
 TEST_F(ArhivaPXTest, NewArchiveIsTheHeaderAndAnEmptyTable)
@@ -249,7 +249,7 @@ TEST_F(ArhivaPXTest, LoadFromFileReportsByKindAndRetriesOpening)
     QString message;
     TArhivaPX archive(7);
     EXPECT_EQ(archive.LoadFromFile(Path("missing.px17b"), message), TTipEroareDeschidereArhivaPX::tefcFileInaccessible);
-    EXPECT_EQ(sleeps, (std::vector<int> {1000, 1000, 1000, 1000}));
+    EXPECT_EQ(Sleeps, (std::vector<int> {1000, 1000, 1000, 1000}));
     EXPECT_TRUE(message.contains("missing.px17b"));
     EXPECT_EQ(
         archive.LoadFromFile(WriteArchive("bad.px17b", "nonsense"), message), TTipEroareDeschidereArhivaPX::tefcOther);

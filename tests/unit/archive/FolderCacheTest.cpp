@@ -11,7 +11,7 @@
 namespace vitralo {
 namespace {
 
-using namespace archive_test;
+using namespace testing;
 
 QByteArray Filled(int size, char c) { return QByteArray(size, c); }
 
@@ -23,8 +23,8 @@ struct RecordingManager : IGenericGestiuneContainere {
 
 class FolderCacheTest : public ::testing::Test {
 protected:
-    QString Path(const QString& relative) const { return dir.filePath(relative); }
-    QString Folder() const { return dir.path() + "/"; }
+    QString Path(const QString& relative) const { return Dir.filePath(relative); }
+    QString Folder() const { return Dir.path() + "/"; }
 
     QByteArray Open(TFolderCache& cache, const QString& sub, const QString& name)
     {
@@ -33,7 +33,7 @@ protected:
         return data;
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir Dir;
 };
 
 TEST_F(FolderCacheTest, SmallFilesAreCachedUntilTheirTimeChangesLargeOnesAreReadEveryTime)

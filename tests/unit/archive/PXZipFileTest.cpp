@@ -15,14 +15,14 @@
 namespace vitralo {
 namespace {
 
-using archive_test::FilesBelow;
-using archive_test::ReadFile;
-using archive_test::SetModified;
-using archive_test::WriteFile;
+using testing::FilesBelow;
+using testing::ReadFile;
+using testing::SetModified;
+using testing::WriteFile;
 
 class PXZipFileTest : public ::testing::Test {
 protected:
-    QString Path(const QString& relative) const { return dir.filePath(relative); }
+    QString Path(const QString& relative) const { return Dir.filePath(relative); }
 
     // Zips a folder and returns the entry names in archive order.
     QStringList ZipAndList(TPXZipFile& zip, const QString& source, bool includeRoot)
@@ -48,7 +48,7 @@ protected:
         return Path(name);
     }
 
-    QTemporaryDir dir;
+    QTemporaryDir Dir;
 };
 
 TEST(PXZipPatterns, MatchesTheSimpleWildcards)
@@ -126,7 +126,7 @@ TEST_F(PXZipFileTest, RoundTripKeepsContentAndDosTimeStamps)
     zip.AddEmptyFile("Date\\sub", "added.txt");
     zip.Close();
     EXPECT_FALSE(QFileInfo::exists(Path("backup.zip") + ".tmp")); // nothing left beside it
-    EXPECT_EQ(FilesBelow(dir.path()).filter("backup.zip").size(), 1);
+    EXPECT_EQ(FilesBelow(Dir.path()).filter("backup.zip").size(), 1);
 
     TPXZipFile reader;
     reader.Open(Path("backup.zip"), TZipMode::zmRead);
@@ -169,7 +169,7 @@ TEST_F(PXZipFileTest, OtherToolsAgreeWithTheArchives)
     EXPECT_EQ(QProcess::execute("unzip", {"-tqq", Path("ours.zip")}), 0);
 
     QProcess tool;
-    tool.setWorkingDirectory(dir.path());
+    tool.setWorkingDirectory(Dir.path());
     tool.start("zip", {"-rqX", "theirs.zip", "Date"});
     ASSERT_TRUE(tool.waitForFinished());
     ASSERT_EQ(tool.exitCode(), 0);
@@ -299,7 +299,7 @@ TEST_F(PXZipFileTest, AnEntryThatBreaksOffLeavesTheOldArchiveInPlace)
         zip.Close();
     }
     EXPECT_EQ(ReadFile(zipName), before);
-    EXPECT_EQ(FilesBelow(dir.path()), (QStringList {"keep.zip"}));
+    EXPECT_EQ(FilesBelow(Dir.path()), (QStringList {"keep.zip"}));
 }
 
 TEST_F(PXZipFileTest, ModeAndPathErrorsCarryTheirTexts)

@@ -38,7 +38,7 @@ class Legaturi : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::FillFromDescription(FArticles, Catalogue);
+        testing::FillFromDescription(FArticles, Catalogue);
         FProduct = {"CI-1", "01", "1000x500", 4, 2.0};
         FKeys = {"Comanda 1", "01-1000x500-0.5mp-4buc", "detaliat", "4-16-4"};
     }
@@ -165,7 +165,7 @@ TEST_F(Legaturi, DeepChainsStopAtTheDepthLimit)
                           "field ProcentALTETAXE Float\nfield Valuta WideString 3\nfield Functii WideMemo\n";
     for (int i = 0; i < 40; ++i)
         description += QString("row A%1 | a | buc | 1 | 0 | 0 | 0 | RON | \"BucPerArt(A%2,1)\"\n").arg(i).arg(i + 1);
-    test::FillFromDescription(chain, description);
+    testing::FillFromDescription(chain, description);
     FEvaluator.EvaluateFormulaFor("BucPerArt(A0,1)", 1000, 500, FKeys, chain, 1, "G4", FProduct);
     EXPECT_EQ(FModule.cdsConsum.RecordCount(), TFormulaEvaluator::MaxFormulaDepth + 1);
     EXPECT_EQ(

@@ -185,11 +185,11 @@ TEST(FilterConditions, ButtonCyclesThroughSixCaptions)
 
 TEST(FilterTexts, MonthBoundsTakeTheWholeMonthOnly)
 {
-    using test::Column;
+    using testing::Column;
     ShortDate dates("dd.MM.yyyy");
     // Records on the last day of February and the first of March, late in the day.
-    auto table =
-        test::MakeTable({"A|a|1|1|2024-02-29 23:30:00", "B|b|2|2|2024-03-01 08:00:00", "C|c|3|3|2024-01-31 00:00:00"});
+    auto table = testing::MakeTable(
+        {"A|a|1|1|2024-02-29 23:30:00", "B|b|2|2|2024-03-01 08:00:00", "C|c|3|3|2024-01-31 00:00:00"});
     for (TFieldType type : {ftDateTime, ftDate}) {
         const TDateBounds feb = MonthFilterBounds(2, 2024, type);
         const TFilterTexts texts = BuildFilterTexts({vitralo::Column("Data", type, feb.Upper, feb.Lower)}, {});
@@ -204,8 +204,8 @@ TEST(FilterTexts, MonthBoundsTakeTheWholeMonthOnly)
 
 TEST(LocalFilter, RejectedTextKeepsTheOldFilterAndShowsOneMessage)
 {
-    using test::Column;
-    auto table = test::MakeTable({"A|a|1|1|", "B|b|2|2|"});
+    using testing::Column;
+    auto table = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});
     ScriptedUserPrompt prompt;
     ASSERT_TRUE(ApplyLocalFilter(*table, "Nr = 2"));
     prompt.Answer(TMsgResult::OK);
@@ -218,8 +218,8 @@ TEST(LocalFilter, RejectedTextKeepsTheOldFilterAndShowsOneMessage)
 
 TEST(LocalFilter, DecimalCommaNumberFilterFindsTheRecord)
 {
-    using test::Column;
-    auto table = test::MakeTable({"A|a|1|2.5|", "B|b|2|2.6|"});
+    using testing::Column;
+    auto table = testing::MakeTable({"A|a|1|2.5|", "B|b|2|2.6|"});
     ScriptedUserPrompt prompt;
     ScopedDecimalSeparator comma(u',');
     const TFilterTexts texts = BuildFilterTexts({vitralo::Column("Pret", ftFloat, {}, "2,5")}, {});

@@ -11,8 +11,8 @@ namespace {
 
 class LayoutKeys : public ::testing::Test {
 protected:
-    QTemporaryDir dir;
-    QString File() const { return dir.filePath("Vitralo.ini"); }
+    QTemporaryDir Dir;
+    QString File() const { return Dir.filePath("Vitralo.ini"); }
 };
 
 TEST_F(LayoutKeys, SavingKeepsAColumnTheGridDoesNotShowAtItsPlace)

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 namespace {
 
@@ -41,4 +41,4 @@ TDbfReadBack ReadDbfIndependently(const QString& dbfPath)
     return {root.value("fields").toArray(), root.value("records").toArray(), root.value("encoding").toString()};
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

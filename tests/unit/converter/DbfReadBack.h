@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // A dBase table as an independent reader (Debian's python3-dbfread) sees it:
 // "fields": [{name, type, length, decimals}], "records": [{name: value}] with
@@ -18,4 +18,4 @@ struct TDbfReadBack {
 
 TDbfReadBack ReadDbfIndependently(const QString& dbfPath);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

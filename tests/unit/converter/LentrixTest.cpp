@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace vitralo;
-using vitralo::test::ReadDbfIndependently;
+using vitralo::testing::ReadDbfIndependently;
 
 namespace {
 

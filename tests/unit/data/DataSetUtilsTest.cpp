@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace vitralo;
-using vitralo::test::Column;
-using vitralo::test::MakeTable;
+using vitralo::testing::Column;
+using vitralo::testing::MakeTable;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace vitralo;
-using vitralo::test::Column;
-using vitralo::test::FillFromDescription;
+using vitralo::testing::Column;
+using vitralo::testing::FillFromDescription;
 
 TEST(CdsFixture, DescriptionBuildsTheTable)
 {

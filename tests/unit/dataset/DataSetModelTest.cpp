@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace vitralo;
-using vitralo::test::MakeTable;
+using vitralo::testing::MakeTable;
 
 TEST(DataSetModel, FollowsTheDatasetAndEditsThroughIt)
 {

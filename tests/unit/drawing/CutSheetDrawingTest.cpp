@@ -23,12 +23,12 @@ using testing::colorBox;
 using testing::inkBox;
 using testing::whiteImage;
 
-using test::Frunza;
-using test::NodCuGeam;
+using testing::Frunza;
+using testing::NodCuGeam;
 
 TDeOptimizat glass(int pw, int ph, int nrCrt = 1, QChar fata = 'A')
 {
-    TDeOptimizat g = test::Geam(pw, ph);
+    TDeOptimizat g = testing::Geam(pw, ph);
     g.NrCrt = nrCrt;
     g.Fata = fata;
     g.NumeCom = QStringLiteral("Client %1").arg(nrCrt);
@@ -44,7 +44,7 @@ void addSheet(TOptiGeamBaza& baza, int x, int y, std::unique_ptr<TPasTaiere> roo
         baza.ListaGeamuri[0].Setari.GrosimeDisc = kerf;
         baza.ListaGeamuri[0].Setari.AruncaXsauY = 101;
     }
-    baza.ListaGeamuri[0].Opti.push_back(test::Folosit(x, y, std::move(root)));
+    baza.ListaGeamuri[0].Opti.push_back(testing::Folosit(x, y, std::move(root)));
 }
 
 // 300 x 200 mm: a 100 x 50 pane cut vertically, a reusable 196 x 200 strip

@@ -216,25 +216,25 @@ namespace {
 // sfarsit` it never runs dry.
 class Teava : public QIODevice {
 public:
-    Teava(QByteArray date, bool faraSfarsit) : date_(std::move(date)), faraSfarsit_(faraSfarsit) { }
+    Teava(QByteArray date, bool faraSfarsit) : FDate(std::move(date)), FFaraSfarsit(faraSfarsit) { }
     bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
-        if (faraSfarsit_)
-            return std::min<qint64>(maxSize, date_.size()) > 0 ? (memset(data, 'x', maxSize), maxSize) : 0;
-        const qint64 n = std::min<qint64>(maxSize, date_.size() - pozitie_);
-        memcpy(data, date_.constData() + pozitie_, n);
-        pozitie_ += n;
+        if (FFaraSfarsit)
+            return std::min<qint64>(maxSize, FDate.size()) > 0 ? (memset(data, 'x', maxSize), maxSize) : 0;
+        const qint64 n = std::min<qint64>(maxSize, FDate.size() - FPozitie);
+        memcpy(data, FDate.constData() + FPozitie, n);
+        FPozitie += n;
         return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    QByteArray date_;
-    bool faraSfarsit_;
-    qint64 pozitie_ = 0;
+    QByteArray FDate;
+    bool FFaraSfarsit;
+    qint64 FPozitie = 0;
 };
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(DxfWriter, EveryEntityKindMatchesTheReference)
     dxf.DrawTEXT(1, 2, 2.5, QStringLiteral("Geam ăâîșț"));
     dxf.AddGlass(0, 0, 100, 50);
     dxf.DrawLINE(0.1, 1e-7, 123456789012345678.0, -0.00001);
-    test::ExpectMatchesGolden(QStringLiteral("dxf/all-entities.dxf"), Scrie(dxf));
+    vitralo::testing::ExpectMatchesGolden(QStringLiteral("dxf/all-entities.dxf"), Scrie(dxf));
 }
 
 TEST(DxfWriter, ScaleMultipliesLinesAndTextsOnly)
@@ -217,7 +217,7 @@ TEST(DxfWriter, BadIndexAndUncreatableFileRaise)
 
 TEST(DxfWriter, FilesPassAnIndependentAudit)
 {
-    if (!test::DxfAuditAvailable())
+    if (!vitralo::testing::DxfAuditAvailable())
         GTEST_SKIP() << "python3-ezdxf is not installed";
     QTemporaryDir dir;
     TPXDXF dxf;
@@ -228,5 +228,5 @@ TEST(DxfWriter, FilesPassAnIndependentAudit)
     dxf.DrawTEXT(10, 10, 40, QStringLiteral("1-A"));
     const QString cale = dir.filePath(QStringLiteral("a.dxf"));
     dxf.SaveToFile(cale, 1.0);
-    EXPECT_EQ(test::DxfAuditErrors({cale}), QString());
+    EXPECT_EQ(vitralo::testing::DxfAuditErrors({cale}), QString());
 }

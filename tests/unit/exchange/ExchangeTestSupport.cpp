@@ -2,7 +2,7 @@
 
 #include "shared/archive/ZipFile.h"
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 QByteArray ZipPart(const QString& zipFileName, const QString& part)
 {
@@ -62,7 +62,7 @@ std::unique_ptr<TMemDataSet> MakeArticles()
     return table;
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing
 
 #include "platform/numerics/DateTime.h"
 
@@ -70,7 +70,7 @@ std::unique_ptr<TMemDataSet> MakeArticles()
 
 #include <xlsxwriter.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 void WriteWorkbook(const QString& fileName, const QList<QVariantList>& rows)
 {
@@ -110,4 +110,4 @@ void WriteWorkbook(const QString& fileName, const QList<QVariantList>& rows)
     workbook_close(book);
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

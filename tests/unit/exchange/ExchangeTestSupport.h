@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // One unpacked part of a zip file ("xl/worksheets/sheet1.xml"); empty when absent.
 QByteArray ZipPart(const QString& zipFileName, const QString& part);
@@ -20,15 +20,15 @@ std::unique_ptr<TMemDataSet> MakeArticles();
 // The bytes in the blob of MakeArticles.
 QByteArray ArticlePicture();
 
-} // namespace vitralo::test
+} // namespace vitralo::testing
 
 #include <QVariantList>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // Writes a workbook of one sheet: texts as texts, numbers as numbers, QDate
 // and QDateTime as date cells ("dd/mm/yyyy"), bool as Booleans; an invalid
 // QVariant leaves the cell empty.
 void WriteWorkbook(const QString& fileName, const QList<QVariantList>& rows);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace vitralo;
-using namespace vitralo::test;
+using namespace vitralo::testing;
 
 namespace {
 
@@ -25,18 +25,18 @@ const QStringList AllCaptions {
 
 class ExportTest : public ::testing::Test {
 protected:
-    void SetUp() override { CaleIniDataSet2Excel = dir.path() + "/"; }
+    void SetUp() override { CaleIniDataSet2Excel = Dir.path() + "/"; }
     void TearDown() override { CaleIniDataSet2Excel.clear(); }
-    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
     QByteArray IniBytes() const
     {
         QFile file(Path("DataSet2Excel.ini"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QTemporaryDir dir;
-    ScriptedUserPrompt prompt;
-    ScriptedChoosers choosers;
+    QTemporaryDir Dir;
+    ScriptedUserPrompt Prompt;
+    ScriptedChoosers Choosers;
 };
 
 } // namespace
@@ -50,12 +50,12 @@ TEST_F(ExportTest, WorkbookHoldsTheCellsFormatsAndPageSetup)
         ++afterScroll;
         controlsOffDuringExport |= dataSet.ControlsDisabled();
     };
-    prompt.AnswerFile(Path("plan.xls"));
-    choosers.Export({.ticked = AllCaptions});
+    Prompt.AnswerFile(Path("plan.xls"));
+    Choosers.Export({.ticked = AllCaptions});
 
     ExportDataSetToExcel(*table);
 
-    EXPECT_EQ(prompt.Calls().at(0).filter, "Excel (*.xls, *.xlsx)|*.xls;*.xlsx");
+    EXPECT_EQ(Prompt.Calls().at(0).filter, "Excel (*.xls, *.xlsx)|*.xls;*.xlsx");
     EXPECT_EQ(afterScroll, 1) << "detached during the export, called once at the end";
     EXPECT_FALSE(table->ControlsDisabled());
     EXPECT_EQ(table->RecNo(), table->RecordCount()) << "the cursor is left on the last record";
@@ -125,8 +125,8 @@ TEST_F(ExportTest, FileNamesGetTheXlsxExtensionUnlessTheyHaveIt)
         {"plan.xls", "plan.xls.xlsx"}, {"PLAN.XLSX", "PLAN.XLSX"}, {"plan", "plan.xlsx"}};
     for (const auto& [chosen, written] : cases) {
         auto table = MakeArticles();
-        prompt.AnswerFile(Path(chosen));
-        choosers.Export({.ticked = QStringList {"Nr"}});
+        Prompt.AnswerFile(Path(chosen));
+        Choosers.Export({.ticked = QStringList {"Nr"}});
         ExportDataSetToExcel(*table);
         EXPECT_TRUE(QFile::exists(Path(written))) << written.toStdString();
     }
@@ -135,8 +135,8 @@ TEST_F(ExportTest, FileNamesGetTheXlsxExtensionUnlessTheyHaveIt)
 TEST_F(ExportTest, TicksAreRememberedPerDataSetAndACancelledChooserWritesNothing)
 {
     auto table = MakeArticles();
-    prompt.AnswerFile(Path("a.xlsx"));
-    choosers.Export({.ticked = QStringList {"Cod articol", "Pret"}, .dbf = false});
+    Prompt.AnswerFile(Path("a.xlsx"));
+    Choosers.Export({.ticked = QStringList {"Cod articol", "Pret"}, .dbf = false});
     ExportDataSetToExcel(*table);
     TMemIniFile ini(Path("DataSet2Excel.ini"));
     EXPECT_TRUE(ini.ReadBool("cdsArticole", "Cod articol", false)) << "keyed by display label";
@@ -144,32 +144,32 @@ TEST_F(ExportTest, TicksAreRememberedPerDataSetAndACancelledChooserWritesNothing
     EXPECT_TRUE(ini.ValueExists("cdsArticole", "swDBF"));
     const QByteArray saved = IniBytes();
 
-    prompt.AnswerFile(Path("b.xlsx"));
-    choosers.Export({.ok = false});
+    Prompt.AnswerFile(Path("b.xlsx"));
+    Choosers.Export({.ok = false});
     ExportDataSetToExcel(*table);
-    EXPECT_EQ(Ticked(choosers.exportShown.back().Items), (QStringList {"Cod articol", "Pret"}));
-    EXPECT_FALSE(choosers.exportShown.back().All);
+    EXPECT_EQ(Ticked(Choosers.exportShown.back().Items), (QStringList {"Cod articol", "Pret"}));
+    EXPECT_FALSE(Choosers.exportShown.back().All);
     EXPECT_EQ(IniBytes(), saved);
     EXPECT_FALSE(QFile::exists(Path("b.xlsx")));
 
-    prompt.AnswerFile(Path("c.xlsx"));
-    choosers.Export({.ticked = QStringList {}});
+    Prompt.AnswerFile(Path("c.xlsx"));
+    Choosers.Export({.ticked = QStringList {}});
     ExportDataSetToExcel(*table);
     EXPECT_FALSE(QFile::exists(Path("c.xlsx"))) << "no column: nothing written";
 
-    prompt.CancelInput();
+    Prompt.CancelInput();
     ExportDataSetToExcel(*table);
     table->Close();
     ExportDataSetToExcel(*table);
-    EXPECT_EQ(choosers.exportShown.size(), 3u) << "a cancelled save dialog or a closed dataset shows no chooser";
+    EXPECT_EQ(Choosers.exportShown.size(), 3u) << "a cancelled save dialog or a closed dataset shows no chooser";
 }
 
 TEST_F(ExportTest, ADataSetWithoutNameIsExportedAsNoName)
 {
     auto table = MakeArticles();
     table->SetName("");
-    prompt.AnswerFile(Path("a.xlsx"));
-    choosers.Export({.ticked = QStringList {"Nr"}});
+    Prompt.AnswerFile(Path("a.xlsx"));
+    Choosers.Export({.ticked = QStringList {"Nr"}});
     ExportDataSetToExcel(*table);
     EXPECT_EQ(table->Name(), "NoName");
     EXPECT_TRUE(TMemIniFile(Path("DataSet2Excel.ini")).ReadBool("NoName", "Nr", false));
@@ -203,8 +203,8 @@ TEST_F(ExportTest, DbaseBranchWritesAClientDataSetBesideTheNameAndStartsTheConve
         table.Post();
     }
     ScriptedShell shell;
-    prompt.AnswerFile(Path("plan nou, v2.xls"));
-    choosers.Export({.ticked = QStringList {"Denumire_Articol1", "Denumire_Articol2", "Cod Mag"}, .dbf = true});
+    Prompt.AnswerFile(Path("plan nou, v2.xls"));
+    Choosers.Export({.ticked = QStringList {"Denumire_Articol1", "Denumire_Articol2", "Cod Mag"}, .dbf = true});
 
     ExportDataSetToExcel(table);
 
@@ -237,15 +237,15 @@ TEST_F(ExportTest, AConverterThatCannotStartIsReportedAndTheDataSetIsRestored)
     table->AfterScroll = [&](TDataSet&) { ++afterScroll; };
     ScriptedShell shell;
     shell.startsSucceed = false;
-    prompt.AnswerFile(Path("a.xlsx"));
-    choosers.Export({.ticked = QStringList {"Nr"}, .dbf = true});
+    Prompt.AnswerFile(Path("a.xlsx"));
+    Choosers.Export({.ticked = QStringList {"Nr"}, .dbf = true});
     EXPECT_THROW(ExportDataSetToExcel(*table), Exception);
     EXPECT_EQ(afterScroll, 1);
     EXPECT_FALSE(table->ControlsDisabled());
     EXPECT_TRUE(table->AfterScroll);
 
-    prompt.AnswerFile(Path("lipsa/b.xlsx"));
-    choosers.Export({.ticked = QStringList {"Nr"}});
+    Prompt.AnswerFile(Path("lipsa/b.xlsx"));
+    Choosers.Export({.ticked = QStringList {"Nr"}});
     EXPECT_THROW(ExportDataSetToExcel(*table), Exception) << "a workbook that cannot be created";
     EXPECT_EQ(afterScroll, 2);
     EXPECT_FALSE(table->ControlsDisabled());

@@ -17,17 +17,17 @@
 #include <gtest/gtest.h>
 
 using namespace vitralo;
-using namespace vitralo::test;
+using namespace vitralo::testing;
 
 namespace {
 
 class ImportTest : public ::testing::Test {
 protected:
-    void SetUp() override { CaleIniDataSet2Excel = dir.path() + "/"; }
+    void SetUp() override { CaleIniDataSet2Excel = Dir.path() + "/"; }
     void TearDown() override { CaleIniDataSet2Excel.clear(); }
     QString Workbook(const QList<QVariantList>& rows)
     {
-        const QString path = dir.filePath(QStringLiteral("foaie%1.xlsx").arg(++workbooks));
+        const QString path = Dir.filePath(QStringLiteral("foaie%1.xlsx").arg(++Workbooks));
         WriteWorkbook(path, rows);
         return path;
     }
@@ -35,15 +35,15 @@ protected:
     int Import(
         TDataSet& table, const QString& file, const TImportRequest& request, ScriptedChoosers::Answer answer = {})
     {
-        prompt.AnswerFile(file);
-        choosers.Import(answer);
+        Prompt.AnswerFile(file);
+        Choosers.Import(answer);
         return ImportDataSetFromExcel(table, request);
     }
 
-    QTemporaryDir dir;
-    int workbooks = 0;
-    ScriptedUserPrompt prompt;
-    ScriptedChoosers choosers;
+    QTemporaryDir Dir;
+    int Workbooks = 0;
+    ScriptedUserPrompt Prompt;
+    ScriptedChoosers Choosers;
 };
 
 TImportRequest KeyedOn(const QString& keys, bool update = true, bool add = true)
@@ -103,7 +103,7 @@ TEST_F(ImportTest, KeyFieldsAreNotWrittenOnUpdateAndUntickedColumnsAreLeftAlone)
     EXPECT_EQ(Import(*table, file, KeyedOn("cod"), {.ticked = QStringList {"Cod", "Nr"}}), 1);
     EXPECT_EQ(Column(*table, "Nume"), QStringList {"vechi"});
     EXPECT_EQ(Column(*table, "Nr"), QStringList {"5"});
-    EXPECT_TRUE(Ticked(choosers.importShown.back().Items).contains("Cod")) << "keys start ticked";
+    EXPECT_TRUE(Ticked(Choosers.importShown.back().Items).contains("Cod")) << "keys start ticked";
 }
 
 TEST_F(ImportTest, RenumberedKeysTakeTheFirstFreeNumber)
@@ -184,12 +184,12 @@ TEST_F(ImportTest, CancellingTheChooserChangesNothing)
         EXPECT_EQ(Column(*table, "Cod"), QStringList {"B"});
         EXPECT_FALSE(table->ControlsDisabled());
     }
-    EXPECT_FALSE(QFile::exists(dir.filePath("ImportExcel.ini")));
+    EXPECT_FALSE(QFile::exists(Dir.filePath("ImportExcel.ini")));
 
     auto table = MakeTable({});
-    prompt.CancelInput();
+    Prompt.CancelInput();
     EXPECT_EQ(ImportDataSetFromExcel(*table, AppendOnly()), 0);
-    EXPECT_EQ(choosers.importShown.size(), 2u);
+    EXPECT_EQ(Choosers.importShown.size(), 2u);
 }
 
 TEST_F(ImportTest, WithoutItsKeysInTheSheetTheImportDoesNothing)
@@ -208,12 +208,12 @@ TEST_F(ImportTest, AppendOnlyImportOffersNeitherExcludedFieldsNorTheUpdateChoice
     const QString file = Workbook({{"Nr", "Cod", "Necunoscut", "Nume", "Pret"}, {7, "A", "x", "a", 1.5}});
     TImportRequest request = AppendOnly(" nr ;IDCom;Fisier");
     request.DefaultTick = false;
-    TMemIniFile ini(dir.filePath("ImportExcel.ini"));
+    TMemIniFile ini(Dir.filePath("ImportExcel.ini"));
     ini.WriteBool("cdsTest", "Pret", true);
     ini.UpdateFile();
 
     EXPECT_EQ(Import(*table, file, request), 1);
-    const TImportColumnsChoice& shown = choosers.importShown.back();
+    const TImportColumnsChoice& shown = Choosers.importShown.back();
     EXPECT_EQ(Captions(shown.Items), (QStringList {"Cod", "Nume", "Pret"}));
     EXPECT_EQ(Ticked(shown.Items), QStringList {"Pret"}) << "remembered tick, else the default";
     EXPECT_FALSE(shown.All);
@@ -224,7 +224,7 @@ TEST_F(ImportTest, AppendOnlyImportOffersNeitherExcludedFieldsNorTheUpdateChoice
     EXPECT_EQ(Column(*table, "Cod"), QStringList {"<null>"});
     EXPECT_EQ(Column(*table, "Pret"), QStringList {"1.5"});
 
-    TMemIniFile written(dir.filePath("ImportExcel.ini"));
+    TMemIniFile written(Dir.filePath("ImportExcel.ini"));
     EXPECT_FALSE(written.ReadBool("cdsTest", "Cod", true));
     EXPECT_TRUE(written.ReadBool("cdsTest", "Pret", false));
     EXPECT_FALSE(written.ValueExists("cdsTest", "Nr"));
@@ -248,14 +248,14 @@ TEST_F(ImportTest, TheXlsFixtureIsImported)
 TEST_F(ImportTest, AnExportedWorkbookComesBackWhole)
 {
     auto source = MakeArticles();
-    prompt.AnswerFile(dir.filePath("articole.xlsx"));
-    choosers.Export({.ticked = QStringList {
+    Prompt.AnswerFile(Dir.filePath("articole.xlsx"));
+    Choosers.Export({.ticked = QStringList {
                          "Cod articol", "Nr", "Pret", "Bcd", "Valoare", "Mic", "Data", "Zi", "Nota", "Poza", "Activ"}});
     ExportDataSetToExcel(*source);
 
     auto copy = MakeArticles();
     copy->EmptyDataSet();
-    EXPECT_EQ(Import(*copy, dir.filePath("articole.xlsx"), AppendOnly()), 2);
+    EXPECT_EQ(Import(*copy, Dir.filePath("articole.xlsx"), AppendOnly()), 2);
     for (int i = 0; i < source->FieldCount(); ++i) {
         const QString name = source->Fields(i).FieldName();
         EXPECT_EQ(Column(*copy, name), Column(*source, name)) << name.toStdString();

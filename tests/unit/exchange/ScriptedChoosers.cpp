@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 namespace {
 
@@ -16,35 +16,35 @@ void ApplyTicks(const std::optional<QStringList>& ticked, std::vector<TChooserIt
 
 } // namespace
 
-ScriptedChoosers::ScriptedChoosers() : previous_(SetExchangeChoosers(this)) { }
+ScriptedChoosers::ScriptedChoosers() : FPrevious(SetExchangeChoosers(this)) { }
 
 ScriptedChoosers::~ScriptedChoosers()
 {
-    SetExchangeChoosers(previous_);
-    EXPECT_TRUE(exportAnswers_.empty() && importAnswers_.empty()) << "scripted chooser answers left unused";
+    SetExchangeChoosers(FPrevious);
+    EXPECT_TRUE(FExportAnswers.empty() && FImportAnswers.empty()) << "scripted chooser answers left unused";
 }
 
 ScriptedChoosers& ScriptedChoosers::Export(Answer answer)
 {
-    exportAnswers_.push_back(std::move(answer));
+    FExportAnswers.push_back(std::move(answer));
     return *this;
 }
 
 ScriptedChoosers& ScriptedChoosers::Import(Answer answer)
 {
-    importAnswers_.push_back(std::move(answer));
+    FImportAnswers.push_back(std::move(answer));
     return *this;
 }
 
 bool ScriptedChoosers::ChooseExportColumns(TExportColumnsChoice& choice)
 {
     exportShown.push_back(choice);
-    if (exportAnswers_.empty()) {
+    if (FExportAnswers.empty()) {
         ADD_FAILURE() << "export chooser shown without a scripted answer";
         return false;
     }
-    const Answer answer = exportAnswers_.front();
-    exportAnswers_.pop_front();
+    const Answer answer = FExportAnswers.front();
+    FExportAnswers.pop_front();
     ApplyTicks(answer.ticked, choice.Items);
     if (answer.dbf)
         choice.Dbf = *answer.dbf;
@@ -54,12 +54,12 @@ bool ScriptedChoosers::ChooseExportColumns(TExportColumnsChoice& choice)
 bool ScriptedChoosers::ChooseImportColumns(TImportColumnsChoice& choice)
 {
     importShown.push_back(choice);
-    if (importAnswers_.empty()) {
+    if (FImportAnswers.empty()) {
         ADD_FAILURE() << "import chooser shown without a scripted answer";
         return false;
     }
-    const Answer answer = importAnswers_.front();
-    importAnswers_.pop_front();
+    const Answer answer = FImportAnswers.front();
+    FImportAnswers.pop_front();
     ApplyTicks(answer.ticked, choice.Items);
     if (answer.update)
         choice.Update = *answer.update;
@@ -85,4 +85,4 @@ QStringList Captions(const std::vector<TChooserItem>& items)
     return captions;
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

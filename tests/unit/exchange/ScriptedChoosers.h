@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // Column choosers that answer from a script and keep what they were shown.
 // Made, they become the current choosers; destroyed, they put the previous back.
@@ -38,13 +38,13 @@ public:
     bool ChooseImportColumns(TImportColumnsChoice& choice) override;
 
 private:
-    std::deque<Answer> exportAnswers_;
-    std::deque<Answer> importAnswers_;
-    IExchangeChoosers* previous_ = nullptr;
+    std::deque<Answer> FExportAnswers;
+    std::deque<Answer> FImportAnswers;
+    IExchangeChoosers* FPrevious = nullptr;
 };
 
 // Captions of the ticked items.
 QStringList Ticked(const std::vector<TChooserItem>& items);
 QStringList Captions(const std::vector<TChooserItem>& items);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace vitralo;
-using namespace vitralo::test;
+using namespace vitralo::testing;
 
 namespace {
 

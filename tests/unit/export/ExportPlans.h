@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 struct Panou {
     int w = 0;
@@ -93,4 +93,4 @@ inline TGeamOpti PlanAdanc(int adancime)
     return g;
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

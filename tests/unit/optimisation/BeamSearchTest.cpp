@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 struct RataStari : ::testing::Test {
@@ -221,7 +221,7 @@ TEST_F(RataStari, BeamEngineRunsEndToEndAndIsDeterministic)
     const std::string prima = ruleaza();
     EXPECT_EQ(prima, ruleaza());
     // The same on every machine: pinned in a reference file.
-    test::ExpectMatchesGolden(QStringLiteral("optimisation/beam-effort1.txt"), QByteArray::fromStdString(prima));
+    testing::ExpectMatchesGolden(QStringLiteral("optimisation/beam-effort1.txt"), QByteArray::fromStdString(prima));
 }
 
 TEST_F(RataStari, BothEnginesKeepTheBetterResult)
@@ -249,4 +249,4 @@ TEST_F(RataStari, BothEnginesKeepTheBetterResult)
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

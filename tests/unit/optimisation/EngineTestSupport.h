@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // Pieces of the given sizes, in this order.
 inline ArrayOfTDeOptimizat PieseDin(const std::vector<std::pair<int, int>>& APiese)
@@ -118,4 +118,4 @@ inline void ExpectPlanValid(const TGeamOpti& AGeam, int AEtape)
     EXPECT_TRUE(v.Neplasate.empty()) << v.Neplasate.size() << " pieces not placed";
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

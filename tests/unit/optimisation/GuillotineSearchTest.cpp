@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 TSetariProfile Setari(int AruncaXsauY, int LatMinTaiere, double Kerf, bool Rotire,
@@ -306,4 +306,4 @@ TEST(GuillotineSearch, PendingStopSearchesNothing)
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -11,36 +11,36 @@
 namespace vitralo {
 namespace {
 
-using test::Frunza;
+using testing::Frunza;
 
 // A node (of no size: the stock reads only the panes) holding a pane of the order.
 std::unique_ptr<TPasTaiere> Panou(const char* comanda, std::unique_ptr<TPasTaiere> r1, std::unique_ptr<TPasTaiere> r2)
 {
     TDeOptimizat geam;
     geam.NumeCom = QString::fromLatin1(comanda);
-    return test::NodCuGeam(0, 0, std::move(geam), TDirTaiere::dtORIZ, std::move(r1), std::move(r2));
+    return testing::NodCuGeam(0, 0, std::move(geam), TDirTaiere::dtORIZ, std::move(r1), std::move(r2));
 }
 
 class EditareTest : public ::testing::Test {
 protected:
     EditareTest()
     {
-        TGeamOpti& g = baza.ListaGeamuri.emplace_back();
+        TGeamOpti& g = Baza.ListaGeamuri.emplace_back();
         g.Cod = QStringLiteral("G4");
         g.Setari.AruncaXsauY = 400;
         g.Setari.Rotire = true;
-        editare.DupaResetare = [this] { ++resetari; };
+        Editare.DupaResetare = [this] { ++Resetari; };
     }
-    TGeamOpti& Geam() { return baza.ListaGeamuri[0]; }
+    TGeamOpti& Geam() { return Baza.ListaGeamuri[0]; }
     void CuRezultat()
     {
         Geam().Opti.clear();
         Geam().Opti.emplace_back().PasTaiere = Frunza(100, 100);
         Geam().vNrColiIn = 1;
     }
-    TOptiGeamBaza baza;
-    TEditareSetariGeam editare {baza};
-    int resetari = 0;
+    TOptiGeamBaza Baza;
+    TEditareSetariGeam Editare {Baza};
+    int Resetari = 0;
 };
 
 TEST_F(EditareTest, EverySettingButLowEDropsTheResult)
@@ -51,22 +51,22 @@ TEST_F(EditareTest, EverySettingButLowEDropsTheResult)
         bool Reseteaza;
     };
     const std::vector<Caz> cazuri = {
-        {"AruncaXsauY", [&] { editare.SchimbaNumar(0, TSetareNumerica::AruncaXsauY, "300"); }, true},
-        {"AruncaXsiY", [&] { editare.SchimbaNumar(0, TSetareNumerica::AruncaXsiY, "300"); }, true},
-        {"LatMinTaiere", [&] { editare.SchimbaNumar(0, TSetareNumerica::LatMinTaiere, "12"); }, true},
-        {"GrosimeDisc", [&] { editare.SchimbaNumar(0, TSetareNumerica::GrosimeDisc, "2,5"); }, true},
-        {"RefolosireResturi", [&] { editare.SchimbaRefolosireResturi(0, 11); }, true},
-        {"Rotire", [&] { editare.SchimbaRotire(0, false); }, true},
-        {"DirPrimaTaietura", [&] { editare.SchimbaDirPrimaTaietura(0, 2); }, true},
-        {"SlefuireLowE", [&] { editare.SchimbaSlefuireLowE(0, true); }, false},
+        {"AruncaXsauY", [&] { Editare.SchimbaNumar(0, TSetareNumerica::AruncaXsauY, "300"); }, true},
+        {"AruncaXsiY", [&] { Editare.SchimbaNumar(0, TSetareNumerica::AruncaXsiY, "300"); }, true},
+        {"LatMinTaiere", [&] { Editare.SchimbaNumar(0, TSetareNumerica::LatMinTaiere, "12"); }, true},
+        {"GrosimeDisc", [&] { Editare.SchimbaNumar(0, TSetareNumerica::GrosimeDisc, "2,5"); }, true},
+        {"RefolosireResturi", [&] { Editare.SchimbaRefolosireResturi(0, 11); }, true},
+        {"Rotire", [&] { Editare.SchimbaRotire(0, false); }, true},
+        {"DirPrimaTaietura", [&] { Editare.SchimbaDirPrimaTaietura(0, 2); }, true},
+        {"SlefuireLowE", [&] { Editare.SchimbaSlefuireLowE(0, true); }, false},
     };
     const ScopedDecimalSeparator virgula(u',');
     for (const Caz& caz : cazuri) {
         CuRezultat();
-        resetari = 0;
+        Resetari = 0;
         caz.Schimba();
         EXPECT_EQ(Geam().Opti.empty(), caz.Reseteaza) << caz.Nume;
-        EXPECT_EQ(resetari, caz.Reseteaza ? 1 : 0) << caz.Nume;
+        EXPECT_EQ(Resetari, caz.Reseteaza ? 1 : 0) << caz.Nume;
     }
     EXPECT_EQ(Geam().Setari.AruncaXsauY, 300);
     EXPECT_DOUBLE_EQ(Geam().Setari.GrosimeDisc, 2.5);
@@ -79,23 +79,23 @@ TEST_F(EditareTest, EverySettingButLowEDropsTheResult)
 TEST_F(EditareTest, TextThatIsNoNumberShowsZeroAndFillingDropsNothing)
 {
     CuRezultat();
-    EXPECT_EQ(editare.SchimbaNumar(0, TSetareNumerica::GrosimeDisc, "abc"), "0");
+    EXPECT_EQ(Editare.SchimbaNumar(0, TSetareNumerica::GrosimeDisc, "abc"), "0");
     EXPECT_EQ(Geam().Setari.GrosimeDisc, 0.0);
-    EXPECT_EQ(editare.SchimbaNumar(0, TSetareNumerica::AruncaXsauY, "4x"), "0");
+    EXPECT_EQ(Editare.SchimbaNumar(0, TSetareNumerica::AruncaXsauY, "4x"), "0");
     EXPECT_EQ(Geam().Setari.AruncaXsauY, 0);
-    EXPECT_EQ(editare.SchimbaNumar(0, TSetareNumerica::AruncaXsiY, "250"), "250");
+    EXPECT_EQ(Editare.SchimbaNumar(0, TSetareNumerica::AruncaXsiY, "250"), "250");
 
     CuRezultat();
-    editare.swNuResetaOptimizarea = true;
-    editare.SchimbaNumar(0, TSetareNumerica::LatMinTaiere, "15");
-    editare.SchimbaRefolosireResturi(0, 3);
+    Editare.swNuResetaOptimizarea = true;
+    Editare.SchimbaNumar(0, TSetareNumerica::LatMinTaiere, "15");
+    Editare.SchimbaRefolosireResturi(0, 3);
     EXPECT_FALSE(Geam().Opti.empty()) << "the controls are being filled from the glass";
     EXPECT_EQ(Geam().Setari.LatMinTaiere, 15);
     EXPECT_NE(Geam().Setari.RefolosireResturi, 3) << "the slider is skipped while filling";
 
-    editare.swNuResetaOptimizarea = false;
-    editare.SchimbaNumar(5, TSetareNumerica::LatMinTaiere, "15"); // no such glass
-    editare.ReseteazaOptimizareGeam(-1);
+    Editare.swNuResetaOptimizarea = false;
+    Editare.SchimbaNumar(5, TSetareNumerica::LatMinTaiere, "15"); // no such glass
+    Editare.ReseteazaOptimizareGeam(-1);
     EXPECT_FALSE(Geam().Opti.empty());
 }
 

@@ -12,7 +12,7 @@
 
 #include <stdexcept>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 // Exposes a run and the keeping of results.
@@ -402,7 +402,8 @@ TEST_F(RataFixa, TwoRunsGiveIdenticalTreesAndStatistics)
     const std::string prima = ruleaza();
     EXPECT_EQ(prima, ruleaza());
     // The same on every machine: pinned in a reference file.
-    test::ExpectMatchesGolden(QStringLiteral("optimisation/end-to-end-effort2.txt"), QByteArray::fromStdString(prima));
+    testing::ExpectMatchesGolden(
+        QStringLiteral("optimisation/end-to-end-effort2.txt"), QByteArray::fromStdString(prima));
 }
 
 TEST_F(RataFixa, OffcutReuseLevel)
@@ -536,4 +537,4 @@ TEST_F(RataFixa, SnapshotReplacesTheStockCallbacks)
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 TDeOptimizat Piesa(int X, int Y, int ANrCrt)
@@ -132,4 +132,4 @@ TEST(PlanValidity, PiecesNoTreeHoldsAreListed)
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

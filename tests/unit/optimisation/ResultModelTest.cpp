@@ -60,7 +60,8 @@ TEST(ResultModel, AddingPiecesFindsTheGlassTypeByExactCode)
 
 TOptimizat FoaieCuUnGeam(int X, int Y)
 {
-    return test::Folosit(X, Y, test::NodCuGeam(X, Y, {}, TDirTaiere::dtORIZ, test::Frunza(0, 0), test::Frunza(0, 0)));
+    return testing::Folosit(
+        X, Y, testing::NodCuGeam(X, Y, {}, TDirTaiere::dtORIZ, testing::Frunza(0, 0), testing::Frunza(0, 0)));
 }
 
 TEST(ResultModel, FreeingOneGlassResultIgnoresIndicesOutsideTheList)

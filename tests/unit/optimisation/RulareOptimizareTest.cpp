@@ -87,17 +87,17 @@ protected:
     RulareTest()
     {
         for (const char* cod : {"G4", "G6", "G8"}) {
-            TGeamOpti& g = baza.ListaGeamuri.emplace_back();
+            TGeamOpti& g = Baza.ListaGeamuri.emplace_back();
             g.Cod = QString::fromLatin1(cod);
             g.StocColi = 10;
             g.ColiRamase = 10;
         }
-        clasic.Rulare = &rulare;
-        beam.Rulare = &rulare;
-        rulare.CitesteCoefEstimare = [this] { return coef; };
-        rulare.ScrieCoefEstimare = [this](int c) { coefScris.push_back(c); };
-        rulare.AfiseazaMesaj = [this](const QString& m) { mesaje << m; };
-        rulare.SelecteazaGeam = [this](int i) { selectate.push_back(i); };
+        Clasic.Rulare = &Rulare;
+        Beam.Rulare = &Rulare;
+        Rulare.CitesteCoefEstimare = [this] { return Coef; };
+        Rulare.ScrieCoefEstimare = [this](int c) { coefScris.push_back(c); };
+        Rulare.AfiseazaMesaj = [this](const QString& m) { Mesaje << m; };
+        Rulare.SelecteazaGeam = [this](int i) { Selectate.push_back(i); };
     }
     ~RulareTest() override
     {
@@ -105,18 +105,18 @@ protected:
         GlobalStariPeMs = 0;
     }
     // Gives a glass a result, as a finished run would.
-    void CuRezultat(int index) { baza.ListaGeamuri[std::size_t(index)].Opti.emplace_back(); }
+    void CuRezultat(int index) { Baza.ListaGeamuri[std::size_t(index)].Opti.emplace_back(); }
 
-    FakeClock ceas;
-    TOptiGeamBaza baza;
-    std::vector<TApel> apeluri;
-    FakeMotor clasic {'C', ceas, baza, apeluri};
-    FakeMotor beam {'B', ceas, baza, apeluri};
-    TRulareOptimizare rulare {baza, clasic, beam, ceas};
-    int coef = 25000;
+    FakeClock Ceas;
+    TOptiGeamBaza Baza;
+    std::vector<TApel> Apeluri;
+    FakeMotor Clasic {'C', Ceas, Baza, Apeluri};
+    FakeMotor Beam {'B', Ceas, Baza, Apeluri};
+    TRulareOptimizare Rulare {Baza, Clasic, Beam, Ceas};
+    int Coef = 25000;
     std::vector<int> coefScris;
-    QStringList mesaje;
-    std::vector<int> selectate;
+    QStringList Mesaje;
+    std::vector<int> Selectate;
 };
 
 TEST_F(RulareTest, EstimateAndRealRunsPerAlgorithm)
@@ -136,50 +136,50 @@ TEST_F(RulareTest, EstimateAndRealRunsPerAlgorithm)
         {2, 20, {{'C', 0, 20, 100, false}, {'B', 0, 1000, 100, false}}}, // an estimate below 1 ms is skipped
     };
     for (const Caz& caz : cazuri) {
-        apeluri.clear();
-        rulare.FAlgoritm = caz.Algoritm;
-        ASSERT_TRUE(rulare.ButtonOptiSel(0, caz.T));
-        EXPECT_EQ(apeluri, caz.Asteptat) << "algorithm " << caz.Algoritm << ", " << caz.T << " ms";
+        Apeluri.clear();
+        Rulare.FAlgoritm = caz.Algoritm;
+        ASSERT_TRUE(Rulare.ButtonOptiSel(0, caz.T));
+        EXPECT_EQ(Apeluri, caz.Asteptat) << "algorithm " << caz.Algoritm << ", " << caz.T << " ms";
     }
 }
 
 TEST_F(RulareTest, TimingModeRunsTheClassicEngineOnlyWithoutEstimate)
 {
-    rulare.swDeterminaTimpOptim = true;
-    rulare.FAlgoritm = 1;
-    ASSERT_TRUE(rulare.ButtonOptiSel(0, 1000));
-    EXPECT_EQ(apeluri, (std::vector<TApel> {{'C', 0, 1000, 0, false}}));
-    rulare.LaStopCoala();
-    rulare.LaStopCoala();
-    EXPECT_EQ(rulare.testNr, 2);
-    EXPECT_EQ(rulare.testMedie, 2 * 1234567);
+    Rulare.swDeterminaTimpOptim = true;
+    Rulare.FAlgoritm = 1;
+    ASSERT_TRUE(Rulare.ButtonOptiSel(0, 1000));
+    EXPECT_EQ(Apeluri, (std::vector<TApel> {{'C', 0, 1000, 0, false}}));
+    Rulare.LaStopCoala();
+    Rulare.LaStopCoala();
+    EXPECT_EQ(Rulare.testNr, 2);
+    EXPECT_EQ(Rulare.testMedie, 2 * 1234567);
 }
 
 TEST_F(RulareTest, CalibrationNeedsTwoSecondsOfRunsAndThenStays)
 {
-    rulare.swDeterminaTimpOptim = true; // the classic engine alone, no estimate
-    clasic.Scenarii = {{1500, 3000000}, {600, 1300000}, {5000, 1}};
-    rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
-    EXPECT_EQ(rulare.FIncercariPeMs, 0) << "1500 ms are not enough";
-    rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
-    EXPECT_EQ(rulare.FIncercariPeMs, 2047) << "4,300,000 div 2100";
-    rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
-    EXPECT_EQ(rulare.FIncercariPeMs, 2047) << "a rate once measured is kept";
-    rulare.TransmiteCalibrarea();
+    Rulare.swDeterminaTimpOptim = true; // the classic engine alone, no estimate
+    Clasic.Scenarii = {{1500, 3000000}, {600, 1300000}, {5000, 1}};
+    Rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
+    EXPECT_EQ(Rulare.FIncercariPeMs, 0) << "1500 ms are not enough";
+    Rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
+    EXPECT_EQ(Rulare.FIncercariPeMs, 2047) << "4,300,000 div 2100";
+    Rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
+    EXPECT_EQ(Rulare.FIncercariPeMs, 2047) << "a rate once measured is kept";
+    Rulare.TransmiteCalibrarea();
     EXPECT_EQ(GlobalIncercariPeMs, 2047);
 
-    rulare.swDeterminaTimpOptim = false;
-    rulare.FAlgoritm = 1;
-    beam.Scenarii = {{1999, 500000}};
-    rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
-    EXPECT_EQ(rulare.FStariPeMs, 0) << "a single run of 1999 ms gives none";
-    beam.Scenarii = {{1, 0}};
-    rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
-    EXPECT_EQ(rulare.FStariPeMs, 250) << "500000 div 2000";
+    Rulare.swDeterminaTimpOptim = false;
+    Rulare.FAlgoritm = 1;
+    Beam.Scenarii = {{1999, 500000}};
+    Rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
+    EXPECT_EQ(Rulare.FStariPeMs, 0) << "a single run of 1999 ms gives none";
+    Beam.Scenarii = {{1, 0}};
+    Rulare.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
+    EXPECT_EQ(Rulare.FStariPeMs, 250) << "500000 div 2000";
 
-    TRulareOptimizare lent {baza, clasic, beam, ceas};
+    TRulareOptimizare lent {Baza, Clasic, Beam, Ceas};
     lent.swDeterminaTimpOptim = true;
-    clasic.Scenarii = {{2500, 100}};
+    Clasic.Scenarii = {{2500, 100}};
     lent.OptimizeazaGeamCuAlgoritm(0, 1000, 0);
     EXPECT_EQ(lent.FIncercariPeMs, 1) << "a rate below 1 is raised to 1";
 }
@@ -198,11 +198,11 @@ TEST_F(RulareTest, TheCoefficientFollowsLongRunsOnly)
         {800, 40000, true, {}}, // stopped
         {40, 40000, false, {}}, // est 1 s is not over 1 s
     };
-    rulare.FAlgoritm = 1;
+    Rulare.FAlgoritm = 1;
     for (const Caz& caz : cazuri) {
         coefScris.clear();
-        beam.Scenarii = {{caz.EstimareMs}, {caz.RealMs, 0, -1, caz.Stop}};
-        ASSERT_TRUE(rulare.ButtonOptiSel(0, 3000));
+        Beam.Scenarii = {{caz.EstimareMs}, {caz.RealMs, 0, -1, caz.Stop}};
+        ASSERT_TRUE(Rulare.ButtonOptiSel(0, 3000));
         EXPECT_EQ(coefScris, caz.Scris) << caz.EstimareMs << " / " << caz.RealMs;
     }
     EXPECT_EQ(FormatTimp(20000), QStringLiteral("00:00:20"));
@@ -215,67 +215,67 @@ TEST_F(RulareTest, SheetsUsedByTheEstimateBoundTheOffcutReuse)
         int ColiRamase;
         int M;
     };
-    rulare.FAlgoritm = 1;
+    Rulare.FAlgoritm = 1;
     for (const Caz& caz : std::vector<Caz> {{7, 3}, {0, 100}, {10, 100}}) {
-        baza.ListaGeamuri[1].ColiRamase = 10;
-        beam.Scenarii = {{10, 0, caz.ColiRamase}};
-        apeluri.clear();
-        rulare.ButtonOptiSel(1, 3000);
-        ASSERT_EQ(apeluri.size(), 2u);
-        EXPECT_EQ(apeluri[1].M, caz.M) << caz.ColiRamase << " of 10 sheets left";
+        Baza.ListaGeamuri[1].ColiRamase = 10;
+        Beam.Scenarii = {{10, 0, caz.ColiRamase}};
+        Apeluri.clear();
+        Rulare.ButtonOptiSel(1, 3000);
+        ASSERT_EQ(Apeluri.size(), 2u);
+        EXPECT_EQ(Apeluri[1].M, caz.M) << caz.ColiRamase << " of 10 sheets left";
     }
 }
 
 TEST_F(RulareTest, StopEndsTheCommandAfterTheGlassAndIsCleared)
 {
-    rulare.FAlgoritm = 2;
+    Rulare.FAlgoritm = 2;
     // Glass 0 runs whole; Stop during the classic half of glass 1.
-    clasic.Scenarii = {{}, {}, {}, {10, 0, -1, true}};
-    ASSERT_TRUE(rulare.ButtonOptiTot(3000));
-    EXPECT_EQ(selectate, (std::vector<int> {0, 1}));
-    ASSERT_EQ(apeluri.size(), 5u);
-    EXPECT_EQ(apeluri.back(), (TApel {'C', 1, 3000, 100, false})) << "the beam half does not run";
-    EXPECT_FALSE(rulare.OptiOprita());
-    EXPECT_FALSE(rulare.InPrelucrare());
+    Clasic.Scenarii = {{}, {}, {}, {10, 0, -1, true}};
+    ASSERT_TRUE(Rulare.ButtonOptiTot(3000));
+    EXPECT_EQ(Selectate, (std::vector<int> {0, 1}));
+    ASSERT_EQ(Apeluri.size(), 5u);
+    EXPECT_EQ(Apeluri.back(), (TApel {'C', 1, 3000, 100, false})) << "the beam half does not run";
+    EXPECT_FALSE(Rulare.OptiOprita());
+    EXPECT_FALSE(Rulare.InPrelucrare());
 
     // A Stop during the estimate run ends the glass there.
-    apeluri.clear();
-    clasic.Scenarii = {{10, 0, -1, true}};
-    ASSERT_TRUE(rulare.ButtonOptiSel(2, 3000));
-    EXPECT_EQ(apeluri.size(), 1u);
+    Apeluri.clear();
+    Clasic.Scenarii = {{10, 0, -1, true}};
+    ASSERT_TRUE(Rulare.ButtonOptiSel(2, 3000));
+    EXPECT_EQ(Apeluri.size(), 1u);
 
-    ASSERT_TRUE(rulare.IncepePrelucrarea());
-    EXPECT_FALSE(rulare.ButtonOptiSel(0, 3000)) << "busy: inert";
-    EXPECT_FALSE(rulare.ButtonOptiTot(3000));
-    rulare.TerminaPrelucrarea();
+    ASSERT_TRUE(Rulare.IncepePrelucrarea());
+    EXPECT_FALSE(Rulare.ButtonOptiSel(0, 3000)) << "busy: inert";
+    EXPECT_FALSE(Rulare.ButtonOptiTot(3000));
+    Rulare.TerminaPrelucrarea();
 }
 
 TEST_F(RulareTest, AllGlassesRunEveryTimeTheListOnlyThoseWithoutAResult)
 {
-    rulare.FAlgoritm = 1;
-    rulare.ButtonOptiTot(3000);
-    rulare.ButtonOptiTot(3000);
-    EXPECT_EQ(apeluri.size(), 12u) << "three glasses, twice, estimate and run";
+    Rulare.FAlgoritm = 1;
+    Rulare.ButtonOptiTot(3000);
+    Rulare.ButtonOptiTot(3000);
+    EXPECT_EQ(Apeluri.size(), 12u) << "three glasses, twice, estimate and run";
 
-    apeluri.clear();
-    selectate.clear();
+    Apeluri.clear();
+    Selectate.clear();
     CuRezultat(0);
     CuRezultat(2);
-    rulare.OptimizeazaListaGeamuri(3000);
-    EXPECT_EQ(selectate, (std::vector<int> {0, 1, 2}));
-    ASSERT_EQ(apeluri.size(), 2u);
-    EXPECT_EQ(apeluri[1].Index, 1);
+    Rulare.OptimizeazaListaGeamuri(3000);
+    EXPECT_EQ(Selectate, (std::vector<int> {0, 1, 2}));
+    ASSERT_EQ(Apeluri.size(), 2u);
+    EXPECT_EQ(Apeluri[1].Index, 1);
 }
 
 TEST_F(RulareTest, OutOfSheetsIsReportedAfterTheRunWithTheEffortHandedOn)
 {
-    rulare.FAlgoritm = 1;
-    rulare.FEfort = 3;
-    beam.Scenarii = {{}, {10, 0, -1, false, true}};
-    rulare.ButtonOptiSel(1, 3000);
-    EXPECT_EQ(mesaje, (QStringList {"Nu mai exista coli in stoc pentru G6 !"}));
-    EXPECT_EQ(clasic.Efort, 3);
-    EXPECT_EQ(beam.Efort, 3);
+    Rulare.FAlgoritm = 1;
+    Rulare.FEfort = 3;
+    Beam.Scenarii = {{}, {10, 0, -1, false, true}};
+    Rulare.ButtonOptiSel(1, 3000);
+    EXPECT_EQ(Mesaje, (QStringList {"Nu mai exista coli in stoc pentru G6 !"}));
+    EXPECT_EQ(Clasic.Efort, 3);
+    EXPECT_EQ(Beam.Efort, 3);
 }
 
 TEST(EffortHint, Texts)

@@ -22,7 +22,7 @@ using testing::TVLRBytes;
 QByteArray PieceList()
 {
     TMemDataSet pieces;
-    test::FillFromDescription(pieces,
+    testing::FillFromDescription(pieces,
         "field Latime Integer\n"
         "field Inaltime Integer\n"
         "field NrBuc Integer\n"

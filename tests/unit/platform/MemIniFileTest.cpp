@@ -16,7 +16,7 @@ namespace {
 
 class MemIniFileTest : public ::testing::Test {
 protected:
-    QString Path(const QString& name = QStringLiteral("test.ini")) const { return dir_.filePath(name); }
+    QString Path(const QString& name = QStringLiteral("test.ini")) const { return Dir.filePath(name); }
 
     void WriteBytes(const QByteArray& bytes, const QString& name = QStringLiteral("test.ini")) const
     {
@@ -32,7 +32,7 @@ protected:
         return file.readAll();
     }
 
-    QTemporaryDir dir_;
+    QTemporaryDir Dir;
 };
 
 } // namespace
@@ -181,10 +181,10 @@ TEST_F(MemIniFileTest, WritesThatWouldBreakTheFileAreRefused)
 TEST_F(MemIniFileTest, UnreadableOrUnwritableFilesRaise)
 {
     // A folder where the file should be: it can be neither read nor replaced.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder.ini"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder.ini"));
     EXPECT_THROW(TMemIniFile ini(Path("folder.ini")), EFOpenError);
 
-    TMemIniFile ini(dir_.filePath("no/such/folder/x.ini"));
+    TMemIniFile ini(Dir.filePath("no/such/folder/x.ini"));
     ini.WriteString("S", "K", "v");
     EXPECT_THROW(ini.UpdateFile(), EFCreateError);
 }
@@ -197,5 +197,5 @@ TEST_F(MemIniFileTest, UpdateFileReplacesTheFileWhole)
     ini.UpdateFile();
     EXPECT_EQ(ReadBytes(), QByteArray("[S]\nK=new\n"));
     // No temporary is left beside it.
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList({"test.ini"}));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({"test.ini"}));
 }

@@ -14,10 +14,10 @@
 namespace vitralo {
 namespace {
 
-using test::FindItem;
-using test::FindItems;
-using test::MakeReportTable;
-using test::PageTexts;
+using testing::FindItem;
+using testing::FindItems;
+using testing::MakeReportTable;
+using testing::PageTexts;
 
 std::unique_ptr<TReport> WithTemplate(const QByteArray& xml, const QString& name = QStringLiteral("Test.fr3"))
 {
@@ -30,12 +30,12 @@ class ReportEngine : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = ProgramFormat();
+        Saved = ProgramFormat();
         SetDecimalSeparator(u',');
         SetThousandSeparator(u'.');
     }
-    void TearDown() override { ProgramFormat() = m_saved; }
-    TFormatSettings m_saved;
+    void TearDown() override { ProgramFormat() = Saved; }
+    TFormatSettings Saved;
 };
 
 TEST_F(ReportEngine, ExpressionsParametersAndFormats)

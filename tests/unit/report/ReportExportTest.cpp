@@ -18,8 +18,8 @@ namespace {
 
 TEST(ReportExport, ThreePagesToPdfAndJpeg)
 {
-    auto rows = test::ConsumptionRows(90);
-    auto report = test::ConsumptionReport(*rows);
+    auto rows = testing::ConsumptionRows(90);
+    auto report = testing::ConsumptionReport(*rows);
     const TPreparedReport prepared = report->Prepare();
     ASSERT_EQ(prepared.pages.size(), 3u);
 
@@ -28,11 +28,11 @@ TEST(ReportExport, ThreePagesToPdfAndJpeg)
     const QString folder = keep.isEmpty() ? dir.path() : keep;
     const QString pdf = folder + QStringLiteral("/consum.pdf");
     ExportReportPdf(prepared, pdf, TPdfInfo {QStringLiteral("consum.pdf"), {}, {}});
-    EXPECT_EQ(test::PdfPageCount(pdf), 3);
-    EXPECT_EQ(test::PdfInfo(pdf, QStringLiteral("Title")), "consum.pdf");
-    EXPECT_EQ(test::PdfInfo(pdf, QStringLiteral("Creator")), "Planexa");
-    EXPECT_TRUE(test::PdfInfo(pdf, QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")));
-    const QStringList pages = test::PdfText(pdf).split(u'\f');
+    EXPECT_EQ(testing::PdfPageCount(pdf), 3);
+    EXPECT_EQ(testing::PdfInfo(pdf, QStringLiteral("Title")), "consum.pdf");
+    EXPECT_EQ(testing::PdfInfo(pdf, QStringLiteral("Creator")), "Planexa");
+    EXPECT_TRUE(testing::PdfInfo(pdf, QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")));
+    const QStringList pages = testing::PdfText(pdf).split(u'\f');
     ASSERT_GE(pages.size(), 3);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Consum pe comanda")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Pag. 1 / 3")));
@@ -53,8 +53,8 @@ TEST(ReportExport, ThreePagesToPdfAndJpeg)
 
 TEST(ReportExport, PrintsEveryPageOrTheChosenRange)
 {
-    auto rows = test::ConsumptionRows(90);
-    const TPreparedReport prepared = test::ConsumptionReport(*rows)->Prepare();
+    auto rows = testing::ConsumptionRows(90);
+    const TPreparedReport prepared = testing::ConsumptionReport(*rows)->Prepare();
     QTemporaryDir dir;
     struct Case {
         int from, to, pages;
@@ -71,15 +71,15 @@ TEST(ReportExport, PrintsEveryPageOrTheChosenRange)
             printer.setFromTo(c.from, c.to);
         }
         PrintReport(prepared, printer);
-        EXPECT_EQ(test::PdfPageCount(file), c.pages) << c.from;
-        EXPECT_TRUE(test::PdfText(file).split(u'\f').value(0).contains(QString::fromLatin1(c.firstPage))) << c.from;
+        EXPECT_EQ(testing::PdfPageCount(file), c.pages) << c.from;
+        EXPECT_TRUE(testing::PdfText(file).split(u'\f').value(0).contains(QString::fromLatin1(c.firstPage))) << c.from;
     }
 }
 
 TEST(ReportExport, AFileThatCannotBeWrittenIsNamed)
 {
-    auto rows = test::ConsumptionRows(3);
-    const TPreparedReport prepared = test::ConsumptionReport(*rows)->Prepare();
+    auto rows = testing::ConsumptionRows(3);
+    const TPreparedReport prepared = testing::ConsumptionReport(*rows)->Prepare();
     const QString bad = QStringLiteral("/nonexistent-folder/x.pdf");
     try {
         ExportReportPdf(prepared, bad, {});

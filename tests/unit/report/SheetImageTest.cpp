@@ -29,13 +29,13 @@ void AddSheet(TOptiGeamBaza& baza, int x = 3210, int y = 2250)
         baza.ListaGeamuri[0].Setari.GrosimeDisc = 4;
         baza.ListaGeamuri[0].Setari.AruncaXsauY = 101;
     }
-    TDeOptimizat pane = test::Geam(1200, 900);
+    TDeOptimizat pane = testing::Geam(1200, 900);
     pane.NrCrt = 1;
     pane.Fata = 'A';
     pane.NumeCom = QStringLiteral("Client");
-    auto root = test::NodCuResturi(x, y, pane, TDirTaiere::dtVERT, 4);
+    auto root = testing::NodCuResturi(x, y, pane, TDirTaiere::dtVERT, 4);
     root->Rest1->CodRest = -1;
-    baza.ListaGeamuri[0].Opti.push_back(test::Folosit(x, y, std::move(root)));
+    baza.ListaGeamuri[0].Opti.push_back(testing::Folosit(x, y, std::move(root)));
 }
 
 TEST(SheetImage, ScaleRule)
@@ -129,16 +129,16 @@ TEST(SheetImage, DrawsTheRowsSheetInsideItsFrame)
     TOptiGeamBaza baza;
     AddSheet(baza);
     AddSheet(baza, 1000, 3000);
-    auto rows = test::MakeReportTable("OptiGeam", {"IndiceCod:i", "IndiceCoala:i"}, {"|0", "0|1"});
+    auto rows = testing::MakeReportTable("OptiGeam", {"IndiceCod:i", "IndiceCoala:i"}, {"|0", "0|1"});
     auto report = SheetReport(baza, *rows);
     const TPreparedReport prepared = report->Prepare();
     ASSERT_EQ(prepared.pages.size(), 2u);
-    const TReportItem* first = test::FindItem(prepared.pages[0], "Foaie");
+    const TReportItem* first = testing::FindItem(prepared.pages[0], "Foaie");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->properties.value("Int_Field_IndiceCod"), "0"); // null index: 0
     EXPECT_EQ(first->properties.value("Int_Field_IndiceCoala"), "0");
     EXPECT_NEAR(first->properties.value("Int_ScaleToPrintImg").toDouble(), 150.0 / 3210, 1e-9);
-    const TReportItem* second = test::FindItem(prepared.pages[1], "Foaie");
+    const TReportItem* second = testing::FindItem(prepared.pages[1], "Foaie");
     EXPECT_NEAR(second->properties.value("Int_ScaleToPrintImg").toDouble(), 120.0 / 3000, 1e-9);
 
     // At 254 dpi a millimetre is 10 pixels: the frame is (100, 180) to (1600, 1380).
@@ -187,15 +187,15 @@ TEST(SheetImage, CutSheetReportAsPdf)
 {
     TOptiGeamBaza baza;
     AddSheet(baza);
-    auto rows = test::MakeReportTable("OptiGeam", {"IndiceCod:i", "IndiceCoala:i"}, {"0|0"});
+    auto rows = testing::MakeReportTable("OptiGeam", {"IndiceCod:i", "IndiceCoala:i"}, {"0|0"});
     auto report = SheetReport(baza, *rows, QStringLiteral("TipAfisIdentif=\"taiNumeCom_Desc1_Desc2_NrCrtFata\""));
     const TPreparedReport prepared = report->Prepare();
     QTemporaryDir dir;
     const QString keep = qEnvironmentVariable("VITRALO_REPORT_OUT");
     const QString pdf = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/cut-sheet-report.pdf");
     ExportReportPdf(prepared, pdf, TPdfInfo {QStringLiteral("Plan"), {}, {}});
-    EXPECT_EQ(test::PdfPageCount(pdf), 1);
-    const QString text = test::PdfText(pdf);
+    EXPECT_EQ(testing::PdfPageCount(pdf), 1);
+    const QString text = testing::PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Coala 0")));
     EXPECT_TRUE(text.contains(QStringLiteral("Client"))) << text.toStdString();
 }

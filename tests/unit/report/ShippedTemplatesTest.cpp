@@ -14,7 +14,7 @@
 namespace vitralo {
 namespace {
 
-using test::MakeReportTable;
+using testing::MakeReportTable;
 
 struct Datasets {
     std::unique_ptr<TMemDataSet> eticTerm = MakeReportTable("EticTerm",
@@ -67,13 +67,13 @@ void AddSheet(TOptiGeamBaza& baza)
     baza.ListaGeamuri.emplace_back();
     baza.ListaGeamuri[0].Setari.GrosimeDisc = 4;
     baza.ListaGeamuri[0].Setari.AruncaXsauY = 101;
-    TDeOptimizat pane = test::Geam(1200, 900);
+    TDeOptimizat pane = testing::Geam(1200, 900);
     pane.NrCrt = 1;
     pane.Fata = 'A';
     pane.NumeCom = QStringLiteral("1203 Ionescu");
-    auto root = test::NodCuResturi(3210, 2250, pane, TDirTaiere::dtVERT, 4);
+    auto root = testing::NodCuResturi(3210, 2250, pane, TDirTaiere::dtVERT, 4);
     root->Rest1->CodRest = -1;
-    baza.ListaGeamuri[0].Opti.push_back(test::Folosit(3210, 2250, std::move(root)));
+    baza.ListaGeamuri[0].Opti.push_back(testing::Folosit(3210, 2250, std::move(root)));
 }
 
 TEST(ShippedTemplates, EveryTemplatePreparesOverTheProgramsDatasets)
@@ -103,12 +103,12 @@ TEST(ShippedTemplates, EveryTemplatePreparesOverTheProgramsDatasets)
                 prepared, keep + "/" + QFileInfo(file).completeBaseName() + ".pdf", TPdfInfo {file, {}, {}});
         if (file == u"OptiGeam.fr3") {
             EXPECT_EQ(prepared.pages.size(), 2u); // the sheet, then the lists
-            EXPECT_NE(test::FindItem(prepared.pages[0], "NeAplicat"), nullptr);
-            EXPECT_EQ(test::FindItem(prepared.pages[0], "Titlu")->text, "Optimizare 12");
-            EXPECT_EQ(test::FindItem(prepared.pages[1], "CDim")->text, "2006 x 2250");
+            EXPECT_NE(testing::FindItem(prepared.pages[0], "NeAplicat"), nullptr);
+            EXPECT_EQ(testing::FindItem(prepared.pages[0], "Titlu")->text, "Optimizare 12");
+            EXPECT_EQ(testing::FindItem(prepared.pages[1], "CDim")->text, "2006 x 2250");
         }
         if (file.startsWith(u"EticheteTermopan")) {
-            const auto codes = test::FindItems(prepared.pages[0], "CodBare");
+            const auto codes = testing::FindItems(prepared.pages[0], "CodBare");
             ASSERT_EQ(codes.size(), 2u); // two empty labels first
             EXPECT_EQ(codes[0]->text, "00012030000041");
         }

@@ -41,13 +41,13 @@ class ExportConsumTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        setari.Format.Path = dir.path() + "\\";
+        ASSERT_TRUE(Dir.isValid());
+        Setari.Format.Path = Dir.path() + "\\";
     }
-    QTemporaryDir dir;
-    TDateGeamCDS module;
-    TSetariExportConsum setari;
-    ScriptedShell shell;
+    QTemporaryDir Dir;
+    TDateGeamCDS Module;
+    TSetariExportConsum Setari;
+    ScriptedShell Shell;
 };
 
 TEST(ExportConsumRules, PositionRoundingAndFileNames)
@@ -82,18 +82,18 @@ TEST(ExportConsumRules, PositionRoundingAndFileNames)
 
 TEST_F(ExportConsumTest, WritesTheThirteenFieldsAndStartsTheConverter)
 {
-    TDataSet& consum = module.cdsConsum;
+    TDataSet& consum = Module.cdsConsum;
     AddRow(consum, "Geam 4", 12, "COD-0123456789A", QString(70, u'n'), 0.0625);
     AddRow(consum, "Geam 4", 13, "X", "Y", 0.1875, 2.0005);
     consum.SetFilter("Pozitie=12");
     consum.SetFiltered(true);
 
-    const QString file = ExportaConsum("1203/Pop", consum, setari, shell, "/opt/prog/lentrix");
-    EXPECT_EQ(file, dir.path() + "/1203_Pop.cds");
+    const QString file = ExportaConsum("1203/Pop", consum, Setari, Shell, "/opt/prog/lentrix");
+    EXPECT_EQ(file, Dir.path() + "/1203_Pop.cds");
     EXPECT_FALSE(consum.Filtered()) << "the filter is switched off afterwards";
-    ASSERT_EQ(shell.Calls().size(), 1u);
-    EXPECT_EQ(shell.Calls()[0].program, "/opt/prog/lentrix");
-    EXPECT_EQ(shell.Calls()[0].arguments, QStringList {file});
+    ASSERT_EQ(Shell.Calls().size(), 1u);
+    EXPECT_EQ(Shell.Calls()[0].program, "/opt/prog/lentrix");
+    EXPECT_EQ(Shell.Calls()[0].arguments, QStringList {file});
 
     TMemDataSet out;
     out.LoadFromFile(file);
@@ -116,21 +116,21 @@ TEST_F(ExportConsumTest, WritesTheThirteenFieldsAndStartsTheConverter)
 
 TEST_F(ExportConsumTest, OtherFormatsAndBadSizesWriteNothing)
 {
-    AddRow(module.cdsConsum, "Geam 4", 12, "C", "N", 1);
-    setari.FormatExport = "Excel";
-    EXPECT_EQ(ExportaConsum("A", module.cdsConsum, setari, shell, "lentrix"), "");
+    AddRow(Module.cdsConsum, "Geam 4", 12, "C", "N", 1);
+    Setari.FormatExport = "Excel";
+    EXPECT_EQ(ExportaConsum("A", Module.cdsConsum, Setari, Shell, "lentrix"), "");
 
-    setari.FormatExport = "dBase III";
-    setari.Format.NameSize = "6x";
+    Setari.FormatExport = "dBase III";
+    Setari.Format.NameSize = "6x";
     try {
-        ExportaConsum("A", module.cdsConsum, setari, shell, "lentrix");
+        ExportaConsum("A", Module.cdsConsum, Setari, Shell, "lentrix");
         ADD_FAILURE() << "a size that is no whole number must fail";
     } catch (const EDoNotSendException& e) {
         EXPECT_TRUE(e.Message().contains("\"Name\"")) << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains("6x")) << e.Message().toStdString();
     }
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(shell.Calls().empty());
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(Shell.Calls().empty());
 }
 
 // The field names of a dBase table, in order, and its record count.
@@ -152,12 +152,12 @@ TEST_F(ExportConsumTest, TheConverterTurnsTheExportIntoADBaseTable)
     const QString program = QStringLiteral(VITRALO_BINARY_DIR "/bin/lentrix");
     if (!QFileInfo::exists(program))
         GTEST_SKIP() << "lentrix is not built";
-    AddRow(module.cdsConsum, "Geam 4", 12, "C", "N", 1);
-    AddRow(module.cdsConsum, "Geam 4", 13, "C", "N", 2);
-    const QString file = ExportaConsum("1203 Pop", module.cdsConsum, setari, shell, program);
-    ASSERT_EQ(shell.Calls().size(), 1u);
-    EXPECT_EQ(QProcess::execute(shell.Calls()[0].program, shell.Calls()[0].arguments), 0);
-    const auto [names, records] = DbfFields(dir.path() + "/1203 Pop.dbf");
+    AddRow(Module.cdsConsum, "Geam 4", 12, "C", "N", 1);
+    AddRow(Module.cdsConsum, "Geam 4", 13, "C", "N", 2);
+    const QString file = ExportaConsum("1203 Pop", Module.cdsConsum, Setari, Shell, program);
+    ASSERT_EQ(Shell.Calls().size(), 1u);
+    EXPECT_EQ(QProcess::execute(Shell.Calls()[0].program, Shell.Calls()[0].arguments), 0);
+    const auto [names, records] = DbfFields(Dir.path() + "/1203 Pop.dbf");
     EXPECT_EQ(names,
         QStringList({"Position", "ItemCode", "Name", "Qty", "MU", "CodInternP", "CodPozitie", "DescriereP",
             "CantitateP", "DenTerm", "SuprafataP", "SupTP", "Price"}));

@@ -20,27 +20,27 @@ class FunctiiRaportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(RootDir.isValid());
         SetDecimalSeparator(u'.');
-        consum = test::MakeReportTable("cdsConsum", {"Cod_Mag", "Cantitate:f"}, {"G4|2", "D16|1", "G6|3"});
-        dateList.frxConsumDS.DataSet = consum.get();
-        RegisterReportFunctions(report, functions);
+        Consum = testing::MakeReportTable("cdsConsum", {"Cod_Mag", "Cantitate:f"}, {"G4|2", "D16|1", "G6|3"});
+        dateList.frxConsumDS.DataSet = Consum.get();
+        RegisterReportFunctions(Report, Functions);
     }
 
     // The value of a script expression as text.
-    QString Eval(const QString& code) { return report.Script().Evaluate("String(" + code + ")", "test").toString(); }
+    QString Eval(const QString& code) { return Report.Script().Evaluate("String(" + code + ")", "test").toString(); }
 
-    QString Root() const { return root.path() + "/"; }
+    QString Root() const { return RootDir.path() + "/"; }
 
-    QTemporaryDir root;
-    TOptiGeamBaza baza;
-    TOptiGeamTabele tabele {baza};
+    QTemporaryDir RootDir;
+    TOptiGeamBaza Baza;
+    TOptiGeamTabele Tabele {Baza};
     TDateList dateList;
-    TDateListGeamOpti dateListGeamOpti {tabele};
-    std::unique_ptr<TMemDataSet> consum;
-    ScriptedUserPrompt prompt;
-    TFunctions functions {&dateList, &dateListGeamOpti, prompt, Root()};
-    TReport report;
+    TDateListGeamOpti dateListGeamOpti {Tabele};
+    std::unique_ptr<TMemDataSet> Consum;
+    ScriptedUserPrompt Prompt;
+    TFunctions Functions {&dateList, &dateListGeamOpti, Prompt, Root()};
+    TReport Report;
 };
 
 TEST_F(FunctiiRaportTest, EveryFunctionIsDeclaredAndReachable)
@@ -103,7 +103,7 @@ TEST_F(FunctiiRaportTest, ValuesOfTheFunctions)
         {"PX_FieldExists('CONSUM', 'Pret')", "false"},
         {"PX_FieldExists('EticTerm', 'CodBare')", "true"},
     };
-    report.Script().Evaluate("function PX_FormatDate(d) { return FormatDateTime('yyyy-mm-dd', d); }", "test");
+    Report.Script().Evaluate("function PX_FormatDate(d) { return FormatDateTime('yyyy-mm-dd', d); }", "test");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         try {
@@ -112,7 +112,7 @@ TEST_F(FunctiiRaportTest, ValuesOfTheFunctions)
             ADD_FAILURE() << e.Message().toStdString();
         }
     }
-    EXPECT_TRUE(prompt.Messages().isEmpty());
+    EXPECT_TRUE(Prompt.Messages().isEmpty());
 }
 
 TEST_F(FunctiiRaportTest, FailuresBecomeScriptErrors)
@@ -126,23 +126,23 @@ TEST_F(FunctiiRaportTest, FailuresBecomeScriptErrors)
 TEST_F(FunctiiRaportTest, TablesAreFoundIgnoringCaseAndOthersAreRefusedWithTheirName)
 {
     Eval("PX_IndexFieldNames('consum', 'Cod_Mag')");
-    consum->First();
-    EXPECT_EQ(consum->FieldByName("Cod_Mag").AsString(), "D16");
+    Consum->First();
+    EXPECT_EQ(Consum->FieldByName("Cod_Mag").AsString(), "D16");
     Eval("PX_TableFilter('Consum', \"Cantitate > 1\")");
-    EXPECT_EQ(consum->RecordCount(), 2);
+    EXPECT_EQ(Consum->RecordCount(), 2);
     Eval("PX_TableLocate('Consum', 'Cod_Mag', 'G6')");
-    EXPECT_EQ(consum->FieldByName("Cod_Mag").AsString(), "G6");
+    EXPECT_EQ(Consum->FieldByName("Cod_Mag").AsString(), "G6");
 
-    prompt.Answer(TMsgResult::OK).Answer(TMsgResult::OK).Answer(TMsgResult::OK);
+    Prompt.Answer(TMsgResult::OK).Answer(TMsgResult::OK).Answer(TMsgResult::OK);
     EXPECT_EQ(Eval("PX_FieldExists('OptiGeam', 'Cod')"), "false");
     Eval("PX_IndexFieldNames('Nimic', 'X')");
     Eval("PX_SetMasterDetail('EticTerm', 'Fisier', 'Lipsa', 'Fisier')");
-    EXPECT_EQ(prompt.Messages(),
+    EXPECT_EQ(Prompt.Messages(),
         QStringList(
             {"Tabelul OptiGeam nu este gasit!", "Tabelul Nimic nu este gasit!", "Tabelul Lipsa nu este gasit!"}));
 
     Eval("PX_SetMasterDetail('EticTerm', 'Fisier', 'consum', 'Cod_Mag', 'Cantitate')");
-    EXPECT_EQ(consum->IndexFieldNames(), "Cod_Mag;Cantitate");
+    EXPECT_EQ(Consum->IndexFieldNames(), "Cod_Mag;Cantitate");
 }
 
 TEST_F(FunctiiRaportTest, TheLabelDatasetsAreReachedAsObjectsOfTheModule)
@@ -183,7 +183,7 @@ TEST_F(FunctiiRaportTest, TextFilesAreWrittenOnlyInsideTheDataRoot)
             EXPECT_THROW(Eval(QStringLiteral("%1('x', '%2')").arg(function, file)), EReportError);
         }
     EXPECT_TRUE(QDir(outside.path()).isEmpty());
-    EXPECT_FALSE(QFile::exists(root.path() + "/../x.txt"));
+    EXPECT_FALSE(QFile::exists(RootDir.path() + "/../x.txt"));
 }
 
 } // namespace

@@ -10,16 +10,16 @@ namespace {
 
 std::unique_ptr<TMemDataSet> Panes(const QStringList& rows)
 {
-    return test::MakeReportTable(QStringLiteral("DimNeexec"),
+    return testing::MakeReportTable(QStringLiteral("DimNeexec"),
         {"Fisier", "Descriere", "Descriere2", "X:i", "Y:i", "NrBuc:i", "CodGeam1", "CodGeam2", "CodGeam3",
             "DenTermopan", "FormaNereg", "Sprosuri", "InCercevea", "ObsOchi", "CodUnicElement_Fereastra:i",
             "NrUmplutura:i"},
         rows);
 }
 
-std::unique_ptr<TMemDataSet> Orders()
+std::unique_ptr<TMemDataSet> OrdersTable()
 {
-    return test::MakeReportTable(QStringLiteral("ComNeexec"),
+    return testing::MakeReportTable(QStringLiteral("ComNeexec"),
         {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i"},
         {"1203 Pop|555|2026-12-20|7", "88 Ion|42|2026-12-21|8"});
 }
@@ -34,8 +34,8 @@ QStringList Column(TDataSet& data, const QString& field)
 
 class LabelRows : public ::testing::Test {
 protected:
-    TDateList module;
-    std::unique_ptr<TMemDataSet> orders = Orders();
+    TDateList Module;
+    std::unique_ptr<TMemDataSet> Orders = OrdersTable();
 };
 
 TEST_F(LabelRows, UnitLabelsStartWithEmptyOnesThenOneRowPerPieceWithItsCode)
@@ -47,9 +47,9 @@ TEST_F(LabelRows, UnitLabelsStartWithEmptyOnesThenOneRowPerPieceWithItsCode)
         "Fara comanda|P4||700|700|1|G4||G4|4-16-4|||||40|1",
     });
     panes->SetRecNo(2);
-    CompleteazaEticTerm(*panes, *orders, 3, std::nullopt, module.cdsEticTerm);
+    CompleteazaEticTerm(*panes, *Orders, 3, std::nullopt, Module.cdsEticTerm);
 
-    TDataSet& e = module.cdsEticTerm;
+    TDataSet& e = Module.cdsEticTerm;
     EXPECT_EQ(Column(e, "EmptyLabel"), QStringList({"X", "X", "X", "", "", "", ""}));
     EXPECT_EQ(Column(e, "CodBare"),
         QStringList({"", "", "", FileCodeText(555, 10), FileCodeText(555, 11), PaneCodeText(555, 20, 2), ""}))
@@ -91,8 +91,8 @@ TEST_F(LabelRows, TheTypeChoiceKeepsOnlyTheTickedTypesWhateverTheirCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CompleteazaEticTerm(*panes, *orders, 0, c.chosen, module.cdsEticTerm);
-        EXPECT_EQ(Column(module.cdsEticTerm, "Descriere"), c.descriptions);
+        CompleteazaEticTerm(*panes, *Orders, 0, c.chosen, Module.cdsEticTerm);
+        EXPECT_EQ(Column(Module.cdsEticTerm, "Descriere"), c.descriptions);
     }
 }
 
@@ -104,8 +104,8 @@ TEST_F(LabelRows, GlassLabelsGoPieceThenLayerForTheChosenCodes)
     });
     EXPECT_EQ(ValoriDistincte(*panes, {"CodGeam1", "CodGeam2", "CodGeam3"}), QStringList({"G4", "G6", " "}));
 
-    CompleteazaEticGeam(*panes, *orders, 2, {"G4", " "}, module.cdsEticGeam);
-    TDataSet& e = module.cdsEticGeam;
+    CompleteazaEticGeam(*panes, *Orders, 2, {"G4", " "}, Module.cdsEticGeam);
+    TDataSet& e = Module.cdsEticGeam;
     EXPECT_EQ(Column(e, "EmptyLabel"), QStringList({"X", "X", "", "", "", "", ""}));
     EXPECT_EQ(Column(e, "CodBare"),
         QStringList({"", "", PaneCodeText(42, 5, 0), PaneCodeText(42, 5, 0), PaneCodeText(42, 6, 0),
@@ -115,7 +115,7 @@ TEST_F(LabelRows, GlassLabelsGoPieceThenLayerForTheChosenCodes)
     EXPECT_EQ(Column(e, "FormaNereg"), QStringList({"", "", "X", "X", "X", "X", ""}));
     EXPECT_EQ(Column(e, "NrComanda"), QStringList({"", "", "88", "88", "88", "88", "88"}));
 
-    CompleteazaEticGeam(*panes, *orders, 0, {"G6"}, module.cdsEticGeam);
+    CompleteazaEticGeam(*panes, *Orders, 0, {"G6"}, Module.cdsEticGeam);
     EXPECT_EQ(Column(e, "Descriere"), QStringList({"P2"}));
 }
 

@@ -8,11 +8,11 @@ namespace {
 
 TEST(Proforma, PricesMatchingLinesAndLeavesTheOthersAsTheyWere)
 {
-    auto types = test::MakeReportTable("Termopane",
+    auto types = testing::MakeReportTable("Termopane",
         {"Denumire", "Pret:f", "Valuta", "AdausProcentFormaNereg:f", "AdausFixFormaNereg:f", "SuprafataMinima:f",
             "CodGeam1", "CodGeam2", "CodGeam3", "CodDist1", "CodDist2"},
         {"4-16-4|100|EUR|10|5|0.3|G4|G4||D16|", "6-16-4|80|RON|0|0|0|G6|G4||D16|"});
-    auto panes = test::MakeReportTable("DimNeexec",
+    auto panes = testing::MakeReportTable("DimNeexec",
         {"Fisier", "X:i", "Y:i", "NrBuc:i", "FormaNereg", "CodGeam1", "CodGeam2", "CodGeam3", "CodDist1", "CodDist2",
             "SupPtPret:f", "Pret:f", "Valuta"},
         {"A|1000|500|2||G4|G4||D16||||", "A|400|500|1|X|G4|G4||D16||||", "A|1000|500|1||G4|G6||D16||7|9|USD",
@@ -47,11 +47,11 @@ TEST(Proforma, PricesMatchingLinesAndLeavesTheOthersAsTheyWere)
 // is priced once.
 TEST(Proforma, LinesMovingInAViewSortedByThePriceAreEachPricedOnce)
 {
-    auto types = test::MakeReportTable("Termopane",
+    auto types = testing::MakeReportTable("Termopane",
         {"Denumire", "Pret:f", "Valuta", "AdausProcentFormaNereg:f", "AdausFixFormaNereg:f", "SuprafataMinima:f",
             "CodGeam1", "CodGeam2", "CodGeam3", "CodDist1", "CodDist2"},
         {"4-16-4|100|EUR|0|0|0|G4|G4||D16|"});
-    auto panes = test::MakeReportTable("DimNeexec",
+    auto panes = testing::MakeReportTable("DimNeexec",
         {"Fisier", "X:i", "Y:i", "NrBuc:i", "FormaNereg", "CodGeam1", "CodGeam2", "CodGeam3", "CodDist1", "CodDist2",
             "SupPtPret:f", "Pret:f", "Valuta"},
         {"A|1000|1000|1||G4|G4||D16||||", "B|1000|1000|2||G4|G4||D16||||", "C|1000|1000|3||G4|G4||D16||||"});

@@ -9,18 +9,18 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 class FonturiDinSetari : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        inainte = CaleSetariIni;
-        CaleSetariIni = dir.filePath("Setari.ini");
+        ASSERT_TRUE(Dir.isValid());
+        Inainte = CaleSetariIni;
+        CaleSetariIni = Dir.filePath("Setari.ini");
     }
-    void TearDown() override { CaleSetariIni = inainte; }
+    void TearDown() override { CaleSetariIni = Inainte; }
     void Scrie(const QByteArray& text)
     {
         QFile f(CaleSetariIni);
@@ -28,8 +28,8 @@ protected:
         f.write(text);
     }
 
-    QTemporaryDir dir;
-    QString inainte;
+    QTemporaryDir Dir;
+    QString Inainte;
 };
 
 TEST_F(FonturiDinSetari, MissingFileGivesTheDefaults)
@@ -76,4 +76,4 @@ TEST(DrawingFonts, CanvasWithoutResolutionKeepsTheSizesAndHugeSizesDoNotOverflow
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

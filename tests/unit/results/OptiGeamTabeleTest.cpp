@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 TDeOptimizat Panou(int nrCrt, char fata, const QString& numeCom)
@@ -214,4 +214,4 @@ TEST(OptiGeamTabele, ClearAllEmptiesEverything)
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

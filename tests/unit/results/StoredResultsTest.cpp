@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 QByteArray Inregistrare(const QString& cod, int nrOpti)
@@ -99,4 +99,4 @@ TEST(StoredResults, RowOfTheOptimisationsTable)
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

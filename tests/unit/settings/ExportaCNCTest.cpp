@@ -17,7 +17,7 @@
 namespace vitralo::testing {
 namespace {
 
-using test::PlanMic;
+using testing::PlanMic;
 
 // Answers from the script, after running what the test does when asked.
 class PromptCuActiune : public ScriptedUserPrompt {
@@ -36,56 +36,56 @@ protected:
     void SetUp() override
     {
         QDir(FolderComenzi()).removeRecursively();
-        setari.Citeste();
-        setari.ExportaOpti = true;
-        setari.BifeazaFormat(QStringLiteral("Bottero"), false);
-        setari.BifeazaFormat(QStringLiteral("Bavelloni CUT"), true);
-        setari.BifeazaFormat(QStringLiteral("Turomas"), true);
-        setari.SalveazaAutomatInCopie = true;
-        setari.AdresaSalvareComUtil = copie.path();
-        opti.ListaGeamuri.push_back(PlanMic());
+        Setari.Citeste();
+        Setari.ExportaOpti = true;
+        Setari.BifeazaFormat(QStringLiteral("Bottero"), false);
+        Setari.BifeazaFormat(QStringLiteral("Bavelloni CUT"), true);
+        Setari.BifeazaFormat(QStringLiteral("Turomas"), true);
+        Setari.SalveazaAutomatInCopie = true;
+        Setari.AdresaSalvareComUtil = Copie.path();
+        Opti.ListaGeamuri.push_back(PlanMic());
     }
-    void TearDown() override { opti.FreeListaGeamuri(); }
+    void TearDown() override { Opti.FreeListaGeamuri(); }
 
     static QString FolderComenzi() { return DataRoot5() + QStringLiteral("ComandaUtilaje/"); }
-    QStringList Copiate() const { return QDir(copie.path()).entryList(QDir::Files, QDir::Name); }
+    QStringList Copiate() const { return QDir(Copie.path()).entryList(QDir::Files, QDir::Name); }
     int ContorSalvat() const
     {
-        return TMemIniFile(setari.Cai().SetariIni).ReadInteger("Optimizare", "sedtNrProgramBavelloni", -1);
+        return TMemIniFile(Setari.Cai().SetariIni).ReadInteger("Optimizare", "sedtNrProgramBavelloni", -1);
     }
 
-    QTemporaryDir date;
-    QTemporaryDir copie;
-    TSetariModel setari {TCaiSetari {date.filePath("Setari.ini"), date.path() + '/', QString()}};
-    TOptiGeamBaza opti;
+    QTemporaryDir Date;
+    QTemporaryDir Copie;
+    TSetariModel Setari {TCaiSetari {Date.filePath("Setari.ini"), Date.path() + '/', QString()}};
+    TOptiGeamBaza Opti;
 };
 
 TEST_F(ExportaCNCTest, WritesEveryTickedFormatCopiesItAndSavesTheCounter)
 {
-    setari.NrProgramBavelloni = 40;
+    Setari.NrProgramBavelloni = 40;
     ScriptedUserPrompt prompt;
-    ExportaCNC(setari, opti, prompt);
+    ExportaCNC(Setari, Opti, prompt);
     EXPECT_TRUE(prompt.Calls().empty());
     EXPECT_EQ(QDir(FolderComenzi()).entryList(QDir::Files, QDir::Name), QStringList({"123F4CLA.CUT", "123F4CLA.R01"}));
     EXPECT_EQ(Copiate(), QStringList({"123F4CLA.CUT", "123F4CLA.R01"}));
-    EXPECT_EQ(setari.NrProgramBavelloni, 43); // one program per sheet
+    EXPECT_EQ(Setari.NrProgramBavelloni, 43); // one program per sheet
     EXPECT_EQ(ContorSalvat(), 43);
 }
 
 TEST_F(ExportaCNCTest, ExportSwitchedOffWritesNothingAndSavesNothing)
 {
-    setari.ExportaOpti = false;
+    Setari.ExportaOpti = false;
     ScriptedUserPrompt prompt;
-    ExportaCNC(setari, opti, prompt);
+    ExportaCNC(Setari, Opti, prompt);
     EXPECT_FALSE(QDir(FolderComenzi()).exists());
-    EXPECT_FALSE(QFile::exists(setari.Cai().SetariIni));
+    EXPECT_FALSE(QFile::exists(Setari.Cai().SetariIni));
 }
 
 TEST_F(ExportaCNCTest, NoCopyFolderMeansNoCopy)
 {
-    setari.AdresaSalvareComUtil.clear();
+    Setari.AdresaSalvareComUtil.clear();
     ScriptedUserPrompt prompt;
-    ExportaCNC(setari, opti, prompt);
+    ExportaCNC(Setari, Opti, prompt);
     EXPECT_TRUE(prompt.Calls().empty());
     EXPECT_EQ(QDir(FolderComenzi()).entryList(QDir::Files).size(), 2);
     EXPECT_TRUE(QDir(FolderComenzi()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
@@ -93,11 +93,11 @@ TEST_F(ExportaCNCTest, NoCopyFolderMeansNoCopy)
 
 TEST_F(ExportaCNCTest, MissingCopyFolderIsReportedOnceAndNothingIsCopied)
 {
-    const QString lipsa = copie.filePath(QStringLiteral("stick"));
-    setari.AdresaSalvareComUtil = lipsa + QLatin1Char('/');
+    const QString lipsa = Copie.filePath(QStringLiteral("stick"));
+    Setari.AdresaSalvareComUtil = lipsa + QLatin1Char('/');
     ScriptedUserPrompt prompt;
     prompt.Answer(TMsgResult::OK);
-    ExportaCNC(setari, opti, prompt);
+    ExportaCNC(Setari, Opti, prompt);
     ASSERT_EQ(prompt.Messages().size(), 1);
     EXPECT_TRUE(prompt.Messages()[0].contains(lipsa));
     EXPECT_EQ(prompt.Calls()[0].icon, TMsgIcon::Warning);
@@ -108,17 +108,17 @@ TEST_F(ExportaCNCTest, MissingCopyFolderIsReportedOnceAndNothingIsCopied)
 TEST_F(ExportaCNCTest, AFailedCopyAsksAndOKCopiesAgain)
 {
     // A folder in the way of the copy makes it fail until the question removes it.
-    const QString blocaj = copie.filePath(QStringLiteral("123F4CLA.CUT"));
+    const QString blocaj = Copie.filePath(QStringLiteral("123F4CLA.CUT"));
     ASSERT_TRUE(QDir().mkpath(blocaj + QStringLiteral("/x")));
     PromptCuActiune prompt;
     prompt.LaIntrebare = [&] { QDir(blocaj).removeRecursively(); };
     prompt.Answer(TMsgResult::OK);
-    ExportaCNC(setari, opti, prompt);
+    ExportaCNC(Setari, Opti, prompt);
 
     const QString scris = FolderComenzi() + QStringLiteral("123F4CLA.CUT");
     ASSERT_EQ(prompt.Messages().size(), 1);
     EXPECT_EQ(prompt.Messages()[0],
-        QStringLiteral("Copierea fisierului \"") + scris + QStringLiteral("\" cu optimizarea in \"") + copie.path() +
+        QStringLiteral("Copierea fisierului \"") + scris + QStringLiteral("\" cu optimizarea in \"") + Copie.path() +
             QStringLiteral("/\"a esuat. Incerc din nou?"));
     EXPECT_EQ(prompt.Calls()[0].buttons, TMsgButtons::OKCancel);
     EXPECT_EQ(Copiate(), QStringList({"123F4CLA.CUT", "123F4CLA.R01"}));
@@ -126,10 +126,10 @@ TEST_F(ExportaCNCTest, AFailedCopyAsksAndOKCopiesAgain)
 
 TEST_F(ExportaCNCTest, CancelSkipsOnlyThatFile)
 {
-    ASSERT_TRUE(QDir().mkpath(copie.filePath(QStringLiteral("123F4CLA.CUT/x"))));
+    ASSERT_TRUE(QDir().mkpath(Copie.filePath(QStringLiteral("123F4CLA.CUT/x"))));
     ScriptedUserPrompt prompt;
     prompt.Answer(TMsgResult::OK).Answer(TMsgResult::Cancel);
-    ExportaCNC(setari, opti, prompt);
+    ExportaCNC(Setari, Opti, prompt);
     EXPECT_EQ(prompt.Messages().size(), 2); // asked, retried and failed again, then given up
     EXPECT_EQ(Copiate(), QStringList({"123F4CLA.R01"}));
 }
@@ -138,11 +138,11 @@ TEST_F(ExportaCNCTest, CounterIsSavedWhenTheExportFailsPartWay)
 {
     TGeamOpti rau = PlanMic();
     rau.Cod = QStringLiteral("F4/X"); // no file can carry this name
-    opti.ListaGeamuri.push_back(std::move(rau));
-    setari.NrProgramBavelloni = 9998;
+    Opti.ListaGeamuri.push_back(std::move(rau));
+    Setari.NrProgramBavelloni = 9998;
     ScriptedUserPrompt prompt;
-    EXPECT_ANY_THROW(ExportaCNC(setari, opti, prompt));
-    EXPECT_EQ(setari.NrProgramBavelloni, 2); // 9998, 9999, then round to 1
+    EXPECT_ANY_THROW(ExportaCNC(Setari, Opti, prompt));
+    EXPECT_EQ(Setari.NrProgramBavelloni, 2); // 9998, 9999, then round to 1
     EXPECT_EQ(ContorSalvat(), 2);
 }
 

@@ -17,11 +17,11 @@ class SetariModel : public ::testing::Test {
 protected:
     TCaiSetari Cai() const
     {
-        return {folder.filePath(QStringLiteral("Date/Setari.ini")), folder.path() + QLatin1Char('/'), QString()};
+        return {Folder.filePath(QStringLiteral("Date/Setari.ini")), Folder.path() + QLatin1Char('/'), QString()};
     }
     void ScrieSetari(const QByteArray& text)
     {
-        QDir().mkpath(folder.filePath(QStringLiteral("Date")));
+        QDir().mkpath(Folder.filePath(QStringLiteral("Date")));
         QFile file(Cai().SetariIni);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
@@ -37,7 +37,7 @@ protected:
         return setari;
     }
 
-    QTemporaryDir folder;
+    QTemporaryDir Folder;
 };
 
 TEST_F(SetariModel, FreshFileGivesTheDefaults)
@@ -68,7 +68,7 @@ TEST_F(SetariModel, FreshFileGivesTheDefaults)
 TEST_F(SetariModel, SoundFileDefaultsToTheSystemSoundOnlyWhileItExists)
 {
     TCaiSetari cai = Cai();
-    cai.SunetImplicit = folder.filePath(QStringLiteral("gata.wav"));
+    cai.SunetImplicit = Folder.filePath(QStringLiteral("gata.wav"));
     TSetariModel setari(cai);
     setari.Citeste();
     EXPECT_TRUE(setari.FisierSunetSfarsitOpti.isEmpty());
@@ -194,7 +194,7 @@ TEST_F(SetariModel, FontsAreWrittenAtOnceAndKeptBySaves)
 
 TEST_F(SetariModel, ConnectionIsWrittenAndReadBackWithThePasswordProtected)
 {
-    QFile local(folder.filePath(QStringLiteral("Local.INI")));
+    QFile local(Folder.filePath(QStringLiteral("Local.INI")));
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
     local.write("[Altceva]\nPastreaza=1\n");
     local.close();
@@ -204,11 +204,11 @@ TEST_F(SetariModel, ConnectionIsWrittenAndReadBackWithThePasswordProtected)
         QStringLiteral("vitralo"), QStringLiteral("5433"), QStringLiteral("parola-secreta"), true};
     setari.Salveaza();
 
-    const TMemIniFile ini(folder.filePath(QStringLiteral("Local.INI")));
+    const TMemIniFile ini(Folder.filePath(QStringLiteral("Local.INI")));
     EXPECT_EQ(ini.ReadString("ConectareDateVL", "ServerType", ""), "PostgreSQL");
     EXPECT_EQ(ini.ReadString("ConectareDateVL", "PortNum", ""), "5433");
     EXPECT_EQ(ini.ReadString("Altceva", "Pastreaza", ""), "1");
-    QFile psw(folder.filePath(QStringLiteral("Local.psw")));
+    QFile psw(Folder.filePath(QStringLiteral("Local.psw")));
     ASSERT_TRUE(psw.open(QIODevice::ReadOnly));
     const QByteArray protejat = psw.readAll();
     EXPECT_FALSE(protejat.isEmpty());
@@ -234,7 +234,7 @@ TEST_F(SetariModel, ServerTypeIsMatchedInItsExactSpelling)
     for (const Caz& caz : {Caz {"PostgreSQL", TTipServer::PostgreSQL}, Caz {"postgresql", TTipServer::Local},
              Caz {"MySQL", TTipServer::MySQL}, Caz {"MYSQL", TTipServer::Local}, Caz {"SQLite", TTipServer::Local},
              Caz {"Oracle", TTipServer::Local}}) {
-        QFile local(folder.filePath(QStringLiteral("Local.INI")));
+        QFile local(Folder.filePath(QStringLiteral("Local.INI")));
         ASSERT_TRUE(local.open(QIODevice::WriteOnly));
         local.write(QByteArray("[ConectareDateVL]\nServerType=") + caz.text + "\n");
         local.close();

@@ -18,11 +18,11 @@ struct Dialog {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    QString Path() const { return folder.path() + "/sub/Setari.cds"; }
+    QString Path() const { return FolderDir.path() + "/sub/Setari.cds"; }
     TPXEngMessageDlgProc Recorder()
     {
         return [this](const QString& text, TMsgIcon icon, TMsgButtons, std::function<void()>) {
-            dialogs.push_back({text, icon});
+            Dialogs.push_back({text, icon});
         };
     }
     void Damage()
@@ -32,9 +32,9 @@ protected:
         file.write("not a settings table");
     }
 
-    FakeClock clock;
-    QTemporaryDir folder;
-    std::vector<Dialog> dialogs;
+    FakeClock Clock;
+    QTemporaryDir FolderDir;
+    std::vector<Dialog> Dialogs;
 };
 
 TEST_F(SettingsFile, MissingFileIsCreatedAndValuesSurviveASave)
@@ -56,7 +56,7 @@ TEST_F(SettingsFile, MissingFileIsCreatedAndValuesSurviveASave)
     EXPECT_TRUE(settings.ReadValBool("A", "F", false));
     EXPECT_DOUBLE_EQ(settings.ReadValFloat("A", "X", 0), 2.5);
     EXPECT_EQ(settings.ReadValBlobAsBytes("A", "Blob", {}), QByteArray("\x00\x7f", 2));
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(Dialogs.empty());
 }
 
 TEST_F(SettingsFile, BlockedSavingKeepsTheFileAsItWas)
@@ -73,13 +73,13 @@ TEST_F(SettingsFile, BlockedSavingKeepsTheFileAsItWas)
 
 TEST_F(SettingsFile, DamagedFileWithoutRecreateLeavesTheStoreUnusable)
 {
-    QDir().mkpath(folder.path() + "/sub");
+    QDir().mkpath(FolderDir.path() + "/sub");
     Damage();
     TSetariDateCDS settings(Path(), false, true, {}, Recorder());
     EXPECT_FALSE(settings.swInitializat());
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].text, "The file \"" + Path() + "\" is damaged!\r\nYou must reload database.");
-    EXPECT_EQ(dialogs[0].icon, TMsgIcon::Error);
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].text, "The file \"" + Path() + "\" is damaged!\r\nYou must reload database.");
+    EXPECT_EQ(Dialogs[0].icon, TMsgIcon::Error);
     EXPECT_EQ(settings.ReadValInt("A", "N", 7), 7);
     settings.WriteValInt("A", "N", 1); // does nothing
     QFile file(Path());
@@ -89,14 +89,14 @@ TEST_F(SettingsFile, DamagedFileWithoutRecreateLeavesTheStoreUnusable)
 
 TEST_F(SettingsFile, DamagedFileWithRecreateStartsAfresh)
 {
-    QDir().mkpath(folder.path() + "/sub");
+    QDir().mkpath(FolderDir.path() + "/sub");
     Damage();
     TSetariDateCDS settings(Path(), true, true, {}, Recorder());
     EXPECT_TRUE(settings.swInitializat());
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].text,
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].text,
         "The file \"" + Path() + "\" is damaged!\r\nThe file will be recreated and the data will be lost.");
-    EXPECT_EQ(dialogs[0].icon, TMsgIcon::Warning);
+    EXPECT_EQ(Dialogs[0].icon, TMsgIcon::Warning);
     settings.WriteValInt("A", "N", 3);
     EXPECT_EQ(settings.ReadValInt("A", "N", 0), 3);
 }
@@ -162,7 +162,7 @@ namespace {
 
 class SettingsFolderCache : public SettingsFile {
 protected:
-    QString Folder() const { return folder.path() + "/"; }
+    QString Folder() const { return FolderDir.path() + "/"; }
 };
 
 TEST_F(SettingsFolderCache, TableIsCreatedInTheCacheAndReadBack)
@@ -177,7 +177,7 @@ TEST_F(SettingsFolderCache, TableIsCreatedInTheCacheAndReadBack)
     TFolderCache cache(Folder(), "set", Folder(), nullptr);
     TSetariDateCDS settings(cache, "Setari.cds", false, false);
     EXPECT_EQ(settings.ReadValStr("A", "B", ""), "din cache");
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(Dialogs.empty());
 }
 
 TEST_F(SettingsFolderCache, DamagedTableIsKeptWithoutRecreateAndReplacedWithIt)
@@ -190,16 +190,16 @@ TEST_F(SettingsFolderCache, DamagedTableIsKeptWithoutRecreateAndReplacedWithIt)
         TFolderCache cache(Folder(), "set", Folder(), nullptr);
         TSetariDateCDS settings(cache, "Setari.cds", false, true, {}, Recorder());
         EXPECT_FALSE(settings.swInitializat());
-        ASSERT_FALSE(dialogs.empty());
-        EXPECT_EQ(dialogs[0].text, "The \"Setari.cds\" file is damaged!");
+        ASSERT_FALSE(Dialogs.empty());
+        EXPECT_EQ(Dialogs[0].text, "The \"Setari.cds\" file is damaged!");
         EXPECT_TRUE(QFile::exists(Folder() + "Setari.cds"));
     }
-    dialogs.clear();
+    Dialogs.clear();
     TFolderCache cache(Folder(), "set", Folder(), nullptr);
     TSetariDateCDS settings(cache, "Setari.cds", true, true, {}, Recorder());
     EXPECT_TRUE(settings.swInitializat());
-    ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].text,
+    ASSERT_EQ(Dialogs.size(), 1u);
+    EXPECT_EQ(Dialogs[0].text,
         "The \"Setari.cds\" file is damaged!\r\nThe file will be recreated and the data will be lost.");
     settings.WriteValInt("A", "N", 5);
     EXPECT_EQ(settings.ReadValInt("A", "N", 0), 5);

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 TEST(OptimizareStream, WritesTheCurrentVersionByteForByte)
@@ -241,7 +241,7 @@ TEST(OptimizareStream, EveryTruncatedRecordIsRefused)
     for (int nr : {1, 4, 9}) {
         const QByteArray intreg = Construieste(DescExemplu(nr));
         for (qsizetype n = 1; n < intreg.size(); ++n) {
-            SCOPED_TRACE(testing::Message() << "version " << nr << ", " << n << " bytes");
+            SCOPED_TRACE(::testing::Message() << "version " << nr << ", " << n << " bytes");
             ExpectRefuzatSiNeschimbat(intreg.left(n));
         }
     }
@@ -369,4 +369,4 @@ TEST(OptimizareStream, EngineResultsRoundTrip)
 }
 
 } // namespace
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 class Octeti {
 public:
@@ -155,4 +155,4 @@ inline QByteArray Construieste(const InregistrareDesc& r)
 
 inline QByteArray VersiuneText(int nr) { return QByteArray("Optimizare 0") + QByteArray::number(nr); }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -3,7 +3,7 @@
 #include "optimisation/stream/OptimizareStream.h"
 #include "support/CutTreeBuilder.h"
 
-namespace vitralo::test {
+namespace vitralo::testing {
 namespace {
 
 TDeOptimizat PanouA()
@@ -276,4 +276,4 @@ void ExpectPlanuriEgale(const TGeamOpti& a, const TGeamOpti& b)
     EXPECT_EQ(a.DataOpti, b.DataOpti);
 }
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vitralo::test {
+namespace vitralo::testing {
 
 // Two used rectangles: a sheet with two panes and three leaves, and an
 // offcut with no pane (a one-node tree).
@@ -27,4 +27,4 @@ void ExpectPanouriEgale(const TDeOptimizat& a, const TDeOptimizat& b);
 void ExpectArboriEgali(const TPasTaiere* a, const TPasTaiere* b);
 void ExpectPlanuriEgale(const TGeamOpti& a, const TGeamOpti& b);
 
-} // namespace vitralo::test
+} // namespace vitralo::testing

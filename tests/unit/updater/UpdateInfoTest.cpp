@@ -37,12 +37,13 @@ TEST(UpdateInfo, DescriptionIsAClientDataSetFileWithItsFiveFields)
     const QByteArray packet = ScrieUpdateInfo(SampleInfo());
     ExpectSame(CitesteUpdateInfo(packet), SampleInfo());
     // A file written once stays readable: servers keep theirs for years.
-    test::ExpectMatchesGolden("updater/UpdateInfo.cds", packet);
-    ExpectSame(CitesteUpdateInfo(test::ReadWholeFile(QDir(VITRALO_TEST_DATA_DIR).filePath("updater/UpdateInfo.cds"))),
+    vitralo::testing::ExpectMatchesGolden("updater/UpdateInfo.cds", packet);
+    ExpectSame(CitesteUpdateInfo(
+                   vitralo::testing::ReadWholeFile(QDir(VITRALO_TEST_DATA_DIR).filePath("updater/UpdateInfo.cds"))),
         SampleInfo());
     // and one written by an earlier build, in our earlier format
-    ExpectSame(
-        CitesteUpdateInfo(test::ReadWholeFile(QDir(VITRALO_TEST_DATA_DIR).filePath("updater/UpdateInfo-earlier.cds"))),
+    ExpectSame(CitesteUpdateInfo(vitralo::testing::ReadWholeFile(
+                   QDir(VITRALO_TEST_DATA_DIR).filePath("updater/UpdateInfo-earlier.cds"))),
         SampleInfo());
 }
 

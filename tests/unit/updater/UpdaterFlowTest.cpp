@@ -91,57 +91,57 @@ class UpdaterFlow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root.isValid());
-        dataRoot = root.filePath("Korvant/Vitralo5/");
-        updates = dataRoot + "Updates";
-        programFolder = root.filePath("bin");
-        QDir().mkpath(programFolder);
-        installer = InstallerBytes(200001);
-        info.Release = 13;
-        info.CaleUpdate = server.Address("/updatesVL5Free/v 13/");
-        info.FisierIstoric = "Istoric versiuni.txt";
-        info.Fisier = "Setup Vitralo.run";
-        info.CRC_Fisier = SumOf(installer);
-        server.Serve("/updatesVL5Free/v 13/Istoric versiuni.txt",
+        ASSERT_TRUE(Root.isValid());
+        dataRoot = Root.filePath("Korvant/Vitralo5/");
+        Updates = dataRoot + "Updates";
+        ProgramFolder = Root.filePath("bin");
+        QDir().mkpath(ProgramFolder);
+        Installer = InstallerBytes(200001);
+        Info.Release = 13;
+        Info.CaleUpdate = Server.Address("/updatesVL5Free/v 13/");
+        Info.FisierIstoric = "Istoric versiuni.txt";
+        Info.Fisier = "Setup Vitralo.run";
+        Info.CRC_Fisier = SumOf(Installer);
+        Server.Serve("/updatesVL5Free/v 13/Istoric versiuni.txt",
             "\xEF\xBB\xBF"
             "5.0.13: tăiere mai rapidă\r\n");
-        server.Serve("/updatesVL5Free/v 13/Setup Vitralo.run", installer);
+        Server.Serve("/updatesVL5Free/v 13/Setup Vitralo.run", Installer);
         PublishInfo();
         SetUpdatesKey(dataRoot + "Updates.ini", "Auto", "1");
-        SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate", server.Address("/updatesVL5Free/UpdateInfo.cds"));
+        SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate", Server.Address("/updatesVL5Free/UpdateInfo.cds"));
     }
 
-    void PublishInfo() { server.Serve("/updatesVL5Free/UpdateInfo.cds", ScrieUpdateInfo(info)); }
+    void PublishInfo() { Server.Serve("/updatesVL5Free/UpdateInfo.cds", ScrieUpdateInfo(Info)); }
 
     TUpdaterFlow& Start(const QStringList& arguments)
     {
         TUpdaterContext context;
         context.argumente = arguments;
         context.dataRoot = dataRoot;
-        context.folderProgram = programFolder;
-        context.timeouts = timeouts;
-        context.vitraloRuleaza = [this] { return vitraloRuns; };
-        context.asteapta = [this](int ms) { waited += ms; };
-        flow = std::make_unique<TUpdaterFlow>(std::move(context), window, prompt, shell);
-        return *flow;
+        context.folderProgram = ProgramFolder;
+        context.timeouts = Timeouts;
+        context.vitraloRuleaza = [this] { return VitraloRuns; };
+        context.asteapta = [this](int ms) { Waited += ms; };
+        Flow = std::make_unique<TUpdaterFlow>(std::move(context), Window, Prompt, Shell);
+        return *Flow;
     }
 
-    int InstallerRequests() const { return server.Requests().filter("Setup Vitralo.run").size(); }
+    int InstallerRequests() const { return Server.Requests().filter("Setup Vitralo.run").size(); }
 
-    TLocalHttpServer server;
-    QTemporaryDir root;
+    TLocalHttpServer Server;
+    QTemporaryDir Root;
     QString dataRoot;
-    QString updates;
-    QString programFolder;
-    QByteArray installer;
-    TUpdateInfo info;
-    THttpTimeouts timeouts;
-    bool vitraloRuns = false;
-    int waited = 0;
-    TRecordingWindow window;
-    ScriptedUserPrompt prompt;
-    ScriptedShell shell;
-    std::unique_ptr<TUpdaterFlow> flow;
+    QString Updates;
+    QString ProgramFolder;
+    QByteArray Installer;
+    TUpdateInfo Info;
+    THttpTimeouts Timeouts;
+    bool VitraloRuns = false;
+    int Waited = 0;
+    TRecordingWindow Window;
+    ScriptedUserPrompt Prompt;
+    ScriptedShell Shell;
+    std::unique_ptr<TUpdaterFlow> Flow;
 };
 
 const QString CloseVitralo = "Vitralo 5 Free trebuie inchis ca sa poata fi actualizat!\r\n\r\n";
@@ -150,12 +150,12 @@ const QString CloseVitralo = "Vitralo 5 Free trebuie inchis ca sa poata fi actua
 
 TEST_F(UpdaterFlow, WithoutReleaseArgumentItAsksToBeStartedByVitraloAndEnds)
 {
-    prompt.Answer(TMsgResult::OK);
+    Prompt.Answer(TMsgResult::OK);
     TUpdaterFlow& updater = Start({});
     updater.VerificaActualizari();
-    EXPECT_EQ(prompt.Messages(), QStringList {"Trebuie pornit de catre Vitralo 5 Free"});
-    EXPECT_EQ(window.ended, 1);
-    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_EQ(Prompt.Messages(), QStringList {"Trebuie pornit de catre Vitralo 5 Free"});
+    EXPECT_EQ(Window.ended, 1);
+    EXPECT_TRUE(Server.Requests().isEmpty());
 }
 
 TEST_F(UpdaterFlow, NothingNewShowsItsMessageOrEndsSilentlyInTheBackground)
@@ -167,17 +167,17 @@ TEST_F(UpdaterFlow, NothingNewShowsItsMessageOrEndsSilentlyInTheBackground)
     for (const Case& test : {Case {{"13"}, false}, Case {{"14"}, false}, Case {{"abc"}, false},
              Case {{"13", "-b"}, true}, Case {{"abc", "-b"}, true}, Case {{"13", "-B"}, false}}) {
         const std::string label = test.arguments.join(' ').toStdString();
-        window = {};
+        Window = {};
         TUpdaterFlow& updater = Start(test.arguments);
         EXPECT_EQ(updater.InFundal(), test.background) << label;
         updater.VerificaActualizari();
         EXPECT_EQ(updater.NrPas(), 1) << label;
-        EXPECT_EQ(window.shownNormal, 0) << label;
+        EXPECT_EQ(Window.shownNormal, 0) << label;
         if (test.background) {
-            EXPECT_EQ(window.ended, 1) << label;
+            EXPECT_EQ(Window.ended, 1) << label;
             EXPECT_TRUE(updater.Ecran().mesaje.isEmpty()) << label;
         } else {
-            EXPECT_EQ(window.ended, 0) << label;
+            EXPECT_EQ(Window.ended, 0) << label;
             EXPECT_EQ(updater.Ecran().mesaje, "Nu este disponibila nici o actualizare.") << label;
             EXPECT_TRUE(updater.Ecran().mesajeVizibil) << label;
             EXPECT_FALSE(updater.Ecran().continuareVizibil) << label;
@@ -190,8 +190,8 @@ TEST_F(UpdaterFlow, NothingNewShowsItsMessageOrEndsSilentlyInTheBackground)
 
 TEST_F(UpdaterFlow, NewerReleaseDownloadsCleansTheFolderAndInstallsOnceVitraloHasClosed)
 {
-    WriteFile(updates + "/Setup Vitralo 12.run", "old installer");
-    WriteFile(updates + "/kept/inside.txt", "sub-folders stay");
+    WriteFile(Updates + "/Setup Vitralo 12.run", "old installer");
+    WriteFile(Updates + "/kept/inside.txt", "sub-folders stay");
     TUpdaterFlow& updater = Start({"12"});
     updater.VerificaActualizari();
     const TUpdaterScreen& screen = updater.Ecran();
@@ -203,55 +203,55 @@ TEST_F(UpdaterFlow, NewerReleaseDownloadsCleansTheFolderAndInstallsOnceVitraloHa
     EXPECT_FALSE(screen.progresVizibil);
     EXPECT_TRUE(screen.bifePas[0] && screen.bifePas[1] && !screen.bifePas[2]);
     EXPECT_EQ(screen.titluAplicatie, "Update Vitralo 5 Free");
-    EXPECT_EQ(window.shownNormal, 0);
+    EXPECT_EQ(Window.shownNormal, 0);
 
     updater.btnContinueClick();
     ASSERT_EQ(updater.NrPas(), 4) << screen.mesaje.toStdString();
-    EXPECT_EQ(updater.FisierLocal(), QDir(updates).filePath("Setup Vitralo.run"));
-    EXPECT_EQ(ReadFile(updater.FisierLocal()), installer);
-    EXPECT_EQ(FilesIn(updates), QStringList {"Setup Vitralo.run"});
-    EXPECT_TRUE(QFile::exists(updates + "/kept/inside.txt"));
+    EXPECT_EQ(updater.FisierLocal(), QDir(Updates).filePath("Setup Vitralo.run"));
+    EXPECT_EQ(ReadFile(updater.FisierLocal()), Installer);
+    EXPECT_EQ(FilesIn(Updates), QStringList {"Setup Vitralo.run"});
+    EXPECT_TRUE(QFile::exists(Updates + "/kept/inside.txt"));
     EXPECT_TRUE(screen.bifePas[2]);
     EXPECT_EQ(screen.pasIngrosat, 4);
     EXPECT_TRUE(screen.continuareVizibil);
     EXPECT_FALSE(screen.mesajeVizibil);
     EXPECT_EQ(screen.progresFisier, "Setup Vitralo.run");
     EXPECT_EQ(screen.progresMaxim, 195);
-    EXPECT_TRUE(window.titles.contains("100% update Vitralo 5 Free"));
-    EXPECT_TRUE(window.statuses.contains("195 kb"));
+    EXPECT_TRUE(Window.titles.contains("100% update Vitralo 5 Free"));
+    EXPECT_TRUE(Window.statuses.contains("195 kb"));
     EXPECT_EQ(screen.titluAplicatie, "Update Vitralo 5 Free");
 
     // A Vitralo of this user still runs: the message, every time Continue is pressed.
     const QString vitralo = SingleInstanceName("Vitralo", dataRoot);
     auto running = std::make_unique<TSingleInstanceGuard>(vitralo);
     ASSERT_TRUE(running->TryAcquire());
-    vitraloRuns = IsInstanceRunning(vitralo);
+    VitraloRuns = IsInstanceRunning(vitralo);
     for (int press = 1; press <= 2; ++press) {
         updater.btnContinueClick();
         EXPECT_EQ(updater.NrPas(), 4);
         EXPECT_EQ(screen.mesaje, CloseVitralo);
         EXPECT_TRUE(screen.mesajeVizibil);
         EXPECT_TRUE(screen.continuareVizibil);
-        EXPECT_EQ(waited, 200 * press);
-        EXPECT_TRUE(shell.Calls().empty());
-        EXPECT_EQ(window.ended, 0);
+        EXPECT_EQ(Waited, 200 * press);
+        EXPECT_TRUE(Shell.Calls().empty());
+        EXPECT_EQ(Window.ended, 0);
     }
 
     running.reset();
-    vitraloRuns = IsInstanceRunning(vitralo);
+    VitraloRuns = IsInstanceRunning(vitralo);
     updater.btnContinueClick();
-    EXPECT_EQ(Started(shell), QStringList {updater.FisierLocal() + "||" + programFolder});
-    EXPECT_EQ(window.ended, 1);
+    EXPECT_EQ(Started(Shell), QStringList {updater.FisierLocal() + "||" + ProgramFolder});
+    EXPECT_EQ(Window.ended, 1);
     EXPECT_EQ(InstallerRequests(), 2); // one HEAD, one GET
 }
 
 TEST_F(UpdaterFlow, BackgroundCheckShowsTheWindowWhenAReleaseIsOffered)
 {
-    server.Remove("/updatesVL5Free/v 13/Istoric versiuni.txt");
+    Server.Remove("/updatesVL5Free/v 13/Istoric versiuni.txt");
     TUpdaterFlow& updater = Start({"12", "-b"});
     updater.VerificaActualizari();
     EXPECT_EQ(updater.NrPas(), 2);
-    EXPECT_EQ(window.shownNormal, 1);
+    EXPECT_EQ(Window.shownNormal, 1);
     EXPECT_TRUE(updater.Ecran().continuareFocalizat);
     EXPECT_TRUE(updater.Ecran().istoric.isEmpty()); // a missing history still offers the release
     EXPECT_TRUE(updater.Ecran().mesaje.isEmpty());
@@ -259,23 +259,23 @@ TEST_F(UpdaterFlow, BackgroundCheckShowsTheWindowWhenAReleaseIsOffered)
 
 TEST_F(UpdaterFlow, TheInstallerReallyStartsInTheProgramFolder)
 {
-    installer = "#!/bin/sh\necho started > installer-started\n";
-    info.CRC_Fisier = SumOf(installer);
-    server.Serve("/updatesVL5Free/v 13/Setup Vitralo.run", installer);
+    Installer = "#!/bin/sh\necho started > installer-started\n";
+    Info.CRC_Fisier = SumOf(Installer);
+    Server.Serve("/updatesVL5Free/v 13/Setup Vitralo.run", Installer);
     PublishInfo();
     IShell* scripted = SetShell(nullptr);
-    IShell& realShell = Shell();
+    IShell& realShell = vitralo::Shell();
     TUpdaterContext context;
     context.argumente = QStringList {"12"};
     context.dataRoot = dataRoot;
-    context.folderProgram = programFolder;
+    context.folderProgram = ProgramFolder;
     context.vitraloRuleaza = [] { return false; };
-    TUpdaterFlow updater(std::move(context), window, prompt, realShell);
+    TUpdaterFlow updater(std::move(context), Window, Prompt, realShell);
     updater.VerificaActualizari();
     updater.btnContinueClick();
     updater.btnContinueClick();
-    EXPECT_EQ(window.ended, 1);
-    const QString marker = QDir(programFolder).filePath("installer-started");
+    EXPECT_EQ(Window.ended, 1);
+    const QString marker = QDir(ProgramFolder).filePath("installer-started");
     QElapsedTimer clock;
     clock.start();
     while (!QFile::exists(marker) && clock.elapsed() < 10000)
@@ -286,32 +286,32 @@ TEST_F(UpdaterFlow, TheInstallerReallyStartsInTheProgramFolder)
 
 TEST_F(UpdaterFlow, AnInstallerAlreadyDownloadedIsKeptWhenItsSumMatches)
 {
-    WriteFile(updates + "/Setup Vitralo.run", installer);
-    WriteFile(updates + "/other.txt", "left alone");
+    WriteFile(Updates + "/Setup Vitralo.run", Installer);
+    WriteFile(Updates + "/other.txt", "left alone");
     TUpdaterFlow& updater = Start({"12"});
     updater.VerificaActualizari();
     updater.btnContinueClick();
     EXPECT_EQ(updater.NrPas(), 4);
     EXPECT_EQ(InstallerRequests(), 0);
-    EXPECT_EQ(FilesIn(updates), (QStringList {"Setup Vitralo.run", "other.txt"}));
+    EXPECT_EQ(FilesIn(Updates), (QStringList {"Setup Vitralo.run", "other.txt"}));
 
     // One with a wrong sum goes with every other file and is fetched anew.
-    WriteFile(updates + "/Setup Vitralo.run", "damaged");
+    WriteFile(Updates + "/Setup Vitralo.run", "damaged");
     TUpdaterFlow& again = Start({"12"});
     again.VerificaActualizari();
     again.btnContinueClick();
     EXPECT_EQ(again.NrPas(), 4);
     EXPECT_EQ(InstallerRequests(), 2);
-    EXPECT_EQ(FilesIn(updates), QStringList {"Setup Vitralo.run"});
-    EXPECT_EQ(ReadFile(updates + "/Setup Vitralo.run"), installer);
+    EXPECT_EQ(FilesIn(Updates), QStringList {"Setup Vitralo.run"});
+    EXPECT_EQ(ReadFile(Updates + "/Setup Vitralo.run"), Installer);
 }
 
 TEST_F(UpdaterFlow, WrongChecksumKeepsNothingAndContinueTriesAgain)
 {
-    for (const int32_t wrong : {SumOf(installer) ^ 1, SumOf(installer) + 65536}) {
-        info.CRC_Fisier = wrong;
+    for (const int32_t wrong : {SumOf(Installer) ^ 1, SumOf(Installer) + 65536}) {
+        Info.CRC_Fisier = wrong;
         PublishInfo();
-        QDir(updates).removeRecursively();
+        QDir(Updates).removeRecursively();
         TUpdaterFlow& updater = Start({"12"});
         updater.VerificaActualizari();
         updater.btnContinueClick();
@@ -321,12 +321,12 @@ TEST_F(UpdaterFlow, WrongChecksumKeepsNothingAndContinueTriesAgain)
         EXPECT_EQ(updater.Ecran().mesaje, message);
         EXPECT_TRUE(updater.Ecran().continuareVizibil);
         EXPECT_FALSE(updater.Ecran().progresVizibil);
-        EXPECT_TRUE(FilesIn(updates).isEmpty());
+        EXPECT_TRUE(FilesIn(Updates).isEmpty());
 
         updater.btnContinueClick();
         EXPECT_EQ(updater.NrPas(), 3);
         EXPECT_EQ(updater.Ecran().mesaje, message + message);
-        EXPECT_TRUE(FilesIn(updates).isEmpty());
+        EXPECT_TRUE(FilesIn(Updates).isEmpty());
     }
 }
 
@@ -342,16 +342,16 @@ TEST_F(UpdaterFlow, ServerDownOrMissingDescriptionGivesTheConnectionMessage)
     EXPECT_GT(down.Ecran().mesaje.size(), prefix.size() + 4);
     EXPECT_TRUE(down.Ecran().mesajeVizibil);
     EXPECT_EQ(down.NrPas(), 1);
-    EXPECT_EQ(window.ended, 0);
+    EXPECT_EQ(Window.ended, 0);
     EXPECT_EQ(UpdatesKey(dataRoot + "Updates.ini", "NrES"), "0");
 
     TUpdaterFlow& background = Start({"12", "-b"});
     background.VerificaActualizari();
     EXPECT_TRUE(background.Ecran().mesaje.isEmpty());
-    EXPECT_EQ(window.ended, 1);
+    EXPECT_EQ(Window.ended, 1);
 
     // A 404 page is never read as the description.
-    SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate", server.Address("/nowhere/UpdateInfo.cds"));
+    SetUpdatesKey(dataRoot + "Updates.ini", "AdresaUpdate", Server.Address("/nowhere/UpdateInfo.cds"));
     TUpdaterFlow& missing = Start({"12"});
     missing.VerificaActualizari();
     EXPECT_EQ(missing.Ecran().mesaje, "Eroare de conectare la \"127.0.0.1\"!\r\nHTTP/1.1 404 Not Found\r\n\r\n");
@@ -359,20 +359,20 @@ TEST_F(UpdaterFlow, ServerDownOrMissingDescriptionGivesTheConnectionMessage)
 
 TEST_F(UpdaterFlow, DownloadFailuresSaveNothingAsTheInstaller)
 {
-    server.Remove("/updatesVL5Free/v 13/Setup Vitralo.run");
+    Server.Remove("/updatesVL5Free/v 13/Setup Vitralo.run");
     TUpdaterFlow& updater = Start({"12"});
     updater.VerificaActualizari();
     updater.btnContinueClick();
     EXPECT_EQ(updater.NrPas(), 3);
     EXPECT_EQ(updater.Ecran().mesaje, "Eroare la descarcarea actualizarii Planexa!\r\nHTTP/1.1 404 Not Found\r\n\r\n");
     EXPECT_FALSE(updater.Ecran().continuareVizibil);
-    EXPECT_TRUE(FilesIn(updates).isEmpty());
+    EXPECT_TRUE(FilesIn(Updates).isEmpty());
 }
 
 TEST_F(UpdaterFlow, InstallerNamesThatLeaveTheFolderAreRefused)
 {
     for (const QString& name : QStringList {"../Setup Vitralo.run", "..", "sub/x.run", "..\\x.run", "/tmp/x.run"}) {
-        info.Fisier = name;
+        Info.Fisier = name;
         PublishInfo();
         TUpdaterFlow& updater = Start({"12"});
         updater.VerificaActualizari();
@@ -387,28 +387,28 @@ TEST_F(UpdaterFlow, InstallerNamesThatLeaveTheFolderAreRefused)
 
 TEST_F(UpdaterFlow, CancelStopsAStalledDownloadAndEnds)
 {
-    server.Stall("/updatesVL5Free/v 13/Setup Vitralo.run");
+    Server.Stall("/updatesVL5Free/v 13/Setup Vitralo.run");
     TUpdaterFlow& updater = Start({"12"});
     updater.VerificaActualizari();
     int shows = 0;
-    window.onShow = [&] {
+    Window.onShow = [&] {
         if (++shows == 5)
             updater.btnCancelClick();
     };
     updater.btnContinueClick();
-    EXPECT_EQ(window.ended, 1);
+    EXPECT_EQ(Window.ended, 1);
     EXPECT_TRUE(updater.Terminat());
-    EXPECT_TRUE(FilesIn(updates).isEmpty());
+    EXPECT_TRUE(FilesIn(Updates).isEmpty());
 }
 
 TEST_F(UpdaterFlow, StalledDownloadTimesOutWithTheDownloadMessage)
 {
-    server.Stall("/updatesVL5Free/v 13/Setup Vitralo.run");
-    timeouts.lowSpeedSeconds = 1;
-    timeouts.lowSpeedBytesPerSecond = 1000;
+    Server.Stall("/updatesVL5Free/v 13/Setup Vitralo.run");
+    Timeouts.lowSpeedSeconds = 1;
+    Timeouts.lowSpeedBytesPerSecond = 1000;
     TUpdaterFlow& updater = Start({"12"});
     updater.VerificaActualizari();
     updater.btnContinueClick();
     EXPECT_TRUE(updater.Ecran().mesaje.startsWith("Eroare la descarcarea actualizarii Planexa!\r\n"));
-    EXPECT_TRUE(FilesIn(updates).isEmpty());
+    EXPECT_TRUE(FilesIn(Updates).isEmpty());
 }

@@ -19,7 +19,7 @@ namespace {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Path(const QString& name) const { return Dir.filePath(name); }
 
     void Write(const QString& name, const QByteArray& bytes) const
     {
@@ -43,7 +43,7 @@ protected:
         return info.st_ino;
     }
 
-    QTemporaryDir dir_;
+    QTemporaryDir Dir;
 };
 
 } // namespace
@@ -66,7 +66,7 @@ TEST_F(FileUtilsTest, DeleteFileOrRaise)
     EXPECT_NO_THROW(DeleteFileOrRaise(Path("ro.txt")));
     EXPECT_FALSE(QFile::exists(Path("ro.txt")));
     EXPECT_NO_THROW(DeleteFileOrRaise(Path("missing.txt")));
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("folder"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("folder"));
     EXPECT_NO_THROW(DeleteFileOrRaise(Path("folder"))); // folders are passed over
     EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
 
@@ -89,7 +89,7 @@ TEST_F(FileUtilsTest, ClearFolderTreeEmptiesEveryLevel)
     Write("tree/.hidden", "h");
     Write("tree/sub/b.txt", "b");
     Write("tree/sub/deeper/c.txt", "c");
-    ASSERT_TRUE(QDir(dir_.path()).mkpath("tree/empty"));
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("tree/empty"));
 
     ClearFolderTree(Path("tree"), false);
     EXPECT_TRUE(QFileInfo(Path("tree")).isDir());
@@ -105,7 +105,7 @@ TEST_F(FileUtilsTest, ClearFolderTreeNeverFollowsALinkOutOfTheTree)
     Write("outside/keep.txt", "keep");
     Write("outside/sub/keep2.txt", "keep");
     Write("tree/own.txt", "own");
-    ASSERT_TRUE(QDir(dir_.path()).mkpath("tree/sub"));
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("tree/sub"));
     ASSERT_TRUE(QFile::link(Path("outside"), Path("tree/folder-link")));
     ASSERT_TRUE(QFile::link(Path("outside/keep.txt"), Path("tree/sub/file-link")));
     ASSERT_TRUE(QFile::link(Path("nowhere"), Path("tree/dangling")));
@@ -121,7 +121,7 @@ TEST_F(FileUtilsTest, ClearFolderTreeNeverFollowsALinkOutOfTheTree)
 TEST_F(FileUtilsTest, ClearFolderTreeWithoutANameTouchesNothing)
 {
     const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
     Write("cwd-file", "x");
     ClearFolderTree("", true);
     EXPECT_TRUE(QFile::exists(Path("cwd-file")));
@@ -196,7 +196,7 @@ TEST_F(FileUtilsTest, WriteTextFileRetryReplacesTheFileWhole)
     EXPECT_EQ(Read("cnc.txt"), "new program");
     EXPECT_EQ(Read("old.txt"), "old program");
     EXPECT_NE(Inode(Path("cnc.txt")), before);
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(FileUtilsTest, WriteTextFileRetryAppendsInPlaceKeepingOtherWriters)
@@ -221,7 +221,7 @@ TEST_F(FileUtilsTest, WriteTextFileRetryTriesFourTimesOneSecondApart)
 {
     FakeClock clock;
     // A folder where the file should be cannot be replaced.
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("locked.txt"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("locked.txt"));
     EXPECT_THROW(WriteTextFileRetry("x", Path("locked.txt"), false, 0), EFCreateError);
     EXPECT_EQ(clock.Sleeps(), (std::vector<int> {1000, 1000, 1000}));
 
@@ -229,7 +229,7 @@ TEST_F(FileUtilsTest, WriteTextFileRetryTriesFourTimesOneSecondApart)
     FakeClock second;
     second.OnSleep = [&](int count) {
         if (count == 2)
-            QDir(dir_.path()).rmdir("locked.txt");
+            QDir(Dir.path()).rmdir("locked.txt");
     };
     WriteTextFileRetry("x", Path("locked.txt"), true, 0);
     EXPECT_EQ(second.Sleeps().size(), 2u);
@@ -238,10 +238,10 @@ TEST_F(FileUtilsTest, WriteTextFileRetryTriesFourTimesOneSecondApart)
 
 TEST_F(FileUtilsTest, WriteTextFileRetryWaitsInRealTime)
 {
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("busy.txt"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("busy.txt"));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        QDir(dir_.path()).rmdir("busy.txt");
+        QDir(Dir.path()).rmdir("busy.txt");
     });
     QElapsedTimer timer;
     timer.start();
@@ -274,7 +274,7 @@ TEST_F(FileUtilsTest, ReadTextFileKeepsTheByteOrderMark)
 TEST_F(FileUtilsTest, OpenMemIniRetryPausesElevenTimesThenRaises)
 {
     FakeClock clock;
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("locked.ini"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("locked.ini"));
     EXPECT_THROW(OpenMemIniRetry(Path("locked.ini")), EFOpenError);
     ASSERT_EQ(clock.Sleeps().size(), 11u);
     for (int pause : clock.Sleeps()) {
@@ -288,10 +288,10 @@ TEST_F(FileUtilsTest, OpenMemIniRetryPausesElevenTimesThenRaises)
 TEST_F(FileUtilsTest, OpenMemIniRetryReadsOnceTheFileIsFree)
 {
     FakeClock clock;
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("layout.ini"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("layout.ini"));
     clock.OnSleep = [&](int count) {
         if (count == 11) { // freed just before the unprotected last attempt
-            QDir(dir_.path()).rmdir("layout.ini");
+            QDir(Dir.path()).rmdir("layout.ini");
             Write("layout.ini", "[Form]\nLeft=5\n");
         }
     };
@@ -305,10 +305,10 @@ TEST_F(FileUtilsTest, OpenMemIniRetryReadsOnceTheFileIsFree)
 
 TEST_F(FileUtilsTest, OpenMemIniRetryWaitsInRealTime)
 {
-    ASSERT_TRUE(QDir(dir_.path()).mkdir("busy.ini"));
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("busy.ini"));
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        QDir(dir_.path()).rmdir("busy.ini");
+        QDir(Dir.path()).rmdir("busy.ini");
     });
     QElapsedTimer timer;
     timer.start();
