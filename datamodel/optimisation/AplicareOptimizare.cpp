@@ -3,6 +3,7 @@
 #include "datamodel/optimisation/ConditiiStoc.h"
 #include "datamodel/schema/TableDescriptions.h"
 #include "platform/sqldataset/SqlConnection.h"
+#include "shared/sql/SqlTurn.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -141,6 +142,9 @@ TAplicareOptimizare AplicaSiSalveazaOptimizarea(TSqlConnection& connection, cons
 {
     TAplicareOptimizare rezultat;
     rezultat.Planuri.resize(planuri.size());
+    // Workstations sharing a server apply one at a time: each reads the stock
+    // and the last number as the one before it left them.
+    const TSqlTurn turn(connection, QStringLiteral("Optimizari"));
     TSqlTransaction transaction(connection);
     if (modificaStocul)
         for (std::size_t i = 0; i < planuri.size(); ++i)

@@ -71,7 +71,8 @@ inline const QString MesajRestLipsa = QStringLiteral("Nu se gaseste restul in st
 // Applies every plan to the stock (unless modificaStocul is false) and saves
 // every plan, in list order, in one transaction. The numbers continue from the
 // larger of the table's greatest number, read inside the transaction, and
-// nrUltimeiOpti. Raises on failure with nothing changed.
+// nrUltimeiOpti. Workstations sharing a server apply one after the other.
+// Raises on failure with nothing changed.
 TAplicareOptimizare AplicaSiSalveazaOptimizarea(TSqlConnection& connection, const std::vector<TPlanGeam>& planuri,
     bool modificaStocul, int nrUltimeiOpti, TDateTime acum, const TScrieOptimizarea& scrie);
 

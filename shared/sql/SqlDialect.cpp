@@ -1,10 +1,14 @@
 #include "shared/sql/SqlDialect.h"
 
+#include "platform/errors/Exception.h"
 #include "shared/sql/SqlColumnTypes.h"
 
 namespace vitralo {
 
 namespace {
+
+// How long a workstation waits for another's turn where the server needs a bound.
+constexpr int TurnWaitSeconds = 300;
 
 QString WithDefault(const TColumnDefinition& column)
 {
@@ -48,6 +52,18 @@ public:
             (column.hasDefault ? QStringLiteral(" SET") + WithDefault(column) : QStringLiteral(" DROP DEFAULT")));
         return true;
     }
+    // Advisory locks belong to the database; the schema in the key keeps
+    // the shops of one database apart.
+    void TakeTurn(TSqlConnection& connection, const QString& name) const override
+    {
+        connection.ExecScalar(
+            QStringLiteral("SELECT pg_advisory_lock(hashtext(current_schema() || '.' || ?))"), {name});
+    }
+    void GiveBackTurn(TSqlConnection& connection, const QString& name) const override
+    {
+        connection.ExecScalar(
+            QStringLiteral("SELECT pg_advisory_unlock(hashtext(current_schema() || '.' || ?))"), {name});
+    }
 };
 
 class TMySQLDialect : public TSqlDialect {
@@ -77,6 +93,19 @@ public:
             sql += QStringLiteral(" NOT NULL");
         connection.ExecSQL(sql + WithDefault(column));
         return true;
+    }
+    // Named locks belong to the server; the database in the name keeps the
+    // shops of one server apart.
+    void TakeTurn(TSqlConnection& connection, const QString& name) const override
+    {
+        const QVariant taken = connection.ExecScalar(
+            QStringLiteral("SELECT GET_LOCK(CONCAT(DATABASE(), '.', ?), %1)").arg(TurnWaitSeconds), {name});
+        if (taken.isNull() || taken.toInt() != 1)
+            throw Exception(MesajRandOcupat);
+    }
+    void GiveBackTurn(TSqlConnection& connection, const QString& name) const override
+    {
+        connection.ExecScalar(QStringLiteral("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.', ?))"), {name});
     }
 };
 
@@ -133,6 +162,10 @@ QString TSqlDialect::DropIndexStatement(const QString&, const QString& storedNam
 }
 
 bool TSqlDialect::AlterColumn(TSqlConnection&, const QString&, const TColumnDefinition&) const { return false; }
+
+void TSqlDialect::TakeTurn(TSqlConnection&, const QString&) const { }
+
+void TSqlDialect::GiveBackTurn(TSqlConnection&, const QString&) const { }
 
 const TSqlDialect& SqlDialect(TServerKind kind)
 {

@@ -1,0 +1,28 @@
+#pragma once
+// The connection's turn of a database by name, held for the life of the
+// object: the work of two workstations that read the stock and then write it
+// happens one after the other, never interleaved. Made before the
+// TSqlTransaction it covers and gone after it, so the next workstation's
+// reads see everything this one committed.
+
+#include <QString>
+
+namespace vitralo {
+
+class TSqlConnection;
+
+class TSqlTurn {
+public:
+    // Waits for the turn; raises when it cannot be had.
+    TSqlTurn(TSqlConnection& connection, QString name);
+    // Gives the turn back; a lost connection has given it back already.
+    ~TSqlTurn();
+    TSqlTurn(const TSqlTurn&) = delete;
+    TSqlTurn& operator=(const TSqlTurn&) = delete;
+
+private:
+    TSqlConnection& FConnection;
+    QString FName;
+};
+
+} // namespace vitralo

@@ -1,0 +1,91 @@
+#pragma once
+// Two workstations applying their plans to the stock of one server at the same
+// time, shared by the pg and mariadb test programs of the area "optimisation".
+// The second applies while the first is inside its transaction: it must wait
+// for the first to finish and then see what the first changed.
+
+#include "SchemaFixture.h"
+#include "datamodel/optimisation/AplicareOptimizare.h"
+#include "platform/sqldataset/SqlConnection.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <future>
+
+namespace vitralo::testing {
+
+class ConcurrentApplyTest : public SchemaTest {
+protected:
+    qint64 Stoc(const QString& cod, int x, int y, int nrBuc, const char* coala, int codRest = 0)
+    {
+        Conn().ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, Denumire, X, Y, NrBuc, Coala, Exclus, CodRest, "
+                                      "VechimeRest) VALUES (?, ?, ?, ?, ?, ?, '', ?, 0)"),
+            {cod, QStringLiteral("Geam ") + cod, x, y, nrBuc, QString::fromLatin1(coala), codRest});
+        return Conn().ExecScalar(QStringLiteral("SELECT MAX(ID) FROM StocGeam")).toLongLong();
+    }
+    static TPlanGeam Plan(const QString& cod, std::vector<TFoaieFolosita> foi)
+    {
+        TPlanGeam plan;
+        plan.Cod = cod;
+        plan.Denumire = QStringLiteral("Geam ") + cod;
+        plan.Foi = std::move(foi);
+        for (const TFoaieFolosita& foaie : plan.Foi)
+            plan.ColiFolosite += foaie.Coala ? 1 : 0;
+        return plan;
+    }
+    static TDateTime Acum() { return QDateToDateTime(QDate(2026, 12, 13)); }
+
+    // The first workstation applies `first`; while it is inside its
+    // transaction, a second one on its own connection applies `second` and is
+    // given up to a second to finish. Returns the second's result.
+    TAplicareOptimizare ApplyTogether(const TPlanGeam& first, const TPlanGeam& second)
+    {
+        std::future<TAplicareOptimizare> other;
+        AplicaSiSalveazaOptimizarea(Conn(), {first}, true, 0, Acum(), [&](std::size_t, const TPlanSalvat&, TDateTime) {
+            other = std::async(std::launch::async, [this, second] {
+                std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
+                connection->Connect();
+                return AplicaSiSalveazaOptimizarea(*connection, {second}, true, 0, Acum(),
+                    [](std::size_t, const TPlanSalvat&, TDateTime) { return QByteArray("second"); });
+            });
+            other.wait_for(std::chrono::seconds(1));
+            return QByteArray("first");
+        });
+        return other.get();
+    }
+    int Val(const QString& sql, const QVariantList& params = {}) { return Conn().ExecScalar(sql, params).toInt(); }
+};
+
+TEST_P(ConcurrentApplyTest, NoOptimisationNumberTwiceWhenTheStockRowsDiffer)
+{
+    Stoc(QStringLiteral("G4"), 3000, 2000, 5, "X");
+    Stoc(QStringLiteral("G6"), 3000, 2000, 5, "X");
+    const TAplicareOptimizare second = ApplyTogether(Plan(QStringLiteral("G4"), {{true, 3000, 2000, 0, {}}}),
+        Plan(QStringLiteral("G6"), {{true, 3000, 2000, 0, {}}}));
+    EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(DISTINCT NrOpti) FROM Optimizari")), 2);
+    EXPECT_EQ(second.NrUltimeiOpti, 2) << "the second continues from the first's number";
+    EXPECT_EQ(Val(QStringLiteral("SELECT SUM(NrBuc) FROM StocGeam")), 8);
+}
+
+TEST_P(ConcurrentApplyTest, NoOffcutTakenTwiceOrCountedOnce)
+{
+    struct TCaz {
+        int bucati; // pieces of the offcut in stock
+        int raman; // left after both took one
+        int mesaje; // offcuts the second found missing
+    };
+    for (const TCaz caz : {TCaz {3, 1, 0}, TCaz {1, 0, 1}}) {
+        Conn().ExecSQL(QStringLiteral("DELETE FROM StocGeam"));
+        Conn().ExecSQL(QStringLiteral("DELETE FROM Optimizari"));
+        Stoc(QStringLiteral("G4"), 800, 600, caz.bucati, "", 1);
+        const TPlanGeam plan = Plan(QStringLiteral("G4"), {{false, 800, 600, 1, {}}});
+        const TAplicareOptimizare second = ApplyTogether(plan, plan);
+        EXPECT_EQ(Val(QStringLiteral("SELECT COALESCE(SUM(NrBuc), 0) FROM StocGeam")), caz.raman) << caz.bucati;
+        EXPECT_EQ(second.Mesaje.size(), caz.mesaje) << caz.bucati;
+        EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(DISTINCT NrOpti) FROM Optimizari")), 2) << caz.bucati;
+    }
+}
+
+} // namespace vitralo::testing
