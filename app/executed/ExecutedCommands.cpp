@@ -40,7 +40,7 @@ void ConnectExecutedCommands(TMain& main, TApplicationContext& context)
     // Orders moved back to work appear in the orders tab at once.
     comenzi->ReincarcaListaComenzi = [&main] {
         if (auto* inLucru = main.findChild<TTabComenziInLucru*>())
-            inLucru->ReincarcaListaComenzi();
+            inLucru->ReincarcaComenzile();
     };
     TEvenimenteMain& evenimente = main.Evenimente();
     evenimente.incarcareLuni.push_back([comenzi, optimizari] {

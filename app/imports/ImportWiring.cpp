@@ -27,7 +27,7 @@ namespace {
 void ReincarcaComenzile(TMain& main)
 {
     if (auto* tab = main.findChild<TTabComenziInLucru*>())
-        tab->ReincarcaListaComenzi();
+        tab->ReincarcaComenzile();
 }
 
 void PreiaComenziExterneExecute(TMain& main, TApplicationContext& context)

@@ -118,7 +118,7 @@ void OptimizareExecute(TMain& main, TApplicationContext& context)
     // Orders cut to the end are in the executed tabs now, the plans among the optimisations.
     for (const auto& pas : main.Evenimente().incarcareLuni)
         pas();
-    tab->ReincarcaListaComenzi();
+    tab->ReincarcaComenzile();
 }
 
 std::vector<TPiesaDeOptimizat> PieseDeTest()

@@ -241,6 +241,13 @@ void TTabComenziInLucru::ReincarcaListaComenzi()
         FGeamuri->SeteazaFiltru(QStringLiteral("1=0"));
 }
 
+void TTabComenziInLucru::ReincarcaComenzile()
+{
+    if (uqDimNeexecV.Active())
+        uqDimNeexecV.Refresh();
+    ReincarcaListaComenzi();
+}
+
 void TTabComenziInLucru::IncarcaListeGeamDist()
 {
     PanelComenziNoi->IncarcaListe(CitesteListeGeamDist(FData.uqUmpluturi), CitesteTipuriTermopan(FData.uqTermopane));
@@ -382,8 +389,7 @@ void TTabComenziInLucru::StergeComenzileselectate1Click()
         TMsgResult::OK)
         return;
     StergeComenzi(FData.ucVL, ComenziAlese(Fisiere));
-    uqDimNeexecV.Refresh();
-    ReincarcaListaComenzi();
+    ReincarcaComenzile();
     btnInchideClick();
     FGeamuri->AfiseazaComenzile(QString());
 }

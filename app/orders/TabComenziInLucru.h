@@ -50,6 +50,11 @@ public:
     void Deschide();
 
     void ReincarcaListaComenzi();
+    // The pane view and the order list read again after orders or panes were
+    // written outside the tab (an import, a booked optimisation, orders moved
+    // back): the view then holds every pane a ticked order has, so ticking
+    // shows them and sets their counts to cut.
+    void ReincarcaComenzile();
     void IncarcaListeGeamDist();
     void clbComenziClickCheck();
     void CalculeazaNrGeamuri();

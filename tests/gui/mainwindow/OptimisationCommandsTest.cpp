@@ -4,6 +4,7 @@
 #include "app/executed/TabComenziExecutate.h"
 #include "app/executed/TabOptimizariExecutate.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/messages/FormListaMesajeVL.h"
 #include "app/optimisation/FormOptiGeam.h"
 #include "app/orders/TabComenziInLucru.h"
 #include "app/rights/TimingTest.h"
@@ -15,6 +16,7 @@
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/product/DataFolders.h"
 #include "support/FakeClock.h"
+#include "support/PlanexaExportFixture.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -24,27 +26,31 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 namespace vitralo::testing {
 namespace {
 
-// Runs `lucru` on the optimisation window once the command has shown it modally.
-class LaFereastraOpti {
+// Runs `lucru` on a modal window of class T once a command has shown it.
+template <class T> class LaFereastra {
 public:
-    explicit LaFereastraOpti(std::function<void(TFormOptiGeam&)> lucru) : FLucru(std::move(lucru))
+    explicit LaFereastra(std::function<void(T&)> lucru) : FLucru(std::move(lucru))
     {
         FTimer.setInterval(10);
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            auto* form = qobject_cast<TFormOptiGeam*>(QApplication::activeModalWidget());
+            auto* form = qobject_cast<T*>(QApplication::activeModalWidget());
             if (form == nullptr)
                 return;
             FTimer.stop();
@@ -56,10 +62,12 @@ public:
     bool Vazuta() const { return FVazuta; }
 
 private:
-    std::function<void(TFormOptiGeam&)> FLucru;
+    std::function<void(T&)> FLucru;
     QTimer FTimer;
     bool FVazuta = false;
 };
+
+using LaFereastraOpti = LaFereastra<TFormOptiGeam>;
 
 class OptimisationCommands : public ::testing::Test {
 protected:
@@ -285,7 +293,73 @@ TEST_F(OptimisationCommands, TickedOrdersAreOptimisedAndTheAcceptedResultIsBooke
     executate->dbgfComExec()->DBGrid()->SetRowSelected(comExec.GetBookmark(), true);
     executate->MutaComenzileSelectateInapoiInLucru();
     EXPECT_EQ(Int("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = 1"), 2);
-    EXPECT_GE(IndexComanda(*tab, 1), 0) << "the orders tab shows it without a restart";
+    ASSERT_GE(IndexComanda(*tab, 1), 0) << "the orders tab shows it without a restart";
+    tab->BifeazaComanda(IndexComanda(*tab, 1), true);
+    QList<qint64> vazute;
+    for (tab->uqDimNeexecV.First(); !tab->uqDimNeexecV.Eof(); tab->uqDimNeexecV.Next())
+        vazute << tab->uqDimNeexecV.FieldByName(QStringLiteral("ID")).AsLargeInt();
+    QList<qint64> stocate;
+    QSqlQuery inLucru = Conn().Execute(QStringLiteral("SELECT ID FROM DimNeexec WHERE IDCom = 1 ORDER BY ID"));
+    while (inLucru.next())
+        stocate << inLucru.value(0).toLongLong();
+    std::sort(vazute.begin(), vazute.end());
+    EXPECT_EQ(vazute, stocate) << "and its panes as stored when it is ticked";
+    EXPECT_EQ(FPrompt.UnusedAnswers(), 0);
+}
+
+// Orders written to the database outside the pane view, by an import or by a
+// booked optimisation, show their panes as the database holds them when
+// ticked: an imported order's counts to cut are set, so it is cut to the end.
+TEST_F(OptimisationCommands, OrdersImportedOrBookedShowTheirPanesAsStoredWhenTicked)
+{
+    IniProdus(QStringLiteral("Algoritm=2\nedtTimpPerCoala=100\n[Vitralo]\nTestOpti=1\n"));
+    Baza(MagazinMic);
+    QTemporaryDir export_;
+    ASSERT_TRUE(export_.isValid());
+    const QString folder = export_.path() + QStringLiteral("/");
+    QFile marker(folder + QStringLiteral("ExportVitralo.sgn"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    ScrieComenziPlanexa(folder, 0, {{"Vasile", 0}});
+    ScrieGeamuriPlanexa(folder, 0, {{"Vasile", "1", "G4,G6,"}, {"Vasile", "2", "G4,,"}});
+    {
+        TMemIniFile setari(DataDir5() + QStringLiteral("Setari.ini"));
+        setari.WriteString(QStringLiteral("Import"), QStringLiteral("memoCaleImport0"), folder);
+        setari.UpdateFile();
+    }
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    LaFereastra<TFormListaMesajeVL> raport([](TFormListaMesajeVL& mesaje) { mesaje.close(); });
+    main.Actiune(QStringLiteral("PreiaComenzi"))->trigger();
+    ASSERT_TRUE(raport.Vazuta());
+    const qint64 id =
+        Conn().ExecScalar(QStringLiteral("SELECT ID FROM ComNeexec WHERE Fisier LIKE '%Vasile'")).toLongLong();
+    ASSERT_GT(id, 0);
+
+    for (const qint64 comanda : {id, qint64 {2}})
+        tab->BifeazaComanda(IndexComanda(*tab, comanda), true);
+    EXPECT_EQ(tab->uqDimNeexecV.RecordCount(), 3) << "the imported order's two lines and order 2's";
+    EXPECT_EQ(
+        Int(QStringLiteral("SELECT SUM(DeTaiat1) * 10 + SUM(DeTaiat2) FROM DimNeexec WHERE IDCom = %1").arg(id)), 42);
+    EXPECT_EQ(main.PanouStare(1)->text().toStdString(), "Nr. Geamuri = 8");
+
+    LaFereastraOpti laFereastra([](TFormOptiGeam& form) {
+        QTest::mouseClick(form.ButtonOptiTot, Qt::LeftButton);
+        QTest::mouseClick(form.btnAplica, Qt::LeftButton);
+    });
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    ASSERT_TRUE(laFereastra.Vazuta());
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM DimExec WHERE IDCom = %1").arg(id)), 2);
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM ComExec WHERE ID = %1").arg(id)), 1);
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM ComNeexec WHERE ID = %1").arg(id)), 0) << "cut to the end";
+
+    // Order 2 keeps its G9 layer in work; ticked again, its line shows the G4 layer cut.
+    tab->BifeazaComanda(IndexComanda(*tab, 2), true);
+    ASSERT_EQ(tab->uqDimNeexecV.RecordCount(), 1);
+    EXPECT_EQ(tab->uqDimNeexecV.FieldByName(QStringLiteral("Taiat1")).AsInteger(), 1);
+    EXPECT_EQ(tab->uqDimNeexecV.FieldByName(QStringLiteral("DeTaiat1")).AsInteger(), 0);
+    EXPECT_EQ(main.PanouStare(1)->text().toStdString(), "Nr. Geamuri = 1");
     EXPECT_EQ(FPrompt.UnusedAnswers(), 0);
 }
 

@@ -389,11 +389,13 @@ void ShopDay::Optimise()
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT NrOpti) FROM Optimizari"), 2);
     EXPECT_LT(Count("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'"), coli);
     EXPECT_FALSE(QDir(DataRoot5() + "ComandaUtilaje").entryList(QDir::Files).isEmpty()) << "the cutting-table programs";
-    // Orders cut to the end move to the executed tab; none is lost on the way.
-    EXPECT_GE(Count("SELECT COUNT(*) FROM ComExec"), 2);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComExec") + Count("SELECT COUNT(*) FROM ComNeexec"), 3);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimExec") + Count("SELECT COUNT(*) FROM DimNeexec"), 7);
-    EXPECT_EQ(tab.clbComenzi->count(), Count("SELECT COUNT(*) FROM ComNeexec"));
+    // Every order was cut to the end: all three move to the executed tab with every pane line.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComExec"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimExec"), 7);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 0);
+    EXPECT_EQ(Count("SELECT SUM(Taiat1) FROM DimExec"), 17) << "every piece of the first layer cut";
+    EXPECT_EQ(tab.clbComenzi->count(), 0);
 
     QTabBar* tabs = Main()->PageControl1()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
