@@ -6,7 +6,9 @@
 #include "datamodel/optimisation/StocOptimizare.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetControlsOff.h"
+#include "platform/errors/Exception.h"
 #include "platform/numerics/DateTime.h"
+#include "shared/data/DataSetUtils.h"
 
 #include <QHash>
 
@@ -154,8 +156,18 @@ void IncarcaSetariGeamuri(TOptiGeamBaza& baza, const TSursaListaGeamuri& sursa)
         if (!rand && sursa.ProcAdaugaSetariGeamNou && sursa.Setari != nullptr) {
             if (!sursa.Setari->Active())
                 sursa.Setari->Open();
-            sursa.ProcAdaugaSetariGeamNou(*sursa.Setari, geam.Cod, geam.Denumire);
-            rand = SetariDinDataSet(*sursa.Setari);
+            try {
+                sursa.ProcAdaugaSetariGeamNou(*sursa.Setari, geam.Cod, geam.Denumire);
+                rand = SetariDinDataSet(*sursa.Setari);
+            } catch (const Exception& error) {
+                // Another workstation on the server was asked for the same new
+                // glass and stored its settings first: those are the glass's.
+                if (error.Message() != KeyViolationText)
+                    throw;
+                rand = CitesteSetariGeam(*sursa.Conexiune, geam.Cod);
+                if (!rand)
+                    throw;
+            }
         }
         geam.Setari = SetariDinRand(rand.value_or(SetariImplicite()));
     }

@@ -2,6 +2,7 @@
 
 #include "datamodel/optimisation/ConditiiStoc.h"
 #include "platform/sqldataset/SqlConnection.h"
+#include "shared/sql/SqlTurn.h"
 
 #include <QSqlQuery>
 
@@ -101,6 +102,9 @@ std::optional<TSetariGeamRand> CitesteSetariGeam(TSqlConnection& connection, con
 
 void SalveazaSetariGeamuri(TSqlConnection& connection, const std::vector<TSetariGeamDeSalvat>& geamuri)
 {
+    // Two workstations asked for the settings of the same new glass add its
+    // row one after the other: the second finds it and updates it.
+    const TSqlTurn turn(connection, QStringLiteral("SetariOptiGeam"));
     TSqlTransaction transaction(connection);
     for (const TSetariGeamDeSalvat& geam : geamuri) {
         if (!connection.ExecScalar(QStringLiteral("SELECT Cod FROM SetariOptiGeam WHERE Cod = ?"), {geam.Cod})

@@ -66,7 +66,7 @@ struct TSetariGeamDeSalvat {
     TSetariGeamRand Setari;
 };
 // Stores the settings of every glass code in one transaction, adding a row
-// for a code that has none.
+// for a code that has none; workstations sharing a server store one at a time.
 void SalveazaSetariGeamuri(TSqlConnection& connection, const std::vector<TSetariGeamDeSalvat>& geamuri);
 
 } // namespace vitralo

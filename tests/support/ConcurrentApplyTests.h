@@ -6,7 +6,9 @@
 
 #include "SchemaFixture.h"
 #include "datamodel/optimisation/AplicareOptimizare.h"
+#include "datamodel/optimisation/StocOptimizare.h"
 #include "platform/sqldataset/SqlConnection.h"
+#include "shared/sql/SqlTurn.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -86,6 +88,33 @@ TEST_P(ConcurrentApplyTest, NoOffcutTakenTwiceOrCountedOnce)
         EXPECT_EQ(second.Mesaje.size(), caz.mesaje) << caz.bucati;
         EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(DISTINCT NrOpti) FROM Optimizari")), 2) << caz.bucati;
     }
+}
+
+// Both workstations optimise a glass no one optimised before and store the
+// settings they were asked for: the first is inside its transaction, its row
+// added, when the second stores.
+TEST_P(ConcurrentApplyTest, NewGlassSettingsStoredByTwoWorkstationsAtOnce)
+{
+    TSetariGeamDeSalvat geam {QStringLiteral("G9"), QStringLiteral("Float 9"), {}};
+    std::future<void> other;
+    {
+        const TSqlTurn turn(Conn(), QStringLiteral("SetariOptiGeam"));
+        TSqlTransaction transaction(Conn());
+        Conn().ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, LatMinTaiere) VALUES (?, ?, 10)"),
+            {geam.Cod, geam.Denumire});
+        geam.Setari.LatMinTaiere = 20;
+        other = std::async(std::launch::async, [this, geam] {
+            std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
+            connection->Connect();
+            SalveazaSetariGeamuri(*connection, {geam});
+        });
+        other.wait_for(std::chrono::seconds(1));
+        transaction.Commit();
+    }
+    EXPECT_NO_THROW(other.get());
+    EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM SetariOptiGeam WHERE Cod = 'G9'")), 1);
+    EXPECT_EQ(Val(QStringLiteral("SELECT LatMinTaiere FROM SetariOptiGeam WHERE Cod = 'G9'")), 20)
+        << "the later one's settings";
 }
 
 } // namespace vitralo::testing

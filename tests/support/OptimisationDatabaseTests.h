@@ -80,6 +80,20 @@ protected:
         return {false, x, y, codRest, std::move(resturi)};
     }
     static TDateTime Acum() { return QDateToDateTime(QDate(2026, 12, 13)); }
+    // The per-glass settings table as the optimisation window reads it.
+    static void PregatesteSetari(TSqlQuery& setari)
+    {
+        setari.SetSQL(QStringLiteral("SELECT * FROM SetariOptiGeam"));
+        setari.KeyFields = QStringLiteral("Cod");
+    }
+    // The pieces as the optimisation window hands them to the glass list.
+    static void UmpleCds(TKVClientDataSet& cds, const std::vector<TPiesaDeOptimizat>& piese)
+    {
+        DefineDimOptiFields(cds);
+        cds.CreateDataSet();
+        cds.SetLogChanges(false);
+        UmpleDimOpti(cds, piese);
+    }
     // Writes "cod:nr:codes" as the stored record, so the tests see what the callback was given.
     static QByteArray Inregistrare(const std::vector<TPlanGeam>& planuri, std::size_t i, const TPlanSalvat& s)
     {
@@ -296,6 +310,43 @@ TEST_P(OptimisationStockTest, AFailureLeavesStockAndPlansAsTheyWere)
     EXPECT_TRUE(Salvate().isEmpty());
 }
 
+// Two workstations optimise a glass no one optimised before: both are asked
+// for its settings, the other stores them first, this one then finds the row.
+TEST_P(OptimisationStockTest, NewGlassSettingsStoredMeanwhileByAnotherWorkstationAreTaken)
+{
+    Conn().ExecSQL(QStringLiteral("INSERT INTO umpluturi (Cod_Mag, Denumire, Grosime) VALUES ('G4', 'Float G4', 4)"));
+    Stoc(QStringLiteral("G4"), 3000, 2000, 3, "X");
+    std::vector<TPiesaDeOptimizat> piese(1);
+    piese[0].CodGeam = QStringLiteral("G4");
+    piese[0].NrCrt = 1;
+    piese[0].Fata = QStringLiteral("A");
+    piese[0].Fisier = QStringLiteral("12A");
+    piese[0].X = 1000;
+    piese[0].Y = 500;
+    TKVClientDataSet cds(QStringLiteral("cdsDimOpti"));
+    UmpleCds(cds, piese);
+
+    TSqlQuery setari(&Conn(), QStringLiteral("uqSetariOptiGeam"));
+    PregatesteSetari(setari);
+    TSursaListaGeamuri sursa;
+    sursa.Conexiune = &Conn();
+    sursa.Setari = &setari;
+    sursa.ProcAdaugaSetariGeamNou = [this](TDataSet& ASetari, const QString& ACod, const QString& ADen) {
+        std::unique_ptr<TSqlConnection> alta = Db().NewConnection();
+        alta->Connect();
+        alta->ExecSQL(
+            QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, LatMinTaiere) VALUES (?, ?, 33)"), {ACod, ADen});
+        TSetariGeamNou valori;
+        valori.LatMinTaiere = QStringLiteral("25");
+        valori.Adauga(ASetari, ACod, ADen);
+    };
+    TOptiGeamBaza baza;
+    ASSERT_NO_THROW(IncarcaListaGeamuri(baza, cds, false, sursa));
+    ASSERT_EQ(baza.ListaGeamuri.size(), 1u);
+    EXPECT_EQ(baza.ListaGeamuri[0].Setari.LatMinTaiere, 33);
+    EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM SetariOptiGeam")).toInt(), 1);
+}
+
 TEST_P(OptimisationStockTest, GlassListGroupsPiecesByCodeWithStockSettingsAndMissingCodes)
 {
     for (const char* cod : {"G4", "G6", "G9"})
@@ -328,14 +379,10 @@ TEST_P(OptimisationStockTest, GlassListGroupsPiecesByCodeWithStockSettingsAndMis
     piesa("G4", 1, "C", "13");
     piesa("G4", 2, "A", "12A");
     TKVClientDataSet cds(QStringLiteral("cdsDimOpti"));
-    DefineDimOptiFields(cds);
-    cds.CreateDataSet();
-    cds.SetLogChanges(false);
-    UmpleDimOpti(cds, piese);
+    UmpleCds(cds, piese);
 
     TSqlQuery setari(&Conn(), QStringLiteral("uqSetariOptiGeam"));
-    setari.SetSQL(QStringLiteral("SELECT * FROM SetariOptiGeam"));
-    setari.KeyFields = QStringLiteral("Cod");
+    PregatesteSetari(setari);
     QStringList ceruteDialogului;
     TMessageTree tree;
     TSursaListaGeamuri sursa;
