@@ -1,29 +1,102 @@
 // The shop's day on a PostgreSQL server that two workstations share, each
-// the real program with a data root of its own, in a process of its own.
+// the real program with a data root of its own, in a process of its own on a
+// display of its own. Both enter an order and optimise it at the same time,
+// then wait for each other and press "Aplica in Stoc" together; the database
+// must then hold every order, every optimisation under a number of its own
+// and the stock both plans left.
 #include "ShopDay.h"
 
+#include "app/optimisation/AplicareInStoc.h"
 #include "app/optimisation/FormOptiGeam.h"
+#include "app/optimisation/FormSetariOptiGeam.h"
+#include "datamodel/optimisation/AplicareOptimizare.h"
+#include "optimisation/model/GeamOpti.h"
+#include "optimisation/stream/OptimizareStream.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/protect/DPAPI.h"
+#include "platform/report/preview/FormPreview.h"
 #include "shared/product/DataFolders.h"
 #include "support/DatabaseTestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace vitralo::testing {
 namespace {
 
-class ShopDayWorkstation : public ShopDay {
+// Waits, with the event loop running, until `done` holds or `ms` passed.
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QTest::qWait(50);
+    return done();
+}
+
+// Takes the proposed cutting settings of every glass that asks for them while
+// it lives: on a shared server only the workstation that optimises a glass
+// first is asked, and which one that is depends on the moment.
+class TAcceptGlassSettings {
 public:
-    void OptimiseOwnOrder();
+    TAcceptGlassSettings()
+    {
+        FTimer.setInterval(25);
+        QObject::connect(&FTimer, &QTimer::timeout, [] {
+            auto* dialog = qobject_cast<TFormSetariOptiGeam*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "OK") {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+        });
+        FTimer.start();
+    }
+
+private:
+    QTimer FTimer;
 };
 
-// One workstation's optimisation of its own order; what it took from the
-// stock, as the window showed it, goes to the file its parent reads.
+// One workstation of the shared server, as the test below starts it: the
+// folder both share for their signs, its own letter and its order's name.
+class ShopDayWorkstation : public ShopDay {
+public:
+    void SetUp() override
+    {
+        ShopDay::SetUp();
+        FShared = qEnvironmentVariable("VITRALO_DAY_SHARED") + "/";
+        FStation = qEnvironmentVariable("VITRALO_DAY_STATION");
+        FNumeComanda = "Popescu " + FStation;
+    }
+
+    void Sign(const QString& what) { QFile(FShared + FStation + "." + what).open(QIODevice::WriteOnly); }
+    // Signs `what` and waits until the other workstation signed it too.
+    void Meet(const QString& what)
+    {
+        Sign(what);
+        const QString other = FShared + (FStation == "A" ? "B" : "A") + "." + what;
+        ASSERT_TRUE(WaitFor([&other] { return QFileInfo::exists(other); }, 120000))
+            << "the other workstation never got to " << what.toStdString();
+    }
+    void OptimiseOwnOrder();
+
+    QString FShared;
+    QString FStation;
+};
+
+// Ticks this workstation's order among those of both, optimises it and, with
+// the other workstation at the same point, applies it to the stock.
 void ShopDayWorkstation::OptimiseOwnOrder()
 {
     {
@@ -32,8 +105,13 @@ void ShopDayWorkstation::OptimiseOwnOrder()
         ini.WriteString("OptimizareGeam", "edtTimpPerCoala", "100");
         ini.UpdateFile();
     }
+    // The other workstation's order is in the list too, once it is entered.
+    Meet("entered");
+    if (HasFailure())
+        return;
     TTabComenziInLucru& tab = Orders();
     tab.ReincarcaListaComenzi();
+    EXPECT_EQ(tab.clbComenzi->count(), 2) << "both workstations' orders";
     Activate(*tab.clbComenzi);
     int own = -1;
     for (int i = 0; i < tab.clbComenzi->count(); ++i)
@@ -44,30 +122,33 @@ void ShopDayWorkstation::OptimiseOwnOrder()
     QTest::keyClick(tab.clbComenzi, Qt::Key_Space);
     ASSERT_TRUE(tab.Fisiere[static_cast<size_t>(own)].Ales);
 
-    int coliFolosite = 0;
-    WhenModal<TFormOptiGeam>([&coliFolosite](TFormOptiGeam& window) {
-        QList<int> inainte;
-        for (int r = 0; r < window.StringGrid1->rowCount(); ++r)
-            inainte << window.StringGrid1->item(r, 4)->text().toInt();
-        QTest::mouseClick(window.ButtonOptiTot, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!window.InPrelucrare(), 120000);
-        for (int r = 0; r < window.StringGrid1->rowCount(); ++r)
-            coliFolosite += inainte.value(r) - window.StringGrid1->item(r, 4)->text().toInt();
-        QTest::mouseClick(window.btnAplica, Qt::LeftButton);
-    });
+    const TAcceptGlassSettings settings;
+    WhenModal<TFormOptiGeam>(
+        [this](TFormOptiGeam& window) {
+            EXPECT_EQ(window.StringGrid1->rowCount(), 2) << "one line per glass code";
+            QTest::mouseClick(window.ButtonOptiTot, Qt::LeftButton);
+            EXPECT_TRUE(WaitFor([&window] { return !window.InPrelucrare(); }, 120000));
+            Screenshot(window, "server-" + FStation.toLower() + "-optimisation");
+            // Both plans are made on the same stock; now both apply them at once.
+            Meet("optimised");
+            if (HasFailure())
+                return;
+            WhenModal<TFormPreview>([](TFormPreview& preview) {
+                EXPECT_GT(preview.PageCount(), 0);
+                preview.close();
+            });
+            QTest::mouseClick(window.btnAplica, Qt::LeftButton);
+        },
+        180000);
     Command("Optimizare");
-    QFile result(qEnvironmentVariable("VITRALO_DAY_RESULT"));
-    ASSERT_TRUE(result.open(QIODevice::WriteOnly));
-    result.write(QByteArray::number(coliFolosite));
 }
 
-// A workstation of the shared-server day, started by the test below in a
-// process of its own with its own data root and display.
+// A workstation of the shared-server day, run only by the test below in a
+// process of its own with its own data root and display (hence disabled).
+// Workstation A prepares the glass and the stock on the empty server first.
 TEST_F(ShopDayWorkstation, DISABLED_Workstation)
 {
-    FNumeComanda = qEnvironmentVariable("VITRALO_DAY_ORDER");
-    const bool prepare = qEnvironmentVariable("VITRALO_DAY_PHASE") == "prepare";
-    if (prepare) {
+    if (qEnvironmentVariable("VITRALO_DAY_PHASE") == "prepare") {
         for (auto step : {&ShopDay::FirstStart, &ShopDay::Fillings, &ShopDay::Stock}) {
             (this->*step)();
             if (HasFailure())
@@ -76,35 +157,90 @@ TEST_F(ShopDayWorkstation, DISABLED_Workstation)
         return;
     }
     Start();
+    Sign("started");
     NewOrder();
-    if (!HasFailure())
-        OptimiseOwnOrder();
+    if (HasFailure())
+        return;
+    Screenshot(*Main(), "server-" + FStation.toLower() + "-order");
+    OptimiseOwnOrder();
+    if (HasFailure())
+        return;
+    // What the stock could no longer give, as the workstation was told.
+    QFile result(FShared + FStation + ".messages");
+    ASSERT_TRUE(result.open(QIODevice::WriteOnly));
+    result.write(FPrompt.Messages().join('\n').toUtf8());
 }
 
-// Runs this program again as a workstation; its exit status.
-QProcess* Workstation(const QString& dataHome, const QString& phase, const QString& order, const QString& result)
+// This program again as a workstation, in a process group of its own so that
+// its display and window manager go with it when it must be stopped.
+class TWorkstation {
+public:
+    TWorkstation(const QString& shared, const QString& station, const QString& phase)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Each on a display of its own, so that the two never take each other's keyboard focus.
+        env.remove("DISPLAY");
+        env.remove("VITRALO_ON_DISPLAY");
+        env.insert("VITRALO_DAY_DATA_HOME", shared + "/" + station);
+        env.insert("VITRALO_DAY_SHARED", shared);
+        env.insert("VITRALO_DAY_STATION", station);
+        env.insert("VITRALO_DAY_PHASE", phase);
+        env.insert("VITRALO_SCREENS_DIR", QDir(ScreenshotFolder()).filePath("station-" + station.toLower()));
+        FProcess.setProcessEnvironment(env);
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.setChildProcessModifier([] { ::setpgid(0, 0); });
+        FProcess.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=ShopDayWorkstation.DISABLED_Workstation"});
+    }
+    ~TWorkstation()
+    {
+        if (FProcess.state() != QProcess::NotRunning) {
+            ::kill(-static_cast<pid_t>(FProcess.processId()), SIGKILL);
+            FProcess.waitForFinished(5000);
+        }
+    }
+    TWorkstation(const TWorkstation&) = delete;
+    TWorkstation& operator=(const TWorkstation&) = delete;
+
+    // Whether it finished within `ms` and all its steps passed.
+    bool Passed(int ms)
+    {
+        WaitFor([this] { return FProcess.state() == QProcess::NotRunning; }, ms);
+        return FProcess.state() == QProcess::NotRunning && FProcess.exitStatus() == QProcess::NormalExit &&
+            FProcess.exitCode() == 0;
+    }
+
+private:
+    QProcess FProcess;
+};
+
+// What the saved plans took from the stock and gave back to it, per glass code.
+struct TConsum {
+    QMap<QString, int> coli; // full sheets
+    QMap<QString, int> resturi; // stock offcuts
+    QMap<QString, int> resturiNoi; // reusable offcuts cut off
+};
+
+TConsum ConsumulPlanurilor(TSqlConnection& connection)
 {
-    auto* process = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Each on a display of its own, so that the two never take each other's keyboard focus.
-    env.remove("DISPLAY");
-    env.remove("VITRALO_ON_DISPLAY");
-    env.insert("VITRALO_DAY_DATA_HOME", dataHome);
-    env.insert("VITRALO_DAY_PHASE", phase);
-    env.insert("VITRALO_DAY_ORDER", order);
-    env.insert("VITRALO_DAY_RESULT", result);
-    env.insert("VITRALO_SCREENS_DIR", QDir(ScreenshotFolder()).filePath("station-" + order.right(1)));
-    process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->start(QCoreApplication::applicationFilePath(),
-        {"--gtest_also_run_disabled_tests", "--gtest_filter=ShopDayWorkstation.DISABLED_Workstation"});
-    return process;
+    TConsum consum;
+    QSqlQuery query = connection.Execute("SELECT Opti FROM Optimizari");
+    while (query.next()) {
+        TGeamOpti geam;
+        EXPECT_TRUE(ReadOptimizare(query.value(0).toByteArray(), geam));
+        const TPlanGeam plan = PlanulGeamului(geam);
+        for (const TFoaieFolosita& foaie : plan.Foi) {
+            (foaie.Coala ? consum.coli : consum.resturi)[plan.Cod] += 1;
+            consum.resturiNoi[plan.Cod] += static_cast<int>(foaie.ResturiNoi.size());
+        }
+    }
+    return consum;
 }
 
 // Two workstations with data roots of their own share one PostgreSQL
 // database: one sets up the glass and the stock, then both enter an order,
 // optimise it and apply it to the stock at the same time.
-TEST(ShopDayOnAServer, DISABLED_TwoWorkstationsShareOneDatabase)
+TEST(ShopDayOnAServer, TwoWorkstationsShareOneDatabase)
 {
     TTestDatabase server(TServerKind::PostgreSQL, true);
     if (!server.Available() && ::testing::Test::HasFailure())
@@ -115,6 +251,7 @@ TEST(ShopDayOnAServer, DISABLED_TwoWorkstationsShareOneDatabase)
     ASSERT_TRUE(folder.isValid());
     const QStringList stations {"A", "B"};
     for (const QString& station : stations) {
+        // What "Conectare la date" writes on each workstation.
         const QString root = folder.filePath(station + "/Korvant/Vitralo5/");
         QDir().mkpath(root);
         TMemIniFile ini(root + "Local.INI");
@@ -126,38 +263,58 @@ TEST(ShopDayOnAServer, DISABLED_TwoWorkstationsShareOneDatabase)
         ini.UpdateFile();
         TDPAPI::EncryptStringToFile(server.Address().Password, root + "Local.psw");
     }
-    const auto finish = [](QProcess* process) {
-        EXPECT_TRUE(process->waitForFinished(600000));
-        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process->exitCode(), 0);
-        delete process;
-    };
-    finish(Workstation(folder.filePath("A"), "prepare", "Popescu A", folder.filePath("A.txt")));
-    ASSERT_FALSE(::testing::Test::HasFailure()) << "the first workstation's set-up";
+    ASSERT_TRUE(TWorkstation(folder.path(), "A", "prepare").Passed(120000)) << "the glass and the stock set up";
 
-    std::vector<QProcess*> running;
-    for (const QString& station : stations)
-        running.push_back(
-            Workstation(folder.filePath(station), "work", "Popescu " + station, folder.filePath(station + ".txt")));
-    for (QProcess* process : running)
-        finish(process);
+    // B starts once A is on its display, so the two never pick the same one.
+    TWorkstation a(folder.path(), "A", "work");
+    ASSERT_TRUE(WaitFor([&folder] { return QFileInfo::exists(folder.filePath("A.started")); }, 60000));
+    TWorkstation b(folder.path(), "B", "work");
+    EXPECT_TRUE(a.Passed(240000)) << "workstation A";
+    EXPECT_TRUE(b.Passed(60000)) << "workstation B";
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     std::unique_ptr<TSqlConnection> connection = server.NewConnection();
     connection->Connect();
     const auto count = [&connection](const QString& sql) { return connection->ExecScalar(sql).toInt(); };
-    int coliFolosite = 0;
+
+    // Every order of both, cut to the end, with all its panes.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ComNeexec"), 0);
     for (const QString& station : stations) {
-        QFile result(folder.filePath(station + ".txt"));
-        ASSERT_TRUE(result.open(QIODevice::ReadOnly)) << station.toStdString();
-        coliFolosite += result.readAll().toInt();
+        const QString comanda = "'%Popescu " + station + "'";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM ComExec WHERE Fisier LIKE " + comanda), 1) << station.toStdString();
+        EXPECT_EQ(
+            count("SELECT SUM(d.NrBuc) FROM DimExec d JOIN ComExec c ON c.ID = d.IDCom WHERE c.Fisier LIKE " + comanda),
+            7)
+            << station.toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Optimizari WHERE Comenzi LIKE " + comanda), 2)
+            << "both glass codes of " << station.toStdString();
     }
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.Optimizari"), 4) << "two glass codes on each workstation";
-    EXPECT_EQ(count("SELECT COUNT(DISTINCT NrOpti) FROM vitralo.Optimizari"), 4) << "no optimisation number twice";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.StocGeam WHERE NrBuc < 0"), 0);
-    EXPECT_EQ(count("SELECT SUM(NrBuc) FROM vitralo.StocGeam WHERE Coala = 'X'"), 15 - coliFolosite);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.ComExec"), 2) << "both orders cut";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.ComNeexec"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM vitralo.DimExec"), 6) << "every pane of both orders";
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ComExec"), 2);
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Optimizari"), 4) << "two glass codes on each workstation";
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT NrOpti) FROM Optimizari"), 4) << "no optimisation number twice";
+
+    // The stock: what it held, less what both plans took, plus the offcuts
+    // they cut off; an offcut that the first took is missing to the second.
+    int lipsa = 0;
+    for (const QString& station : stations) {
+        QFile messages(folder.filePath(station + ".messages"));
+        ASSERT_TRUE(messages.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(messages.readAll());
+        EXPECT_FALSE(text.contains(MesajColoaLipsa)) << "sheets enough for both";
+        lipsa += static_cast<int>(text.count(MesajRestLipsa));
+    }
+    const TConsum consum = ConsumulPlanurilor(*connection);
+    EXPECT_EQ(count("SELECT SUM(NrBuc) FROM StocGeam WHERE Cod = 'G4' AND Coala = 'X'"), 10 - consum.coli["G4"]);
+    EXPECT_EQ(count("SELECT SUM(NrBuc) FROM StocGeam WHERE Cod = 'G4L' AND Coala = 'X'"), 5 - consum.coli["G4L"]);
+    EXPECT_EQ(count("SELECT COALESCE(SUM(NrBuc), 0) FROM StocGeam WHERE COALESCE(Coala, '') = ''"),
+        1 - (consum.resturi["G4"] + consum.resturi["G4L"] - lipsa) + consum.resturiNoi["G4"] +
+            consum.resturiNoi["G4L"]);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM StocGeam WHERE NrBuc < 0"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT Cod, CodRest FROM StocGeam WHERE COALESCE(Coala, '') = '' "
+                    "GROUP BY Cod, CodRest HAVING COUNT(*) > 1) d"),
+        0)
+        << "no offcut number twice";
 }
 
 } // namespace
