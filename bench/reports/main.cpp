@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace vitralo;
 
@@ -31,9 +32,27 @@ constexpr int paneCount = 2000;
 constexpr int piecesPerPane = 3;
 constexpr int sheetCount = 100;
 
-void Report(const char* step, const char* what, int count, qint64 ns)
+// Wall time and the process's processor time since the last restart: on a
+// busy machine the second tells what the program itself spent.
+class TCeas {
+public:
+    TCeas() { restart(); }
+    void restart()
+    {
+        FWall.start();
+        FCpu = std::clock();
+    }
+    qint64 nsecsElapsed() const { return FWall.nsecsElapsed(); }
+    double cpuMs() const { return 1000.0 * double(std::clock() - FCpu) / CLOCKS_PER_SEC; }
+
+private:
+    QElapsedTimer FWall;
+    std::clock_t FCpu = 0;
+};
+
+void Report(const char* step, const char* what, int count, qint64 ns, double cpuMs)
 {
-    std::printf("{\"step\":\"%s\",\"%s\":%d,\"ms\":%.1f}\n", step, what, count, ns / 1e6);
+    std::printf("{\"step\":\"%s\",\"%s\":%d,\"ms\":%.1f,\"cpu_ms\":%.1f}\n", step, what, count, ns / 1e6, cpuMs);
     std::fflush(stdout);
 }
 
@@ -128,17 +147,19 @@ int main(int argc, char* argv[])
         panes.Fields(15).SetAsInteger(1);
         panes.Post();
     }
-    QElapsedTimer timer;
-    timer.start();
+    TCeas timer;
     CompleteazaEticTerm(panes, orders, 3, std::nullopt, dateList.cdsEticTerm);
     const qint64 filled = timer.nsecsElapsed();
+    const double filledCpu = timer.cpuMs();
     raportare.PrevizualizeazaRaport(QStringLiteral("EticheteTermopan"));
     const qint64 prepared = timer.nsecsElapsed();
+    const double preparedCpu = timer.cpuMs();
     const QImage first = RenderReportPage(shown.pages.at(0), 96);
     const qint64 firstPage = timer.nsecsElapsed();
-    Report("labels_filled", "labels", dateList.cdsEticTerm.RecordCount(), filled);
-    Report("labels_prepared", "pages", static_cast<int>(shown.pages.size()), prepared);
-    Report("labels_first_page_shown", "labels", dateList.cdsEticTerm.RecordCount(), firstPage);
+    const double firstPageCpu = timer.cpuMs();
+    Report("labels_filled", "labels", dateList.cdsEticTerm.RecordCount(), filled, filledCpu);
+    Report("labels_prepared", "pages", static_cast<int>(shown.pages.size()), prepared, preparedCpu);
+    Report("labels_first_page_shown", "labels", dateList.cdsEticTerm.RecordCount(), firstPage, firstPageCpu);
 
     // The optimisation report of 100 sheets.
     baza.ListaGeamuri.emplace_back();
@@ -162,11 +183,13 @@ int main(int argc, char* argv[])
         {QStringLiteral("AfiseazaNeAplicatInStoc"), QString(), QStringLiteral("ListaNumereOpti"),
             tabele.ListaNumereOpti()});
     const qint64 optiPrepared = timer.nsecsElapsed();
+    const double optiPreparedCpu = timer.cpuMs();
     const QString pdf = folder.filePath(QStringLiteral("OptiGeam.pdf"));
     ExportReportPdf(shown, pdf, TPdfInfo {QStringLiteral("OptiGeam"), {}, {}});
     const qint64 optiPdf = timer.nsecsElapsed();
-    Report("optimisation_prepared", "pages", static_cast<int>(shown.pages.size()), optiPrepared);
-    Report("optimisation_pdf", "sheets", sheetCount, optiPdf);
+    const double optiPdfCpu = timer.cpuMs();
+    Report("optimisation_prepared", "pages", static_cast<int>(shown.pages.size()), optiPrepared, optiPreparedCpu);
+    Report("optimisation_pdf", "sheets", sheetCount, optiPdf, optiPdfCpu);
     std::printf(
         "{\"pdf_bytes\":%lld,\"panes_on_sheets\":%d}\n", static_cast<long long>(QFileInfo(pdf).size()), nrCrt - 1);
     return first.isNull() ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "platform/report/ReportObjectType.h"
 
 #include <algorithm>
+#include <map>
 
 namespace vitralo {
 namespace {
@@ -196,19 +197,32 @@ private:
     {
         if (band.onBeforePrint.trimmed().isEmpty())
             return true;
+        // The band's script objects are made once and set back to visible
+        // before every printing: thousands of labels then make no garbage
+        // for the script engine to collect.
+        auto [found, made] = FBandObjects.try_emplace(&band);
+        QJSValue& self = found->second.self;
+        QJSValue& objects = found->second.objects;
         QJSEngine& engine = FScript.engine();
-        QJSValue self = engine.newObject();
+        if (made) {
+            self = engine.newObject();
+            objects = engine.newObject();
+            for (const auto& object : band.objects)
+                objects.setProperty(object.name, engine.newObject());
+        }
         self.setProperty(QStringLiteral("Name"), band.name);
         self.setProperty(QStringLiteral("Visible"), true);
-        QJSValue objects = engine.newObject();
         for (const auto& object : band.objects) {
-            QJSValue entry = engine.newObject();
+            QJSValue entry = objects.property(object.name);
+            if (!entry.isObject()) {
+                entry = engine.newObject();
+                objects.setProperty(object.name, entry);
+            }
             entry.setProperty(QStringLiteral("Visible"), true);
-            objects.setProperty(object.name, entry);
         }
         self.setProperty(QStringLiteral("Objects"), objects);
-        FScript.SetValue(QStringLiteral("Band"), self);
-        FScript.Evaluate(band.onBeforePrint, where(QStringLiteral("evenimentul benzii \"%1\"").arg(band.name)));
+        engine.globalObject().setProperty(QStringLiteral("Band"), self);
+        FScript.RunEvent(band.onBeforePrint, where(QStringLiteral("evenimentul benzii \"%1\"").arg(band.name)));
         for (const auto& object : band.objects)
             if (!objects.property(object.name).property(QStringLiteral("Visible")).toBool())
                 hidden.append(object.name);
@@ -374,6 +388,11 @@ private:
     TReportAggregates& FAggregates;
     const QMap<QString, std::shared_ptr<const TReportObjectType>>& FTypes;
     TPreparedReport FOut;
+    struct BandObjects {
+        QJSValue self;
+        QJSValue objects;
+    };
+    std::map<const TBandDef*, BandObjects> FBandObjects;
     double FY = 0;
     double FColumnTop = 0;
     double FRowHeight = 0;

@@ -136,17 +136,33 @@ QJSValue TReportScript::Evaluate(const QString& code, const QString& where)
 
 QJSValue TReportScript::EvaluateExpression(const QString& code, const QString& where)
 {
-    auto found = FCompiled.constFind(code);
-    if (found == FCompiled.constEnd()) {
-        const QJSValue function = FEngine.evaluate(QStringLiteral("(function () { return (%1\n); })").arg(code));
+    return CallCompiled(FCompiled, QStringLiteral("(function () { return (%1\n); })"), code, where);
+}
+
+QJSValue TReportScript::RunEvent(const QString& code, const QString& where)
+{
+    return CallCompiled(FEvents, QStringLiteral("(function () {\n%1\n})"), code, where);
+}
+
+QJSValue TReportScript::CallCompiled(
+    QHash<QString, QJSValue>& cache, const QString& wrapper, const QString& code, const QString& where)
+{
+    auto found = cache.constFind(code);
+    if (found == cache.constEnd()) {
+        const QJSValue compiled = FEngine.evaluate(wrapper.arg(code));
         if (FEngine.hasError())
             FEngine.catchError();
-        if (function.isError() || !function.isCallable())
-            return Evaluate(code, where); // not a lone expression: run it as written, with its own error
-        found = FCompiled.insert(code, function);
+        if (compiled.isError() || !compiled.isCallable())
+            return Evaluate(code, where); // not what the wrapper expects: run it as written, with its own error
+        found = cache.insert(code, compiled);
     }
+    return Call(*found, where);
+}
+
+QJSValue TReportScript::Call(const QJSValue& function, const QString& where)
+{
     FWatchdog->Start();
-    QJSValue result = found->call();
+    QJSValue result = function.call();
     if (FWatchdog->Finish()) {
         FEngine.catchError();
         throw EReportError(QStringLiteral("%1: scriptul a rulat mai mult de %2 secunde si a fost oprit.")

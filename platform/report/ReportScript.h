@@ -64,6 +64,9 @@ public:
     QJSValue Evaluate(const QString& code, const QString& where);
     // The same for one expression, compiled once and kept for the next rows.
     QJSValue EvaluateExpression(const QString& code, const QString& where);
+    // The same for a band's event, compiled once as the body of a function:
+    // its `var` names are its own, globals keep values between rows.
+    QJSValue RunEvent(const QString& code, const QString& where);
     // Replaces every [expression] of the text by its value as text: numbers
     // through `format` (FormatFloat) when given, dates through `dateFormat`.
     QString Expand(const QString& text, const QString& format, const QString& dateFormat, const QString& where);
@@ -77,7 +80,14 @@ private:
     TReportBuiltins FBuiltins;
     QJSValue FMakeProxy;
     int FRegistered = 0;
+    // The code compiled once as `wrapper` (a function expression with %1
+    // where the code goes) and kept in `cache`, then called.
+    QJSValue CallCompiled(
+        QHash<QString, QJSValue>& cache, const QString& wrapper, const QString& code, const QString& where);
+    QJSValue Call(const QJSValue& function, const QString& where);
+
     QHash<QString, QJSValue> FCompiled; // expression -> function returning it
+    QHash<QString, QJSValue> FEvents; // event code -> function running it
     std::unique_ptr<TScriptWatchdog> FWatchdog;
 };
 

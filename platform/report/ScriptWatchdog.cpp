@@ -16,19 +16,28 @@ TScriptWatchdog::~TScriptWatchdog()
 
 void TScriptWatchdog::SetLimit(std::chrono::milliseconds limit)
 {
-    std::lock_guard lock(FMutex);
-    FLimit = limit;
+    {
+        std::lock_guard lock(FMutex);
+        FLimit = limit;
+    }
+    FChanged.notify_all();
 }
 
 void TScriptWatchdog::Start()
 {
+    bool wake = false;
     {
         std::lock_guard lock(FMutex);
         FRunning = true;
         FFired = false;
         FStarted = std::chrono::steady_clock::now();
+        wake = FIdle;
     }
-    FChanged.notify_all();
+    // A watcher already waiting for a deadline wakes then and measures from
+    // this start; waking it for each of many short evaluations would cost
+    // more than the evaluations.
+    if (wake)
+        FChanged.notify_all();
 }
 
 bool TScriptWatchdog::Finish()
@@ -45,7 +54,9 @@ void TScriptWatchdog::Watch()
     std::unique_lock lock(FMutex);
     while (!FStop) {
         if (!FRunning || FFired) {
+            FIdle = true;
             FChanged.wait(lock);
+            FIdle = false;
             continue;
         }
         const auto deadline = FStarted + FLimit;

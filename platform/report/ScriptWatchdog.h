@@ -34,6 +34,7 @@ private:
     bool FRunning = false;
     bool FFired = false;
     bool FStop = false;
+    bool FIdle = false; // the watching thread waits for a start, without a deadline
     std::chrono::steady_clock::time_point FStarted;
     std::thread FThread;
 };

@@ -7,6 +7,7 @@
 #include "platform/report/ReportError.h"
 #include "support/ReportTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -316,6 +317,39 @@ TEST_F(ReportEngine, AScriptThatNeverEndsIsStopped)
     </page></report>)",
         "Bun.fr3"));
     EXPECT_EQ(PageTexts(report->Prepare().pages[0]), QStringList {"1"});
+}
+
+// The watcher sleeps through quick events; one that hangs after many quick
+// rows is still stopped at its own limit.
+TEST_F(ReportEngine, AnEventThatHangsAfterManyQuickRowsIsStoppedInTime)
+{
+    QStringList rows;
+    for (int n = 1; n <= 200; ++n)
+        rows << QString::number(n);
+    auto table = MakeReportTable("T", {"N:i"}, rows);
+    auto report = WithTemplate(R"(<report><page>
+      <masterData dataset="T" height="1" onBeforePrint="if (T.N === 200) while (true) {}"><text name="N" width="10" height="1">[T.N]</text></masterData>
+    </page></report>)",
+        "/x/Bucla.fr3");
+    report->RegisterDataSet("T", table.get());
+    report->Script().SetTimeLimit(std::chrono::milliseconds(300));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(report->Prepare(), EReportError);
+    EXPECT_LT(timer.elapsed(), 3000);
+}
+
+// An event is compiled once and runs for every row: what it keeps in a
+// global goes on to the next row, its `var` names start afresh.
+TEST_F(ReportEngine, EventsKeepGlobalsBetweenRows)
+{
+    auto table = MakeReportTable("T", {"N:i"}, {"1", "2", "3"});
+    auto report = WithTemplate(R"(<report><page>
+      <masterData dataset="T" height="5" onBeforePrint="var pas = (typeof pas === 'number' ? pas : 0) + T.N; total = (typeof total === 'number' ? total : 0) + pas;">
+        <text name="S" width="10" height="5">[total]</text></masterData>
+    </page></report>)");
+    report->RegisterDataSet("T", table.get());
+    EXPECT_EQ(PageTexts(report->Prepare().pages[0]), QStringList({"1", "3", "6"}));
 }
 
 } // namespace
