@@ -49,7 +49,9 @@ void ConnectOptionCommands(TMain& main, TApplicationContext& context)
 {
     ComandaEditor<TFormEditareUmpluturi>(
         main, context, "EditareArticole1", TDreptUtilizator::EditareDate, &main.Evenimente().straturiModificate);
-    ComandaEditor<TFormEditareTermopan>(main, context, "EditareTermopane1", TDreptUtilizator::EditareDate);
+    // A unit type made here is offered by the entry panel at once, as the glass codes are.
+    ComandaEditor<TFormEditareTermopan>(
+        main, context, "EditareTermopane1", TDreptUtilizator::EditareDate, &main.Evenimente().straturiModificate);
     ComandaEditor<TFormEditStocGeam>(main, context, "EditareStoc1", TDreptUtilizator::EditareDate);
     ComandaEditor<TFormEditareUtilizatori>(main, context, "EditareUtilizatori1", TDreptUtilizator::EditareUtilizatori);
     main.SeteazaComanda(QStringLiteral("Setari1"), [&main] {

@@ -51,7 +51,7 @@ struct TEvenimenteMain {
     std::vector<std::function<void(TTabPrincipal)>> schimbareTab;
     // Closing the window: post pending edits.
     std::vector<std::function<void()>> inchidere;
-    // After the fillings editor closed: reload the glass and spacer lists.
+    // After the fillings or unit-types editor closed: reload the glass, spacer and type lists.
     std::vector<std::function<void()>> straturiModificate;
     // Destruction, before the layouts are saved: free the area's windows.
     std::vector<std::function<void()>> distrugere;

@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vitralo {
 
 namespace {
@@ -136,9 +138,15 @@ void TFormOptiGeam::ConstruiesteControalele()
     for (const TColoana& c : ColoaneGrila)
         titluri << QString::fromLatin1(c.Titlu);
     StringGrid1->setHorizontalHeaderLabels(titluri);
-    for (int i = 0; i < 5; ++i)
-        StringGrid1->setColumnWidth(i, ColoaneGrila[i].Latime);
-    StringGrid1->setMinimumWidth(420);
+    // A column is never narrower than its title in the display's font, so
+    // the counts' titles read whole; the list is as wide as its columns.
+    int latimeGrila = 2 * StringGrid1->frameWidth();
+    for (int i = 0; i < 5; ++i) {
+        StringGrid1->setColumnWidth(
+            i, std::max(ColoaneGrila[i].Latime, StringGrid1->horizontalHeader()->sectionSizeHint(i)));
+        latimeGrila += StringGrid1->columnWidth(i);
+    }
+    StringGrid1->setMinimumWidth(std::max(420, latimeGrila));
 
     // "Setari geam selectat"
     auto* setari = Numit(new QGroupBox(QStringLiteral("Setari geam selectat"), this), "grbSetari");

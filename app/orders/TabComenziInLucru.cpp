@@ -246,6 +246,9 @@ void TTabComenziInLucru::ReincarcaComenzile()
     if (uqDimNeexecV.Active())
         uqDimNeexecV.Refresh();
     ReincarcaListaComenzi();
+    // No order is ticked now: the count of the panes shown before goes too.
+    if (AfisareNrGeamuri)
+        AfisareNrGeamuri(TextNrGeamuri(0));
 }
 
 void TTabComenziInLucru::IncarcaListeGeamDist()

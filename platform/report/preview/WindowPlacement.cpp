@@ -23,21 +23,25 @@ void SaveWindowPlacement(const QWidget& window, const QString& section, TMemIniF
 void RestoreWindowPlacement(QWidget& window, const QString& section, const TMemIniFile& ini)
 {
     const QString w = window.objectName();
+    const int state = ini.ReadInteger(section, w + QStringLiteral("WindowState"), -1);
+    // A window kept maximised opens maximised: a size and place given first
+    // reach the window manager after the maximising, and win.
+    if (state == 2) {
+        window.setWindowState(Qt::WindowMaximized);
+        return;
+    }
     const QRect current = window.geometry();
     const int width = ini.ReadInteger(section, w + QStringLiteral("Width"), current.width());
     const int height = ini.ReadInteger(section, w + QStringLiteral("Height"), current.height());
     const int left = ini.ReadInteger(section, w + QStringLiteral("Left"), current.left());
     const int top = ini.ReadInteger(section, w + QStringLiteral("Top"), current.top());
     window.setGeometry(left, top, std::max(width, 100), std::max(height, 100));
-    switch (ini.ReadInteger(section, w + QStringLiteral("WindowState"), -1)) {
+    switch (state) {
     case 0:
         window.setWindowState(Qt::WindowNoState);
         break;
     case 1:
         window.setWindowState(Qt::WindowMinimized);
-        break;
-    case 2:
-        window.setWindowState(Qt::WindowMaximized);
         break;
     default:
         break;

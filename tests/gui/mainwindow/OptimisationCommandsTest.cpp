@@ -354,6 +354,8 @@ TEST_F(OptimisationCommands, OrdersImportedOrBookedShowTheirPanesAsStoredWhenTic
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM ComExec WHERE ID = %1").arg(id)), 1);
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM ComNeexec WHERE ID = %1").arg(id)), 0) << "cut to the end";
 
+    EXPECT_EQ(main.PanouStare(1)->text().toStdString(), "Nr. Geamuri = 0") << "no order is ticked after booking";
+
     // Order 2 keeps its G9 layer in work; ticked again, its line shows the G4 layer cut.
     tab->BifeazaComanda(IndexComanda(*tab, 2), true);
     ASSERT_EQ(tab->uqDimNeexecV.RecordCount(), 1);

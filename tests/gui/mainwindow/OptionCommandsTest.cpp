@@ -121,7 +121,7 @@ TEST_F(OptionCommands, NobodyLoggedInMayEditEverything)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(main, c.command), QString::fromUtf8(c.window));
-    EXPECT_EQ(reloads, 1) << "the glass and spacer lists follow the fillings editor only";
+    EXPECT_EQ(reloads, 2) << "the glass, spacer and unit-type lists follow the fillings and unit-type editors";
     EXPECT_TRUE(FPrompt.Messages().isEmpty());
 }
 

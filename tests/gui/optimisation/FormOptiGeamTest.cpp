@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace vitralo::testing {
@@ -91,11 +92,17 @@ TEST_F(FormOptiGeamTest, OpensOnTheOrderWithItsGridAndSettings)
     Deschide(Comanda());
     QTableWidget& grid = *Form->StringGrid1;
     const char* titluri[] = {"Cod", "Denumire", "Resturi Stoc", "Coli Stoc", "Coli Ramase"};
+    // The widths by default, widened where the title would be cut (the counts' 35).
     const int latimi[] = {80, 210, 35, 35, 35};
+    int total = 0;
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(grid.horizontalHeaderItem(c)->text(), QString::fromLatin1(titluri[c]));
-        EXPECT_EQ(grid.columnWidth(c), latimi[c]);
+        EXPECT_EQ(grid.columnWidth(c), std::max(latimi[c], grid.horizontalHeader()->sectionSizeHint(c))) << c;
+        EXPECT_GE(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(QString::fromLatin1(titluri[c]))) << c;
+        total += grid.columnWidth(c);
     }
+    EXPECT_GT(grid.columnWidth(4), 35) << "a count's title is wider than its old width";
+    EXPECT_GE(grid.minimumWidth(), total) << "every column shows without scrolling";
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.item(0, 0)->text(), "G4");
     EXPECT_EQ(grid.item(0, 1)->text(), "Float 4");

@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 
@@ -71,17 +73,49 @@ void TypeAndEnter(TDBGrid& grid, const QString& text)
     QApplication::processEvents();
 }
 
+void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item, const QString& screenshot)
+{
+    Activate(window);
+    QMenuBar& bar = *window.menuBar();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(menu.menuAction()).center());
+    QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 5000);
+    QTest::mouseMove(&menu, menu.actionGeometry(&item).center());
+    Settle(100);
+    EXPECT_EQ(menu.activeAction(), &item) << item.text().toStdString();
+    if (!screenshot.isEmpty())
+        Screenshot(window, screenshot);
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&item).center());
+}
+
 void Screenshot(QWidget& window, const QString& name)
 {
     QWidget& top = *window.window();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
-    top.raise();
-    top.activateWindow();
+    // A menu dropped down stays open: its window is photographed as it is.
+    if (QApplication::activePopupWidget() == nullptr) {
+        top.raise();
+        top.activateWindow();
+        // Placed and drawn where the window manager puts it before it is taken.
+        (void)QTest::qWaitForWindowActive(&top, 2000);
+    }
     Settle(300);
     QPixmap picture;
     if (QGuiApplication::platformName() == QLatin1String("xcb") && top.screen() != nullptr) {
-        const QRect frame = top.frameGeometry();
-        picture = top.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        // A window just moved or resized (a preview maximised) is drawn
+        // anew a moment later: the screen is taken once two looks agree.
+        const auto look = [&top] {
+            const QRect frame = top.frameGeometry();
+            return top.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        };
+        QImage before = look();
+        for (int i = 0; i < 20; ++i) {
+            Settle(150);
+            const QImage now = look();
+            if (now == before)
+                break;
+            before = now;
+        }
+        picture = QPixmap::fromImage(before);
     }
     if (picture.isNull())
         picture = top.grab();

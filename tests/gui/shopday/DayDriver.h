@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QTest>
@@ -66,6 +68,10 @@ template <class T> T* Named(const QObject& parent, const QString& name)
 // VITRALO_SCREENS_DIR, else the build's "screenshots".
 void Screenshot(QWidget& window, const QString& name);
 QString ScreenshotFolder();
+
+// Clicks an item of a menu of the window's menu bar as a user does: the menu
+// dropped down first, photographed as `screenshot` when one is named.
+void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item, const QString& screenshot = {});
 
 // Gives the widget the keyboard focus in its window, made active first.
 void Activate(QWidget& widget);

@@ -21,6 +21,10 @@
 
 #include <memory>
 
+namespace vitralo {
+class TFormPreview;
+}
+
 namespace vitralo::testing {
 
 class ShopDay : public ::testing::Test {
@@ -29,6 +33,7 @@ public:
     {
         ASSERT_TRUE(FShop.isValid());
         QDir().mkpath(Export());
+        QDir().mkpath(ConsumptionFolder());
         QFile marker(Export() + "ExportVitralo.sgn");
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
@@ -72,10 +77,23 @@ public:
     void PlanexaOrder();
     void PickedOrder();
     void Optimise();
+    void ExecutedOrders();
+    void ShowExecutedMonth();
+    void Labels();
+    void ConsumptionReport();
+    void ConsumptionExport();
     void BackupAndRestore();
+
+    // Runs an item of the main window's menu bar, both named as the menu
+    // table names them, by mouse clicks; the menu is photographed open as
+    // `screenshot` when one is named.
+    void FromMenu(const QString& menu, const QString& item, const QString& screenshot = {});
+    // Saves the report the preview shows as `pdf`, through its PDF button, and closes it.
+    void SaveAsPdf(TFormPreview& preview, const QString& pdf);
 
     TTabComenziInLucru& Orders() { return *Main()->findChild<TTabComenziInLucru*>(); }
     QString OrderFiles() const { return Shop() + "comenzi/"; }
+    QString ConsumptionFolder() const { return Shop() + "consum/"; }
     qint64 OrderId(const QString& name)
     {
         return Scalar("SELECT ID FROM ComNeexec WHERE Fisier LIKE ?", {"%" + name}).toLongLong();

@@ -6,12 +6,15 @@
 #include "app/editors/FormEditStocGeam.h"
 #include "app/editors/FormEditareTermopan.h"
 #include "app/editors/FormEditareUmpluturi.h"
+#include "app/executed/TabComenziExecutate.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/messages/FormListaMesajeVL.h"
 #include "app/optimisation/FormOptiGeam.h"
 #include "app/optimisation/FormSetariOptiGeam.h"
+#include "app/orders/FormCheckList.h"
 #include "app/orders/FormComenziExterne.h"
 #include "app/orders/FormCreareComanda.h"
+#include "app/orders/FormReadValue.h"
 #include "app/orders/PanouComenziNoi.h"
 #include "app/orders/TabComenziInLucru.h"
 #include "app/settings/FormSetariVL.h"
@@ -22,6 +25,7 @@
 #include "datamodel/sql/DateGeamSQL.h"
 #include "platform/clock/Clock.h"
 #include "platform/dataset/DataSet.h"
+#include "platform/dataset/MemDataSet.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/report/preview/FormPreview.h"
 #include "platform/sqldataset/SqlQuery.h"
@@ -35,14 +39,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -55,6 +63,40 @@
 #include <memory>
 
 namespace vitralo::testing {
+namespace {
+
+// The text of a PDF's pages, through poppler's pdftotext.
+QString PdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(text.waitForFinished(30000)) << "pdftotext (scripts/install-deps.sh)";
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+} // namespace
+
+void ShopDay::FromMenu(const QString& menu, const QString& item, const QString& screenshot)
+{
+    QMenu* dropDown = Main()->Meniu(menu);
+    ASSERT_NE(dropDown, nullptr) << menu.toStdString();
+    QAction* action = Main()->Actiune(item);
+    ASSERT_NE(action, nullptr) << item.toStdString();
+    ASSERT_TRUE(dropDown->actions().contains(action)) << item.toStdString();
+    ClickMenuItem(*Main(), *dropDown, *action, screenshot);
+}
+
+void ShopDay::SaveAsPdf(TFormPreview& preview, const QString& pdf)
+{
+    EXPECT_GT(preview.PageCount(), 0);
+    FPrompt.AnswerFile(pdf);
+    preview.ExportPdfFromButton();
+    preview.close();
+    // Kept beside the screenshots, to be opened and looked at.
+    const QString copie = QDir(ScreenshotFolder()).filePath(QFileInfo(pdf).fileName());
+    QFile::remove(copie);
+    QFile::copy(pdf, copie);
+}
 
 void ShopDay::FirstStart()
 {
@@ -97,6 +139,17 @@ void ShopDay::Settings()
         QTest::mouseClick(exporta, Qt::LeftButton);
         EXPECT_TRUE(exporta->isChecked());
         Screenshot(window, "day-02-settings");
+
+        // Where the consumption exports go, for the accounting program's tables.
+        QWidget* export_ = Named<QWidget>(window, "tsExportConsum");
+        ASSERT_NE(export_, nullptr);
+        window.Pagini()->setCurrentWidget(export_);
+        auto* cale = Named<QLineEdit>(window, "edtExportPath");
+        ASSERT_NE(cale, nullptr);
+        cale->setFocus();
+        QTest::keyClicks(cale, ConsumptionFolder());
+        EXPECT_EQ(Named<QComboBox>(window, "cbxFormatExport")->currentText(), "FoxPro");
+        Screenshot(window, "day-02-settings-export");
         QTest::mouseClick(window.Button1(), Qt::LeftButton);
     });
     Command("Setari1");
@@ -104,6 +157,7 @@ void ShopDay::Settings()
     EXPECT_EQ(ini.ReadString("Import", "memoCaleImport0", ""), Export());
     EXPECT_TRUE(ini.ReadBool("Optimizare", "clbxFormatDebitareCNC_DXF per geam", false));
     EXPECT_TRUE(ini.ReadBool("Optimizare", "cbxExportaOpti", false));
+    EXPECT_EQ(ini.ReadString("FormatExportConsum", "edtExportPath", ""), ConsumptionFolder());
 }
 
 namespace {
@@ -114,6 +168,9 @@ struct TUmplutura {
     const char* denumire;
     const char* tip;
     const char* grosime;
+    const char* um; // the unit of its consumption and price
+    const char* consum; // "S": the consumption is the surface
+    const char* pret;
 };
 
 } // namespace
@@ -122,8 +179,8 @@ void ShopDay::Fillings()
 {
     WhenModal<TFormEditareUmpluturi>([](TFormEditareUmpluturi& window) {
         TDBGrid& grid = *window.Grid()->DBGrid();
-        const TUmplutura rows[] = {
-            {"G4", "Float 4", "Geam", "4"}, {"G4L", "Low-E 4", "Geam", "4"}, {"D16", "Distantier 16", "TipDist", "16"}};
+        const TUmplutura rows[] = {{"G4", "Float 4", "Geam", "4", "mp", "S", "25"},
+            {"G4L", "Low-E 4", "Geam", "4", "mp", "S", "40"}, {"D16", "Distantier 16", "TipDist", "16", "ml", "", "3"}};
         for (const TUmplutura& row : rows) {
             QTest::mouseClick(window.InsertButton(), Qt::LeftButton);
             Settle(50);
@@ -133,6 +190,10 @@ void ShopDay::Fillings()
             TypeInCell(grid, line, "Denumire", row.denumire);
             TypeInCell(grid, line, "Tip_Profil", row.tip);
             TypeInCell(grid, line, "Grosime", row.grosime);
+            TypeInCell(grid, line, "UM", row.um);
+            if (*row.consum)
+                TypeInCell(grid, line, "Consum", row.consum);
+            TypeInCell(grid, line, "Pret", row.pret);
         }
         Screenshot(window, "day-03-fillings");
         QTest::mouseClick(window.CloseButton(), Qt::LeftButton);
@@ -141,7 +202,7 @@ void ShopDay::Fillings()
     Command("EditareArticole1");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM umpluturi"), 3);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM umpluturi WHERE Cod_Mag = 'G4L' AND Denumire = 'Low-E 4' "
-                    "AND Tip_Profil = 'Geam' AND Grosime = 4"),
+                    "AND Tip_Profil = 'Geam' AND Grosime = 4 AND UM = 'mp' AND Consum = 'S' AND Pret = 40"),
         1);
     EXPECT_EQ(
         Count("SELECT COUNT(*) FROM umpluturi WHERE Cod_Mag = 'D16' AND Tip_Profil = 'TipDist' AND Grosime = 16"), 1);
@@ -246,6 +307,8 @@ void ShopDay::NewOrder()
         EXPECT_EQ(combo->currentText(), code);
     }
     EXPECT_EQ(panel.lblGrosime->text(), "24 mm");
+    if (Count("SELECT COUNT(*) FROM Termopane") > 0)
+        EXPECT_EQ(panel.cbxDenTermopan->currentText(), "4-16-4 Low-E") << "the type made today, found by its codes";
     // A line as the shop types it: a value, Enter to the next column, and
     // Enter on the count posts the line and opens the next one.
     TDBGrid& grid = *tab.dbgDimNeexec->DBGrid();
@@ -365,16 +428,13 @@ void ShopDay::Optimise()
         EXPECT_TRUE(comanda.Ales) << comanda.Fisier.toStdString();
     const int coli = Count("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'");
 
-    const QString pdf = Shop() + "OptiGeam.pdf";
+    const QString pdf = Shop() + "day-13-cut-sheets.pdf";
     WhenModal<TFormOptiGeam>([this, pdf](TFormOptiGeam& window) {
         EXPECT_EQ(window.StringGrid1->rowCount(), 2) << "one line per glass code";
         // After the stock is changed the cut sheets are shown: saved as PDF.
         WhenModal<TFormPreview>([this, pdf](TFormPreview& preview) {
-            EXPECT_GT(preview.PageCount(), 0);
             Screenshot(preview, "day-13-cut-sheets");
-            FPrompt.AnswerFile(pdf);
-            preview.ExportPdfFromButton();
-            preview.close();
+            SaveAsPdf(preview, pdf);
         });
         QTest::mouseClick(window.ButtonOptiTot, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!window.InPrelucrare(), 120000);
@@ -396,19 +456,187 @@ void ShopDay::Optimise()
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 0);
     EXPECT_EQ(Count("SELECT SUM(Taiat1) FROM DimExec"), 17) << "every piece of the first layer cut";
     EXPECT_EQ(tab.clbComenzi->count(), 0);
+    EXPECT_EQ(Main()->PanouStare(1)->text(), "Nr. Geamuri = 0");
+}
 
+// The executed tab: the month chosen, every order of it marked, their panes shown.
+void ShopDay::ExecutedOrders()
+{
+    ShowExecutedMonth();
+    auto& executate = *Main()->findChild<TTabComenziExecutate*>();
+    TDBGrid& comenzi = *executate.dbgfComExec()->DBGrid();
+    const auto rand = [&comenzi](int row) { return comenzi.visualRect(comenzi.model()->index(row, 1)).center(); };
+    QTest::mouseClick(comenzi.viewport(), Qt::LeftButton, {}, rand(2));
+    QTest::mouseClick(comenzi.viewport(), Qt::LeftButton, Qt::ShiftModifier, rand(0));
+    EXPECT_EQ(comenzi.SelectedRows().size(), 3u);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.FisiereExec().size(), size_t {3}, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqDimExecV().RecordCount(), 7, 5000);
+    Settle(300);
+    Screenshot(*Main(), "day-12-executed-orders");
+}
+
+// The executed tab on this month: its three orders listed.
+void ShopDay::ShowExecutedMonth()
+{
     QTabBar* tabs = Main()->PageControl1()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     EXPECT_EQ(Main()->PageControl1()->currentIndex(), 1);
-    Settle(300);
-    Screenshot(*Main(), "day-12-executed-orders");
+    auto& executate = *Main()->findChild<TTabComenziExecutate*>();
+    QComboBox& luna = *executate.cobxLunaComExec();
+    const QString azi = QDate::currentDate().toString("MM.yyyy");
+    ASSERT_GE(luna.findText(azi), 0);
+    Activate(luna);
+    while (luna.currentText() != azi && luna.currentIndex() + 1 < luna.count())
+        QTest::keyClick(&luna, Qt::Key_Down);
+    ASSERT_EQ(luna.currentText(), azi);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 3, 5000);
+}
+
+// Labels of the marked orders' units, with their bar codes, to PDF.
+void ShopDay::Labels()
+{
+    const QString pdf = Shop() + "day-14-labels.pdf";
+    WhenModal<TFormReadValue>([](TFormReadValue& value) {
+        // No empty places before the first label: the sheet is new.
+        QTest::keyClick(value.Edit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(value.Edit1, "0");
+        QTest::mouseClick(value.OK, Qt::LeftButton);
+    });
+    WhenModal<TFormCheckList>([](TFormCheckList& types) {
+        QStringList offered;
+        for (int i = 0; i < types.Count(); ++i)
+            offered << types.CheckListBox1->item(i)->text();
+        EXPECT_EQ(offered, QStringList {"4-16-4 Low-E"}) << "the imported panes have no unit type";
+        Screenshot(types, "day-14-label-types");
+        QTest::mouseClick(types.ButtonOK, Qt::LeftButton);
+    });
+    WhenModal<TFormPreview>([this, pdf](TFormPreview& preview) {
+        EXPECT_EQ(preview.Report().name, "EticheteTermopan");
+        Screenshot(preview, "day-14-labels");
+        // Kept maximised by the cut sheets' preview, it opens maximised: the
+        // screen shows it to its far corner, not the bare background.
+        const QRect frame = preview.frameGeometry();
+        const QImage corner = preview.screen()->grabWindow(0, frame.right() - 3, frame.bottom() - 3, 2, 2).toImage();
+        EXPECT_NE(corner.pixel(0, 0) & 0xffffff, 0u) << "the preview is not where it says it is";
+        SaveAsPdf(preview, pdf);
+    });
+    FromMenu("Document1", "ListEtichetetermopan1", "day-14-labels-menu");
+    EXPECT_GT(QFileInfo(pdf).size(), 5000);
+    const QString text = PdfText(pdf);
+    // A label per unit piece; the imported panes have no unit type, so no unit label.
+    EXPECT_EQ(text.count("1_Popescu"), 7) << text.toStdString();
+    EXPECT_EQ(text.count("2_Popa - 42"), 6) << text.toStdString();
+    EXPECT_FALSE(text.contains("Ionescu")) << text.toStdString();
+}
+
+// What the marked orders took from the stock, per order, to PDF.
+void ShopDay::ConsumptionReport()
+{
+    const QString pdf = Shop() + "day-15-consumption.pdf";
+    WhenModal<TFormPreview>([this, pdf](TFormPreview& preview) {
+        EXPECT_EQ(preview.Report().name, "ConsumPeComanda");
+        Screenshot(preview, "day-15-consumption");
+        SaveAsPdf(preview, pdf);
+    });
+    FromMenu("Document1", "ListConsumpecomanda1");
+    EXPECT_GT(QFileInfo(pdf).size(), 5000);
+    const QString text = PdfText(pdf);
+    // Popescu's units: 4 x 0.6 + 2 x 0.4 + 1 x 2.2 = 5.4 m2 of each glass, at 25 and 40 a square metre.
+    for (const char* line : {"Comanda 1_Popescu", "Float 4", "Low-E 4", "5.400", "135.00", "216.00"})
+        EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+}
+
+namespace {
+
+// A dBase table as written: its field names and its records' texts, trimmed.
+struct TTabelDbf {
+    QStringList Campuri;
+    QList<QStringList> Randuri;
+};
+
+TTabelDbf CitesteDbf(const QString& path)
+{
+    TTabelDbf tabel;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return tabel;
+    const QByteArray bytes = file.readAll();
+    const auto numar = [&bytes](int at, int size) {
+        quint32 value = 0;
+        for (int i = size - 1; i >= 0; --i)
+            value = value << 8 | static_cast<quint8>(bytes.at(at + i));
+        return static_cast<int>(value);
+    };
+    if (bytes.size() < 32)
+        return tabel;
+    const int inregistrari = numar(4, 4), antet = numar(8, 2), lungime = numar(10, 2);
+    QList<int> latimi;
+    for (int at = 32; at + 32 <= antet && bytes.at(at) != '\r'; at += 32) {
+        tabel.Campuri << QString::fromLatin1(bytes.mid(at, 11).constData());
+        latimi << static_cast<quint8>(bytes.at(at + 16));
+    }
+    for (int r = 0; r < inregistrari && antet + (r + 1) * lungime <= bytes.size(); ++r) {
+        int at = antet + r * lungime + 1; // after the deletion mark
+        QStringList valori;
+        for (int latime : latimi) {
+            valori << QString::fromLatin1(bytes.mid(at, latime)).trimmed();
+            at += latime;
+        }
+        tabel.Randuri << valori;
+    }
+    return tabel;
+}
+
+} // namespace
+
+// The consumption of the current executed order exported: the file the
+// program hands to lentrix, turned into a dBase table by the real lentrix.
+void ShopDay::ConsumptionExport()
+{
+    const size_t calls = FShell.Calls().size();
+    FromMenu("Export1", "Exportaconsumulcomenziiselectate1", "day-16-export-menu");
+    ASSERT_EQ(FShell.Calls().size(), calls + 1);
+    const ScriptedShell::Call lentrix = FShell.Calls().back();
+    EXPECT_EQ(lentrix.kind, ScriptedShell::Kind::StartDetached);
+    EXPECT_EQ(QFileInfo(lentrix.program).fileName(), "lentrix");
+    ASSERT_EQ(lentrix.arguments.size(), 1);
+    const QString cds = lentrix.arguments.front();
+    EXPECT_EQ(QFileInfo(cds).absolutePath() + "/", ConsumptionFolder());
+    ASSERT_TRUE(QFileInfo::exists(cds));
+    TMemDataSet exportat;
+    exportat.LoadFromFile(cds);
+    const int randuri = exportat.RecordCount();
+    EXPECT_GT(randuri, 0);
+
+    QProcess program;
+    program.start(VITRALO_BINARY_DIR "/bin/lentrix", lentrix.arguments);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray()) << "no error line";
+    const QString dbf = QFileInfo(cds).path() + "/" + QFileInfo(cds).completeBaseName() + ".dbf";
+    ASSERT_TRUE(QFileInfo::exists(dbf));
+    EXPECT_FALSE(QFileInfo::exists(cds)) << "lentrix deletes what it converted";
+    const TTabelDbf tabel = CitesteDbf(dbf);
+    EXPECT_EQ(tabel.Randuri.size(), randuri);
+    ASSERT_EQ(tabel.Campuri.size(), exportat.FieldCount());
+    // The glass code's column, under the name the settings give it.
+    int cod = -1;
+    for (int i = 0; i < tabel.Campuri.size(); ++i)
+        if (tabel.Campuri[i].compare(exportat.Fields(1).FieldName().left(10), Qt::CaseInsensitive) == 0)
+            cod = i;
+    ASSERT_GE(cod, 0) << tabel.Campuri.join(',').toStdString();
+    QStringList coduri;
+    for (const QStringList& rand : tabel.Randuri)
+        coduri << rand.value(cod);
+    EXPECT_TRUE(coduri.contains("G4")) << coduri.join(',').toStdString();
+    EXPECT_TRUE(coduri.contains("G4L")) << coduri.join(',').toStdString();
 }
 
 void ShopDay::BackupAndRestore()
 {
     const int coli = Count("SELECT SUM(NrBuc) FROM StocGeam");
     FPrompt.AnswerFile(Shop() + "copie");
-    Command("Arhiveazabazadedate1");
+    FromMenu("Optiuni1", "Arhiveazabazadedate1", "day-17-backup-menu");
     const QString arhiva = Shop() + "copie.VL5";
     ASSERT_TRUE(QFileInfo::exists(arhiva));
 
@@ -424,7 +652,7 @@ void ShopDay::BackupAndRestore()
 
     FPrompt.Answer(TMsgResult::OK).AnswerFile(arhiva).Answer(TMsgResult::OK);
     const size_t calls = FShell.Calls().size();
-    Command("Incarcadatedinarhiva1");
+    FromMenu("Optiuni1", "Incarcadatedinarhiva1");
     ASSERT_EQ(FShell.Calls().size(), calls + 1);
     EXPECT_EQ(FShell.Calls().back().kind, ScriptedShell::Kind::RestartProgram);
     EXPECT_TRUE(FPrompt.Messages().contains("Programul va reporni cu noile date."));
@@ -437,13 +665,16 @@ void ShopDay::BackupAndRestore()
     EXPECT_EQ(Count("SELECT SUM(NrBuc) FROM StocGeam"), coli);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ComExec"), 3);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Optimizari"), 2);
-    Screenshot(*Main(), "day-12-restored");
+    ShowExecutedMonth();
+    Screenshot(*Main(), "day-18-restored");
 }
 
 TEST_F(ShopDay, OnTheEmbeddedDatabase)
 {
     for (auto step : {&ShopDay::FirstStart, &ShopDay::Settings, &ShopDay::Fillings, &ShopDay::UnitTypes,
-             &ShopDay::Stock, &ShopDay::NewOrder, &ShopDay::PlanexaOrder, &ShopDay::PickedOrder, &ShopDay::Optimise}) {
+             &ShopDay::Stock, &ShopDay::NewOrder, &ShopDay::PlanexaOrder, &ShopDay::PickedOrder, &ShopDay::Optimise,
+             &ShopDay::ExecutedOrders, &ShopDay::Labels, &ShopDay::ConsumptionReport, &ShopDay::ConsumptionExport,
+             &ShopDay::BackupAndRestore}) {
         (this->*step)();
         if (HasFailure())
             return;
