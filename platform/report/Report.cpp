@@ -207,8 +207,6 @@ private:
         if (made) {
             self = engine.newObject();
             objects = engine.newObject();
-            for (const auto& object : band.objects)
-                objects.setProperty(object.name, engine.newObject());
         }
         self.setProperty(QStringLiteral("Name"), band.name);
         self.setProperty(QStringLiteral("Visible"), true);

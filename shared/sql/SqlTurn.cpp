@@ -6,15 +6,16 @@
 
 namespace vitralo {
 
-TSqlTurn::TSqlTurn(TSqlConnection& connection, QString name) : FConnection(connection), FName(std::move(name))
+TSqlTurn::TSqlTurn(TSqlConnection& connection, QString name)
+    : FConnection(connection), FDialect(SqlDialect(connection.ServerKind())), FName(std::move(name))
 {
-    SqlDialect(FConnection.ServerKind()).TakeTurn(FConnection, FName);
+    FDialect.TakeTurn(FConnection, FName);
 }
 
 TSqlTurn::~TSqlTurn()
 {
     try {
-        SqlDialect(FConnection.ServerKind()).GiveBackTurn(FConnection, FName);
+        FDialect.GiveBackTurn(FConnection, FName);
     } catch (const std::exception&) {
         // The server ends the turn with the session that held it.
     }

@@ -10,6 +10,7 @@
 namespace vitralo {
 
 class TSqlConnection;
+class TSqlDialect;
 
 class TSqlTurn {
 public:
@@ -22,6 +23,7 @@ public:
 
 private:
     TSqlConnection& FConnection;
+    const TSqlDialect& FDialect;
     QString FName;
 };
 
