@@ -244,7 +244,9 @@ void RefaceSetariFormFisier(QWidget& window, const QString& section, const QStri
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1920, 1080);
     const QSize desktop = screen ? screen->virtualGeometry().size() : screenSize;
-    const TWindowPlacement current {window.x(), window.y(), window.width(), window.height(), -1};
+    // The size the window will have once shown: its layout may need more than it was given.
+    const QSize size = window.size().expandedTo(window.minimumSizeHint());
+    const TWindowPlacement current {window.x(), window.y(), size.width(), size.height(), -1};
     const TWindowPlacement p =
         ReadWindowPlacement(*ini, section, window.objectName(), current, screenSize, desktop, HasDialogBorder(window));
     window.move(p.Left, p.Top);
