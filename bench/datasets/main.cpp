@@ -1,28 +1,72 @@
-// Times the in-memory table on a 100,000-row, 20-field table: save, load,
-// sort by two fields, filter by an expression, 10,000 key searches.
-// Prints one JSON line per step.
+// Times the in-memory table on a 100,000-row, 20-field table: appending the
+// rows, save, load of the binary and of the XML form, sort by two fields,
+// filter by an expression, 10,000 key searches. Prints one JSON line per step.
+//
+//   bench_datasets [--rows N] [--instructions]
+//
+// --instructions also runs the program under callgrind on a 20,000-row table
+// and prints the instructions per value of appending, saving and loading: a
+// figure that stays the same on a busy machine, where times do not.
+#include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 using namespace vitralo;
 
 namespace {
 
-constexpr int rowCount = 100000;
+constexpr int fieldCount = 20;
 constexpr int searches = 10000;
+constexpr int instructionRows = 20000;
 
-void Report(const char* step, qint64 ns, const QString& extra = {})
+using TRows = std::vector<std::vector<QVariant>>;
+
+// Processor time of the process: on a busy machine it stays near what an idle
+// one takes, where the wall clock does not.
+qint64 CpuNs()
 {
-    std::printf("{\"step\":\"%s\",\"ms\":%.1f%s}\n", step, ns / 1e6, qPrintable(extra));
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-void Fill(TMemDataSet& table)
+// Wall and processor time of a step.
+class TStepTimer {
+public:
+    TStepTimer() { Restart(); }
+    void Restart()
+    {
+        FWall.start();
+        FCpu = CpuNs();
+    }
+    qint64 WallNs() const { return FWall.nsecsElapsed(); }
+    qint64 CpuElapsedNs() const { return CpuNs() - FCpu; }
+
+private:
+    QElapsedTimer FWall;
+    qint64 FCpu = 0;
+};
+
+void Report(const char* step, const TStepTimer& timer, const QString& extra = {})
+{
+    std::printf("{\"step\":\"%s\",\"ms\":%.1f,\"cpu_ms\":%.1f%s}\n", step, timer.WallNs() / 1e6,
+        timer.CpuElapsedNs() / 1e6, qPrintable(extra));
+    std::fflush(stdout);
+}
+
+void DefineFields(TMemDataSet& table)
 {
     for (int i = 0; i < 6; ++i)
         table.FieldDefs().Add(QStringLiteral("Text%1").arg(i), ftWideString, 30);
@@ -34,23 +78,132 @@ void Fill(TMemDataSet& table)
     table.FieldDefs().Add("Flag", ftBoolean);
     table.FieldDefs().Add("Memo", ftWideMemo);
     table.FieldDefs().Add("Code", ftString, 10);
-    table.CreateDataSet();
-    table.SetLogChanges(false);
+}
+
+// The values of every row, made before the clock starts: the appending is
+// timed, not the making of texts and dates.
+TRows MakeRows(int rowCount)
+{
+    TRows rows(static_cast<size_t>(rowCount));
     const QDateTime start(QDate(2024, 1, 1), QTime(8, 0));
     for (int r = 0; r < rowCount; ++r) {
-        table.Append();
+        std::vector<QVariant>& values = rows[static_cast<size_t>(r)];
+        values.resize(fieldCount);
         for (int i = 0; i < 6; ++i)
-            table.Fields(i).SetValue(QStringLiteral("Text %1-%2").arg(i).arg((r * 7919 + i) % 100000));
+            values[i] = QStringLiteral("Text %1-%2").arg(i).arg((r * 7919 + i) % 100000);
         for (int i = 0; i < 6; ++i)
-            table.Fields(6 + i).SetValue((r * (i + 3)) % 1000);
+            values[6 + i] = (r * (i + 3)) % 1000;
         for (int i = 0; i < 4; ++i)
-            table.Fields(12 + i).SetValue(r * 0.25 + i);
-        table.Fields(16).SetValue(start.addSecs(r * 60));
-        table.Fields(17).SetValue(r % 2 == 0);
+            values[12 + i] = r * 0.25 + i;
+        values[16] = start.addSecs(r * 60LL);
+        values[17] = r % 2 == 0;
         if (r % 3 == 0)
-            table.Fields(18).SetValue(QStringLiteral("Note for row %1").arg(r));
-        table.Fields(19).SetValue(QStringLiteral("C%1").arg(r));
+            values[18] = QStringLiteral("Note for row %1").arg(r);
+        values[19] = QStringLiteral("C%1").arg(r);
+    }
+    return rows;
+}
+
+[[gnu::noinline]] void AppendRows(TMemDataSet& table, const TRows& rows)
+{
+    for (const std::vector<QVariant>& values : rows) {
+        table.Append();
+        for (int i = 0; i < fieldCount; ++i)
+            if (values[static_cast<size_t>(i)].isValid())
+                table.Fields(i).SetValue(values[static_cast<size_t>(i)]);
         table.Post();
+    }
+}
+
+[[gnu::noinline]] void SaveTable(TMemDataSet& table, const QString& path) { table.SaveToFile(path); }
+
+[[gnu::noinline]] void LoadTable(TMemDataSet& table, const QString& path) { table.LoadFromFile(path); }
+
+// The XML form of the table, as the original platform's programs write it.
+void WriteXml(TMemDataSet& table, const QString& path)
+{
+    static const QHash<TFieldType, QString> types = {{ftWideString, "string.uni"}, {ftInteger, "i4"},
+        {ftFloat, "r8"}, {ftDateTime, "datetime"}, {ftBoolean, "boolean"}, {ftWideMemo, "bin.hex"},
+        {ftString, "string"}};
+    auto escaped = [](const QString& text) {
+        return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
+    };
+    QString xml = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    for (int f = 0; f < table.FieldCount(); ++f) {
+        const TField& field = table.Fields(f);
+        xml += QStringLiteral("<FIELD attrname=\"%1\" fieldtype=\"%2\"").arg(field.FieldName(), types[field.DataType()]);
+        if (field.DataType() == ftWideString)
+            xml += QStringLiteral(" WIDTH=\"%1\"").arg(field.Size() * 2);
+        else if (field.DataType() == ftString)
+            xml += QStringLiteral(" WIDTH=\"%1\"").arg(field.Size());
+        else if (field.DataType() == ftWideMemo)
+            xml += QStringLiteral(" SUBTYPE=\"WideText\"");
+        xml += QStringLiteral("/>");
+    }
+    xml += QStringLiteral("</FIELDS><PARAMS/></METADATA><ROWDATA>");
+    for (table.First(); !table.Eof(); table.Next()) {
+        xml += QStringLiteral("<ROW");
+        for (int f = 0; f < table.FieldCount(); ++f) {
+            const TField& field = table.Fields(f);
+            if (field.IsNull())
+                continue;
+            QString text;
+            switch (field.DataType()) {
+            case ftDateTime:
+                text = field.AsQDateTime().toString(QStringLiteral("yyyyMMddTHH:mm:sszzz"));
+                break;
+            case ftBoolean:
+                text = field.AsBoolean() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                break;
+            case ftFloat:
+                text = QString::number(field.AsFloat(), 'g', 17);
+                break;
+            default:
+                text = escaped(field.AsString());
+                break;
+            }
+            xml += QStringLiteral(" %1=\"%2\"").arg(field.FieldName(), text);
+        }
+        xml += QStringLiteral("/>");
+    }
+    xml += QStringLiteral("</ROWDATA></DATAPACKET>");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml.toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Runs this program under callgrind, collecting only inside the three steps,
+// and prints their instructions per value.
+void ReportInstructions(const QString& program, const QString& folder)
+{
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty()) {
+        std::printf("{\"step\":\"instructions\",\"error\":\"valgrind not found\"}\n");
+        return;
+    }
+    const char* const steps[] = {"append", "save", "load"};
+    const char* const functions[] = {"*AppendRows*", "*SaveTable*", "*LoadTable*"};
+    const qint64 values = qint64(instructionRows) * fieldCount;
+    for (int i = 0; i < 3; ++i) {
+        const QString out = QDir(folder).filePath(QStringLiteral("callgrind.%1").arg(steps[i]));
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("-q"), QStringLiteral("--callgrind-out-file=") + out,
+                                QStringLiteral("--toggle-collect=") + functions[i], program, QStringLiteral("--rows"),
+                                QString::number(instructionRows), QStringLiteral("--quiet-steps")});
+        run.waitForFinished(-1);
+        QFile profile(out);
+        qint64 instructions = -1;
+        if (run.exitCode() == 0 && profile.open(QIODevice::ReadOnly)) {
+            const QRegularExpression total(QStringLiteral("^(?:summary|totals): (\\d+)"),
+                QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch match = total.match(QString::fromLatin1(profile.readAll()));
+            if (match.hasMatch())
+                instructions = match.captured(1).toLongLong();
+        }
+        std::printf("{\"step\":\"%s\",\"instructions_per_value\":%.1f,\"rows\":%d}\n", steps[i],
+            instructions < 0 ? -1.0 : double(instructions) / double(values), instructionRows);
+        std::fflush(stdout);
     }
 }
 
@@ -59,46 +212,70 @@ void Fill(TMemDataSet& table)
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    int rowCount = 100000;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--rows")); at >= 0 && at + 1 < arguments.size())
+        rowCount = arguments[at + 1].toInt();
+    // Under callgrind only the three counted steps run, without a report.
+    const bool quiet = arguments.contains(QStringLiteral("--quiet-steps"));
+
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.cds");
-    QElapsedTimer timer;
-
+    const QString xmlPath = dir.filePath("bench.xml");
+    const TRows rows = MakeRows(rowCount);
     TMemDataSet table;
-    timer.start();
-    Fill(table);
-    Report("append 100000 rows", timer.nsecsElapsed());
+    DefineFields(table);
+    table.CreateDataSet();
+    table.SetLogChanges(false);
+    TStepTimer timer;
+    AppendRows(table, rows);
+    if (!quiet)
+        Report("append rows", timer, QStringLiteral(",\"rows\":%1").arg(rowCount));
 
-    timer.restart();
-    table.SaveToFile(path);
-    Report("save", timer.nsecsElapsed(), QStringLiteral(",\"bytes\":%1").arg(QFileInfo(path).size()));
+    timer.Restart();
+    SaveTable(table, path);
+    if (!quiet)
+        Report("save", timer, QStringLiteral(",\"bytes\":%1").arg(QFileInfo(path).size()));
 
     TMemDataSet loaded;
-    timer.restart();
-    loaded.LoadFromFile(path);
-    Report("load", timer.nsecsElapsed(), QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
+    timer.Restart();
+    LoadTable(loaded, path);
+    if (quiet)
+        return 0;
+    Report("load", timer, QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
 
-    timer.restart();
+    WriteXml(table, xmlPath);
+    TMemDataSet fromXml;
+    timer.Restart();
+    fromXml.LoadFromFile(xmlPath);
+    Report("load xml", timer,
+        QStringLiteral(",\"rows\":%1,\"bytes\":%2").arg(fromXml.RecordCount()).arg(QFileInfo(xmlPath).size()));
+
+    timer.Restart();
     loaded.SetIndexFieldNames("Int1;Text2");
-    Report("sort by two fields", timer.nsecsElapsed());
+    Report("sort by two fields", timer);
 
-    timer.restart();
+    timer.Restart();
     loaded.SetFilter("(Int0 >= 100 AND Int0 < 300) OR LOWER(Text3) LIKE '%-99%'");
     loaded.SetFiltered(true);
-    Report("filter", timer.nsecsElapsed(), QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
+    Report("filter", timer, QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
     loaded.SetFiltered(false);
 
     int found = 0;
-    timer.restart();
+    timer.Restart();
     for (int i = 0; i < searches; ++i) {
         const int r = (i * 10 + (i % 2)) % rowCount; // half of them exist, half do not
         const QString text = QStringLiteral("Text 2-%1").arg((r * 7919 + 2) % 100000 + (i % 2) * 100000);
         found += loaded.FindKey({(r * 4) % 1000, text}) ? 1 : 0;
     }
-    Report("10000 key searches", timer.nsecsElapsed(), QStringLiteral(",\"found\":%1").arg(found));
+    Report("10000 key searches", timer, QStringLiteral(",\"found\":%1").arg(found));
 
-    timer.restart();
+    timer.Restart();
     for (int i = 0; i < 100; ++i)
         loaded.Locate("Code", QStringLiteral("C%1").arg(i * 997));
-    Report("100 Locate by a non-index field", timer.nsecsElapsed());
+    Report("100 Locate by a non-index field", timer);
+
+    if (arguments.contains(QStringLiteral("--instructions")))
+        ReportInstructions(application.applicationFilePath(), dir.path());
     return 0;
 }
