@@ -122,16 +122,17 @@ TRows MakeRows(int rowCount)
 // The XML form of the table, as the original platform's programs write it.
 void WriteXml(TMemDataSet& table, const QString& path)
 {
-    static const QHash<TFieldType, QString> types = {{ftWideString, "string.uni"}, {ftInteger, "i4"},
-        {ftFloat, "r8"}, {ftDateTime, "datetime"}, {ftBoolean, "boolean"}, {ftWideMemo, "bin.hex"},
-        {ftString, "string"}};
+    static const QHash<TFieldType, QString> types = {{ftWideString, "string.uni"}, {ftInteger, "i4"}, {ftFloat, "r8"},
+        {ftDateTime, "datetime"}, {ftBoolean, "boolean"}, {ftWideMemo, "bin.hex"}, {ftString, "string"}};
     auto escaped = [](const QString& text) {
         return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
     };
-    QString xml = QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
+    QString xml =
+        QStringLiteral("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
     for (int f = 0; f < table.FieldCount(); ++f) {
         const TField& field = table.Fields(f);
-        xml += QStringLiteral("<FIELD attrname=\"%1\" fieldtype=\"%2\"").arg(field.FieldName(), types[field.DataType()]);
+        xml +=
+            QStringLiteral("<FIELD attrname=\"%1\" fieldtype=\"%2\"").arg(field.FieldName(), types[field.DataType()]);
         if (field.DataType() == ftWideString)
             xml += QStringLiteral(" WIDTH=\"%1\"").arg(field.Size() * 2);
         else if (field.DataType() == ftString)
@@ -188,15 +189,16 @@ void ReportInstructions(const QString& program, const QString& folder)
         const QString out = QDir(folder).filePath(QStringLiteral("callgrind.%1").arg(steps[i]));
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(valgrind, {QStringLiteral("--tool=callgrind"), QStringLiteral("-q"), QStringLiteral("--callgrind-out-file=") + out,
-                                QStringLiteral("--toggle-collect=") + functions[i], program, QStringLiteral("--rows"),
-                                QString::number(instructionRows), QStringLiteral("--quiet-steps")});
+        run.start(valgrind,
+            {QStringLiteral("--tool=callgrind"), QStringLiteral("-q"), QStringLiteral("--callgrind-out-file=") + out,
+                QStringLiteral("--toggle-collect=") + functions[i], program, QStringLiteral("--rows"),
+                QString::number(instructionRows), QStringLiteral("--quiet-steps")});
         run.waitForFinished(-1);
         QFile profile(out);
         qint64 instructions = -1;
         if (run.exitCode() == 0 && profile.open(QIODevice::ReadOnly)) {
-            const QRegularExpression total(QStringLiteral("^(?:summary|totals): (\\d+)"),
-                QRegularExpression::MultilineOption);
+            const QRegularExpression total(
+                QStringLiteral("^(?:summary|totals): (\\d+)"), QRegularExpression::MultilineOption);
             const QRegularExpressionMatch match = total.match(QString::fromLatin1(profile.readAll()));
             if (match.hasMatch())
                 instructions = match.captured(1).toLongLong();

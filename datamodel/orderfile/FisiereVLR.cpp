@@ -2,9 +2,10 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/files/MappedFile.h"
 #include "platform/ui/UserPrompt.h"
 
-#include <QFile>
+#include <QByteArrayView>
 #include <QtEndian>
 
 #include <cmath>
@@ -43,10 +44,9 @@ public:
         const char* start = FData.constData() + FPos;
         FPos += bytes;
         if (!FWide)
-            return FromAnsi(QByteArray(start, bytes));
+            return FromAnsi(QByteArrayView(start, bytes));
         QString text(count, Qt::Uninitialized);
-        for (qint32 i = 0; i < count; ++i)
-            text[i] = QChar(qFromLittleEndian<quint16>(start + 2 * static_cast<qsizetype>(i)));
+        qFromLittleEndian<quint16>(start, count, text.data());
         return text;
     }
 
@@ -79,7 +79,9 @@ public:
         return value;
     }
 
-    QByteArray Rest() const { return FData.mid(FPos); }
+    // The bytes after those read, where they lie: the piece list of a large
+    // file is read from the file's mapping, never copied.
+    QByteArray Rest() const { return QByteArray::fromRawData(FData.constData() + FPos, Left()); }
 
 private:
     const QByteArray& FData;
@@ -129,12 +131,11 @@ bool CitesteFisierVLRDinStream(const QByteArray& data, TFisierVLR& record)
 
 bool CitesteFisierVLR(const QString& fileName, TFisierVLR& record)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFisierVLRDeteriorat(QStringLiteral("Cannot open file %1: %2").arg(fileName, file.errorString()));
-    const QByteArray data = file.readAll();
     try {
-        return CitesteFisierVLRDinStream(data, record);
+        // Mapped, not read: only what the reader touches is read, and a FIFO
+        // or a device in the folder is refused instead of blocking.
+        const TMappedFile file(fileName);
+        return CitesteFisierVLRDinStream(file.Bytes(), record);
     } catch (const Exception& error) {
         throw EFisierVLRDeteriorat(error.Message() + QStringLiteral("\r\n\r\n") + fileName);
     }

@@ -69,33 +69,50 @@ const ReverseTable& Reverse()
 
 char ToAnsiChar(QChar character) { return Reverse()(character.unicode()); }
 
-QByteArray ToAnsi(const QString& text)
+qsizetype ToAnsi(QStringView text, char* out)
 {
     const ReverseTable& reverse = Reverse();
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar unit = text.at(i);
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            out[written++] = static_cast<char>(unit);
+            continue;
+        }
         // A pair of surrogates is one character: one '?'.
-        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            bytes.append('?');
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            out[written++] = '?';
             ++i;
             continue;
         }
-        bytes.append(reverse(unit.unicode()));
+        out[written++] = reverse(unit);
     }
+    return written;
+}
+
+QByteArray ToAnsi(const QString& text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(ToAnsi(QStringView(text), bytes.data()));
     return bytes;
 }
 
-QString FromAnsi(const QByteArray& bytes)
+void FromAnsi(QByteArrayView bytes, char16_t* out)
 {
-    QString text;
-    text.resize(bytes.size());
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes.at(i));
-        out[i] = QChar(byte < 0x80 ? char16_t(byte) : kHighHalf[byte - 0x80]);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char byte = in[i];
+        out[i] = byte < 0x80 ? char16_t(byte) : kHighHalf[byte - 0x80];
     }
+}
+
+QString FromAnsi(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    FromAnsi(bytes, reinterpret_cast<char16_t*>(text.data()));
     return text;
 }
 

@@ -3,8 +3,9 @@
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/LegacyDataPacket.h"
+#include "platform/files/MappedFile.h"
 
-#include <QFile>
+#include <new>
 
 namespace vitralo {
 
@@ -23,18 +24,16 @@ bool IsKnownStart(const QByteArray& start)
     return IsBinaryDataPacket(start) || IsLegacyDataPacket(start) || IsXmlDataPacket(start);
 }
 
-// Unmaps the file's bytes when reading ends, however it ends.
-class TMappedFile {
-public:
-    TMappedFile(QFile& file, uchar* data) : FFile(file), FData(data) { }
-    TMappedFile(const TMappedFile&) = delete;
-    TMappedFile& operator=(const TMappedFile&) = delete;
-    ~TMappedFile() { FFile.unmap(FData); }
-
-private:
-    QFile& FFile;
-    uchar* FData;
-};
+TDataPacket ReadKnownPacket(const QByteArray& data)
+{
+    if (IsBinaryDataPacket(data))
+        return ReadBinaryDataPacket(data);
+    if (IsLegacyDataPacket(data))
+        return ReadLegacyDataPacket(data);
+    if (IsXmlDataPacket(data.left(startSize)))
+        return ReadXmlDataPacket(data);
+    NotAPacket();
+}
 
 } // namespace
 
@@ -46,32 +45,26 @@ QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef
 
 TDataPacket ReadDataPacket(const QByteArray& data)
 {
-    if (IsBinaryDataPacket(data))
-        return ReadBinaryDataPacket(data);
-    if (IsLegacyDataPacket(data))
-        return ReadLegacyDataPacket(data);
-    if (IsXmlDataPacket(data.left(startSize)))
-        return ReadXmlDataPacket(data);
-    NotAPacket();
+    try {
+        return ReadKnownPacket(data);
+    } catch (const std::bad_alloc&) {
+        // The readers keep within what the data can hold; this is the machine
+        // running out before that bound.
+        throw EDatabaseError(QStringLiteral("Client-dataset data is damaged: there is not enough memory to load it"));
+    }
 }
 
 TDataPacket ReadDataPacketFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    if (!IsKnownStart(file.peek(startSize)))
-        NotAPacket();
-    const qint64 size = file.size();
-    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-        const TMappedFile unmap(file, mapped);
+    try {
+        const TMappedFile file(fileName);
         // Values are copied out of the mapping as they are read.
-        return ReadDataPacket(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size));
+        if (!IsKnownStart(file.Bytes().left(startSize)))
+            NotAPacket();
+        return ReadDataPacket(file.Bytes());
+    } catch (const EFileReadError& error) {
+        throw EDatabaseError(error.Message());
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EDatabaseError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return ReadDataPacket(data);
 }
 
 } // namespace vitralo

@@ -16,9 +16,13 @@ namespace {
 
 } // namespace
 
-std::vector<std::vector<QVariant>> MergePacketChanges(std::vector<TPacketRow> rows, const std::vector<quint32>& log)
+std::vector<std::vector<QVariant>> MergePacketChanges(TPacketRows rows, const std::vector<quint32>& log)
 {
-    const size_t count = rows.size();
+    const size_t count = rows.Values.size();
+    if (log.empty() && rows.Unchanged.empty() &&
+        std::all_of(rows.Status.begin(), rows.Status.end(), [](quint8 status) { return status == 0; }))
+        return std::move(rows.Values); // current data only: nothing to merge
+
     constexpr size_t none = static_cast<size_t>(-1);
     std::vector<size_t> original(count, none);
     if (log.size() % 3 != 0)
@@ -35,11 +39,21 @@ std::vector<std::vector<QVariant>> MergePacketChanges(std::vector<TPacketRow> ro
             original[record - 1] = before - 1;
     }
     for (size_t i = 1; i < count; ++i)
-        if (original[i] == none && (rows[i].Status & packet::StatusModified) &&
-            (rows[i - 1].Status & packet::StatusOriginal))
+        if (original[i] == none && (rows.Status[i] & packet::StatusModified) &&
+            (rows.Status[i - 1] & packet::StatusOriginal))
             original[i] = i - 1;
 
-    // Values left unchanged come from the original, itself already complete.
+    // Values left unchanged come from the original, itself already complete:
+    // originals come before their versions, and the list is in record order.
+    for (const TPacketRows::TUnchanged& unchanged : rows.Unchanged) {
+        const size_t from = original[unchanged.Record];
+        if (from == none)
+            Damaged(QStringLiteral("record %1 keeps values of no original").arg(unchanged.Record + 1));
+        if (unchanged.Field >= 0) {
+            const auto field = static_cast<size_t>(unchanged.Field);
+            rows.Values[unchanged.Record][field] = rows.Values[from][field];
+        }
+    }
     std::vector<bool> superseded(count, false);
     std::vector<size_t> place(count);
     for (size_t i = 0; i < count; ++i) {
@@ -49,25 +63,17 @@ std::vector<std::vector<QVariant>> MergePacketChanges(std::vector<TPacketRow> ro
             continue;
         superseded[from] = true;
         place[i] = place[from];
-        for (size_t f = 0; f < rows[i].Unchanged.size(); ++f)
-            if (rows[i].Unchanged[f])
-                rows[i].Values[f] = rows[from].Values[f];
     }
-    for (size_t i = 0; i < count; ++i)
-        if (original[i] == none)
-            for (bool unchanged : rows[i].Unchanged)
-                if (unchanged)
-                    Damaged(QStringLiteral("record %1 keeps values of no original").arg(i + 1));
 
     std::vector<size_t> kept;
     for (size_t i = 0; i < count; ++i)
-        if (!superseded[i] && !(rows[i].Status & (packet::StatusOriginal | packet::StatusDeleted)))
+        if (!superseded[i] && !(rows.Status[i] & (packet::StatusOriginal | packet::StatusDeleted)))
             kept.push_back(i);
     std::stable_sort(kept.begin(), kept.end(), [&](size_t a, size_t b) { return place[a] < place[b]; });
     std::vector<std::vector<QVariant>> records;
     records.reserve(kept.size());
     for (size_t i : kept)
-        records.push_back(std::move(rows[i].Values));
+        records.push_back(std::move(rows.Values[i]));
     return records;
 }
 

@@ -1,13 +1,16 @@
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DataPacketChanges.h"
 #include "platform/dataset/DataPacketTypes.h"
+#include "platform/dataset/LoadBudget.h"
 #include "platform/dataset/PacketCursor.h"
 
 #include "platform/codepage/CodePage.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -28,6 +31,28 @@ struct TProperty {
 };
 using TProperties = std::map<QByteArray, TProperty>;
 
+// How the values of a field are read, decided once per field.
+enum class TValueKind : quint8 {
+    Int8,
+    Int16,
+    Int32,
+    Int64,
+    UInt8,
+    UInt16,
+    UInt32,
+    Bool8,
+    Bool16,
+    Float,
+    Bcd,
+    Date,
+    Time,
+    TimeStamp,
+    Ansi, // 8-bit text; a fixed one ends at its first zero byte
+    Wide, // UTF-16LE text; a fixed one ends at its first zero unit
+    Bytes,
+    Nested,
+};
+
 // A field as described in the packet; a nested dataset keeps its own fields.
 struct TColumn {
     QString Name;
@@ -36,6 +61,9 @@ struct TColumn {
     TFieldType Type = ftUnknown; // ftUnknown for a nested dataset, read and left out
     int Size = 0;
     std::vector<TColumn> Children;
+    TValueKind Kind = TValueKind::Nested;
+    bool Varying = false;
+    int Kept = -1; // place among the fields kept; -1 for one left out
 };
 
 QByteArray ShortName(TPacketCursor& in, const char* what)
@@ -85,6 +113,41 @@ QByteArray TextProperty(const TProperties& properties, const char* name)
     return end < 0 ? text : text.left(end);
 }
 
+TValueKind KindOf(const TColumn& column)
+{
+    const quint16 size = column.Packet.Size;
+    switch (column.Packet.Type & BaseTypeMask) {
+    case btInt:
+        return size == 1 ? TValueKind::Int8
+                         : (size == 2 ? TValueKind::Int16 : (size == 4 ? TValueKind::Int32 : TValueKind::Int64));
+    case btUInt:
+        return size == 1 ? TValueKind::UInt8 : (size == 2 ? TValueKind::UInt16 : TValueKind::UInt32);
+    case btBool:
+        return size == 1 ? TValueKind::Bool8 : TValueKind::Bool16;
+    case btFloat:
+        return TValueKind::Float;
+    case btBcd:
+        return TValueKind::Bcd;
+    case btDate:
+        return TValueKind::Date;
+    case btTime:
+        return TValueKind::Time;
+    case btTimeStamp:
+        return TValueKind::TimeStamp;
+    case btZString:
+        return TValueKind::Ansi;
+    case btUnicode:
+        return TValueKind::Wide;
+    case btBytes:
+        // Memos are always varying, so they never end at a zero.
+        if (column.Type == ftMemo)
+            return TValueKind::Ansi;
+        return column.Type == ftWideMemo ? TValueKind::Wide : TValueKind::Bytes;
+    default:
+        return TValueKind::Nested;
+    }
+}
+
 std::vector<TColumn> ReadColumns(TPacketCursor& in, int count, int depth)
 {
     if (depth > maxNesting)
@@ -112,167 +175,240 @@ std::vector<TColumn> ReadColumns(TPacketCursor& in, int count, int depth)
                             .arg(column.Packet.Type)
                             .arg(column.Packet.Size));
         }
+        column.Kind = KindOf(column);
+        column.Varying = (column.Packet.Type & Varying) != 0;
         columns.push_back(std::move(column));
     }
     return columns;
 }
 
-QDateTime TimeStampValue(TPacketCursor& in)
-{
-    const double ms = BitsDouble(in.Number<quint64>("date and time value"));
-    if (!std::isfinite(ms) || ms < 0 || ms > 4e14)
-        in.Fail(QStringLiteral("invalid date and time"));
-    const qint64 whole = std::llround(std::floor(ms));
-    const QDate date = PacketDayToDate(whole / 86400000);
-    if (!date.isValid())
-        in.Fail(QStringLiteral("invalid date and time"));
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(whole % 86400000)));
-}
-
-QByteArray VaryingBytes(TPacketCursor& in, quint16 lengthSize)
-{
-    quint32 length = 0;
-    if (lengthSize == 1)
-        length = in.Number<quint8>("value length");
-    else if (lengthSize == 2)
-        length = in.Number<quint16>("value length");
-    else
-        length = in.Number<quint32>("value length");
-    if (length > static_cast<quint64>(in.Left()))
-        in.Fail(QStringLiteral("value of %1 bytes runs past the end of the data").arg(length));
-    return in.Bytes(static_cast<qsizetype>(length), "value");
-}
-
-QString WideText(TPacketCursor& in, const QByteArray& bytes)
-{
-    if (bytes.size() % 2 != 0)
-        in.Fail(QStringLiteral("wide text of an odd byte count"));
-    QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(qFromLittleEndian<quint16>(bytes.constData() + 2 * i));
-    return text;
-}
-
-// A fixed text ends at its first zero byte.
-QByteArray FixedText(const QByteArray& bytes)
-{
-    const qsizetype end = bytes.indexOf('\0');
-    return end < 0 ? bytes : bytes.left(end);
-}
-
-void SkipRows(TPacketCursor& in, const std::vector<TColumn>& columns, int depth);
-
-QVariant ReadValue(TPacketCursor& in, const TColumn& column, int depth)
-{
-    const quint16 size = column.Packet.Size;
-    const bool varying = (column.Packet.Type & Varying) != 0;
-    switch (column.Packet.Type & BaseTypeMask) {
-    case btInt:
-        switch (size) {
-        case 1:
-            return static_cast<int>(in.Number<qint8>("integer value"));
-        case 2:
-            return static_cast<int>(in.Number<qint16>("integer value"));
-        case 4:
-            return static_cast<int>(in.Number<qint32>("integer value"));
-        default:
-            return static_cast<qlonglong>(in.Number<qint64>("integer value"));
+// Date-times met before in the same data: making a local date-time asks the
+// system for its time zone, which costs far more than reading the value.
+class TDateTimeCache {
+public:
+    template <typename Make> const QDateTime& Get(quint64 bits, Make make)
+    {
+        TSlot& slot = FSlots[(bits * 0x9E3779B97F4A7C15ull) >> (64 - slotBits)];
+        if (!slot.Used || slot.Bits != bits) {
+            slot.Value = make();
+            slot.Bits = bits;
+            slot.Used = true;
         }
-    case btUInt:
-        switch (size) {
-        case 1:
-            return static_cast<int>(in.Number<quint8>("integer value"));
-        case 2:
-            return static_cast<int>(in.Number<quint16>("integer value"));
-        default:
-            return static_cast<qlonglong>(in.Number<quint32>("integer value"));
+        return slot.Value;
+    }
+
+private:
+    static constexpr int slotBits = 8;
+    struct TSlot {
+        quint64 Bits = 0;
+        bool Used = false;
+        QDateTime Value;
+    };
+    std::array<TSlot, 1 << slotBits> FSlots;
+};
+
+// Reads the records of a packet, taking their memory from the budget.
+class TRecordReader {
+public:
+    TRecordReader(TPacketCursor& in, TLoadBudget& budget) : FIn(in), FBudget(budget) { }
+
+    // The records of the packet's own dataset, with the fields kept.
+    TPacketRows Read(const std::vector<TColumn>& columns, qint32 count, int keptCount)
+    {
+        const qsizetype flagBytes = CheckCount(columns, count);
+        FBudget.TakeRecords(count, keptCount);
+        TPacketRows rows;
+        rows.Values.reserve(static_cast<size_t>(count));
+        rows.Status.reserve(static_cast<size_t>(count));
+        for (qint32 r = 0; r < count; ++r) {
+            rows.Status.push_back(FIn.Number<quint8>("record status"));
+            const auto* flags = reinterpret_cast<const quint8*>(FIn.Take(flagBytes, "record field flags"));
+            std::vector<QVariant>& values = rows.Values.emplace_back();
+            values.reserve(static_cast<size_t>(keptCount));
+            for (size_t f = 0; f < columns.size(); ++f) {
+                const TColumn& column = columns[f];
+                switch (State(flags, f)) {
+                case ValuePresent:
+                    if (column.Kept >= 0)
+                        values.push_back(ReadValue(column, 0));
+                    else
+                        ReadValue(column, 0);
+                    break;
+                case ValueUnchanged:
+                    FBudget.Take(sizeof(TPacketRows::TUnchanged));
+                    rows.Unchanged.push_back({static_cast<size_t>(r), column.Kept});
+                    [[fallthrough]];
+                default:
+                    if (column.Kept >= 0)
+                        values.emplace_back();
+                    break;
+                }
+            }
         }
-    case btBool:
-        return size == 1 ? in.Number<quint8>("Boolean value") != 0 : in.Number<quint16>("Boolean value") != 0;
-    case btFloat: {
-        const double number = BitsDouble(in.Number<quint64>("number value"));
-        if (!std::isfinite(number))
-            in.Fail(QStringLiteral("number value is not finite"));
-        return number;
+        return rows;
     }
-    case btBcd: {
-        const QString text = BcdToDecimalText(in.Bytes(BcdSize, "decimal value"));
-        if (text.isEmpty())
-            in.Fail(QStringLiteral("invalid decimal value"));
-        return text.toDouble();
+
+private:
+    qsizetype CheckCount(const std::vector<TColumn>& columns, qint32 count) const
+    {
+        const qsizetype flagBytes = static_cast<qsizetype>((columns.size() + 3) / 4);
+        if (count < 0 || static_cast<qsizetype>(count) > FIn.Left() / (1 + flagBytes))
+            FIn.Fail(QStringLiteral("record count %1 is more than the data can hold").arg(count));
+        return flagBytes;
     }
-    case btDate: {
-        const QDate date = PacketDayToDate(in.Number<qint32>("date value"));
+    // The state of field `f`; a state that is none of the three is damage.
+    int State(const quint8* flags, size_t f) const
+    {
+        const int state = (flags[f / 4] >> (2 * (f % 4))) & 3;
+        if (state != ValuePresent && state != ValueNull && state != ValueUnchanged)
+            FIn.Fail(QStringLiteral("field state %1").arg(state));
+        return state;
+    }
+
+    // The records of a nested dataset: read whole, so that they are checked
+    // as any other, and left out.
+    void Skip(const std::vector<TColumn>& columns, int depth)
+    {
+        if (depth > maxNesting)
+            FIn.Fail(QStringLiteral("datasets nested more than %1 deep").arg(maxNesting));
+        const qint32 count = FIn.Number<qint32>("nested record count");
+        const qsizetype flagBytes = CheckCount(columns, count);
+        for (qint32 r = 0; r < count; ++r) {
+            FIn.Number<quint8>("record status");
+            const auto* flags = reinterpret_cast<const quint8*>(FIn.Take(flagBytes, "record field flags"));
+            for (size_t f = 0; f < columns.size(); ++f)
+                if (State(flags, f) == ValuePresent)
+                    ReadValue(columns[f], depth);
+        }
+    }
+
+    quint32 Length(quint16 lengthSize)
+    {
+        quint32 length = 0;
+        if (lengthSize == 1)
+            length = FIn.Number<quint8>("value length");
+        else if (lengthSize == 2)
+            length = FIn.Number<quint16>("value length");
+        else
+            length = FIn.Number<quint32>("value length");
+        if (length > static_cast<quint64>(FIn.Left()))
+            FIn.Fail(QStringLiteral("value of %1 bytes runs past the end of the data").arg(length));
+        return length;
+    }
+
+    QVariant Ansi(const TColumn& column)
+    {
+        qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
+        const char* bytes = FIn.Take(size, "text value");
+        if (!column.Varying)
+            size = qstrnlen(bytes, static_cast<size_t>(size));
+        FBudget.Take(TLoadBudget::TextCost(size));
+        QString text(size, Qt::Uninitialized);
+        FromAnsi(QByteArrayView(bytes, size), reinterpret_cast<char16_t*>(text.data()));
+        return VariantOf(std::move(text));
+    }
+
+    QVariant Wide(const TColumn& column)
+    {
+        const qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
+        if (size % 2 != 0)
+            FIn.Fail(QStringLiteral("wide text of an odd byte count"));
+        const char* bytes = FIn.Take(size, "text value");
+        qsizetype units = size / 2;
+        if (!column.Varying)
+            for (qsizetype i = 0; i < units; ++i)
+                if (bytes[2 * i] == 0 && bytes[2 * i + 1] == 0) {
+                    units = i;
+                    break;
+                }
+        FBudget.Take(TLoadBudget::TextCost(units));
+        QString text(units, Qt::Uninitialized);
+        qFromLittleEndian<quint16>(bytes, units, text.data());
+        return VariantOf(std::move(text));
+    }
+
+    QVariant TimeStamp()
+    {
+        const quint64 bits = FIn.Number<quint64>("date and time value");
+        const double ms = BitsDouble(bits);
+        if (!std::isfinite(ms) || ms < 0 || ms > 4e14)
+            FIn.Fail(QStringLiteral("invalid date and time"));
+        const qint64 whole = std::llround(std::floor(ms));
+        const QDate date = PacketDayToDate(whole / 86400000);
         if (!date.isValid())
-            in.Fail(QStringLiteral("invalid date"));
-        return date;
+            FIn.Fail(QStringLiteral("invalid date and time"));
+        return FDateTimes.Get(
+            bits, [&] { return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(whole % 86400000))); });
     }
-    case btTime: {
-        const quint32 ms = in.Number<quint32>("time value");
-        if (ms >= 86400000u)
-            in.Fail(QStringLiteral("invalid time"));
-        return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
-    }
-    case btTimeStamp:
-        return TimeStampValue(in);
-    case btZString:
-        return FromAnsi(varying ? VaryingBytes(in, size) : FixedText(in.Bytes(size, "text value")));
-    case btUnicode: {
-        QString text = WideText(in, varying ? VaryingBytes(in, size) : in.Bytes(size, "text value"));
-        if (!varying && text.indexOf(QChar(0)) >= 0)
-            text.truncate(text.indexOf(QChar(0)));
-        return text;
-    }
-    case btBytes: {
-        const QByteArray bytes = varying ? VaryingBytes(in, size) : in.Bytes(size, "bytes value");
-        if (column.Type == ftMemo)
-            return FromAnsi(bytes);
-        if (column.Type == ftWideMemo)
-            return WideText(in, bytes);
-        return bytes;
-    }
-    case btNested:
-        SkipRows(in, column.Children, depth + 1);
-        return {};
-    default:
-        in.Fail(QStringLiteral("field type %1").arg(column.Packet.Type));
-    }
-}
 
-// The records of one dataset, as stored.
-std::vector<TPacketRow> ReadRows(TPacketCursor& in, const std::vector<TColumn>& columns, qint32 count, int depth)
-{
-    const qsizetype flagBytes = static_cast<qsizetype>((columns.size() + 3) / 4);
-    if (count < 0 || static_cast<qsizetype>(count) > in.Left() / (1 + flagBytes))
-        in.Fail(QStringLiteral("record count %1 is more than the data can hold").arg(count));
-    std::vector<TPacketRow> rows;
-    rows.reserve(static_cast<size_t>(count));
-    for (qint32 r = 0; r < count; ++r) {
-        TPacketRow row;
-        row.Status = in.Number<quint8>("record status");
-        const QByteArray flags = in.Bytes(flagBytes, "record field flags");
-        row.Values.resize(columns.size());
-        row.Unchanged.resize(columns.size());
-        for (size_t f = 0; f < columns.size(); ++f) {
-            const int state = (static_cast<quint8>(flags[static_cast<qsizetype>(f / 4)]) >> (2 * (f % 4))) & 3;
-            if (state == ValuePresent)
-                row.Values[f] = ReadValue(in, columns[f], depth);
-            else if (state == ValueUnchanged)
-                row.Unchanged[f] = true;
-            else if (state != ValueNull)
-                in.Fail(QStringLiteral("field state %1").arg(state));
+    QVariant ReadValue(const TColumn& column, int depth)
+    {
+        switch (column.Kind) {
+        case TValueKind::Int8:
+            return static_cast<int>(FIn.Number<qint8>("integer value"));
+        case TValueKind::Int16:
+            return static_cast<int>(FIn.Number<qint16>("integer value"));
+        case TValueKind::Int32:
+            return static_cast<int>(FIn.Number<qint32>("integer value"));
+        case TValueKind::Int64:
+            return static_cast<qlonglong>(FIn.Number<qint64>("integer value"));
+        case TValueKind::UInt8:
+            return static_cast<int>(FIn.Number<quint8>("integer value"));
+        case TValueKind::UInt16:
+            return static_cast<int>(FIn.Number<quint16>("integer value"));
+        case TValueKind::UInt32:
+            return static_cast<qlonglong>(FIn.Number<quint32>("integer value"));
+        case TValueKind::Bool8:
+            return FIn.Number<quint8>("Boolean value") != 0;
+        case TValueKind::Bool16:
+            return FIn.Number<quint16>("Boolean value") != 0;
+        case TValueKind::Float: {
+            const double number = BitsDouble(FIn.Number<quint64>("number value"));
+            if (!std::isfinite(number))
+                FIn.Fail(QStringLiteral("number value is not finite"));
+            return number;
         }
-        rows.push_back(std::move(row));
+        case TValueKind::Bcd: {
+            const QString text = BcdToDecimalText(QByteArray::fromRawData(FIn.Take(BcdSize, "decimal value"), BcdSize));
+            if (text.isEmpty())
+                FIn.Fail(QStringLiteral("invalid decimal value"));
+            return text.toDouble();
+        }
+        case TValueKind::Date: {
+            const QDate date = PacketDayToDate(FIn.Number<qint32>("date value"));
+            if (!date.isValid())
+                FIn.Fail(QStringLiteral("invalid date"));
+            return date;
+        }
+        case TValueKind::Time: {
+            const quint32 ms = FIn.Number<quint32>("time value");
+            if (ms >= 86400000u)
+                FIn.Fail(QStringLiteral("invalid time"));
+            return QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+        }
+        case TValueKind::TimeStamp:
+            return TimeStamp();
+        case TValueKind::Ansi:
+            return Ansi(column);
+        case TValueKind::Wide:
+            return Wide(column);
+        case TValueKind::Bytes: {
+            const qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
+            const char* bytes = FIn.Take(size, "bytes value");
+            FBudget.Take(TLoadBudget::BytesCost(size));
+            return VariantOf(QByteArray(bytes, size));
+        }
+        case TValueKind::Nested:
+            Skip(column.Children, depth + 1);
+            return {};
+        }
+        return {};
     }
-    return rows;
-}
 
-void SkipRows(TPacketCursor& in, const std::vector<TColumn>& columns, int depth)
-{
-    if (depth > maxNesting)
-        in.Fail(QStringLiteral("datasets nested more than %1 deep").arg(maxNesting));
-    ReadRows(in, columns, in.Number<qint32>("nested record count"), depth);
-}
+    TPacketCursor& FIn;
+    TLoadBudget& FBudget;
+    TDateTimeCache FDateTimes;
+};
 
 std::vector<TIndexDef> Indexes(TPacketCursor& in, const TProperties& properties)
 {
@@ -335,17 +471,13 @@ TDataPacket ReadBinaryDataPacket(const QByteArray& data)
     in.Number<qint32>("packet kind");
     in.Number<quint16>("header size");
 
-    const std::vector<TColumn> columns = ReadColumns(in, fieldCount, 0);
+    std::vector<TColumn> columns = ReadColumns(in, fieldCount, 0);
+    if (columns.empty() && recordCount != 0)
+        in.Fail(QStringLiteral("records without fields")); // no program makes a table without fields
     const TProperties properties = ReadProperties(in, "dataset property count");
-    std::vector<TPacketRow> rows = ReadRows(in, columns, recordCount, 0);
-    if (in.Left() != 0)
-        in.Fail(QStringLiteral("%1 unexpected bytes after the records").arg(in.Left()));
-
     TDataPacket packet;
-    packet.Indexes = Indexes(in, properties);
-    std::vector<size_t> kept;
-    for (size_t f = 0; f < columns.size(); ++f) {
-        const TColumn& column = columns[f];
+    int kept = 0;
+    for (TColumn& column : columns) {
         if (column.Type == ftUnknown)
             continue; // a nested dataset: our tables hold none
         try {
@@ -353,15 +485,14 @@ TDataPacket ReadBinaryDataPacket(const QByteArray& data)
         } catch (const EDatabaseError& error) {
             in.Fail(error.Message());
         }
-        kept.push_back(f);
+        column.Kept = kept++;
     }
-    for (std::vector<QVariant>& values : MergePacketChanges(std::move(rows), ChangeLog(properties))) {
-        std::vector<QVariant> record;
-        record.reserve(kept.size());
-        for (size_t f : kept)
-            record.push_back(std::move(values[f]));
-        packet.Records.push_back(std::move(record));
-    }
+    TLoadBudget budget(data.size());
+    TPacketRows rows = TRecordReader(in, budget).Read(columns, recordCount, kept);
+    if (in.Left() != 0)
+        in.Fail(QStringLiteral("%1 unexpected bytes after the records").arg(in.Left()));
+    packet.Indexes = Indexes(in, properties);
+    packet.Records = MergePacketChanges(std::move(rows), ChangeLog(properties));
     return packet;
 }
 

@@ -9,21 +9,30 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vitralo {
 
 using namespace packet;
 
 namespace {
 
+// The packet's bytes, written into a buffer that grows by doubling.
 class TPacketOut {
 public:
     template <typename T> void Number(T value)
     {
-        char buffer[sizeof(T)];
-        qToLittleEndian(value, buffer);
-        FData.append(buffer, sizeof(T));
+        qToLittleEndian(value, Room(sizeof(T)));
+        FSize += sizeof(T);
     }
-    void Bytes(const QByteArray& bytes) { FData.append(bytes); }
+    void Bytes(const char* bytes, qsizetype size)
+    {
+        if (size > 0)
+            std::memcpy(Room(size), bytes, static_cast<size_t>(size));
+        FSize += size;
+    }
+    void Bytes(const QByteArray& bytes) { Bytes(bytes.constData(), bytes.size()); }
     // A name of at most 255 bytes, after its length.
     void ShortName(const QByteArray& name, const QString& what)
     {
@@ -39,10 +48,25 @@ public:
         Number<quint16>(type);
         Bytes(data);
     }
-    QByteArray& Data() { return FData; }
+    // Room for `size` more bytes at the end; Advance() keeps what was written.
+    char* Room(qsizetype size)
+    {
+        if (FSize + size > FData.size())
+            FData.resize(std::max(FSize + size, 2 * FData.size() + 4096));
+        return FData.data() + FSize;
+    }
+    void Advance(qsizetype size) { FSize += size; }
+    qsizetype Size() const { return FSize; }
+    char* At(qsizetype position) { return FData.data() + position; }
+    QByteArray Take()
+    {
+        FData.truncate(FSize);
+        return std::move(FData);
+    }
 
 private:
     QByteArray FData;
+    qsizetype FSize = 0;
 };
 
 QByteArray WidthBytes(int width)
@@ -56,26 +80,61 @@ QByteArray WidthBytes(int width)
     return {buffer, 4};
 }
 
-QByteArray Utf16(const QString& text)
+[[noreturn]] void TooLong(const QString& field)
 {
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian<quint16>(text[i].unicode(), bytes.data() + 2 * i);
-    return bytes;
+    throw EDatabaseError(QStringLiteral("The value of field '%1' is too long to be stored").arg(field));
 }
 
-void Varying(TPacketOut& out, quint16 lengthSize, const QByteArray& bytes, const QString& field)
+quint64 LengthLimit(quint16 lengthSize) { return lengthSize == 1 ? 0xFFu : (lengthSize == 2 ? 0xFFFFu : 0xFFFFFFFFu); }
+
+void Length(char* at, quint16 lengthSize, qsizetype length)
 {
-    const quint64 limit = lengthSize == 1 ? 0xFFu : (lengthSize == 2 ? 0xFFFFu : 0xFFFFFFFFu);
-    if (static_cast<quint64>(bytes.size()) > limit)
-        throw EDatabaseError(QStringLiteral("The value of field '%1' is too long to be stored").arg(field));
     if (lengthSize == 1)
-        out.Number<quint8>(static_cast<quint8>(bytes.size()));
+        *at = static_cast<char>(length);
     else if (lengthSize == 2)
-        out.Number<quint16>(static_cast<quint16>(bytes.size()));
+        qToLittleEndian<quint16>(static_cast<quint16>(length), at);
     else
-        out.Number<quint32>(static_cast<quint32>(bytes.size()));
-    out.Bytes(bytes);
+        qToLittleEndian<quint32>(static_cast<quint32>(length), at);
+}
+
+// The stored form of a value read in place, or converted when it is another.
+template <typename T> const T& Stored(const QVariant& value, QMetaType::Type type, T& converted)
+{
+    if (value.typeId() == type)
+        return *static_cast<const T*>(value.constData());
+    converted = value.value<T>();
+    return converted;
+}
+
+void Varying(TPacketOut& out, quint16 lengthSize, const char* bytes, qsizetype size, const QString& field)
+{
+    if (static_cast<quint64>(size) > LengthLimit(lengthSize))
+        TooLong(field);
+    Length(out.Room(lengthSize), lengthSize, size);
+    out.Advance(lengthSize);
+    out.Bytes(bytes, size);
+}
+
+// 8-bit text, converted straight into the packet.
+void AnsiText(TPacketOut& out, quint16 lengthSize, const QString& text, const QString& field)
+{
+    char* room = out.Room(lengthSize + text.size());
+    const qsizetype size = ToAnsi(QStringView(text), room + lengthSize);
+    if (static_cast<quint64>(size) > LengthLimit(lengthSize))
+        TooLong(field);
+    Length(room, lengthSize, size);
+    out.Advance(lengthSize + size);
+}
+
+void WideText(TPacketOut& out, quint16 lengthSize, const QString& text, const QString& field)
+{
+    const qsizetype size = 2 * text.size();
+    if (static_cast<quint64>(size) > LengthLimit(lengthSize))
+        TooLong(field);
+    char* room = out.Room(lengthSize + size);
+    Length(room, lengthSize, size);
+    qToLittleEndian<quint16>(text.utf16(), text.size(), room + lengthSize);
+    out.Advance(lengthSize + size);
 }
 
 qint32 PacketDay(const QDate& date, const QString& field)
@@ -89,17 +148,24 @@ void WriteValue(TPacketOut& out, const TFieldDef& def, const TPacketFieldType& t
 {
     switch (def.DataType) {
     case ftString:
-    case ftMemo:
-        Varying(out, type.Size, ToAnsi(value.toString()), def.Name);
+    case ftMemo: {
+        QString converted;
+        AnsiText(out, type.Size, Stored(value, QMetaType::QString, converted), def.Name);
         break;
+    }
     case ftWideString:
-    case ftWideMemo:
-        Varying(out, type.Size, Utf16(value.toString()), def.Name);
+    case ftWideMemo: {
+        QString converted;
+        WideText(out, type.Size, Stored(value, QMetaType::QString, converted), def.Name);
         break;
+    }
     case ftBlob:
-    case ftBytes:
-        Varying(out, type.Size, value.toByteArray(), def.Name);
+    case ftBytes: {
+        QByteArray converted;
+        const QByteArray& bytes = Stored(value, QMetaType::QByteArray, converted);
+        Varying(out, type.Size, bytes.constData(), bytes.size(), def.Name);
         break;
+    }
     case ftSmallint:
         out.Number<qint16>(static_cast<qint16>(value.toInt()));
         break;
@@ -135,7 +201,8 @@ void WriteValue(TPacketOut& out, const TFieldDef& def, const TPacketFieldType& t
         break;
     case ftDateTime:
     case ftTimeStamp: {
-        const QDateTime dateTime = value.toDateTime();
+        QDateTime converted;
+        const QDateTime& dateTime = Stored(value, QMetaType::QDateTime, converted);
         const double ms = static_cast<double>(PacketDay(dateTime.date(), def.Name)) * 86400000.0 +
             static_cast<double>(dateTime.time().msecsSinceStartOfDay());
         out.Number<quint64>(DoubleBits(ms));
@@ -154,7 +221,7 @@ QByteArray WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIn
     if (fields.Count() > 0xFFFF)
         throw EDatabaseError(QStringLiteral("A client-dataset file holds at most 65535 fields"));
     TPacketOut out;
-    out.Bytes(QByteArray(Signature, sizeof Signature));
+    out.Bytes(Signature, sizeof Signature);
     out.Number<qint32>(PacketVersion);
     out.Number<qint32>(EngineVersion);
     out.Number<quint16>(static_cast<quint16>(fields.Count()));
@@ -195,24 +262,26 @@ QByteArray WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIn
             throw EDatabaseError(QStringLiteral("The index definitions are too long to be stored"));
         out.Property(IndexesProperty, btZString, data);
     }
-    const qsizetype headerSize = out.Data().size();
-    qToLittleEndian<quint16>(static_cast<quint16>(qMin<qsizetype>(headerSize, 0xFFFF)), out.Data().data() + 22);
+    const qsizetype headerSize = out.Size();
+    qToLittleEndian<quint16>(static_cast<quint16>(qMin<qsizetype>(headerSize, 0xFFFF)), out.At(22));
 
-    const qsizetype flagBytes = (fields.Count() + 3) / 4;
-    QByteArray flags;
+    const int fieldCount = fields.Count();
+    const qsizetype flagBytes = (fieldCount + 3) / 4;
     for (int r = 0; r < recordCount; ++r) {
         const std::vector<QVariant>& values = record(r);
-        out.Number<quint8>(0); // unchanged record
-        flags.fill('\0', flagBytes);
-        for (int f = 0; f < fields.Count(); ++f)
-            if (static_cast<size_t>(f) >= values.size() || !values[static_cast<size_t>(f)].isValid())
-                flags[f / 4] = static_cast<char>(flags[f / 4] | (ValueNull << (2 * (f % 4))));
-        out.Bytes(flags);
-        for (int f = 0; f < fields.Count() && static_cast<size_t>(f) < values.size(); ++f)
+        const int present = std::min(fieldCount, static_cast<int>(values.size()));
+        char* flags = out.Room(1 + flagBytes);
+        flags[0] = 0; // unchanged record
+        std::memset(flags + 1, 0, static_cast<size_t>(flagBytes));
+        for (int f = 0; f < fieldCount; ++f)
+            if (f >= present || !values[static_cast<size_t>(f)].isValid())
+                flags[1 + f / 4] = static_cast<char>(flags[1 + f / 4] | (ValueNull << (2 * (f % 4))));
+        out.Advance(1 + flagBytes);
+        for (int f = 0; f < present; ++f)
             if (values[static_cast<size_t>(f)].isValid())
                 WriteValue(out, fields[f], types[static_cast<size_t>(f)], values[static_cast<size_t>(f)]);
     }
-    return out.Data();
+    return out.Take();
 }
 
 } // namespace vitralo

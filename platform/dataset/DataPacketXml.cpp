@@ -2,12 +2,17 @@
 #include "platform/dataset/DataPacketChanges.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/FieldValue.h"
+#include "platform/dataset/LoadBudget.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <type_traits>
 
 namespace vitralo {
 
@@ -88,6 +93,117 @@ QTime XmlTime(const QString& text)
     return ok && ms >= 0 && ms < 1000 ? time.addMSecs(ms) : QTime();
 }
 
+// Fast readings of the plain forms packets write; anything else goes the
+// general way, which gives the same results and the same refusals.
+bool IsDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+int Digits(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i)
+        value = value * 10 + (text[i].unicode() - '0');
+    return value;
+}
+
+bool AllDigits(QStringView text, qsizetype from, qsizetype count)
+{
+    if (text.size() < from + count)
+        return false;
+    for (qsizetype i = from; i < from + count; ++i)
+        if (!IsDigit(text[i]))
+            return false;
+    return true;
+}
+
+// "yyyyMMdd" and nothing more; invalid otherwise.
+QDate PlainDate(QStringView text)
+{
+    if (text.size() != 8 || !AllDigits(text, 0, 8))
+        return {};
+    return QDate(Digits(text, 0, 4), Digits(text, 4, 2), Digits(text, 6, 2));
+}
+
+// "hh:mm:ss" with up to three digits of milliseconds after it; invalid otherwise.
+QTime PlainTime(QStringView text)
+{
+    if (text.size() < 8 || text.size() > 11 || !AllDigits(text, 0, 2) || text[2] != u':' || !AllDigits(text, 3, 2) ||
+        text[5] != u':' || !AllDigits(text, 6, 2) || !AllDigits(text, 8, text.size() - 8))
+        return {};
+    const QTime time(Digits(text, 0, 2), Digits(text, 3, 2), Digits(text, 6, 2));
+    return time.isValid() ? time.addMSecs(Digits(text, 8, text.size() - 8)) : QTime();
+}
+
+// A number of only digits, '-', '.' and exponent letters, read whole.
+template <typename T> bool PlainNumber(QStringView text, T& value)
+{
+    char ascii[64];
+    if (text.isEmpty() || text.size() >= qsizetype(sizeof ascii))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '-' || (std::is_floating_point_v<T> && (c == '.' || c == 'e' || c == 'E'));
+        if (!allowed)
+            return false;
+        ascii[i] = static_cast<char>(c);
+    }
+    const char* end = ascii + text.size();
+    const auto [stop, error] = std::from_chars(ascii, end, value);
+    if constexpr (std::is_floating_point_v<T>)
+        return error == std::errc() && stop == end && std::isfinite(value);
+    else
+        return error == std::errc() && stop == end;
+}
+
+QVariant PlainValue(const TXmlColumn& column, QStringView text)
+{
+    switch (column.Type) {
+    case ftDate:
+        if (const QDate date = PlainDate(text); date.isValid())
+            return date;
+        break;
+    case ftTime:
+        if (const QTime time = PlainTime(text); time.isValid())
+            return time;
+        break;
+    case ftDateTime:
+    case ftTimeStamp: {
+        const qsizetype t = text.indexOf(u'T');
+        const QDate date = PlainDate(t < 0 ? text : text.left(t));
+        const QTime time = t < 0 ? QTime(0, 0) : PlainTime(text.mid(t + 1));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time);
+        break;
+    }
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: {
+        long long number = 0;
+        if (PlainNumber(text, number) && number >= INT_MIN && number <= INT_MAX)
+            return static_cast<int>(number);
+        break;
+    }
+    case ftLargeint: {
+        long long number = 0;
+        if (PlainNumber(text, number))
+            return static_cast<qlonglong>(number);
+        break;
+    }
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: {
+        double number = 0;
+        if (PlainNumber(text, number))
+            return number;
+        break;
+    }
+    default:
+        break;
+    }
+    return {};
+}
+
 QVariant XmlValue(const QXmlStreamReader& xml, const TXmlColumn& column, const QString& text)
 {
     QVariant value;
@@ -141,7 +257,7 @@ QVariant XmlValue(const QXmlStreamReader& xml, const TXmlColumn& column, const Q
 
 class TXmlPacketReader {
 public:
-    explicit TXmlPacketReader(const QByteArray& data) : FData(data) { }
+    explicit TXmlPacketReader(const QByteArray& data) : FData(data), FBudget(data.size()) { }
 
     TDataPacket Read()
     {
@@ -149,33 +265,29 @@ public:
             Damaged(FXml, QStringLiteral("not a data packet"));
         std::vector<TXmlColumn> columns;
         std::vector<quint32> log;
-        std::vector<TPacketRow> rows;
+        TPacketRows rows;
         while (NextChild()) {
             if (FXml.name() == QLatin1String("METADATA"))
                 ReadMetadata(columns, log, 0);
             else if (FXml.name() == QLatin1String("ROWDATA"))
-                rows = ReadRows(columns);
+                ReadRows(columns, rows);
             else
                 Skip();
         }
         TDataPacket packet;
-        std::vector<size_t> kept;
-        for (size_t f = 0; f < columns.size(); ++f) {
-            if (columns[f].Type == ftUnknown)
+        for (const TXmlColumn& column : columns) {
+            if (column.Type == ftUnknown)
                 continue;
             try {
-                packet.Fields.Add(columns[f].Name, columns[f].Type, columns[f].Size, columns[f].Required);
+                packet.Fields.Add(column.Name, column.Type, column.Size, column.Required);
             } catch (const EDatabaseError& error) {
                 Damaged(FXml, error.Message());
             }
-            kept.push_back(f);
         }
-        for (std::vector<QVariant>& values : MergePacketChanges(std::move(rows), log)) {
-            std::vector<QVariant> record;
-            for (size_t f : kept)
-                record.push_back(std::move(values[f]));
-            packet.Records.push_back(std::move(record));
-        }
+        packet.Records = MergePacketChanges(std::move(rows), log);
+        // Rows read before a later METADATA lack its fields: those are Null.
+        for (std::vector<QVariant>& record : packet.Records)
+            record.resize(static_cast<size_t>(packet.Fields.Count()));
         return packet;
     }
 
@@ -280,41 +392,76 @@ private:
         return column;
     }
 
-    std::vector<TPacketRow> ReadRows(const std::vector<TXmlColumn>& columns)
+    // The rows of ROWDATA, each with a value or Null for every field kept.
+    void ReadRows(const std::vector<TXmlColumn>& columns, TPacketRows& rows)
     {
-        std::vector<TPacketRow> rows;
+        // Place of every kept field among the kept ones, and its column by name.
+        std::vector<int> kept(columns.size(), -1);
+        QHash<QString, size_t> byName;
+        int keptCount = 0;
+        for (size_t f = 0; f < columns.size(); ++f) {
+            if (columns[f].Type == ftUnknown)
+                continue;
+            kept[f] = keptCount++;
+            byName.insert(columns[f].Name, f);
+        }
+        std::vector<bool> given(columns.size());
         while (NextChild()) {
             if (FXml.name() != QLatin1String("ROW")) {
                 Skip();
                 continue;
             }
+            FBudget.TakeRecords(1, keptCount);
             const QXmlStreamAttributes attributes = FXml.attributes();
-            TPacketRow row;
             bool ok = true;
             const QStringView state = attributes.value(QLatin1String("RowState"));
-            row.Status = state.isEmpty() ? 0 : static_cast<quint8>(state.toUInt(&ok));
+            const quint8 status = state.isEmpty() ? 0 : static_cast<quint8>(state.toUInt(&ok));
             if (!ok)
                 Damaged(FXml, QStringLiteral("row state '%1'").arg(state.left(20)));
-            const bool change = (row.Status & packet::StatusModified) != 0;
-            row.Values.resize(columns.size());
-            row.Unchanged.resize(columns.size());
-            for (size_t f = 0; f < columns.size(); ++f) {
-                if (columns[f].Type == ftUnknown)
-                    continue;
-                if (!attributes.hasAttribute(columns[f].Name))
-                    row.Unchanged[f] = change; // otherwise Null
-                else
-                    row.Values[f] = XmlValue(FXml, columns[f], attributes.value(columns[f].Name).toString());
+            std::vector<QVariant>& values = rows.Values.emplace_back(static_cast<size_t>(keptCount));
+            rows.Status.push_back(status);
+            std::fill(given.begin(), given.end(), false);
+            // Attributes come in field order as a rule: the next field is tried first.
+            size_t next = 0;
+            for (const QXmlStreamAttribute& attribute : attributes) {
+                const QStringView name = attribute.qualifiedName();
+                size_t f = next;
+                if (f >= columns.size() || kept[f] < 0 || columns[f].Name != name) {
+                    const auto found = byName.constFind(QString::fromRawData(name.data(), name.size()));
+                    if (found == byName.constEnd())
+                        continue;
+                    f = *found;
+                }
+                next = f + 1;
+                given[f] = true;
+                values[static_cast<size_t>(kept[f])] = Value(columns[f], attribute.value());
             }
+            if (status & packet::StatusModified)
+                for (size_t f = 0; f < columns.size(); ++f)
+                    if (kept[f] >= 0 && !given[f]) {
+                        FBudget.Take(sizeof(TPacketRows::TUnchanged));
+                        rows.Unchanged.push_back({rows.Values.size() - 1, kept[f]});
+                    }
             Skip(); // nested rows are read and left out
-            rows.push_back(std::move(row));
         }
-        return rows;
+    }
+
+    QVariant Value(const TXmlColumn& column, QStringView text)
+    {
+        if (IsTextFieldType(column.Type)) {
+            FBudget.Take(TLoadBudget::TextCost(text.size()));
+            return VariantOf(text.toString());
+        }
+        if (column.Type == ftBlob || column.Type == ftBytes)
+            FBudget.Take(TLoadBudget::BytesCost(text.size()));
+        QVariant value = PlainValue(column, text);
+        return value.isValid() ? value : XmlValue(FXml, column, text.toString());
     }
 
     const QByteArray& FData;
     qsizetype FFed = 0;
     QXmlStreamReader FXml;
+    TLoadBudget FBudget;
 };
 
 } // namespace

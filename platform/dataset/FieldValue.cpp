@@ -170,12 +170,61 @@ QString ToText(TFieldType type, const QVariant& value)
     return FieldValueText(value);
 }
 
+// The value when it already is in the stored form of the type, as nearly
+// every value a program or a file gives is; invalid otherwise.
+QVariant AlreadyStored(TFieldType type, int size, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        if (type == ftMemo || type == ftWideMemo)
+            return value;
+        if ((type == ftString || type == ftWideString) &&
+            (size <= 0 || static_cast<const QString*>(value.constData())->size() <= size))
+            return value;
+        break;
+    case QMetaType::Int:
+        if (type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc)
+            return value;
+        break;
+    case QMetaType::LongLong:
+        if (type == ftLargeint)
+            return value;
+        break;
+    case QMetaType::Bool:
+        if (type == ftBoolean)
+            return value;
+        break;
+    case QMetaType::Double:
+        if (type == ftFloat || type == ftCurrency || type == ftBCD)
+            return value;
+        break;
+    case QMetaType::QDate:
+        if (type == ftDate)
+            return value;
+        break;
+    case QMetaType::QDateTime:
+        if ((type == ftDateTime || type == ftTimeStamp) &&
+            static_cast<const QDateTime*>(value.constData())->timeSpec() == Qt::LocalTime)
+            return value;
+        break;
+    case QMetaType::QByteArray:
+        if ((type == ftBlob || type == ftBytes) && !static_cast<const QByteArray*>(value.constData())->isEmpty())
+            return value;
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
 {
     if (IsNullValue(value))
         return {};
+    if (QVariant stored = AlreadyStored(type, size, value); stored.isValid())
+        return stored;
     const bool isText = value.typeId() == QMetaType::QString;
     if (!IsTextFieldType(type) && isText && value.toString().isEmpty())
         return {};

@@ -1,6 +1,7 @@
 #include "platform/dataset/LegacyDataPacket.h"
 
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/LoadBudget.h"
 #include "platform/dataset/PacketCursor.h"
 
 #include <QtEndian>
@@ -84,17 +85,17 @@ private:
 
 using Reader = TPacketCursor;
 
-QByteArray Blob(Reader& in, const char* what, quint32 limit = 0xFFFFFFFFu)
+QByteArrayView BlobView(Reader& in, const char* what, quint32 limit = 0xFFFFFFFFu)
 {
     const quint32 size = in.Number<quint32>(what);
     if (size > limit)
         in.Fail(QStringLiteral("%1 is too long").arg(QLatin1String(what)));
-    return in.Bytes(static_cast<qsizetype>(size), what);
+    return {in.Take(static_cast<qsizetype>(size), what), static_cast<qsizetype>(size)};
 }
 
 QString Text(Reader& in, const char* what, quint32 limit = 0xFFFFFFFFu)
 {
-    return QString::fromUtf8(Blob(in, what, limit));
+    return QString::fromUtf8(BlobView(in, what, limit));
 }
 
 void WriteValue(Writer& out, TFieldType type, const QVariant& value)
@@ -147,14 +148,17 @@ void WriteValue(Writer& out, TFieldType type, const QVariant& value)
 
 QDate DateFromJulianDay(qint64 day);
 
-QVariant ReadValue(Reader& in, TFieldType type)
+QVariant ReadValue(Reader& in, TFieldType type, TLoadBudget& budget)
 {
     switch (type) {
     case ftString:
     case ftWideString:
     case ftMemo:
-    case ftWideMemo:
-        return Text(in, "text value");
+    case ftWideMemo: {
+        const QByteArrayView bytes = BlobView(in, "text value");
+        budget.Take(TLoadBudget::TextCost(bytes.size()));
+        return QString::fromUtf8(bytes);
+    }
     case ftSmallint:
     case ftInteger:
     case ftWord:
@@ -193,8 +197,11 @@ QVariant ReadValue(Reader& in, TFieldType type)
         return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
     }
     case ftBlob:
-    case ftBytes:
-        return Blob(in, "blob value");
+    case ftBytes: {
+        const QByteArrayView bytes = BlobView(in, "blob value");
+        budget.Take(TLoadBudget::BytesCost(bytes.size()));
+        return bytes.toByteArray();
+    }
     case ftUnknown:
         break;
     }
@@ -321,6 +328,8 @@ TDataPacket ReadLegacyDataPacket(const QByteArray& data)
     const quint32 recordCount = in.Count<quint32>("record count", bitmapSize);
     if (types.empty() && recordCount != 0)
         in.Fail(QStringLiteral("records without fields"));
+    TLoadBudget budget(data.size());
+    budget.TakeRecords(recordCount, static_cast<qint64>(types.size()));
     packet.Records.reserve(recordCount);
     for (quint32 r = 0; r < recordCount; ++r) {
         in.Need(bitmapSize, "null flags");
@@ -332,7 +341,7 @@ TDataPacket ReadLegacyDataPacket(const QByteArray& data)
         for (size_t f = 0; f < types.size(); ++f) {
             const bool isNull = (static_cast<quint8>(bitmap[static_cast<qsizetype>(f / 8)]) >> (f % 8)) & 1;
             if (!isNull)
-                values[f] = ReadValue(in, types[f]);
+                values[f] = ReadValue(in, types[f], budget);
         }
         packet.Records.push_back(std::move(values));
     }

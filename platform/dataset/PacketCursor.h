@@ -38,10 +38,12 @@ public:
         return value;
     }
     // `size` bytes, copied out of the data.
-    QByteArray Bytes(qsizetype size, const char* what)
+    QByteArray Bytes(qsizetype size, const char* what) { return QByteArray(Take(size, what), size); }
+    // `size` bytes where they lie in the data, which outlives the cursor.
+    const char* Take(qsizetype size, const char* what)
     {
         Need(size, what);
-        QByteArray bytes(FData.constData() + FPos, size);
+        const char* bytes = FData.constData() + FPos;
         FPos += size;
         return bytes;
     }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace vitralo::testing {
 namespace {
@@ -42,6 +44,38 @@ TEST(ExternalOrders, ReadableOrderFilesOfAnyCaseAreListedBrokenOnesLeftOut)
     lista.LoadFromBytes(comenzi[1].Lista);
     EXPECT_EQ(lista.RecordCount(), 2);
     EXPECT_EQ(lista.FieldByName("Descriere").AsString(), "P1");
+}
+
+TEST(ExternalOrders, FilesThatAreNoOrdersAreLeftOutWithoutReadingThemWhole)
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    Write(dir.filePath("buna.vlr"), ComandaExternaVLR("Pop", "42"));
+    // Nobody writes to it: a plain read would wait forever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.vlr")).constData(), 0600), 0);
+    // A header and 2 GB of zeros, sparse: the order's texts are empty and the
+    // piece list is no client dataset.
+    QFile sparse(dir.filePath("mare.vlr"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    sparse.write(TVLRBytes(false).Text("VitraloRecords 01").Data());
+    ASSERT_TRUE(sparse.resize(qint64(2) << 30));
+    sparse.close();
+    // 260 KB whose piece list would take gigabytes: 10,000 rows of 5,000 Null fields.
+    QByteArray rows = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+    for (int f = 0; f < 5000; ++f)
+        rows += "<FIELD attrname=\"F" + QByteArray::number(f) + "\" fieldtype=\"i4\"/>";
+    rows += "</FIELDS></METADATA><ROWDATA>" + QByteArray("<ROW/>").repeated(10000) + "</ROWDATA></DATAPACKET>";
+    Write(dir.filePath("ostila.vlr"),
+        TVLRBytes(false).Text("VitraloRecords 01").Text("X").Text("1").Text("").Date(1).Text("").Raw(rows).Data());
+
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss;
+    const std::vector<TComandaExterna> comenzi = ComenziExterneDinDosar(folder.path());
+    ASSERT_EQ(comenzi.size(), 1U);
+    EXPECT_EQ(comenzi[0].NumeFisier, "buna.vlr");
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT((usage.ru_maxrss - before) / 1024, 200);
 }
 
 TEST(ExternalOrders, FolderWithoutOrderFilesOrMissingGivesNothing)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/errors/Exceptions.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace vitralo {
+
+// A file that cannot be read: missing, not a regular file, unreadable.
+class EFileReadError : public EDoNotSendException {
+public:
+    using EDoNotSendException::EDoNotSendException;
+};
+
+// Raises EFileReadError ("... nu este un fisier obisnuit ...") unless the
+// path names a regular file (links followed): a FIFO would block a read
+// forever, a device may never end, a folder holds no data.
+void CheckRegularFile(const QString& fileName);
+
+// The bytes of a regular file, mapped read-only rather than copied, so that
+// only the pages a reader touches are read. Anything but a regular file is
+// refused before it is opened for reading, with the message of
+// CheckRegularFile; a file that cannot be opened or read raises
+// EFileReadError with the platform's "Cannot open file ..." text.
+class TMappedFile {
+public:
+    explicit TMappedFile(const QString& fileName);
+    ~TMappedFile();
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+
+    // The file's bytes; valid while this object lives.
+    const QByteArray& Bytes() const { return FBytes; }
+
+private:
+    QFile FFile;
+    uchar* FMapped = nullptr;
+    QByteArray FBytes;
+};
+
+} // namespace vitralo

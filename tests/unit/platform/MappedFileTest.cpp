@@ -1,0 +1,74 @@
+#include "platform/files/MappedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace vitralo;
+
+namespace {
+
+QString Written(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+// The message a path is refused with, by the reader or by the check alone;
+// empty when it is accepted.
+QString Refusal(const QString& path, bool mapped)
+{
+    try {
+        if (mapped)
+            TMappedFile file(path);
+        else
+            CheckRegularFile(path);
+    } catch (const EFileReadError& error) {
+        return error.Message();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(MappedFile, RegularFilesAreMappedWhole)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes("VitraloRecords\0 01", 18);
+    const QString path = Written(dir, "comanda.vlr", bytes);
+    ASSERT_TRUE(QFile::link(path, dir.filePath("legatura.vlr")));
+    EXPECT_EQ(TMappedFile(path).Bytes(), bytes);
+    EXPECT_EQ(TMappedFile(dir.filePath("legatura.vlr")).Bytes(), bytes); // links are followed
+    EXPECT_TRUE(TMappedFile(Written(dir, "gol.vlr", {})).Bytes().isEmpty());
+    EXPECT_EQ(Refusal(path, false), QString());
+}
+
+TEST(MappedFile, AnythingButARegularFileIsRefusedWithoutBlocking)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.vlr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("dosar.cds"));
+    // Nobody writes to the FIFO: opening it for a plain read would wait forever.
+    for (const QString& path : {fifo, dir.filePath("dosar.cds"), QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(path.toStdString());
+        for (const bool mapped : {true, false})
+            EXPECT_EQ(Refusal(path, mapped),
+                "\"" + path +
+                    "\" nu este un fisier obisnuit (este un dosar, un FIFO sau un dispozitiv) si nu poate fi citit.");
+    }
+}
+
+TEST(MappedFile, AMissingFileGivesThePlatformsOpenError)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("lipsa.cds");
+    for (const bool mapped : {true, false})
+        EXPECT_TRUE(Refusal(path, mapped).startsWith("Cannot open file \"" + path + "\". ")) << mapped;
+}
