@@ -3,6 +3,7 @@
 #include "app/archive/FormProgress.h"
 #include "app/startup/ApplicationContext.h"
 #include "datamodel/archive/DataArchive.h"
+#include "datamodel/archive/SchimbDosare.h"
 #include "shared/product/DataFolders.h"
 
 #include <QDir>
@@ -24,6 +25,27 @@ QString BazaRelativa(TApplicationContext& context)
 
 QString Motiv(const std::exception& error) { return QString::fromStdString(error.what()); }
 
+void SpuneEroare(TApplicationContext& context, const std::exception& error)
+{
+    context.Prompt().Ask(QStringLiteral("Eroare la Dezarhivare!") + QStringLiteral("\r\n") + Motiv(error), {},
+        TMsgIcon::Error, TMsgButtons::OK);
+}
+
+// After a restore that changed nothing. False, the user told, when the data
+// cannot be opened again and the program must end.
+bool Reconecteaza(TApplicationContext& context)
+{
+    try {
+        context.Sql().ucVL.Connect();
+        return true;
+    } catch (const std::exception& error) {
+        context.Prompt().Ask(QStringLiteral("Baza de date nu a putut fi deschisă din nou. Programul se va închide.") +
+                QStringLiteral("\r\n") + Motiv(error),
+            {}, TMsgIcon::Error, TMsgButtons::OK);
+        return false;
+    }
+}
+
 } // namespace
 
 void Arhiveazabazadedate(TApplicationContext& context, QWidget* parent)
@@ -38,7 +60,7 @@ void Arhiveazabazadedate(TApplicationContext& context, QWidget* parent)
     try {
         TSurseArhiva surse {DataRoot5(), context.Sql().CaleBazaSQLite(), {}};
         if (!surse.BazaLive.isEmpty())
-            surse.Snapshot = context.Sql().SnapshotBazaSQLite();
+            surse.Snapshot = context.Sql().SnapshotBazaSQLite(DataRoot5());
         CreeazaArhivaDate(fisier, surse, [&progres](int percent) { progres.AfiseazaProgres(percent); });
     } catch (const std::exception& error) {
         progres.hide();
@@ -47,8 +69,8 @@ void Arhiveazabazadedate(TApplicationContext& context, QWidget* parent)
     }
 }
 
-bool Incarcadatedinarhiva(
-    TApplicationContext& context, QWidget* parent, const std::function<void()>& elibereazaInstanta)
+bool Incarcadatedinarhiva(TApplicationContext& context, QWidget* parent,
+    const std::function<void()>& elibereazaInstanta, const TDiscArhiva& disc)
 {
     if (context.Prompt().Ask(QStringLiteral("Actuala baza de date (stoc, comenzi, rapoarte, etc.) se va pierde. "
                                             "Continuati?"),
@@ -60,7 +82,7 @@ bool Incarcadatedinarhiva(
         return false;
     const QString bazaRelativa = BazaRelativa(context);
     // Checked before anything is closed: a bad archive changes nothing.
-    const QString motiv = VerificaArhivaDate(*fisier, bazaRelativa);
+    const QString motiv = VerificaArhivaDate(*fisier, bazaRelativa, disc);
     if (!motiv.isEmpty()) {
         context.Prompt().Ask(motiv, {}, TMsgIcon::Error, TMsgButtons::OK);
         return false;
@@ -71,13 +93,17 @@ bool Incarcadatedinarhiva(
     context.Sql().ucVL.Disconnect();
     try {
         RestaureazaArhivaDate(
-            *fisier, DataRoot5(), bazaRelativa, [&progres](int percent) { progres.AfiseazaProgres(percent); });
+            *fisier, DataRoot5(), bazaRelativa, [&progres](int percent) { progres.AfiseazaProgres(percent); }, disc);
+    } catch (const ERestaurareNeterminata& error) {
+        // The old data waits, whole, beside the data folders: opening the
+        // database now would start on an empty one. The next start puts it back.
+        progres.hide();
+        SpuneEroare(context, error);
+        return true;
     } catch (const std::exception& error) {
         progres.hide();
-        context.Sql().ucVL.Connect();
-        context.Prompt().Ask(QStringLiteral("Eroare la Dezarhivare!") + QStringLiteral("\r\n") + Motiv(error), {},
-            TMsgIcon::Error, TMsgButtons::OK);
-        return false;
+        SpuneEroare(context, error);
+        return !Reconecteaza(context);
     }
     progres.hide();
     context.Prompt().Ask(
@@ -86,6 +112,20 @@ bool Incarcadatedinarhiva(
         elibereazaInstanta();
     context.Shell().RestartProgram();
     return true;
+}
+
+bool RecupereazaRestaurareLaPornire(const QString& dataRoot, IUserPrompt& prompt)
+{
+    try {
+        RecupereazaRestaurareIntrerupta(dataRoot);
+        return true;
+    } catch (const std::exception& error) {
+        prompt.Ask(QStringLiteral("O restaurare din arhivă a fost întreruptă și nu a putut fi anulată.") +
+                QStringLiteral("\r\n") + Motiv(error) + QStringLiteral("\r\n") +
+                QStringLiteral("Programul se va închide fără să modifice datele."),
+            {}, TMsgIcon::Error, TMsgButtons::OK);
+        return false;
+    }
 }
 
 } // namespace vitralo

@@ -1,5 +1,6 @@
 #include "app/startup/ProgramVitralo.h"
 
+#include "app/archive/ArchiveCommands.h"
 #include "app/mainwindow/AreaCommands.h"
 #include "app/messages/FormListaMesajeVL.h"
 #include "app/settings/FormSetariVL.h"
@@ -36,6 +37,8 @@ bool TProgramVitralo::Porneste()
     // Before the database is touched, so that two first starts never create
     // or migrate it twice.
     if (!VerificaInstantaUnica())
+        return false;
+    if (!RecupereazaRestaurareLaPornire(DataRoot5(), FContext.Prompt()))
         return false;
 
     FMain = std::make_unique<TMain>(FContext, FOptiuni);

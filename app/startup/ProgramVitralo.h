@@ -23,8 +23,8 @@ public:
 
     // Everything up to the message loop. False when the program ends at once:
     // another instance runs (it was asked to come to the front, and this one
-    // touched neither the database nor an ini file), connecting or the login
-    // gave up.
+    // touched neither the database nor an ini file), a restore interrupted
+    // earlier could not be undone, connecting or the login gave up.
     bool Porneste();
 
     TMain* Main() const { return FMain.get(); }

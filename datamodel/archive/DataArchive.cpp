@@ -1,5 +1,6 @@
 #include "datamodel/archive/DataArchive.h"
 
+#include "datamodel/archive/SchimbDosare.h"
 #include "platform/errors/Exception.h"
 #include "shared/archive/PXZipFile.h"
 #include "shared/utils/FileUtils.h"
@@ -11,6 +12,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace vitralo {
 
@@ -56,6 +61,88 @@ bool BazaIntreaga(const QString& file)
     return ok;
 }
 
+// Deletes a file or folder of ours when the scope ends, however it ends.
+class TStergeLaSfarsit {
+public:
+    explicit TStergeLaSfarsit(QString path) : FPath(std::move(path)) { }
+    TStergeLaSfarsit(const TStergeLaSfarsit&) = delete;
+    TStergeLaSfarsit& operator=(const TStergeLaSfarsit&) = delete;
+    ~TStergeLaSfarsit()
+    {
+        if (FPath.isEmpty())
+            return;
+        if (QFileInfo(FPath).isDir())
+            QDir(FPath).removeRecursively();
+        else
+            QFile::remove(FPath);
+    }
+
+private:
+    QString FPath;
+};
+
+// Room kept free beyond the files themselves, so that the database can still
+// work once it is opened again, and the block a file takes at the least.
+constexpr std::uint64_t RezervaDisc = std::uint64_t(16) << 20;
+constexpr std::uint64_t BlocDisc = 4096;
+constexpr std::uint64_t Mebi = std::uint64_t(1) << 20;
+
+std::uint64_t AdunaSaturat(std::uint64_t a, std::uint64_t b)
+{
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// Raises, before anything is written, when files of these sizes (as an
+// archive's directory states them; extraction holds each entry to it) do
+// not fit on the disk of the folder.
+void VerificaSpatiu(const std::vector<std::uint64_t>& marimi, const QString& folder, const TDiscArhiva& disc)
+{
+    std::uint64_t necesar = RezervaDisc;
+    for (const std::uint64_t marime : marimi)
+        necesar = AdunaSaturat(necesar, AdunaSaturat(marime, BlocDisc - 1) / BlocDisc * BlocDisc);
+    const qint64 liber = disc.SpatiuLiber(folder);
+    if (liber < 0 || necesar <= static_cast<std::uint64_t>(liber))
+        return;
+    throw Exception(QStringLiteral("Spațiu insuficient pe disc: dezarhivarea are nevoie de %1 MB, sunt liberi %2 MB.")
+                        .arg(necesar / Mebi + (necesar % Mebi != 0 ? 1 : 0))
+                        .arg(static_cast<std::uint64_t>(liber) / Mebi));
+}
+
+int IndexIntrare(const TZipFile& zip, const QString& name)
+{
+    for (int i = 0; i < zip.FileCount(); ++i)
+        if (zip.FileName(i) == name)
+            return i;
+    return -1;
+}
+
+// Opens the archive and checks what its directory says: names that stay in
+// the data root, the data folder, the database when the program runs on
+// SQLite. Why it cannot be restored; empty when it can.
+QString DeschideArhiva(TZipFile& zip, const QString& fisier, const QString& bazaRelativa)
+{
+    try {
+        zip.Open(fisier, TZipMode::zmRead);
+    } catch (const std::exception&) {
+        return QStringLiteral("Fișierul nu este o arhivă Vitralo.");
+    }
+    bool areDate = false;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        const QString name = zip.FileName(i);
+        if (!NumeSigur(name))
+            return QStringLiteral("Arhiva conține un nume nepermis: %1").arg(name);
+        // Exactly as the folder is named: another spelling would be
+        // extracted beside it and the data folder restored empty.
+        if (name.startsWith(QStringLiteral("Date/")))
+            areDate = true;
+    }
+    if (!areDate)
+        return QStringLiteral("Arhiva nu conține dosarul Date.");
+    if (!bazaRelativa.isEmpty() && IndexIntrare(zip, bazaRelativa) < 0)
+        return QStringLiteral("Arhiva nu conține baza de date %1.").arg(bazaRelativa);
+    return {};
+}
+
 } // namespace
 
 const QStringList& DosareArhivate()
@@ -76,6 +163,8 @@ void CreeazaArhivaDate(const QString& fisier, const TSurseArhiva& surse, const T
 {
     const QString root = CuSlash(surse.DataRoot);
     const bool cuSnapshot = !surse.BazaLive.isEmpty() && !surse.Snapshot.isEmpty();
+    // The copy holds the whole database: it goes whether or not the archive is made.
+    const TStergeLaSfarsit stergeSnapshot(surse.Snapshot);
     TPXZipFile zip;
     zip.PXFilesList() = {QStringLiteral("Date*"), QStringLiteral("Optimizari*"), QStringLiteral("ComExecutate*")};
     zip.SetPXDoAll(false);
@@ -105,36 +194,25 @@ void CreeazaArhivaDate(const QString& fisier, const TSurseArhiva& surse, const T
         DeleteFileOrRaise(surse.Snapshot);
 }
 
-QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa)
+QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa, const TDiscArhiva& disc)
 {
     TPXZipFile zip;
-    try {
-        zip.Open(fisier, TZipMode::zmRead);
-    } catch (const std::exception&) {
-        return QStringLiteral("Fișierul nu este o arhivă Vitralo.");
-    }
+    QString motiv = DeschideArhiva(zip, fisier, bazaRelativa);
+    if (!motiv.isEmpty())
+        return motiv;
     if (!zip.CheckArchive())
         return QStringLiteral("Arhiva este deteriorată.");
-    bool areDate = false;
-    int indexBaza = -1;
-    for (int i = 0; i < zip.FileCount(); ++i) {
-        const QString name = zip.FileName(i);
-        if (!NumeSigur(name))
-            return QStringLiteral("Arhiva conține un nume nepermis: %1").arg(name);
-        if (name.startsWith(QStringLiteral("Date/"), Qt::CaseInsensitive))
-            areDate = true;
-        if (!bazaRelativa.isEmpty() && name == bazaRelativa)
-            indexBaza = i;
-    }
-    if (!areDate)
-        return QStringLiteral("Arhiva nu conține dosarul Date.");
     if (bazaRelativa.isEmpty())
         return {};
-    if (indexBaza < 0)
-        return QStringLiteral("Arhiva nu conține baza de date %1.").arg(bazaRelativa);
+    const int indexBaza = IndexIntrare(zip, bazaRelativa);
     QTemporaryDir temp;
     if (!temp.isValid())
         return QStringLiteral("Nu se poate crea un dosar temporar.");
+    try {
+        VerificaSpatiu(std::vector<std::uint64_t> {zip.FileInfo(indexBaza).UncompressedSize}, temp.path(), disc);
+    } catch (const Exception& error) {
+        return error.Message();
+    }
     try {
         zip.Extract(indexBaza, temp.path(), false);
     } catch (const std::exception&) {
@@ -145,60 +223,41 @@ QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa)
     return {};
 }
 
-void RestaureazaArhivaDate(
-    const QString& fisier, const QString& dataRoot, const QString& bazaRelativa, const TProgresArhiva& progres)
+void RestaureazaArhivaDate(const QString& fisier, const QString& dataRoot, const QString& bazaRelativa,
+    const TProgresArhiva& progres, const TDiscArhiva& disc)
 {
-    const QString motiv = VerificaArhivaDate(fisier, bazaRelativa);
+    TPXZipFile zip;
+    const QString motiv = DeschideArhiva(zip, fisier, bazaRelativa);
     if (!motiv.isEmpty())
         throw Exception(motiv);
+    std::vector<std::uint64_t> marimi;
+    for (int i = 0; i < zip.FileCount(); ++i)
+        marimi.push_back(zip.FileInfo(i).UncompressedSize);
+    // The old data stays until the swap: the archive must fit beside it.
+    VerificaSpatiu(marimi, dataRoot, disc);
 
-    const QDir root(CuSlash(dataRoot));
-    const QString marca = QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString nou = root.filePath(QStringLiteral(".restaurare-") + marca);
-    const QString vechi = root.filePath(QStringLiteral(".inainte-de-restaurare-") + marca);
-    struct TCuratare {
-        QString Folder;
-        ~TCuratare()
-        {
-            if (!Folder.isEmpty())
-                QDir(Folder).removeRecursively();
-        }
-    } curataNou {nou}, curataVechi {};
-
-    TPXZipFile zip;
-    zip.Open(fisier, TZipMode::zmRead);
+    const TDosareRestaurare dosare = TDosareRestaurare::Noi(CuSlash(dataRoot));
+    const TStergeLaSfarsit stergeNou(dosare.Nou);
+    if (!QDir().mkpath(dosare.Nou))
+        throw Exception(QStringLiteral("Dosarul %1 nu a putut fi creat.").arg(dosare.Nou));
     if (progres)
         zip.SetPXOnTotalPercentDone([&progres](TPXZipFile&, int percent) { progres(percent); });
     zip.SetPXDoAll(true);
-    if (!QDir().mkpath(nou) || !QDir().mkpath(vechi))
-        throw Exception(QStringLiteral("Eroare la Dezarhivare!"));
-    curataVechi.Folder = vechi;
-    zip.PXExtract(nou);
-    zip.Close();
-
-    // Swap by renames: every data folder moves aside, the extracted one (or
-    // an empty one) takes its place; any failure moves everything back.
-    QStringList mutate;
-    auto inapoi = [&]() {
-        for (const QString& name : mutate) {
-            QDir(root.filePath(name)).removeRecursively();
-            QDir().rename(QDir(vechi).filePath(name), root.filePath(name));
-        }
-    };
-    for (const QString& name : DosareArhivate()) {
-        const QString actual = root.filePath(name);
-        if (QFileInfo::exists(actual) && !QDir().rename(actual, QDir(vechi).filePath(name))) {
-            inapoi();
-            throw Exception(QStringLiteral("Eroare la Dezarhivare!"));
-        }
-        mutate << name;
-        const QString extras = QDir(nou).filePath(name);
-        const bool ok = QFileInfo::exists(extras) ? QDir().rename(extras, actual) : QDir().mkpath(actual);
-        if (!ok) {
-            inapoi();
-            throw Exception(QStringLiteral("Eroare la Dezarhivare!"));
-        }
+    // Every entry's size and checksum are checked as it is extracted.
+    try {
+        zip.PXExtract(dosare.Nou);
+    } catch (const std::exception& error) {
+        throw Exception(QStringLiteral("Arhiva nu a putut fi dezarhivată: %1").arg(QString::fromUtf8(error.what())));
     }
+    zip.Close();
+    if (!bazaRelativa.isEmpty() && !BazaIntreaga(QDir(dosare.Nou).filePath(bazaRelativa)))
+        throw Exception(QStringLiteral("Baza de date din arhivă este deteriorată."));
+    SchimbaDosarele(dosare, DosareArhivate(), disc);
+}
+
+void RecupereazaRestaurareIntrerupta(const QString& dataRoot, const TDiscArhiva& disc)
+{
+    RecupereazaRestaurareIntrerupta(CuSlash(dataRoot), DosareArhivate(), disc);
 }
 
 } // namespace vitralo

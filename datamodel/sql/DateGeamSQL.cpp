@@ -3,6 +3,7 @@
 #include "datamodel/schema/SchemaCreation.h"
 #include "datamodel/schema/TableBuilder.h"
 #include "platform/clock/Clock.h"
+#include "platform/errors/Exception.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/protect/DPAPI.h"
 #include "platform/ui/UserPrompt.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 
 #include <QLoggingCategory>
+#include <QTemporaryFile>
 
 #include <cmath>
 
@@ -239,18 +241,26 @@ bool TDateGeamSQL::TabelaExista(const QString& name, bool force)
     return FListaTabele.contains(name, Qt::CaseInsensitive);
 }
 
-QString TDateGeamSQL::SnapshotBazaSQLite()
+QString TDateGeamSQL::SnapshotBazaSQLite(const QString& folder)
 {
     if (CaleBazaSQLite().isEmpty() || !ucVL.Connected())
         return {};
-    const QString target = QDir::temp().filePath(QFileInfo(FDatabase).fileName());
-    QFile::remove(target);
+    // Created here, exclusively and for this user only, so that no file
+    // planted under a known name receives the copy and no other copy is hit;
+    // the copy fills the empty file and keeps its rights.
+    QTemporaryFile reserved(QDir(folder).filePath(PrefixCopieBazaSQLite + QStringLiteral("XXXXXX.sqlite")));
+    reserved.setAutoRemove(false);
+    if (!reserved.open())
+        throw Exception(QStringLiteral("Copia bazei de date nu poate fi creată în %1: %2")
+                            .arg(QDir::toNativeSeparators(folder), reserved.errorString()));
+    const QString target = reserved.fileName();
+    reserved.close();
     TSqlConnection copy;
     copy.ProviderName = SqlProviderSQLite;
     copy.Database = FDatabase;
-    copy.Connect();
-    copy.ExecSQL(QStringLiteral("PRAGMA busy_timeout=3000"));
     try {
+        copy.Connect();
+        copy.ExecSQL(QStringLiteral("PRAGMA busy_timeout=3000"));
         copy.ExecSQL(QStringLiteral("VACUUM INTO ?"), {target});
     } catch (...) {
         QFile::remove(target);

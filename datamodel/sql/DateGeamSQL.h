@@ -17,6 +17,8 @@ namespace vitralo {
 
 // Section and keys of "Local.INI" in the data root.
 inline const QString LocalIniSection = QStringLiteral("ConectareDateVL");
+// Name prefix of the private copies that SnapshotBazaSQLite makes.
+inline const QString PrefixCopieBazaSQLite = QStringLiteral(".copie-baza-");
 // Key of the older form of "Local.psw".
 inline const QString ParolaServerXorKey = QStringLiteral("Qm8r%Tz1!kW7#pL2=xN9$bD4)eJ5(a");
 
@@ -57,9 +59,10 @@ public:
     TDateTime DataDePeServer();
     // The database file when the provider is SQLite, else empty.
     QString CaleBazaSQLite() const;
-    // A consistent copy of the local database in the temporary folder; empty
-    // when not connected to SQLite.
-    QString SnapshotBazaSQLite();
+    // A consistent copy of the local database in a new file of the folder
+    // that only this user can read; the caller deletes it. Empty when not
+    // connected to SQLite.
+    QString SnapshotBazaSQLite(const QString& folder);
     // Whether the database has the table, through the cache of table names.
     bool TabelaExista(const QString& name, bool force = false);
 

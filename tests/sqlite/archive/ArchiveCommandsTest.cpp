@@ -2,6 +2,7 @@
 #include "app/archive/FormProgress.h"
 #include "app/startup/ApplicationContext.h"
 #include "shared/product/DataFolders.h"
+#include "sqlite/archive/DiscDeTest.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 
@@ -83,6 +84,50 @@ TEST_F(ArchiveCommands, CancelledQuestionOrFileChoiceDoesNothing)
     EXPECT_FALSE(Incarcadatedinarhiva(*FContext, nullptr, {}));
     EXPECT_EQ(FPrompt.Messages().size(), 2);
     EXPECT_TRUE(FShell.Calls().empty());
+}
+
+TEST_F(ArchiveCommands, RestoreThatCannotPutTheOldDataBackEndsWithoutRestart)
+{
+    FPrompt.AnswerFile(Out("copie"));
+    Arhiveazabazadedate(*FContext, nullptr);
+    Sql("INSERT INTO ComNeexec (Fisier) VALUES ('After the backup')");
+    DiscDeTest disc;
+    disc.EsuatDeLa = 2; // the swap fails, and so does its undo
+    FPrompt.Answer(TMsgResult::OK).AnswerFile(Out("copie.VL5"));
+    bool end = false;
+    EXPECT_NO_THROW(end = Incarcadatedinarhiva(*FContext, nullptr, {}, disc));
+    EXPECT_TRUE(end) << "this instance ends";
+    EXPECT_TRUE(FShell.Calls().empty()) << "without starting another";
+    EXPECT_TRUE(
+        FPrompt.Messages().last().startsWith("Eroare la Dezarhivare!\r\nDatele anterioare nu au putut fi puse la loc."))
+        << FPrompt.Messages().last().toStdString();
+    EXPECT_FALSE(FContext->Sql().ucVL.Connected());
+
+    // The next start puts the data back as it was before the restore.
+    EXPECT_TRUE(RecupereazaRestaurareLaPornire(DataRoot5(), FPrompt));
+    FContext->Sql().ucVL.Connect();
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM ComNeexec").toInt(), 2);
+}
+
+TEST_F(ArchiveCommands, StartThatCannotPutTheOldDataBackEndsTouchingNothing)
+{
+    FContext->Sql().ucVL.Disconnect();
+    // Killed with the live "Date" set aside; the folder that the restored one
+    // must move into is taken by a file.
+    const QString aside = DataRoot5() + ".inainte-de-restaurare-0f0f";
+    ASSERT_TRUE(QDir().mkpath(aside));
+    ASSERT_TRUE(QDir().rename(DataRoot5() + "Date", aside + "/Date"));
+    ASSERT_TRUE(QDir().mkpath(DataRoot5() + "Date"));
+    QFile blocker(DataRoot5() + ".restaurare-0f0f");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    EXPECT_FALSE(RecupereazaRestaurareLaPornire(DataRoot5(), FPrompt));
+    ASSERT_FALSE(FPrompt.Messages().isEmpty());
+    EXPECT_TRUE(FPrompt.Messages().last().contains(QDir::toNativeSeparators(aside)))
+        << FPrompt.Messages().last().toStdString();
+    EXPECT_TRUE(QFile::exists(aside + "/Date/vitralo.sqlite"));
+    EXPECT_TRUE(QFile::exists(DataRoot5() + ".restaurare-0f0f"));
 }
 
 TEST(ArchiveProgress, WindowCaptionAndBar)

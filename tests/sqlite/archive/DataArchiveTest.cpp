@@ -1,6 +1,8 @@
 #include "datamodel/archive/DataArchive.h"
+#include "datamodel/archive/SchimbDosare.h"
 #include "platform/sqldataset/SqlConnection.h"
 #include "shared/archive/ZipFile.h"
+#include "sqlite/archive/DiscDeTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +132,114 @@ TEST_F(DataArchiveTest, FailedBackupKeepsTheEarlierArchive)
     surse.Snapshot = Out("no-such-snapshot.db");
     EXPECT_ANY_THROW(CreeazaArhivaDate(Out("copie.VL5"), surse));
     EXPECT_EQ(Read(Out("copie.VL5")), "earlier archive");
+}
+
+TEST_F(DataArchiveTest, FailedBackupDeletesItsDatabaseCopy)
+{
+    const TSurseArhiva surse = Surse();
+    EXPECT_ANY_THROW(CreeazaArhivaDate(Out("no-such-folder/copie.VL5"), surse));
+    EXPECT_FALSE(QFile::exists(surse.Snapshot));
+}
+
+// The folders a user keeps, and that no working folder stayed in the data root.
+class RestoreOnDisk : public DataArchiveTest {
+protected:
+    void SetUp() override
+    {
+        DataArchiveTest::SetUp();
+        CreeazaArhivaDate(Out("copie.VL5"), Surse());
+        FLive.ExecSQL("INSERT INTO T VALUES (4)"); // the live data differs from the archive's
+        FLive.Disconnect();
+        Write(Root("Date/Setari.ini"), "current");
+        FDatabase = Read(Root("Date/Vitralo.db"));
+    }
+    void ExpectLiveDataAsItWas()
+    {
+        EXPECT_EQ(Read(Root("Date/Setari.ini")), "current");
+        EXPECT_EQ(Read(Root("Date/Vitralo.db")), FDatabase);
+        EXPECT_EQ(Read(Root("Optimizari/12.txt")), "plan");
+        const QStringList working =
+            QDir(Root()).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(working.isEmpty()) << working.join(' ').toStdString();
+    }
+
+    QByteArray FDatabase;
+};
+
+TEST_F(RestoreOnDisk, ArchiveThatDoesNotFitOnTheDiskChangesNothing)
+{
+    struct Caz {
+        qint64 liber;
+        bool incape;
+    };
+    for (const Caz caz :
+        {Caz {qint64(1) << 20, false}, Caz {qint64(16) << 20, false}, Caz {-1, true}, Caz {qint64(1) << 40, true}}) {
+        SCOPED_TRACE(caz.liber);
+        DiscDeTest disc;
+        disc.Liber = caz.liber;
+        if (caz.incape) {
+            RestaureazaArhivaDate(Out("copie.VL5"), Root(), "Date/Vitralo.db", {}, disc);
+            EXPECT_EQ(Read(Root("Date/Setari.ini")), "[A]\nB=1\n");
+            continue;
+        }
+        const QString check = VerificaArhivaDate(Out("copie.VL5"), "Date/Vitralo.db", disc);
+        EXPECT_TRUE(check.startsWith("Spațiu insuficient pe disc")) << check.toStdString();
+        try {
+            RestaureazaArhivaDate(Out("copie.VL5"), Root(), "Date/Vitralo.db", {}, disc);
+            ADD_FAILURE() << "a restore without room is refused";
+        } catch (const Exception& error) {
+            EXPECT_TRUE(error.Message().startsWith("Spațiu insuficient pe disc: dezarhivarea are nevoie de 17 MB"))
+                << error.what();
+        }
+        ExpectLiveDataAsItWas();
+    }
+}
+
+TEST_F(RestoreOnDisk, DeclaredSizesCountNotTheArchiveFile)
+{
+    // A small archive whose entries claim almost 4 GB each.
+    {
+        TZipFile zip;
+        zip.Open(Out("claims.VL5"), TZipMode::zmWrite);
+        zip.AddBytes(QByteArray(1 << 20, 'x'), "Date/a.bin", 0x21000000);
+        zip.Close();
+    }
+    QFile file(Out("claims.VL5"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    const char claim[4] = {'\xf0', '\xff', '\xff', '\x7f'}; // 2,147,483,632 bytes
+    bytes.replace(central + 24, 4, claim, 4);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    DiscDeTest disc;
+    disc.Liber = qint64(1) << 30;
+    try {
+        RestaureazaArhivaDate(Out("claims.VL5"), Root(), {}, {}, disc);
+        ADD_FAILURE() << "a restore without room is refused";
+    } catch (const Exception& error) {
+        EXPECT_TRUE(error.Message().startsWith("Spațiu insuficient pe disc")) << error.what();
+    }
+    ExpectLiveDataAsItWas();
+}
+
+TEST_F(RestoreOnDisk, SwapThatCannotBeUndoneKeepsTheLiveDataForTheNextStart)
+{
+    DiscDeTest disc;
+    disc.EsuatDeLa = 2; // the archive's "Date" cannot take the place of the live one, nor can that go back
+    try {
+        RestaureazaArhivaDate(Out("copie.VL5"), Root(), "Date/Vitralo.db", {}, disc);
+        ADD_FAILURE() << "the failure is reported";
+    } catch (const ERestaurareNeterminata& error) {
+        EXPECT_TRUE(QFile::exists(error.Vechi() + "/Date/Vitralo.db"));
+    }
+    RecupereazaRestaurareIntrerupta(Root());
+    ExpectLiveDataAsItWas();
+    FLive.Connect();
+    EXPECT_EQ(FLive.ExecScalar("SELECT COUNT(*) FROM T").toInt(), 4);
 }
 
 TEST_F(DataArchiveTest, GoodArchiveRestoresExactly)

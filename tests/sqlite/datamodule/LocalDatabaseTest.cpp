@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -125,20 +126,37 @@ TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
     EXPECT_FALSE(Module->ReparaBazaSQLite());
 }
 
-TEST_F(LocalDatabase, SnapshotIsAConsistentCopyInTheTemporaryFolder)
+TEST_F(LocalDatabase, SnapshotIsAConsistentCopyInANewPrivateFile)
 {
     ASSERT_TRUE(Connect());
+    // A file planted under the database's own name, open to everybody, as
+    // another user could leave one in a shared folder: it receives nothing.
+    const QString folder = DataRoot5();
+    const QString planted = folder + QFileInfo(DatabaseFile()).fileName();
+    {
+        QFile file(planted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.setPermissions(QFileDevice::Permissions(0x6666)));
+    }
     Module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"EUR", 4.97, 1});
     Module->ucVL.StartTransaction();
     Module->ucVL.ExecSQL("INSERT INTO Valuta (Denumire, Valoare, Ordine) VALUES (?, ?, ?)", {"USD", 4.5, 2});
-    const QString snapshot = Module->SnapshotBazaSQLite();
+    const QString snapshot = Module->SnapshotBazaSQLite(folder);
+    const QString second = Module->SnapshotBazaSQLite(folder);
     Module->ucVL.Rollback();
-    EXPECT_EQ(snapshot, QDir::temp().filePath("vitralo.sqlite"));
+
+    EXPECT_EQ(QFileInfo(snapshot).absoluteDir(), QDir(folder));
+    EXPECT_NE(snapshot, planted);
+    EXPECT_NE(snapshot, second) << "two backups never share a copy";
+    EXPECT_TRUE(QFileInfo(snapshot).fileName().startsWith(PrefixCopieBazaSQLite));
+    EXPECT_EQ(QFile::permissions(snapshot) & 0x0077, 0) << "only its owner may read the copy";
+    EXPECT_EQ(QFileInfo(planted).size(), 0);
     std::unique_ptr<TSqlConnection> copy = Open(snapshot);
     EXPECT_EQ(copy->ExecScalar("SELECT COUNT(*) FROM Valuta").toInt(), 1); // the open transaction is not in it
     EXPECT_EQ(copy->TableNames().size(), 13);
     copy.reset();
-    QFile::remove(snapshot);
+    EXPECT_TRUE(QFile::remove(snapshot));
+    EXPECT_TRUE(QFile::remove(second));
 }
 
 TEST_F(LocalDatabase, TableCacheIsReadAgainOnlyAfterTenMinutesAndANewDay)
