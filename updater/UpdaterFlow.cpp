@@ -6,6 +6,8 @@
 #include "updater/UpdaterTexts.h"
 #include "updater/UpdatesIni.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -59,8 +61,18 @@ void TUpdaterFlow::AdaugaMesaj(const QString& text)
     FEcran.mesajeVizibil = true;
 }
 
+bool TUpdaterFlow::TermenDepasit() const
+{
+    return FswInFundal && FNrPas == 1 && CurrentClock().NowMs() >= FTermenFundal;
+}
+
 bool TUpdaterFlow::Progres(qint64 received)
 {
+    // The transfer calls here also while no byte arrives.
+    if (TermenDepasit()) {
+        Termina();
+        return false;
+    }
     FEcran.stare = QString::number(Kilo(received)) + " kb";
     FEcran.progresPozitie = Kilo(received);
     if (FEcran.progresMaxim > 0) {
@@ -80,6 +92,7 @@ void TUpdaterFlow::VerificaActualizari()
         return;
     }
     FNrPas = 1;
+    FTermenFundal = CurrentClock().NowMs() + FContext.termenFundalMs;
     const int32_t instalat = ReleaseInstalat(FContext.argumente);
     FEcran.pasIngrosat = 1;
     Reafiseaza();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 namespace vitralo {
@@ -21,6 +22,9 @@ struct TUpdaterContext {
     THttpTimeouts timeouts;
     std::function<bool()> vitraloRuleaza; // a Vitralo of this user is running
     std::function<void(int ms)> asteapta; // pause before the "close Vitralo" message
+    // The whole background check (description and history) ends silently
+    // after this long, however slowly the server keeps sending.
+    int termenFundalMs = 5 * 60 * 1000;
 };
 
 // The four steps of the update program: check, offer, download, install.
@@ -51,6 +55,7 @@ private:
     // False when the download arrived with a wrong check sum (and was dropped).
     bool DescarcaInstalator(const QString& fisier);
     bool Progres(qint64 received);
+    bool TermenDepasit() const;
     QString FolderActualizari() const;
 
     TUpdaterContext FContext;
@@ -65,6 +70,7 @@ private:
     bool FswAPornit = false;
     bool FswInFundal = false;
     bool FTerminat = false;
+    int64_t FTermenFundal = 0; // CurrentClock() milliseconds
     QString sFile;
 };
 

@@ -4,6 +4,7 @@
 #include "optimisation/results/OptiGeamTabele.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/errors/Exception.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/IntText.h"
 #include "platform/numerics/NumericErrors.h"
@@ -17,7 +18,6 @@
 #include "shared/utils/TextUtils.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QJSEngine>
 #include <QSaveFile>
 
@@ -113,12 +113,14 @@ QJSValue TFunctions::PX_RoundTo(double value, int digit)
 {
     if (digit < -20 || digit > 20)
         return Fail(QStringLiteral("PX_RoundTo: ADigit %1 este in afara intervalului -20..20").arg(digit));
-    if (digit < 0) {
-        const double factor = std::pow(10.0, -digit);
-        return QJSValue(std::nearbyint(value * factor) / factor);
-    }
-    const double factor = std::pow(10.0, digit);
-    return QJSValue(std::nearbyint(value / factor) * factor);
+    const double factor = std::pow(10.0, std::abs(digit));
+    const double scaled = digit < 0 ? value * factor : value / factor;
+    // A value whose scaling leaves the range of doubles has no digits there
+    // to round: it stays as it is rather than becoming infinite.
+    if (!std::isfinite(scaled))
+        return QJSValue(value);
+    const double rounded = digit < 0 ? std::nearbyint(scaled) / factor : std::nearbyint(scaled) * factor;
+    return QJSValue(std::isfinite(rounded) ? rounded : value);
 }
 
 int TFunctions::PX_Ceil(double value) { return static_cast<int>(std::ceil(value)); }
@@ -158,9 +160,14 @@ QString TFunctions::PX_ReplaceText(const QString& text, const QString& fromText,
     return fromText.isEmpty() ? text : QString(text).replace(fromText, toText, Qt::CaseInsensitive);
 }
 
-QString TFunctions::PX_StringOfChar(const QString& ch, int count)
+QJSValue TFunctions::PX_StringOfChar(const QString& ch, int count)
 {
-    return ch.isEmpty() || count <= 0 ? QString() : QString(count, ch[0]);
+    // One call must not take memory and time beyond the script's time limit.
+    if (count > MaxStringOfChar)
+        return Fail(QStringLiteral("PX_StringOfChar: ACount %1 depaseste limita de %2 caractere.")
+                        .arg(count)
+                        .arg(MaxStringOfChar));
+    return QJSValue(ch.isEmpty() || count <= 0 ? QString() : QString(count, ch[0]));
 }
 
 QStringList TFunctions::PX_SplitString(const QString& text, const QString& separator, bool trimAll, bool excludeEmpty)
@@ -196,32 +203,17 @@ double TFunctions::PX_StrToFloatDefault(const QString& value, double defaultValu
     return TextToFloatAnySepOr(value, ProgramFormat(), defaultValue);
 }
 
-bool TFunctions::InDataRoot(const QString& file) const
+QString TFunctions::CaleFisier(const QString& file) const
 {
-    if (file.isEmpty() || FDataRoot.isEmpty())
-        return false;
-    const QString root = QDir::cleanPath(QFileInfo(FDataRoot).absoluteFilePath());
-    QFileInfo info(QDir::isAbsolutePath(file) ? file : FDataRoot + file);
-    const QString clean = QDir::cleanPath(info.absoluteFilePath());
-    if (!clean.startsWith(root + u'/'))
-        return false;
-    // A link inside the root must not lead out of it.
-    const QString folder = QFileInfo(clean).absolutePath();
-    const QString realRoot = QFileInfo(root).canonicalFilePath();
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    if (realFolder.isEmpty() || !(realFolder == realRoot || realFolder.startsWith(realRoot + u'/')))
-        return false;
-    const QFileInfo target(clean);
-    return !target.isSymLink() && !target.isDir();
+    return QDir::isAbsolutePath(file) ? file : FDataRoot + file;
 }
 
 QJSValue TFunctions::PX_WriteAnsiStringToFile(const QString& text, const QString& file)
 {
-    if (!InDataRoot(file))
-        return Fail(QStringLiteral("Fisierul \"%1\" nu este in dosarul de date; nu se scrie.").arg(file));
-    const QString path = QDir::isAbsolutePath(file) ? file : FDataRoot + file;
+    if (file.isEmpty())
+        return Fail(QStringLiteral("PX_WriteAnsiStringToFile: lipseste numele fisierului."));
     try {
-        WriteTextFileRetry(text, path, false, 0);
+        WriteTextFileRetry(text, CaleFisier(file), false, 0);
     } catch (const Exception& e) {
         return Fail(e.Message());
     }
@@ -230,9 +222,9 @@ QJSValue TFunctions::PX_WriteAnsiStringToFile(const QString& text, const QString
 
 QJSValue TFunctions::PX_WriteUnicodeStringToFile(const QString& text, const QString& file)
 {
-    if (!InDataRoot(file))
-        return Fail(QStringLiteral("Fisierul \"%1\" nu este in dosarul de date; nu se scrie.").arg(file));
-    const QString path = QDir::isAbsolutePath(file) ? file : FDataRoot + file;
+    if (file.isEmpty())
+        return Fail(QStringLiteral("PX_WriteUnicodeStringToFile: lipseste numele fisierului."));
+    const QString path = CaleFisier(file);
     // As a string list saves itself: a byte-order mark, then every line ended by CR LF.
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
@@ -263,18 +255,28 @@ TDataSet* TFunctions::Tabel(const QString& name)
     return set->DataSet;
 }
 
+void TFunctions::Protejat(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const Exception& e) {
+        Fail(e.Message());
+    }
+}
+
 void TFunctions::PX_IndexFieldNames(const QString& tableName, const QString& fieldNames)
 {
     if (TDataSet* data = Tabel(tableName))
-        data->SetIndexFieldNames(fieldNames);
+        Protejat([&] { data->SetIndexFieldNames(fieldNames); });
 }
 
 void TFunctions::PX_TableFilter(const QString& tableName, const QString& filter)
 {
-    if (TDataSet* data = Tabel(tableName)) {
-        data->SetFilter(filter);
-        data->SetFiltered(true);
-    }
+    if (TDataSet* data = Tabel(tableName))
+        Protejat([&] {
+            data->SetFilter(filter);
+            data->SetFiltered(true);
+        });
 }
 
 void TFunctions::PX_TableLocate(const QString& tableName, const QString& keyFields, const QJSValue& keyValues)
@@ -285,7 +287,7 @@ void TFunctions::PX_TableLocate(const QString& tableName, const QString& keyFiel
     QVariant values = keyValues.toVariant();
     if (keyValues.isArray())
         values = QVariant(keyValues.toVariant().toList());
-    data->Locate(keyFields, values);
+    Protejat([&] { data->Locate(keyFields, values); });
 }
 
 bool TFunctions::PX_FieldExists(const QString& tableName, const QString& fieldName)
@@ -294,18 +296,24 @@ bool TFunctions::PX_FieldExists(const QString& tableName, const QString& fieldNa
     return data && data->FindField(fieldName) != nullptr;
 }
 
-void TFunctions::PX_SetMasterDetail(const QString& masterTable, const QString& /*masterFields*/,
+void TFunctions::PX_SetMasterDetail(const QString& masterTable, const QString& masterFields,
     const QString& detailTable, const QString& detailFields, const QString& detailSubIndex)
 {
     // The module has no data source over the master table, so the link is
-    // the detail table's order; templates link bands with their own
-    // masterFields and detailFields.
-    TDataSet* master = Tabel(masterTable);
-    TDataSet* detail = Tabel(detailTable);
-    if (!master || !detail)
+    // the detail table's order and master fields; templates link bands with
+    // their own masterFields and detailFields. One unknown name is enough
+    // to tell: the call stops at the first.
+    if (!Tabel(masterTable))
         return;
-    detail->SetIndexFieldNames(
-        detailSubIndex.isEmpty() ? detailFields : detailFields + QStringLiteral(";") + detailSubIndex);
+    TDataSet* detail = Tabel(detailTable);
+    if (!detail)
+        return;
+    Protejat([&] {
+        detail->SetIndexFieldNames(
+            detailSubIndex.isEmpty() ? detailFields : detailFields + QStringLiteral(";") + detailSubIndex);
+        if (auto* clientDataSet = dynamic_cast<TMemDataSet*>(detail))
+            clientDataSet->SetMasterFields(masterFields);
+    });
 }
 
 TClientDataSetScript::TClientDataSetScript(TMemDataSet& dataSet, QObject* parent) : QObject(parent), FDataSet(dataSet)

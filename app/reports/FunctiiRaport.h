@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace vitralo {
@@ -28,14 +29,16 @@ struct TFunctieRaport {
 // The 23 PX_ functions in their order.
 const std::vector<TFunctieRaport>& FunctiiRaport();
 
+// The longest text PX_StringOfChar makes.
+inline constexpr int MaxStringOfChar = 1'000'000;
+
 // The PX_ functions of the report scripts: conversions, rounding, dates,
-// texts, text files inside the data root, and the tables of the report data
-// module, found by name without regard to letter case. Failures reach the
-// script as script errors.
+// texts, text files, and the tables of the report data module, found by name
+// without regard to letter case. Failures reach the script as script errors.
 class TFunctions : public QObject {
     Q_OBJECT
 public:
-    // `dataRoot` ends with '/'; text files are written only below it.
+    // `dataRoot` ends with '/'; a text file named by a relative path is written below it.
     TFunctions(TDateList* dateList, TDateListGeamOpti* dateListGeamOpti, IUserPrompt& prompt, QString dataRoot);
 
     Q_INVOKABLE QString PX_IntToHex(int value, int digits);
@@ -50,7 +53,7 @@ public:
     Q_INVOKABLE QString PX_Param(const QString& str, int index) { return PX_Param(str, index, QStringLiteral(",")); }
     Q_INVOKABLE QString PX_ReplaceStr(const QString& text, const QString& fromText, const QString& toText);
     Q_INVOKABLE QString PX_ReplaceText(const QString& text, const QString& fromText, const QString& toText);
-    Q_INVOKABLE QString PX_StringOfChar(const QString& ch, int count);
+    Q_INVOKABLE QJSValue PX_StringOfChar(const QString& ch, int count);
     Q_INVOKABLE QStringList PX_SplitString(
         const QString& text, const QString& separator, bool trimAll, bool excludeEmpty);
     Q_INVOKABLE QStringList PX_SplitString(const QString& text, const QString& separator, bool trimAll)
@@ -86,8 +89,12 @@ private:
     // The dataset of a report table of the data module; null after telling
     // the user that it is not found.
     TDataSet* Tabel(const QString& name);
-    bool InDataRoot(const QString& file) const;
+    // A file named by a template: as given, or below the data root when relative.
+    QString CaleFisier(const QString& file) const;
     QJSValue Fail(const QString& message);
+    // Runs a dataset operation; its failure (a wrong filter, an unknown field)
+    // reaches the script as a script error instead of crossing the engine.
+    void Protejat(const std::function<void()>& work);
 
     TDateList* FDateList;
     TDateListGeamOpti* FDateListGeamOpti;

@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSetError.h"
 
+#include <cstring>
 #include <functional>
 
 namespace vitralo {
@@ -180,18 +181,19 @@ struct NotNode : TNode {
     TNodePtr Operand;
 };
 
+// A run of operands joined by one operator, held side by side: a long
+// "a OR b OR c ..." stays one level deep for evaluation and destruction.
 struct LogicNode : TNode {
-    LogicNode(bool isAnd, TNodePtr left, TNodePtr right)
-        : And(isAnd), Left(std::move(left)), Right(std::move(right)) { }
+    explicit LogicNode(bool isAnd) : And(isAnd) { }
     QVariant Eval(const std::vector<QVariant>& record) const override
     {
-        const bool left = IsTrue(Left->Eval(record));
-        if (And ? !left : left)
-            return left;
-        return IsTrue(Right->Eval(record));
+        for (const TNodePtr& operand : Operands)
+            if (IsTrue(operand->Eval(record)) != And)
+                return !And;
+        return And;
     }
     bool And;
-    TNodePtr Left, Right;
+    std::vector<TNodePtr> Operands;
 };
 
 class Parser {
@@ -317,33 +319,40 @@ private:
         Take();
     }
 
-    TNodePtr ParseOr()
+    TNodePtr ParseOr() { return ParseRun("OR", &Parser::ParseAnd); }
+    TNodePtr ParseAnd() { return ParseRun("AND", &Parser::ParseNot); }
+
+    // Operands joined by `word`; one operand stands alone.
+    TNodePtr ParseRun(const char* word, TNodePtr (Parser::*operand)())
     {
-        TNodePtr left = ParseAnd();
-        while (IsWord(Peek(), "OR")) {
+        TNodePtr first = (this->*operand)();
+        if (!IsWord(Peek(), word))
+            return first;
+        auto run = std::make_unique<LogicNode>(std::strcmp(word, "AND") == 0);
+        run->Operands.push_back(std::move(first));
+        while (IsWord(Peek(), word)) {
             Take();
-            left = std::make_unique<LogicNode>(false, std::move(left), ParseAnd());
+            run->Operands.push_back((this->*operand)());
         }
-        return left;
+        return run;
     }
 
-    TNodePtr ParseAnd()
-    {
-        TNodePtr left = ParseNot();
-        while (IsWord(Peek(), "AND")) {
-            Take();
-            left = std::make_unique<LogicNode>(true, std::move(left), ParseNot());
-        }
-        return left;
-    }
-
+    // Every nesting (a parenthesis, NOT, LOWER or UPPER) passes here, so the
+    // depth of the parse, of the tree and of its evaluation stays bounded.
     TNodePtr ParseNot()
     {
+        if (FDepth >= MaxFilterDepth)
+            Fail(QStringLiteral("nested deeper than %1 levels").arg(MaxFilterDepth), Pos(Peek()));
+        ++FDepth;
+        TNodePtr node;
         if (IsWord(Peek(), "NOT")) {
             Take();
-            return std::make_unique<NotNode>(ParseNot());
+            node = std::make_unique<NotNode>(ParseNot());
+        } else {
+            node = ParsePredicate();
         }
-        return ParsePredicate();
+        --FDepth;
+        return node;
     }
 
     // A literal compared with a field takes the field's type.
@@ -478,6 +487,7 @@ private:
     const TFieldDefs& FFields;
     std::vector<Token> FTokens;
     size_t FPos = 0;
+    int FDepth = 0;
 };
 
 } // namespace

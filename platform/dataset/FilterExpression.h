@@ -10,6 +10,9 @@
 
 namespace vitralo {
 
+// Deeper nesting is refused: the parser and the evaluation recurse once per level.
+inline constexpr int MaxFilterDepth = 200;
+
 // A parsed filter text, evaluated against records of given field definitions.
 //
 // Grammar (keywords and field names ignore case):
@@ -27,7 +30,8 @@ namespace vitralo {
 // "2024-03-01 10:30:00"). LIKE takes % for any run and _ for one character
 // and compares texts exactly (use LOWER/UPPER to ignore case). A comparison,
 // LIKE or IN with a Null operand is false; NOT turns false into true.
-// An empty text matches every record.
+// An empty text matches every record. Parentheses, NOT, LOWER and UPPER nest
+// at most MaxFilterDepth levels deep.
 class TFilterExpression {
 public:
     // Raises EDatabaseError naming the problem and its position.

@@ -49,6 +49,11 @@ public:
     void SetIndexName(const QString& name);
     void SetIndexFieldNames(const QString& fieldNames) override;
 
+    // The master table's fields a detail table is linked by, kept as given:
+    // the table has no master source of its own to follow.
+    const QString& MasterFields() const { return FMasterFields; }
+    void SetMasterFields(const QString& fields) { FMasterFields = fields; }
+
     // Change log: while LogChanges is on, every post and delete counts as a
     // change until MergeChangeLog accepts them.
     bool LogChanges() const { return FLogChanges; }
@@ -74,6 +79,7 @@ private:
     QString FFileName;
     std::vector<TIndexDef> FIndexDefs;
     QString FIndexName;
+    QString FMasterFields;
     bool FLogChanges = true;
     int FChangeCount = 0;
 

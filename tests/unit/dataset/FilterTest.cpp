@@ -135,3 +135,54 @@ TEST(Filter, PostedRecordsFollowTheFilter)
     table->SetFiltered(false);
     EXPECT_EQ(table->RecordCount(), 6);
 }
+
+// A filter text may come from the advanced-filter box (up to 32,767
+// characters) or a report script: nesting is bounded with an error, and a
+// long run of AND/OR operands is no nesting at all.
+TEST(Filter, NestingIsBoundedAndLongRunsAreNot)
+{
+    auto nested = [](const QString& open, int levels, const QString& inner, const QString& close) {
+        return open.repeated(levels) + inner + close.repeated(levels);
+    };
+    struct Case {
+        QString filter;
+        const char* codes; // nullptr: refused
+    };
+    const Case cases[] = {
+        {nested("(", MaxFilterDepth - 1, "Nr = 2", ")"), "B"},
+        {nested("(", MaxFilterDepth, "Nr = 2", ")"), nullptr},
+        {nested("(", 16000, "Nr = 2", ")"), nullptr},
+        {nested("(", 16000, "", ""), nullptr}, // never closed
+        {QString("NOT ").repeated(MaxFilterDepth - 2) + "Nr = 2", "B"}, // an even count of NOT
+        {QString("NOT ").repeated(16000) + "Nr = 2", nullptr},
+        {nested("LOWER(", 16000, "Cod", ")") + " = 'a'", nullptr},
+        {nested("NOT (", 16000, "Nr = 2", ")"), nullptr},
+        {QString("Nr = 9 OR ").repeated(4000) + "Nr = 3", "C"},
+        {QString("Nr > 1 AND ").repeated(4000) + "Nr < 3", "B"},
+        {QString("(Nr = 9) OR ").repeated(2000) + "(Nr = 4 AND Cod = 'D') OR " + QString("Nr = 1 OR ").repeated(2000) +
+                "Nr = 8",
+            "AD"},
+    };
+    auto table = MakeTable(rows);
+    table->SetFiltered(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.left(40).toStdString() + "... (" + std::to_string(c.filter.size()) + " characters)");
+        table->SetFilter("Nr = 5");
+        try {
+            table->SetFilter(c.filter);
+            ASSERT_NE(c.codes, nullptr) << "accepted";
+            EXPECT_EQ(Column(*table, "Cod").join(QString()), QString::fromUtf8(c.codes));
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(c.codes, nullptr) << error.what();
+            EXPECT_TRUE(error.Message().startsWith("Invalid filter expression at position")) << error.what();
+            EXPECT_EQ(table->Filter(), "Nr = 5");
+        }
+    }
+    try {
+        table->SetFilter(nested("(", 16000, "Nr = 2", ")"));
+        ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& error) {
+        EXPECT_TRUE(error.Message().contains(QString("nested deeper than %1 levels").arg(MaxFilterDepth)))
+            << error.what();
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "support/FakeClock.h"
 #include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
 
@@ -72,6 +73,10 @@ TEST_F(FunctiiRaportTest, ValuesOfTheFunctions)
         {"PX_RoundTo(0.125, -2)", "0.12"},
         {"PX_RoundTo(0.135, -2)", "0.14"},
         {"PX_RoundTo(1250, 2)", "1200"},
+        {"PX_RoundTo(1e300, -20)", "1e+300"}, // scaling would overflow: the value stays
+        {"PX_RoundTo(-1e300, -20)", "-1e+300"},
+        {"PX_RoundTo(1.7976931348623157e308, -1)", "1.7976931348623157e+308"},
+        {"PX_RoundTo(1e-300, 20)", "0"},
         {"PX_Ceil(1.2)", "2"},
         {"PX_Ceil(-1.2)", "-1"},
         {"PX_FormatDate(PX_IncYear(new Date(2024, 1, 29)))", "2025-02-28"},
@@ -88,6 +93,8 @@ TEST_F(FunctiiRaportTest, ValuesOfTheFunctions)
         {"PX_ReplaceStr('abc', '', 'x')", "abc"},
         {"PX_StringOfChar('ab', 3)", "aaa"},
         {"PX_StringOfChar('', 3)", ""},
+        {"PX_StringOfChar('a', -3)", ""},
+        {"PX_StringOfChar('ab', 1000000).length", "1000000"},
         {"PX_SplitString('a;;b ; c', ';').join('|')", "a|b|c"},
         {"PX_SplitString('a;;b ; c', ';', true, false).join('|')", "a||b|c"},
         {"PX_SplitString('a; ;b', ';', false).join('|')", "a| |b"},
@@ -117,7 +124,8 @@ TEST_F(FunctiiRaportTest, ValuesOfTheFunctions)
 
 TEST_F(FunctiiRaportTest, FailuresBecomeScriptErrors)
 {
-    for (const char* code : {"PX_RoundTo(1, 25)", "PX_RoundTo(1, -21)", "PX_StrToFloat('1.5x')"}) {
+    for (const char* code : {"PX_RoundTo(1, 25)", "PX_RoundTo(1, -21)", "PX_StrToFloat('1.5x')",
+             "PX_StringOfChar('a', 1000001)", "PX_StringOfChar('a', 300000000)"}) {
         SCOPED_TRACE(code);
         EXPECT_THROW(Eval(code), EReportError);
     }
@@ -137,12 +145,27 @@ TEST_F(FunctiiRaportTest, TablesAreFoundIgnoringCaseAndOthersAreRefusedWithTheir
     EXPECT_EQ(Eval("PX_FieldExists('OptiGeam', 'Cod')"), "false");
     Eval("PX_IndexFieldNames('Nimic', 'X')");
     Eval("PX_SetMasterDetail('EticTerm', 'Fisier', 'Lipsa', 'Fisier')");
+    Eval("PX_SetMasterDetail('Lipsa1', 'Fisier', 'Lipsa2', 'Fisier')"); // one message per call
     EXPECT_EQ(Prompt.Messages(),
-        QStringList(
-            {"Tabelul OptiGeam nu este gasit!", "Tabelul Nimic nu este gasit!", "Tabelul Lipsa nu este gasit!"}));
+        QStringList({"Tabelul OptiGeam nu este gasit!", "Tabelul Nimic nu este gasit!", "Tabelul Lipsa nu este gasit!",
+            "Tabelul Lipsa1 nu este gasit!"}));
+    EXPECT_TRUE(dateList.cdsEticTerm.MasterFields().isEmpty());
 
     Eval("PX_SetMasterDetail('EticTerm', 'Fisier', 'consum', 'Cod_Mag', 'Cantitate')");
     EXPECT_EQ(Consum->IndexFieldNames(), "Cod_Mag;Cantitate");
+    EXPECT_EQ(Consum->MasterFields(), "Fisier");
+}
+
+TEST_F(FunctiiRaportTest, AFilterTooDeepOrWrongIsAScriptErrorAndKeepsTheTable)
+{
+    Eval("PX_TableFilter('Consum', 'Cantitate > 1')");
+    const QString deep = QString("(").repeated(16000) + "Cantitate > 2" + QString(")").repeated(16000);
+    for (const QString& filter : {deep, QString("Cantitate >")}) {
+        SCOPED_TRACE(filter.left(20).toStdString());
+        EXPECT_THROW(Eval("PX_TableFilter('Consum', '" + filter + "')"), EReportError);
+        EXPECT_EQ(Consum->Filter(), "Cantitate > 1");
+        EXPECT_EQ(Consum->RecordCount(), 2);
+    }
 }
 
 TEST_F(FunctiiRaportTest, TheLabelDatasetsAreReachedAsObjectsOfTheModule)
@@ -156,11 +179,16 @@ TEST_F(FunctiiRaportTest, TheLabelDatasetsAreReachedAsObjectsOfTheModule)
     EXPECT_EQ(Eval("typeof VLDateList"), "undefined") << "no addresses in texts";
 }
 
-TEST_F(FunctiiRaportTest, TextFilesAreWrittenOnlyInsideTheDataRoot)
+// A template is the shop's own program: it may hand a file to another
+// program's folder. A relative name is taken from the data root.
+TEST_F(FunctiiRaportTest, TextFilesAreWrittenWhereTheTemplateNamesThem)
 {
     ASSERT_TRUE(QDir(Root()).mkpath("Date"));
-    EXPECT_EQ(Eval("PX_WriteAnsiStringToFile('Pret \\u021Bara', '" + Root() + "Date/a.txt')"), "true");
-    QFile ansi(Root() + "Date/a.txt");
+    QTemporaryDir otherProgram;
+    ASSERT_TRUE(otherProgram.isValid());
+    const QString outside = otherProgram.path() + "/a.txt";
+    EXPECT_EQ(Eval("PX_WriteAnsiStringToFile('Pret \\u021Bara', '" + outside + "')"), "true");
+    QFile ansi(outside);
     ASSERT_TRUE(ansi.open(QIODevice::ReadOnly));
     EXPECT_EQ(ansi.readAll(),
         QByteArray("Pret \xFE"
@@ -172,18 +200,17 @@ TEST_F(FunctiiRaportTest, TextFilesAreWrittenOnlyInsideTheDataRoot)
         QByteArray("\xFF\xFE"
                    "a\0\r\0\n\0b\0\r\0\n\0",
             14));
+    EXPECT_EQ(Eval("PX_WriteUnicodeStringToFile('b', '" + otherProgram.path() + "/u.txt')"), "true");
+    EXPECT_TRUE(QFile::exists(otherProgram.path() + "/u.txt"));
 
-    QTemporaryDir outside;
-    ASSERT_TRUE(QFile::link(outside.path(), Root() + "Date/link"));
-    const QString refused[] = {outside.path() + "/x.txt", Root() + "../x.txt", "Date/../../x.txt",
-        Root() + "Date/link/x.txt", Root() + "Date"};
-    for (const QString& file : refused)
+    // A name that cannot be a file fails as a script error of the report.
+    FakeClock clock; // the ANSI writer retries; its pauses return at once
+    for (const QString& file : {Root() + "Date", QString()})
         for (const char* function : {"PX_WriteAnsiStringToFile", "PX_WriteUnicodeStringToFile"}) {
             SCOPED_TRACE((function + (" " + file)).toStdString());
             EXPECT_THROW(Eval(QStringLiteral("%1('x', '%2')").arg(function, file)), EReportError);
         }
-    EXPECT_TRUE(QDir(outside.path()).isEmpty());
-    EXPECT_FALSE(QFile::exists(RootDir.path() + "/../x.txt"));
+    EXPECT_TRUE(QFileInfo(Root() + "Date").isDir());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "UpdatesIniHelpers.h"
+#include "support/FakeClock.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedUi.h"
 
@@ -255,6 +256,44 @@ TEST_F(UpdaterFlow, BackgroundCheckShowsTheWindowWhenAReleaseIsOffered)
     EXPECT_TRUE(updater.Ecran().continuareFocalizat);
     EXPECT_TRUE(updater.Ecran().istoric.isEmpty()); // a missing history still offers the release
     EXPECT_TRUE(updater.Ecran().mesaje.isEmpty());
+
+    // Once offered, the download is the user's: the check's deadline is over.
+    FakeClock clock;
+    Window.onShow = [&] { clock.Advance(3'600'000); };
+    updater.btnContinueClick();
+    EXPECT_EQ(updater.NrPas(), 4) << updater.Ecran().mesaje.toStdString();
+    EXPECT_EQ(Window.ended, 0);
+}
+
+// The daily check runs hidden: a server that keeps its answer alive with a
+// trickle of bytes must not keep the check running for ever.
+TEST_F(UpdaterFlow, BackgroundCheckEndsSilentlyAtItsDeadlineHoweverSlowTheServer)
+{
+    Timeouts.lowSpeedSeconds = 3600; // a trickle stays above any low-speed limit
+    FakeClock clock;
+    // The history first: a stalled path stays stalled.
+    for (const char* path : {"/updatesVL5Free/v 13/Istoric versiuni.txt", "/updatesVL5Free/UpdateInfo.cds"}) {
+        SCOPED_TRACE(path);
+        Server.Stall(path);
+        Window = {};
+        TUpdaterFlow& updater = Start({"12", "-b"});
+        const int64_t start = clock.NowMs();
+        int shows = 0;
+        bool gaveUp = false;
+        Window.onShow = [&] {
+            clock.Advance(100'000);
+            if (++shows == 30) {
+                gaveUp = true;
+                updater.btnCancelClick();
+            }
+        };
+        updater.VerificaActualizari();
+        EXPECT_FALSE(gaveUp) << "still checking after " << (clock.NowMs() - start) / 1000 << " s";
+        EXPECT_EQ(Window.ended, 1);
+        EXPECT_EQ(Window.shownNormal, 0);
+        EXPECT_TRUE(updater.Ecran().mesaje.isEmpty());
+        EXPECT_EQ(updater.NrPas(), 1);
+    }
 }
 
 TEST_F(UpdaterFlow, TheInstallerReallyStartsInTheProgramFolder)
