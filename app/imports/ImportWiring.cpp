@@ -1,8 +1,8 @@
 // The import commands of the main window: orders from the design program's
 // export folders and an order picked from an order file.
 
-#include "app/archive/FormProgress.h"
 #include "app/imports/ImportCommands.h"
+#include "app/imports/ProgresImport.h"
 #include "app/mainwindow/AreaCommands.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/messages/FormListaMesajeVL.h"
@@ -19,10 +19,7 @@
 #include "platform/ui/UserPrompt.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
-
-#include <memory>
 
 namespace vitralo {
 
@@ -67,22 +64,10 @@ void ConnectImportCommands(TMain& main, TApplicationContext& context)
         TFormSetariVL* setari = main.FereastraSetari();
         if (mesaje == nullptr || setari == nullptr)
             return;
-        // Made when the first pair starts, so that an import with nothing to do shows no window.
-        std::unique_ptr<TFormProgress> fereastra;
-        const TProgresPreluare progres {[&fereastra, &main](const QString& text, int percent) {
-                                            if (!fereastra)
-                                                fereastra = std::make_unique<TFormProgress>(text, &main);
-                                            fereastra->Label1()->setText(text);
-                                            fereastra->show();
-                                            fereastra->AfiseazaProgres(percent);
-                                        },
-            [&fereastra] {
-                if (fereastra)
-                    fereastra->hide();
-            }};
+        TProgresImport progres(&main);
         PreiaComenziExecute(
             context, setari->Setari(), *mesaje, [mesaje] { mesaje->exec(); }, [&main] { ReincarcaComenzile(main); },
-            progres);
+            progres.Legaturi());
     });
     main.SeteazaComanda(
         QStringLiteral("PreiaComenziExterne"), [&main, &context] { PreiaComenziExterneExecute(main, context); });

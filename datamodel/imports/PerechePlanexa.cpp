@@ -294,6 +294,7 @@ void TPerechePlanexa::ScrieGeamurile(const TTabelPlanexa& panouri, TRezultatPere
         linii.Adauga(valori);
     }
     linii.Trimite();
+    Progres(FDeFacut);
 }
 
 void TPerechePlanexa::Progres(qsizetype facut)
