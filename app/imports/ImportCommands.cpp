@@ -9,7 +9,8 @@
 namespace vitralo {
 
 void PreiaComenziExecute(TApplicationContext& context, const TSetariModel& setari, IMessageWindow& mesaje,
-    const std::function<void()>& arataMesajele, const std::function<void()>& reincarcaListaComenzi)
+    const std::function<void()>& arataMesajele, const std::function<void()>& reincarcaListaComenzi,
+    const TProgresPreluare& progres)
 {
     TMessageTree& tree = mesaje.Tree();
     tree.Clear();
@@ -19,6 +20,7 @@ void PreiaComenziExecute(TApplicationContext& context, const TSetariModel& setar
     TPreluarePlanexa preluare(sql.ucVL, context.Prompt(), tree, DataDir5(),
         {setari.PreluareDoarGeamExistentInStoc, setari.ExcludeComenziFaraGeam},
         [&sql] { return sql.DataDePeServer(); });
+    preluare.SetProgres(progres);
     preluare.PreiaComenzi(setari.CaiImport);
     if (sql.uqDimNeexec.Active())
         sql.uqDimNeexec.Refresh();

@@ -2,6 +2,7 @@
 // export folders and an order picked from an order file.
 
 #include "app/imports/ImportCommands.h"
+#include "app/imports/ProgresImport.h"
 #include "app/mainwindow/AreaCommands.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/messages/FormListaMesajeVL.h"
@@ -63,8 +64,10 @@ void ConnectImportCommands(TMain& main, TApplicationContext& context)
         TFormSetariVL* setari = main.FereastraSetari();
         if (mesaje == nullptr || setari == nullptr)
             return;
+        TProgresImport progres(&main);
         PreiaComenziExecute(
-            context, setari->Setari(), *mesaje, [mesaje] { mesaje->exec(); }, [&main] { ReincarcaComenzile(main); });
+            context, setari->Setari(), *mesaje, [mesaje] { mesaje->exec(); }, [&main] { ReincarcaComenzile(main); },
+            progres.Legaturi());
     });
     main.SeteazaComanda(
         QStringLiteral("PreiaComenziExterne"), [&main, &context] { PreiaComenziExterneExecute(main, context); });

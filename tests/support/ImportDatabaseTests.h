@@ -15,9 +15,18 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vitralo::testing {
 
@@ -160,9 +169,9 @@ TEST_P(ImportTest, AFailureInThePairLeavesNoRowAndKeepsEveryFile)
 {
     Orders(0, {{"Pop", 0}, {"Ion", 0}});
     Panes(0, {{"Pop", "1", "G4,,"}, {"Ion", "1", "G4,,"}});
-    int panes = 0;
-    Conn().Monitor = [&panes](const QString& sql) {
-        if (sql.startsWith("INSERT INTO DimNeexec") && ++panes == 2)
+    // The panes go after every order header of the pair was written.
+    Conn().Monitor = [](const QString& sql) {
+        if (sql.startsWith("INSERT INTO DimNeexec"))
             throw std::runtime_error("injected failure");
     };
     Import().PreiaComenzi({Export()});
@@ -176,6 +185,136 @@ TEST_P(ImportTest, AFailureInThePairLeavesNoRowAndKeepsEveryFile)
     EXPECT_TRUE(QFile::exists(Data() + "ImportEsuat/DimGeamOpti.cds"));
     ASSERT_EQ(Tree().size(), 2);
     EXPECT_TRUE(Tree()[1].contains("injected failure"));
+}
+
+TEST_P(ImportTest, TextsWiderThanTheirColumnOrHoldingNulsAreCutTheSameOnEveryServerAndReported)
+{
+    const QString nul(QChar(u'\0'));
+    const QString lungaComanda(210, u'F');
+    const QString numeLung = "Client cu nume de 31 caractere!";
+    ASSERT_EQ(numeLung.size(), 31);
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "ComGeamOpti", 0),
+        {{"Fisier", ftWideString, 300}, {"Vanzator", ftWideString, 50}, {"Nume", ftWideString, 50}},
+        {{"Pop", "Ion" + nul + "escu", numeLung}, {lungaComanda, "V", "N"}, {"Ion", "V", "Ion" + nul}});
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "DimGeamOpti", 0),
+        {{"Fisier", ftWideString, 300}, {"Descriere", ftWideString, 50}, {"CodGeam1", ftWideString, 50},
+            {"DenTermopan", ftWideString, 100}, {"ObsOchi", ftWideString, 200}, {"X", ftInteger}},
+        {{"Pop", "Descriere" + nul + "-lunga-de-tot-aici", QString(31, u'G'), "4-16-4", QVariant(), 1000},
+            {lungaComanda, "1", "G4", QString(70, u'T'), QString(100, u'o'), 800},
+            {"Ion", "Poz" + nul, "G" + nul + "4", QVariant(), "obs", 700}});
+    Import().PreiaComenzi({Export()});
+
+    const QString cutName(200, u'F');
+    EXPECT_EQ(Tree(),
+        (QStringList {Export(), "Au fost importate: Pop, " + cutName + ", Ion",
+            "Comanda \"Pop\": texte taiate la latimea coloanei: Nume, Descriere, CodGeam1",
+            "Comanda \"" + cutName + "\": texte taiate la latimea coloanei: Fisier"}));
+    EXPECT_EQ(Names(), (QStringList {"Pop", cutName, "Ion"}));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec WHERE Fisier = 'Pop' AND Vanzator = 'Ionescu' AND Nume = ?",
+                  {numeLung.left(30)}),
+        1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE Fisier = 'Pop' AND Descriere = 'Descriere-lunga-de-t' "
+                    "AND CodGeam1 = ? AND DenTermopan = '4-16-4' AND ObsOchi IS NULL",
+                  {QString(30, u'G')}),
+        1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE Fisier = ? AND IDCom = (SELECT ID FROM ComNeexec "
+                    "WHERE Fisier = ?) AND DenTermopan = ? AND ObsOchi = ?",
+                  {cutName, cutName, QString(70, u'T'), QString(100, u'o')}),
+        1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE Fisier = 'Ion' AND Descriere = 'Poz' AND CodGeam1 = 'G4' "
+                    "AND Taiat1 = 0"),
+        1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComPreluate WHERE Fisier = ?", {cutName}), 1);
+    EXPECT_EQ(QDir(Export()).entryList(QDir::Files), QStringList {"ExportVitralo.sgn"});
+}
+
+TEST_P(ImportTest, PanesFindTheirOrderWhereverTheyStandInTheFile)
+{
+    // Orders in one order, their panes interleaved in another, more of them
+    // than one statement carries.
+    Orders(0, {{"B", 0}, {"A", 7}});
+    std::vector<std::string> descrieri;
+    std::vector<std::tuple<const char*, const char*, const char*>> panes;
+    for (int i = 0; i < 130; ++i)
+        descrieri.push_back(std::to_string(i));
+    for (int i = 0; i < 130; ++i)
+        panes.emplace_back(i % 2 == 0 ? "A" : "B", descrieri[static_cast<size_t>(i)].c_str(), "G4,,");
+    Panes(0, panes);
+    Import().PreiaComenzi({Export()});
+
+    EXPECT_EQ(Names(), (QStringList {"B", "[7] A"}));
+    for (const auto& [fisier, first] : {std::pair {"[7] A", 0}, std::pair {"B", 1}}) {
+        QSqlQuery q = Conn().Execute("SELECT D.Descriere FROM DimNeexec D JOIN ComNeexec C ON C.ID = D.IDCom "
+                                     "WHERE C.Fisier = ? AND D.Fisier = C.Fisier ORDER BY D.ID",
+            {fisier});
+        QStringList expected;
+        QStringList found;
+        for (int i = first; i < 130; i += 2)
+            expected << QString::number(i);
+        while (q.next())
+            found << q.value(0).toString();
+        EXPECT_EQ(found, expected) << fisier;
+    }
+}
+
+TEST_P(ImportTest, AFifoInTheExportFolderIsRefusedAndTheOtherPairsImported)
+{
+    const QString fifo = Export() + "DimGeamOpti.cds";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Orders(0, {{"Pop", 0}});
+    Orders(2, {{"Ion", 0}});
+    Panes(2, {{"Ion", "1", "G4,,"}});
+    // Should the import open the FIFO, a writer that comes and goes lets it
+    // go on, so that the test fails instead of waiting for ever.
+    std::atomic<bool> done {false};
+    std::thread unblock([&done, fifo] {
+        for (int waited = 0; !done; waited += 50) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (waited < 3000)
+                continue;
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    Import().PreiaComenzi({Export()});
+    done = true;
+    unblock.join();
+
+    EXPECT_EQ(Tree(),
+        (QStringList {Export(), "\"" + fifo + "\" nu este un fisier obisnuit si nu poate fi preluat!",
+            "Au fost importate: Ion"}));
+    EXPECT_EQ(Names(), QStringList {"Ion"});
+    EXPECT_TRUE(QFileInfo(fifo).exists());
+    EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
+}
+
+TEST_P(ImportTest, ExcludedPanesAreListedUpToALimitAndTheRestCounted)
+{
+    Orders(0, {{"Pop", 0}});
+    const qsizetype more = 3;
+    std::vector<std::tuple<const char*, const char*, const char*>> panes(
+        static_cast<size_t>(TPerechePlanexa::MaxExcluseListate + more), {"Pop", "1", "G9,,"});
+    Panes(0, panes);
+    Import({true, false}).PreiaComenzi({Export()});
+    const QStringList tree = Tree();
+    ASSERT_EQ(tree.size(), 3 + TPerechePlanexa::MaxExcluseListate + 1);
+    EXPECT_EQ(tree[2], "Excluse");
+    EXPECT_EQ(tree[3], "Pop, 1, G9, , ");
+    EXPECT_EQ(tree.last(), "... si inca 3 geamuri excluse");
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 0);
+}
+
+TEST_P(ImportTest, ANameTakenEarlierInThePairIsAskedAboutAgain)
+{
+    Orders(0, {{"[5] Pop", 0}, {"Pop", 5}});
+    Panes(0, {{"[5] Pop", "1", "G4,,"}, {"Pop", "2", "G4,,"}});
+    FPrompt.Answer(TMsgResult::No);
+    Import().PreiaComenzi({Export()});
+    ASSERT_EQ(FPrompt.Messages().size(), 1);
+    EXPECT_TRUE(FPrompt.Messages()[0].startsWith("Comanda \"[5] Pop\" a fost preluata in "));
+    EXPECT_EQ(Names(), QStringList {"[5] Pop"});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 1);
 }
 
 TEST_P(ImportTest, PickedOrderFileBecomesOneOrderWithAPanePerValidPiece)

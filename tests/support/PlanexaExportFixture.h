@@ -64,4 +64,29 @@ inline void ScrieGeamuriPlanexa(
     cds.SaveToFile(TPreluarePlanexa::FisierExport(folder, "DimGeamOpti", j));
 }
 
+// A column of a file written by ScrieTabelPlanexa.
+struct TCampPlanexa {
+    const char* Name;
+    TFieldType Type;
+    int Size = 0;
+};
+
+// A file of a pair with any columns; each row holds one value per column, in
+// their order (an invalid QVariant is Null).
+inline void ScrieTabelPlanexa(
+    const QString& path, const std::vector<TCampPlanexa>& fields, const std::vector<QVariantList>& rows)
+{
+    TMemDataSet cds;
+    for (const TCampPlanexa& field : fields)
+        cds.FieldDefs().Add(field.Name, field.Type, field.Size);
+    cds.CreateDataSet();
+    for (const QVariantList& row : rows) {
+        cds.Append();
+        for (int i = 0; i < static_cast<int>(fields.size()); ++i)
+            cds.Fields(i).SetValue(row.value(i));
+        cds.Post();
+    }
+    cds.SaveToFile(path);
+}
+
 } // namespace vitralo::testing
