@@ -8,6 +8,7 @@
 #include "app/settings/FormSetariVL.h"
 #include "app/startup/ApplicationContext.h"
 
+#include <QCheckBox>
 #include <QLayout>
 #include <QVBoxLayout>
 
@@ -46,6 +47,18 @@ void ConnectExecutedCommands(TMain& main, TApplicationContext& context)
     evenimente.incarcareLuni.push_back([comenzi, optimizari] {
         comenzi->ReincarcaLuniComExec();
         optimizari->ReincarcaLuniOptimizari();
+    });
+    // The cut sheets show coordinates and sizes unless the user chose otherwise last time.
+    evenimente.incarcareListe.push_back([&main, optimizari] {
+        const TValoriProdus& valori = main.ValoriProdus();
+        if (valori.cbxAfiseazaCoord)
+            optimizari->cbxAfiseazaCoord()->setChecked(*valori.cbxAfiseazaCoord);
+        if (valori.cbxAfiseazaDim)
+            optimizari->cbxAfiseazaDim()->setChecked(*valori.cbxAfiseazaDim);
+    });
+    evenimente.salvareValori.push_back([optimizari](TValoriProdus& valori) {
+        valori.cbxAfiseazaCoord = optimizari->cbxAfiseazaCoord()->isChecked();
+        valori.cbxAfiseazaDim = optimizari->cbxAfiseazaDim()->isChecked();
     });
     evenimente.schimbareTab.push_back([comenzi, optimizari](TTabPrincipal tab) {
         if (tab == TTabPrincipal::ComExec)

@@ -90,6 +90,8 @@ TTabOptimizariExecutate::TTabOptimizariExecutate(TApplicationContext& context, Q
     FAfiseazaCoord->setObjectName(QStringLiteral("cbxAfiseazaCoord"));
     FAfiseazaDim = new QCheckBox(QStringLiteral("Afiseza Dimensiuni debitare"), this);
     FAfiseazaDim->setObjectName(QStringLiteral("cbxAfiseazaDim"));
+    FAfiseazaCoord->setChecked(true);
+    FAfiseazaDim->setChecked(true);
     dreapta->addWidget(FAfiseazaCoord);
     dreapta->addWidget(FAfiseazaDim);
     FPrevizualizare = new QPushButton(QStringLiteral("Previzualizare"), this);

@@ -15,8 +15,6 @@ void PreiaComenziExecute(TApplicationContext& context, const TSetariModel& setar
     TMessageTree& tree = mesaje.Tree();
     tree.Clear();
     TDateGeamSQL& sql = context.Sql();
-    if (sql.uqDimNeexec.State() == dsEdit || sql.uqDimNeexec.State() == dsInsert)
-        sql.uqDimNeexec.Post();
     TPreluarePlanexa preluare(sql.ucVL, context.Prompt(), tree, DataDir5(),
         {setari.PreluareDoarGeamExistentInStoc, setari.ExcludeComenziFaraGeam},
         [&sql] { return sql.DataDePeServer(); });

@@ -25,14 +25,25 @@ namespace vitralo {
 
 namespace {
 
+// An import adds orders: the ones ticked before stay ticked.
 void ReincarcaComenzile(TMain& main)
 {
     if (auto* tab = main.findChild<TTabComenziInLucru*>())
-        tab->ReincarcaComenzile();
+        tab->ReincarcaComenzilePastrandBifele();
+}
+
+// The pane line being typed in the orders tab is written before an import
+// starts; false when it was refused (and the user told why).
+bool PosteazaGeamuri(TMain& main)
+{
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    return tab == nullptr || tab->PosteazaGeamuri();
 }
 
 void PreiaComenziExterneExecute(TMain& main, TApplicationContext& context)
 {
+    if (!PosteazaGeamuri(main))
+        return;
     TDateGeamSQL& sql = context.Sql();
     const TListeGeamDist liste = CitesteListeGeamDist(sql.uqUmpluturi);
     const std::vector<TTipTermopan> tipuri = CitesteTipuriTermopan(sql.uqTermopane);
@@ -62,7 +73,7 @@ void ConnectImportCommands(TMain& main, TApplicationContext& context)
     main.SeteazaComanda(QStringLiteral("PreiaComenzi"), [&main, &context] {
         TFormListaMesajeVL* mesaje = main.FereastraMesaje();
         TFormSetariVL* setari = main.FereastraSetari();
-        if (mesaje == nullptr || setari == nullptr)
+        if (mesaje == nullptr || setari == nullptr || !PosteazaGeamuri(main))
             return;
         TProgresImport progres(&main);
         PreiaComenziExecute(

@@ -97,7 +97,7 @@ void ConnectOrderCommands(TMain& main, TApplicationContext& context)
         if (pagina != TTabPrincipal::ComNeexec && tab->PanouVizibil())
             tab->btnInchideClick();
     });
-    evenimente.inchidere.push_back([tab] { tab->PosteazaGeamuri(); });
+    evenimente.inchidere.push_back([tab] { return tab->PosteazaGeamuri(); });
     // New or changed fillings are offered in the entry panel's code combos at once.
     evenimente.straturiModificate.push_back([tab] { tab->IncarcaListeGeamDist(); });
     evenimente.salvareValori.push_back([tab](TValoriProdus& valori) { valori.clbComenzi = tab->LatimeListaComenzi(); });

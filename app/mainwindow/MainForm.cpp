@@ -245,8 +245,14 @@ void TMain::RuleazaPrimaPornire()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    // What was typed and refused stays on the screen, not lost with the window.
+    bool poateInchide = true;
     for (const auto& pas : FEvenimente.inchidere)
-        pas();
+        poateInchide = pas() && poateInchide;
+    if (!poateInchide) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -49,8 +49,9 @@ struct TEvenimenteMain {
     std::vector<std::function<void()>> salvareGrile;
     // After the menus follow a new tab: the area's own steps for that tab.
     std::vector<std::function<void(TTabPrincipal)>> schimbareTab;
-    // Closing the window: post pending edits.
-    std::vector<std::function<void()>> inchidere;
+    // Closing the window: post pending edits; false keeps the window open
+    // (the edit could not be posted and has said why).
+    std::vector<std::function<bool()>> inchidere;
     // After the fillings or unit-types editor closed: reload the glass, spacer and type lists.
     std::vector<std::function<void()>> straturiModificate;
     // Destruction, before the layouts are saved: free the area's windows.

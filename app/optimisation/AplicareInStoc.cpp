@@ -88,8 +88,8 @@ TPlanGeam PlanulGeamului(const TGeamOpti& geam)
     return plan;
 }
 
-QStringList AplicaOptimizareaInStoc(
-    TSqlConnection& conexiune, TOptiGeamBaza& baza, bool modificaStocul, IFormSetari* setari, TDateTime acum)
+QStringList AplicaOptimizareaInStoc(TSqlConnection& conexiune, TOptiGeamBaza& baza, bool modificaStocul,
+    IFormSetari* setari, TDateTime acum, const TRezervaComenzile& rezervaComenzile)
 {
     std::vector<TPlanGeam> planuri;
     for (const TGeamOpti& geam : baza.ListaGeamuri)
@@ -120,7 +120,7 @@ QStringList AplicaOptimizareaInStoc(
         return inregistrare;
     };
     const TAplicareOptimizare rezultat =
-        AplicaSiSalveazaOptimizarea(conexiune, planuri, modificaStocul, nrUltimeiOpti, acum, scrie);
+        AplicaSiSalveazaOptimizarea(conexiune, planuri, modificaStocul, nrUltimeiOpti, acum, scrie, rezervaComenzile);
 
     for (std::size_t i = 0; i < baza.ListaGeamuri.size(); ++i) {
         TGeamOpti& geam = baza.ListaGeamuri[i];

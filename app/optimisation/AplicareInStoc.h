@@ -22,13 +22,14 @@ QString ListaComenziOptimizare(const TGeamOpti& geam);
 // and, per sheet, the leaves that are reusable offcuts.
 TPlanGeam PlanulGeamului(const TGeamOpti& geam);
 
-// Applies every glass type to the stock (unless modificaStocul is false) and
-// saves it; the numbers start after the table's greatest and the settings'
-// last one. On success the glass types get their numbers, date and offcut
-// numbers and the settings the last number, which they save. Returns the
-// messages of sheets or offcuts the stock no longer held. On failure nothing
-// changes, in the database or in memory, and the failure passes on.
-QStringList AplicaOptimizareaInStoc(
-    TSqlConnection& conexiune, TOptiGeamBaza& baza, bool modificaStocul, IFormSetari* setari, TDateTime acum);
+// Applies every glass type to the stock (unless modificaStocul is false),
+// saves it and books the orders (when rezervaComenzile is given), in one
+// transaction; the numbers start after the table's greatest and the
+// settings' last one. On success the glass types get their numbers, date and
+// offcut numbers and the settings the last number, which they save. Returns
+// the messages of sheets or offcuts the stock no longer held. On failure
+// nothing changes, in the database or in memory, and the failure passes on.
+QStringList AplicaOptimizareaInStoc(TSqlConnection& conexiune, TOptiGeamBaza& baza, bool modificaStocul,
+    IFormSetari* setari, TDateTime acum, const TRezervaComenzile& rezervaComenzile = {});
 
 } // namespace vitralo

@@ -726,8 +726,8 @@ void TFormOptiGeam::btnAplicaClick()
         EmiteSunetSfarsit();
         // Applied once: a second press after a later failure goes on from the export.
         if (!FAplicat) {
-            const QStringList mesaje = AplicaOptimizareaInStoc(
-                FConexiune, *FBaza, !cbxNuModificaStocul->isChecked(), FFormSetariIntf.get(), Now());
+            const QStringList mesaje = AplicaOptimizareaInStoc(FConexiune, *FBaza, !cbxNuModificaStocul->isChecked(),
+                FFormSetariIntf.get(), Now(), RezervaComenzile);
             FAplicat = true;
             for (const QString& mesaj : mesaje)
                 FPrompt.Ask(mesaj, windowTitle(), TMsgIcon::Information, TMsgButtons::OK);

@@ -62,6 +62,12 @@ public:
     TProceduraPrevizualizare ProceduraPrevizualizare;
     // The datasets the report reads; filled before a preview when given.
     TOptiGeamTabele* Tabele = nullptr;
+    // Books the optimised pieces into the orders, inside the transaction
+    // that takes the stock and saves the plans; none: nothing is booked.
+    std::function<void()> RezervaComenzile;
+    // The plans are in the stock and saved (and the orders booked), whatever
+    // came after: the export or the preview may have failed.
+    bool Aplicat() const { return FAplicat; }
 
     TRulareOptimizare& Rulare() { return *FRulare; }
     bool InPrelucrare() const { return FRulare->InPrelucrare(); }

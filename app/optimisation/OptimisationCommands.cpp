@@ -60,6 +60,14 @@ private:
     QCheckBox* FOptiDim;
 };
 
+// Orders cut to the end are in the executed tabs now, the plans among the optimisations.
+void ReincarcaDupaRezervare(TMain& main, TTabComenziInLucru& tab)
+{
+    for (const auto& pas : main.Evenimente().incarcareLuni)
+        pas();
+    tab.ReincarcaComenzile();
+}
+
 void OptimizareExecute(TMain& main, TApplicationContext& context)
 {
     if (!main.AreDreptOptimizare()) {
@@ -91,34 +99,31 @@ void OptimizareExecute(TMain& main, TApplicationContext& context)
     if (tree)
         tree->Clear();
     TOptiGeamBaza& baza = context.OptiGeamBazaCurenta();
-    QSet<QString> coduri;
-    bool acceptat = false;
+    bool aplicat = false;
     {
         TFormOptiGeam form(conexiune, context.Prompt(), context.Shell(), context.Clock(), &main);
         UmpleDimOpti(form.cdsDimOpti(), piese);
         form.Initializari(baza, false, &TFormSetariOptiGeam::ShowAndAppend, tree,
             std::make_shared<TFormSetariIntfImpl>(setari->Setari(), baza, context.Prompt()));
+        // The orders are booked with the stock they take, in one transaction,
+        // before anything is exported or shown: a crash afterwards never
+        // leaves them to be cut a second time.
+        form.RezervaComenzile = [&conexiune, &baza, &comenzi] {
+            QSet<QString> coduri;
+            for (const TGeamOpti& geam : baza.ListaGeamuri)
+                coduri << geam.Cod;
+            AplicaRezultatOptimizare(conexiune, comenzi, coduri, Now());
+        };
         if (tree && !tree->IsEmpty() && main.FereastraMesaje())
             main.FereastraMesaje()->ShowWithoutWaiting();
         const TBifeAfisare bife(main, form);
-        acceptat = form.exec() == QDialog::Accepted;
-        // Read before the window goes: its end frees the glass list.
-        for (const TGeamOpti& geam : baza.ListaGeamuri)
-            coduri << geam.Cod;
+        form.exec();
+        aplicat = form.Aplicat();
     }
-    if (!acceptat || coduri.isEmpty())
-        return;
-    try {
-        AplicaRezultatOptimizare(conexiune, comenzi, coduri, Now());
-    } catch (...) {
-        // Nothing was booked; the list shows the orders as they are before the error is reported.
-        tab->ReincarcaListaComenzi();
-        throw;
-    }
-    // Orders cut to the end are in the executed tabs now, the plans among the optimisations.
-    for (const auto& pas : main.Evenimente().incarcareLuni)
-        pas();
-    tab->ReincarcaComenzile();
+    // Booked even when the export or the preview failed afterwards and the
+    // window was left through "Iesire".
+    if (aplicat)
+        ReincarcaDupaRezervare(main, *tab);
 }
 
 std::vector<TPiesaDeOptimizat> PieseDeTest()

@@ -3,6 +3,7 @@
 #include "app/editors/FormEditareLista.h"
 #include "app/orders/FormCreareComanda.h"
 #include "app/orders/PanouComenziNoi.h"
+#include "datamodel/orders/CoduriUnitati.h"
 #include "datamodel/orders/OrderCommands.h"
 #include "datamodel/orders/OrderList.h"
 #include "datamodel/sql/DateGeamSQL.h"
@@ -165,6 +166,7 @@ TTabComenziInLucru::TTabComenziInLucru(TDateGeamSQL& data, IUserPrompt& prompt, 
             return std::nullopt;
         return PanelComenziNoi->Valori(IDComFisierModif, FisierModif);
     };
+    FGeamuri->NumeroteazaUnitatile = [this](TDataSet& linie) { DaElementulLiniei(FData.ucVL, linie); };
     FGeamuri->AfisareNrGeamuri = [this](const QString& text) {
         if (AfisareNrGeamuri)
             AfisareNrGeamuri(text);
@@ -254,6 +256,20 @@ void TTabComenziInLucru::ReincarcaComenzile()
 void TTabComenziInLucru::IncarcaListeGeamDist()
 {
     PanelComenziNoi->IncarcaListe(CitesteListeGeamDist(FData.uqUmpluturi), CitesteTipuriTermopan(FData.uqTermopane));
+}
+
+void TTabComenziInLucru::ReincarcaComenzilePastrandBifele()
+{
+    const QList<qint64> bifate = ComenziAlese(Fisiere);
+    ReincarcaComenzile();
+    if (bifate.isEmpty())
+        return;
+    FInBifare = true;
+    for (size_t i = 0; i < Fisiere.size(); ++i)
+        if (bifate.contains(Fisiere[i].IDCom))
+            BifeazaComanda(static_cast<int>(i), true);
+    FInBifare = false;
+    clbComenziClickCheck();
 }
 
 void TTabComenziInLucru::BifeazaComanda(int index, bool ales)

@@ -55,6 +55,9 @@ public:
     // back): the view then holds every pane a ticked order has, so ticking
     // shows them and sets their counts to cut.
     void ReincarcaComenzile();
+    // The same, the orders ticked before that are still in work ticked again
+    // with their panes shown (after an import, which adds orders).
+    void ReincarcaComenzilePastrandBifele();
     void IncarcaListeGeamDist();
     void clbComenziClickCheck();
     void CalculeazaNrGeamuri();

@@ -39,22 +39,19 @@ struct TDateComanda {
     QVariant CodCicluProd;
 };
 
-// The orders by Fisier, the first row of a name winning as a search would.
-QHash<QString, TDateComanda> ComenziDupaFisier(TDataSet& comenzi)
+// The orders by their key: two orders in work may share a name.
+QHash<qint64, TDateComanda> ComenziDupaID(TDataSet& comenzi)
 {
-    QHash<QString, TDateComanda> result;
+    QHash<qint64, TDateComanda> result;
     if (!comenzi.Active())
         return result;
     TRandPastrat pastrat(comenzi);
-    TField& fisier = comenzi.FieldByName(QStringLiteral("Fisier"));
+    TField& id = comenzi.FieldByName(QStringLiteral("ID"));
     TField& cod = comenzi.FieldByName(QStringLiteral("CodUnicOferta"));
     TField& livrare = comenzi.FieldByName(QStringLiteral("DataLivrare"));
     TField& ciclu = comenzi.FieldByName(QStringLiteral("CodCicluProd"));
-    for (comenzi.First(); !comenzi.Eof(); comenzi.Next()) {
-        const QString nume = fisier.AsString();
-        if (!result.contains(nume))
-            result.insert(nume, {cod.AsInteger(), livrare.Value(), ciclu.Value()});
-    }
+    for (comenzi.First(); !comenzi.Eof(); comenzi.Next())
+        result.insert(id.AsLargeInt(), {cod.AsInteger(), livrare.Value(), ciclu.Value()});
     return result;
 }
 
@@ -73,7 +70,8 @@ void AdaugaGoale(TMemDataSet& etichete, int goale)
 // The pane fields the labels read, found once.
 struct TCampuriPanou {
     explicit TCampuriPanou(TDataSet& p)
-        : Fisier(p.FieldByName(QStringLiteral("Fisier"))),
+        : IDCom(p.FieldByName(QStringLiteral("IDCom"))),
+          Fisier(p.FieldByName(QStringLiteral("Fisier"))),
           Descriere(p.FieldByName(QStringLiteral("Descriere"))),
           Descriere2(p.FieldByName(QStringLiteral("Descriere2"))),
           X(p.FieldByName(QStringLiteral("X"))),
@@ -86,6 +84,7 @@ struct TCampuriPanou {
           NrUmplutura(p.FieldByName(QStringLiteral("NrUmplutura")))
     {
     }
+    TField& IDCom;
     TField& Fisier;
     TField& Descriere;
     TField& Descriere2;
@@ -139,7 +138,7 @@ QStringList ValoriDistincte(TDataSet& dataSet, const QStringList& fields)
 void CompleteazaEticTerm(
     TDataSet& panouri, TDataSet& comenzi, int goale, const std::optional<QStringList>& tipuri, TMemDataSet& eticTerm)
 {
-    const QHash<QString, TDateComanda> dupaFisier = ComenziDupaFisier(comenzi);
+    const QHash<qint64, TDateComanda> dupaID = ComenziDupaID(comenzi);
     const std::optional<QSet<QString>> alese =
         tipuri ? std::optional<QSet<QString>>(QSet<QString>(tipuri->begin(), tipuri->end())) : std::nullopt;
     eticTerm.EmptyDataSet();
@@ -152,7 +151,7 @@ void CompleteazaEticTerm(
     for (panouri.First(); !panouri.Eof(); panouri.Next()) {
         if (alese && !alese->contains(p.DenTermopan.AsString()))
             continue;
-        const auto comanda = dupaFisier.constFind(p.Fisier.AsString());
+        const auto comanda = dupaID.constFind(p.IDCom.AsLargeInt());
         const int bucati = p.NrBuc.AsInteger();
         for (int k = 1; k <= bucati; ++k) {
             eticTerm.Append();
@@ -163,7 +162,7 @@ void CompleteazaEticTerm(
             eticTerm.FieldByName(QStringLiteral("InCercevea")).SetAsString(Marcaj(inCercevea.AsString()));
             eticTerm.FieldByName(QStringLiteral("FormaNeregSauSprosuri"))
                 .SetAsString(forma.isEmpty() && spros.isEmpty() ? QString() : QStringLiteral("X"));
-            if (comanda != dupaFisier.constEnd()) {
+            if (comanda != dupaID.constEnd()) {
                 const int32_t element = p.Element.AsInteger() + k - 1;
                 const int32_t umplutura = p.NrUmplutura.AsInteger();
                 codBare.SetAsString(umplutura < 1 ? FileCodeText(comanda->CodUnicOferta, element)
@@ -179,7 +178,7 @@ void CompleteazaEticTerm(
 void CompleteazaEticGeam(
     TDataSet& panouri, TDataSet& comenzi, int goale, const QStringList& coduri, TMemDataSet& eticGeam)
 {
-    const QHash<QString, TDateComanda> dupaFisier = ComenziDupaFisier(comenzi);
+    const QHash<qint64, TDateComanda> dupaID = ComenziDupaID(comenzi);
     const QSet<QString> alese(coduri.begin(), coduri.end());
     eticGeam.EmptyDataSet();
     AdaugaGoale(eticGeam, goale);
@@ -190,7 +189,7 @@ void CompleteazaEticGeam(
     TField& codGeam = eticGeam.FieldByName(QStringLiteral("CodGeam"));
     TField& codBare = eticGeam.FieldByName(QStringLiteral("CodBare"));
     for (panouri.First(); !panouri.Eof(); panouri.Next()) {
-        const auto comanda = dupaFisier.constFind(p.Fisier.AsString());
+        const auto comanda = dupaID.constFind(p.IDCom.AsLargeInt());
         const int bucati = p.NrBuc.AsInteger();
         for (int k = 1; k <= bucati; ++k)
             for (TField* strat : straturi) {
@@ -200,7 +199,7 @@ void CompleteazaEticGeam(
                 eticGeam.Append();
                 CopiazaComune(p, eticGeam);
                 codGeam.SetAsString(cod);
-                if (comanda != dupaFisier.constEnd())
+                if (comanda != dupaID.constEnd())
                     codBare.SetAsString(
                         PaneCodeText(comanda->CodUnicOferta, p.Element.AsInteger() + k - 1, p.NrUmplutura.AsInteger()));
                 eticGeam.Post();

@@ -18,7 +18,7 @@ QStringList ValoriDistincte(TDataSet& dataSet, const QStringList& fields);
 // Fills the unit labels: `goale` rows with only EmptyLabel = "X", then one row
 // per piece of every pane line whose DenTermopan is among `tipuri` (every line
 // when there is no choice), with the bar code and delivery data of its order
-// found by Fisier in `comenzi`. Both datasets are put back on their rows.
+// found by its key (the pane's IDCom, the order's ID) in `comenzi`. Both datasets are put back on their rows.
 void CompleteazaEticTerm(
     TDataSet& panouri, TDataSet& comenzi, int goale, const std::optional<QStringList>& tipuri, TMemDataSet& eticTerm);
 

@@ -137,7 +137,8 @@ QString ExportaConsum(const QString& fileName, TDataSet& cdsConsum, const TSetar
         export_.Fields(8).SetAsInteger(bucati);
         export_.Fields(9).SetAsString(Taiat(cdsConsum, "DenTermopan", m.DenT));
         export_.Fields(10).SetAsFloat(suprafata);
-        export_.Fields(11).SetAsFloat(bucati * suprafata);
+        // The product's area already counts every piece of the position: it is its total.
+        export_.Fields(11).SetAsFloat(suprafata);
         export_.Fields(12).SetAsFloat(
             RotunjireTreiZecimale(cdsConsum.FieldByName(QStringLiteral("PretCuTaxe")).AsFloat()));
         export_.Post();

@@ -67,6 +67,7 @@ qint64 CreeazaComandaExterna(TSqlConnection& connection, const QString& fisier, 
     TMemDataSet piese;
     piese.LoadFromBytes(lista);
     std::vector<QVariantList> linii;
+    int element = 1;
     for (piese.First(); !piese.Eof(); piese.Next()) {
         const auto valoare = [&piese](const char* camp) {
             const TField* field = piese.FindField(QString::fromLatin1(camp));
@@ -81,7 +82,9 @@ qint64 CreeazaComandaExterna(TSqlConnection& connection, const QString& fisier, 
             const bool areGeam = !coduri[k].isEmpty();
             linie << coduri[k] << (areGeam ? QVariant(0) : QVariant()) << (areGeam ? QVariant(nrBuc) : QVariant());
         }
-        linie << coduri[3] << coduri[4] << denTermopan;
+        linie << coduri[3] << coduri[4] << denTermopan << element;
+        // Each line's units take the element numbers after the one before.
+        element += nrBuc;
         linii.push_back(std::move(linie));
     }
 
@@ -91,7 +94,7 @@ qint64 CreeazaComandaExterna(TSqlConnection& connection, const QString& fisier, 
         linie.prepend(id);
         connection.ExecSQL(QStringLiteral("INSERT INTO DimNeexec (IDCom, Fisier, Descriere, X, Y, NrBuc, CodGeam1, "
                                           "Taiat1, DeTaiat1, CodGeam2, Taiat2, DeTaiat2, CodGeam3, Taiat3, DeTaiat3, "
-                                          "CodDist1, CodDist2, DenTermopan) VALUES (%1)")
+                                          "CodDist1, CodDist2, DenTermopan, CodUnicElement_Fereastra) VALUES (%1)")
                                .arg(SemneParametri(linie.size())),
             linie);
     }

@@ -35,7 +35,8 @@ QString NumeComandaExterna(const TComandaExterna& comanda);
 
 // The new order of a picked file, in one transaction: the order, then one
 // pane per piece of the list ("Descriere", "X", "Y", "NrBuc") with the chosen
-// layer codes and type name, every layer with glass still to cut whole.
+// layer codes and type name, every layer with glass still to cut whole, the
+// lines' units numbered one after the other from element 1.
 // Pieces with a count or a size of 0 or less are left out, as the pane view
 // would delete them. An order of the same name refuses it (see
 // CreeazaComanda) and nothing is written. Returns the order's ID.

@@ -138,7 +138,8 @@ void SalveazaOptimizareGeam(
 }
 
 TAplicareOptimizare AplicaSiSalveazaOptimizarea(TSqlConnection& connection, const std::vector<TPlanGeam>& planuri,
-    bool modificaStocul, int nrUltimeiOpti, TDateTime acum, const TScrieOptimizarea& scrie)
+    bool modificaStocul, int nrUltimeiOpti, TDateTime acum, const TScrieOptimizarea& scrie,
+    const TRezervaComenzile& rezervaComenzile)
 {
     TAplicareOptimizare rezultat;
     rezultat.Planuri.resize(planuri.size());
@@ -154,6 +155,8 @@ TAplicareOptimizare AplicaSiSalveazaOptimizarea(TSqlConnection& connection, cons
         rezultat.Planuri[i].NrOpti = ++nr;
         SalveazaOptimizareGeam(connection, planuri[i], nr, acum, scrie(i, rezultat.Planuri[i], acum));
     }
+    if (rezervaComenzile)
+        rezervaComenzile();
     transaction.Commit();
     rezultat.NrUltimeiOpti = nr;
     return rezultat;

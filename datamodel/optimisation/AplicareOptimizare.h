@@ -68,13 +68,18 @@ using TScrieOptimizarea = std::function<QByteArray(std::size_t index, const TPla
 inline const QString MesajColoaLipsa = QStringLiteral("Nu se gaseste coala in stoc!");
 inline const QString MesajRestLipsa = QStringLiteral("Nu se gaseste restul in stoc!");
 
-// Applies every plan to the stock (unless modificaStocul is false) and saves
-// every plan, in list order, in one transaction. The numbers continue from the
-// larger of the table's greatest number, read inside the transaction, and
-// nrUltimeiOpti. Workstations sharing a server apply one after the other.
-// Raises on failure with nothing changed.
+// Books the optimised pieces into the orders; runs inside the transaction.
+using TRezervaComenzile = std::function<void()>;
+
+// Applies every plan to the stock (unless modificaStocul is false), saves
+// every plan, in list order, and books the orders, all in one transaction: the
+// stock is never taken while the orders stay to be cut again. The numbers
+// continue from the larger of the table's greatest number, read inside the
+// transaction, and nrUltimeiOpti. Workstations sharing a server apply one
+// after the other. Raises on failure with nothing changed.
 TAplicareOptimizare AplicaSiSalveazaOptimizarea(TSqlConnection& connection, const std::vector<TPlanGeam>& planuri,
-    bool modificaStocul, int nrUltimeiOpti, TDateTime acum, const TScrieOptimizarea& scrie);
+    bool modificaStocul, int nrUltimeiOpti, TDateTime acum, const TScrieOptimizarea& scrie,
+    const TRezervaComenzile& rezervaComenzile = {});
 
 // The steps, for a caller that holds the transaction.
 // Takes the plan's sheets and offcuts out of the stock, ages the offcuts of

@@ -46,6 +46,10 @@ qint64 CreeazaComanda(TSqlConnection& connection, const QString& fisier, const Q
     comanda.FieldByName(QStringLiteral("DataLivrare")).SetValue(dataLivrare);
     comanda.Post();
     const qint64 id = comanda.FieldByName(QStringLiteral("ID")).AsLargeInt();
+    // An order typed here has no offer code of the design program: its key
+    // stands in, so that its units' bar codes differ from every other
+    // order's typed here.
+    connection.ExecSQL(QStringLiteral("UPDATE ComNeexec SET CodUnicOferta = ? WHERE ID = ?"), {id, id});
     transaction.Commit();
     return id;
 }

@@ -19,8 +19,10 @@ inline const QString MesajComandaExistenta = QStringLiteral("Mai exista o comand
 // Names compare exactly: letter case and blanks count, whatever the server's
 // collation says.
 
-// Adds an order and returns its ID. An order of the same name refuses it with
-// MesajFisierExistent (an EDoNotSendException) and nothing is written.
+// Adds an order and returns its ID, which is also its offer code
+// (CodUnicOferta, the first part of its units' bar codes). An order of the
+// same name refuses it with MesajFisierExistent (an EDoNotSendException) and
+// nothing is written.
 qint64 CreeazaComanda(TSqlConnection& connection, const QString& fisier, const QString& codIntern, TDateTime dataCreare,
     const QDate& dataLivrare);
 

@@ -244,6 +244,8 @@ void TGeamuriComenzi::BeforePost(TDataSet& geamuri)
         if (campuri.DeTaiat[i]->IsNull() || campuri.DeTaiat[i]->AsInteger() != corect)
             campuri.DeTaiat[i]->SetAsInteger(corect);
     }
+    if (NumeroteazaUnitatile)
+        NumeroteazaUnitatile(geamuri);
 }
 
 void TGeamuriComenzi::AfterPost(TDataSet& geamuri)

@@ -51,6 +51,8 @@ public:
     // Puts the filter of the shown orders on the view; unset: the view's own
     // filter (a filter grid adds it to the user's column filters instead).
     std::function<void(const QString&)> SeteazaFiltru;
+    // Gives a line about to be posted the element number of its units; unset: none.
+    std::function<void(TDataSet&)> NumeroteazaUnitatile;
 
     // Shows the pane count unless a repair is running.
     void CalculeazaNrGeamuri();

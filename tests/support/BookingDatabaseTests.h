@@ -4,10 +4,14 @@
 
 #include "SchemaFixture.h"
 #include "datamodel/booking/OptimisationBooking.h"
+#include "datamodel/optimisation/AplicareOptimizare.h"
 #include "platform/sqldataset/SqlConnection.h"
 #include "shared/product/CodeTexts.h"
 
 #include <QDate>
+
+#include <functional>
+#include <stdexcept>
 
 namespace vitralo::testing {
 
@@ -39,7 +43,74 @@ protected:
     }
     int Count(const QString& sql, const QVariantList& params = {}) { return Conn().ExecScalar(sql, params).toInt(); }
     static TDateTime Now() { return QDateToDateTime(QDate(2026, 12, 12)); }
+
+    // "Aplica in Stoc" of one G4 plan (a full sheet 3000 x 2000 leaving one
+    // offcut) over order A's single piece, with the booking step given.
+    qint64 PregatesteAplicarea()
+    {
+        const qint64 a = Order("A");
+        Pane(a, "A", "1", 1, {"G4:1:0"});
+        Conn().ExecSQL(QStringLiteral("INSERT INTO StocGeam (Cod, Denumire, X, Y, NrBuc, Coala, Exclus, CodRest) "
+                                      "VALUES ('G4', 'Float 4', 3000, 2000, 5, 'X', '', 0)"));
+        return a;
+    }
+    void Aplica(const TRezervaComenzile& rezervare)
+    {
+        TPlanGeam plan;
+        plan.Cod = QStringLiteral("G4");
+        plan.Denumire = QStringLiteral("Float 4");
+        plan.ColiFolosite = 1;
+        plan.Foi = {{true, 3000, 2000, 0, {{1000, 900}}}};
+        plan.Comenzi = QStringLiteral("A");
+        AplicaSiSalveazaOptimizarea(Conn(), {plan}, true, 0, Now(),
+            [](std::size_t, const TPlanSalvat&, TDateTime) { return QByteArray("plan"); }, rezervare);
+    }
+    // Sheets in stock, offcut rows, saved plans, pieces still to cut, executed orders.
+    QString Stare()
+    {
+        return QStringLiteral("%1 %2 %3 %4 %5")
+            .arg(Count(QStringLiteral("SELECT NrBuc FROM StocGeam WHERE Coala = 'X'")))
+            .arg(Count(QStringLiteral("SELECT COUNT(*) FROM StocGeam WHERE COALESCE(Coala, '') = ''")))
+            .arg(Count(QStringLiteral("SELECT COUNT(*) FROM Optimizari")))
+            .arg(Count(QStringLiteral("SELECT COALESCE(SUM(DeTaiat1), 0) FROM DimNeexec")))
+            .arg(Count(QStringLiteral("SELECT COUNT(*) FROM ComExec")));
+    }
 };
+
+TEST_P(BookingTest, TheStockThePlansAndTheOrdersChangeTogether)
+{
+    const qint64 a = PregatesteAplicarea();
+    ASSERT_EQ(Stare(), QStringLiteral("5 0 0 1 0"));
+    Aplica([&] { AplicaRezultatOptimizare(Conn(), {a}, {QStringLiteral("G4")}, Now()); });
+    EXPECT_EQ(Stare(), QStringLiteral("4 1 1 0 1"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimExec WHERE IDCom = ?"), {a}), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec")), 0);
+}
+
+TEST_P(BookingTest, AFailureAfterTheStockChangedLeavesStockPlansAndOrdersAsTheyWere)
+{
+    const qint64 a = PregatesteAplicarea();
+    const auto rezerva = [&] { AplicaRezultatOptimizare(Conn(), {a}, {QStringLiteral("G4")}, Now()); };
+    struct Caz {
+        const char* nume;
+        std::function<void()> pregatire; // before the application starts
+        TRezervaComenzile rezervare;
+    };
+    // The missing table comes last: nothing after it needs it.
+    const Caz cazuri[] = {
+        {"before the booking", [] {}, [] { throw std::runtime_error("Cadere inainte de rezervare"); }},
+        {"inside the booking, after the counts changed", [&] { Conn().ExecSQL(QStringLiteral("DROP TABLE DimExec")); },
+            rezerva},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        caz.pregatire();
+        EXPECT_ANY_THROW(Aplica(caz.rezervare));
+        EXPECT_EQ(Stare(), QStringLiteral("5 0 0 1 0"));
+        EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec")), 1);
+        EXPECT_EQ(Count(QStringLiteral("SELECT Taiat1 FROM DimNeexec")), 0);
+    }
+}
 
 TEST_P(BookingTest, PiecesAreNumberedPerLineAcrossItsLayers)
 {

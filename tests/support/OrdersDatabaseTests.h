@@ -3,10 +3,13 @@
 // shared by the sqlite, pg and mariadb test programs of the area "orders".
 
 #include "SchemaFixture.h"
+#include "datamodel/imports/ExternalOrders.h"
+#include "datamodel/orders/CoduriUnitati.h"
 #include "datamodel/orders/OrderCommands.h"
 #include "datamodel/orders/OrderList.h"
 #include "datamodel/orders/PaneCodes.h"
 #include "datamodel/orders/PaneView.h"
+#include "platform/dataset/MemDataSet.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/sqldataset/SqlQuery.h"
@@ -347,6 +350,92 @@ TEST_P(OrdersTest, ALineTypedThroughThePanelGetsTheOrderAndCountsOfItsLayers)
     };
     TypeLine(2);
     EXPECT_EQ(Value("SELECT DenTermopan FROM DimNeexec WHERE ID = ?", {CurrentId()}).toString(), "Termopan 4-16-4");
+}
+
+// Lines typed here name their units one after the other within the order, so
+// no two units share a bar code; numbers that came with an import stay.
+TEST_P(OrdersTest, TypedLinesNameUnitsNoOtherLineOfTheirOrderNames)
+{
+    const TDateTime created = QDateToDateTime(QDate(2026, 12, 13));
+    const qint64 a = CreeazaComanda(Conn(), "A", "", created, QDate(2027, 2, 1));
+    const qint64 b = CreeazaComanda(Conn(), "B", "", created, QDate(2027, 2, 1));
+    EXPECT_EQ(Value("SELECT CodUnicOferta FROM ComNeexec WHERE ID = ?", {a}).toLongLong(), a);
+    EXPECT_EQ(Value("SELECT CodUnicOferta FROM ComNeexec WHERE ID = ?", {b}).toLongLong(), b);
+    // Order A has an executed line naming units 1..3 already.
+    Conn().ExecSQL("INSERT INTO DimExec (IDCom, Fisier, NrBuc, CodUnicElement_Fereastra) VALUES (?, 'A', 3, 1)", {a});
+    OpenView();
+    FRules->NumeroteazaUnitatile = [this](TDataSet& linie) { DaElementulLiniei(Conn(), linie); };
+    FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a, b})));
+    OpenPanel(a, "A");
+    const auto element = [this](qint64 line) {
+        return Count("SELECT CodUnicElement_Fereastra FROM DimNeexec WHERE ID = ?", {line});
+    };
+    TypeLine(4);
+    const qint64 f1 = CurrentId();
+    TypeLine(2);
+    const qint64 f2 = CurrentId();
+    TypeLine(1);
+    const qint64 u1 = CurrentId();
+    EXPECT_EQ(element(f1), 4);
+    EXPECT_EQ(element(f2), 8);
+    EXPECT_EQ(element(u1), 10);
+    OpenPanel(b, "B");
+    TypeLine(2);
+    EXPECT_EQ(element(CurrentId()), 1) << "each order counts its own units";
+
+    struct Change {
+        const char* name;
+        qint64 line;
+        int nrBuc;
+        int expected; // the line's element afterwards
+    };
+    const Change changes[] = {
+        {"the last line grown into free numbers keeps its number", u1, 3, 10},
+        {"fewer units keep their number", f1, 3, 4},
+        {"units grown over the next line move after the last", f1, 5, 13},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(FView->Locate("ID", c.line));
+        FView->Edit();
+        FView->FieldByName("NrBuc").SetAsInteger(c.nrBuc);
+        FView->Post();
+        EXPECT_EQ(element(c.line), c.expected);
+    }
+
+    // An imported line without a number keeps it when edited.
+    const qint64 importata = Pane(a, "A", 2, {{"G4", "0", "2"}});
+    FView->Refresh();
+    ASSERT_TRUE(FView->Locate("ID", importata));
+    FView->Edit();
+    FView->FieldByName("NrBuc").SetAsInteger(3);
+    FView->Post();
+    EXPECT_EQ(Value("SELECT COALESCE(CodUnicElement_Fereastra, 0) FROM DimNeexec WHERE ID = ?", {importata}).toInt(), 0);
+    EXPECT_EQ(UrmatorulElement(Conn(), a), 18);
+    EXPECT_TRUE(ElementeLibere(Conn(), a, -1, 18, 100));
+    EXPECT_FALSE(ElementeLibere(Conn(), a, -1, 3, 1)) << "the executed line's units count";
+}
+
+TEST_P(OrdersTest, APickedOrderNumbersItsLinesUnitsFromOne)
+{
+    TMemDataSet piese;
+    piese.FieldDefs().Add("Descriere", ftWideString, 20);
+    for (const char* camp : {"X", "Y", "NrBuc"})
+        piese.FieldDefs().Add(camp, ftInteger);
+    piese.CreateDataSet();
+    for (const auto& [descriere, nrBuc] : {std::pair {"P1", 3}, std::pair {"P0", 0}, std::pair {"P2", 2}}) {
+        piese.Append();
+        piese.FieldByName("Descriere").SetAsString(descriere);
+        piese.FieldByName("X").SetAsInteger(800);
+        piese.FieldByName("Y").SetAsInteger(600);
+        piese.FieldByName("NrBuc").SetAsInteger(nrBuc);
+        piese.Post();
+    }
+    const qint64 id = CreeazaComandaExterna(Conn(), "Popa - 42", "", QDateToDateTime(QDate(2026, 12, 13)),
+        QDate(2027, 1, 5), {"G4", "", "", "", ""}, "4", piese.SaveToBytes());
+    EXPECT_EQ(Value("SELECT CodUnicOferta FROM ComNeexec WHERE ID = ?", {id}).toLongLong(), id);
+    EXPECT_EQ(Count("SELECT CodUnicElement_Fereastra FROM DimNeexec WHERE Descriere = 'P1'"), 1);
+    EXPECT_EQ(Count("SELECT CodUnicElement_Fereastra FROM DimNeexec WHERE Descriere = 'P2'"), 4);
 }
 
 TEST_P(OrdersTest, ALineWithoutPiecesOrSizeDisappearsOncePosted)

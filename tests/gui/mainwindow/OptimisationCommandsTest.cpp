@@ -6,6 +6,7 @@
 #include "app/mainwindow/MainForm.h"
 #include "app/messages/FormListaMesajeVL.h"
 #include "app/optimisation/FormOptiGeam.h"
+#include "app/orders/FormComenziExterne.h"
 #include "app/orders/TabComenziInLucru.h"
 #include "app/rights/TimingTest.h"
 #include "app/startup/ApplicationContext.h"
@@ -447,6 +448,126 @@ TEST_F(OptimisationCommands, AUserRemovedMeanwhileIsRefusedAndTheProgramEndsKeep
     EXPECT_EQ(FPrompt.Messages(), QStringList {QStringLiteral("Nu aveți dreptul de a face optimizări")});
     EXPECT_TRUE(main.TerminareCeruta());
     EXPECT_EQ(Int("SELECT X FROM DimNeexec WHERE IDCom = 2"), 777) << "the typed line is posted, not lost";
+}
+
+// The cut sheets of the executed optimisations show their coordinates and
+// sizes at first; what the user chose comes back at the next start.
+TEST_F(OptimisationCommands, TheCutSheetDisplayTicksStartTickedAndAreKept)
+{
+    IniProdus(QStringLiteral("[Vitralo]\nTestOpti=1\n"));
+    const auto bife = [this] {
+        auto* optimizari = FProgram->Main()->findChild<TTabOptimizariExecutate*>();
+        EXPECT_NE(optimizari, nullptr);
+        return optimizari ? std::pair {optimizari->cbxAfiseazaCoord(), optimizari->cbxAfiseazaDim()}
+                          : std::pair<QCheckBox*, QCheckBox*> {};
+    };
+    Start();
+    auto [coord, dim] = bife();
+    ASSERT_TRUE(coord && dim);
+    EXPECT_TRUE(coord->isChecked());
+    EXPECT_TRUE(dim->isChecked());
+    dim->setChecked(false);
+    FProgram.reset();
+    {
+        const TMemIniFile ini(ProductIni());
+        EXPECT_EQ(ini.ReadString("OptimizareGeam", "cbxAfiseazaCoord", {}), QStringLiteral("1"));
+        EXPECT_EQ(ini.ReadString("OptimizareGeam", "cbxAfiseazaDim", {}), QStringLiteral("0"));
+    }
+    Start();
+    std::tie(coord, dim) = bife();
+    ASSERT_TRUE(coord && dim);
+    EXPECT_TRUE(coord->isChecked());
+    EXPECT_FALSE(dim->isChecked()) << "read back from the product ini";
+}
+
+// Closing the program while a typed pane line cannot be written keeps the
+// window open with the line as typed; once it can be written, it is, and the
+// window closes.
+TEST_F(OptimisationCommands, ClosingKeepsTheWindowWithALineThatCannotBePosted)
+{
+    IniProdus(QStringLiteral("[Vitralo]\nTestOpti=1\n"));
+    Baza(MagazinMic);
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    tab->BifeazaComanda(IndexComanda(*tab, 2), true);
+    TSqlQuery& geamuri = tab->uqDimNeexecV;
+    ASSERT_EQ(geamuri.RecordCount(), 1);
+    Conn().ExecSQL(QStringLiteral(
+        "CREATE TRIGGER Refuza BEFORE UPDATE ON DimNeexec BEGIN SELECT RAISE(ABORT, 'Linia nu se scrie'); END"));
+    geamuri.Edit();
+    geamuri.FieldByName(QStringLiteral("X")).SetAsInteger(777);
+
+    FPrompt.Answer(TMsgResult::OK);
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_EQ(FPrompt.Messages().size(), 1);
+    EXPECT_TRUE(FPrompt.Messages().front().contains(QStringLiteral("Linia nu se scrie")))
+        << FPrompt.Messages().front().toStdString();
+    EXPECT_EQ(geamuri.State(), dsEdit);
+    EXPECT_EQ(geamuri.FieldByName(QStringLiteral("X")).AsInteger(), 777) << "the typed value is kept";
+
+    Conn().ExecSQL(QStringLiteral("DROP TRIGGER Refuza"));
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(Int("SELECT X FROM DimNeexec WHERE IDCom = 2"), 777);
+}
+
+// Both imports write the pane line being typed in the orders tab before they
+// start; an import that finds nothing leaves the ticked orders ticked.
+TEST_F(OptimisationCommands, ImportsPostTheTypedLineFirstAndKeepTheTicks)
+{
+    IniProdus(QStringLiteral("[Vitralo]\nTestOpti=1\n"));
+    Baza(MagazinMic);
+    QTemporaryDir export_;
+    ASSERT_TRUE(export_.isValid());
+    {
+        QFile marker(export_.path() + QStringLiteral("/ExportVitralo.sgn"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        TMemIniFile setari(DataDir5() + QStringLiteral("Setari.ini"));
+        setari.WriteString(QStringLiteral("Import"), QStringLiteral("memoCaleImport0"), export_.path() + "/");
+        setari.UpdateFile();
+    }
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    for (const qint64 id : {1, 4})
+        tab->BifeazaComanda(IndexComanda(*tab, id), true);
+    TSqlQuery& geamuri = tab->uqDimNeexecV;
+    ASSERT_TRUE(geamuri.Locate(QStringLiteral("IDCom"), 4));
+    geamuri.Edit();
+    geamuri.FieldByName(QStringLiteral("X")).SetAsInteger(555);
+
+    QStringList raportat;
+    LaFereastra<TFormListaMesajeVL> raport([&raportat](TFormListaMesajeVL& mesaje) {
+        for (const QString& text : mesaje.Tree().Texts())
+            raportat << text;
+        mesaje.close();
+    });
+    main.Actiune(QStringLiteral("PreiaComenzi"))->trigger();
+    ASSERT_TRUE(raport.Vazuta());
+    EXPECT_TRUE(raportat.contains(QStringLiteral("Nu exista date pentru import!")))
+        << raportat.join('\n').toStdString();
+    EXPECT_EQ(Int("SELECT X FROM DimNeexec WHERE IDCom = 4"), 555) << "the typed line was written first";
+    QList<qint64> bifate;
+    for (const TFisiere& comanda : tab->Fisiere)
+        if (comanda.Ales)
+            bifate << comanda.IDCom;
+    EXPECT_EQ(bifate, (QList<qint64> {1, 4}));
+    EXPECT_EQ(geamuri.RecordCount(), 3) << "their panes are shown";
+    EXPECT_EQ(main.PanouStare(1)->text().toStdString(), "Nr. Geamuri = 7");
+
+    // The picker: the line is written before it opens.
+    ASSERT_TRUE(geamuri.Locate(QStringLiteral("IDCom"), 4));
+    geamuri.Edit();
+    geamuri.FieldByName(QStringLiteral("X")).SetAsInteger(666);
+    int xLaDeschidere = 0;
+    LaFereastra<TFormComenziExterne> picker([&](TFormComenziExterne& form) {
+        xLaDeschidere = Int("SELECT X FROM DimNeexec WHERE IDCom = 4");
+        form.reject();
+    });
+    main.Actiune(QStringLiteral("PreiaComenziExterne"))->trigger();
+    ASSERT_TRUE(picker.Vazuta());
+    EXPECT_EQ(xLaDeschidere, 666);
 }
 
 } // namespace

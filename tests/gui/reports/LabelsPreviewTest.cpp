@@ -30,12 +30,13 @@ TEST(LabelsPreview, ThePreviewShowsTheLabelsOfTheTab)
     auto panes = testing::MakeReportTable("DimNeexec",
         {"Fisier", "Descriere", "Descriere2", "X:i", "Y:i", "NrBuc:i", "CodGeam1", "CodGeam2", "CodGeam3",
             "DenTermopan", "FormaNereg", "Sprosuri", "InCercevea", "ObsOchi", "CodUnicElement_Fereastra:i",
-            "NrUmplutura:i"},
-        {"1203 Popescu|P1|F2|1000|1200|4|G4||G4|4-16-4|X||||1|1", "1203 Popescu|P2||500|400|2|G4||G4|4-16-4||S|||5|1",
-            "1204 Ionescu|P1||700|700|3|G6||G4|6-16-4||||ochi 2|1|0"});
+            "NrUmplutura:i", "IDCom:i"},
+        {"1203 Popescu|P1|F2|1000|1200|4|G4||G4|4-16-4|X||||1|1|1",
+            "1203 Popescu|P2||500|400|2|G4||G4|4-16-4||S|||5|1|1",
+            "1204 Ionescu|P1||700|700|3|G6||G4|6-16-4||||ochi 2|1|0|2"});
     auto orders =
-        testing::MakeReportTable("ComNeexec", {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i"},
-            {"1203 Popescu|1203|2026-12-20|7", "1204 Ionescu|1204|2026-12-21|7"});
+        testing::MakeReportTable("ComNeexec", {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i", "ID:i"},
+            {"1203 Popescu|1203|2026-12-20|7|1", "1204 Ionescu|1204|2026-12-21|7|2"});
 
     TOptiGeamBaza baza;
     TOptiGeamTabele tabele(baza);

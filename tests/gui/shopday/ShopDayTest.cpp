@@ -420,7 +420,10 @@ void ShopDay::Optimise()
     }
     TTabComenziInLucru& tab = Orders();
     Activate(*tab.clbComenzi);
+    // The imports keep the orders ticked before them: the rest are ticked now.
     for (int i = 0; i < tab.clbComenzi->count(); ++i) {
+        if (tab.Fisiere[static_cast<size_t>(i)].Ales)
+            continue;
         tab.clbComenzi->setCurrentRow(i);
         QTest::keyClick(tab.clbComenzi, Qt::Key_Space);
     }

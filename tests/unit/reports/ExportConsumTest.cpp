@@ -110,7 +110,8 @@ TEST_F(ExportConsumTest, WritesTheThirteenFieldsAndStartsTheConverter)
     EXPECT_EQ(out.FieldByName("Name").AsString(), QString(60, u'n')) << "70 characters cut to 60";
     EXPECT_DOUBLE_EQ(out.FieldByName("Qty").AsFloat(), 0.062);
     EXPECT_EQ(out.FieldByName("CantitateP").AsInteger(), 3);
-    EXPECT_DOUBLE_EQ(out.FieldByName("SupTP").AsFloat(), 1.5);
+    EXPECT_DOUBLE_EQ(out.FieldByName("SuprafataP").AsFloat(), 0.5);
+    EXPECT_DOUBLE_EQ(out.FieldByName("SupTP").AsFloat(), 0.5) << "the product's area holds its pieces already";
     EXPECT_DOUBLE_EQ(out.FieldByName("Price").AsFloat(), 1.5);
 }
 

@@ -13,15 +13,16 @@ std::unique_ptr<TMemDataSet> Panes(const QStringList& rows)
     return testing::MakeReportTable(QStringLiteral("DimNeexec"),
         {"Fisier", "Descriere", "Descriere2", "X:i", "Y:i", "NrBuc:i", "CodGeam1", "CodGeam2", "CodGeam3",
             "DenTermopan", "FormaNereg", "Sprosuri", "InCercevea", "ObsOchi", "CodUnicElement_Fereastra:i",
-            "NrUmplutura:i"},
+            "NrUmplutura:i", "IDCom:i"},
         rows);
 }
 
 std::unique_ptr<TMemDataSet> OrdersTable()
 {
     return testing::MakeReportTable(QStringLiteral("ComNeexec"),
-        {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i"},
-        {"1203 Pop|555|2026-12-20|7", "88 Ion|42|2026-12-21|8"});
+        {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i", "ID:i"},
+        // A second "1203 Pop": the same name imported again.
+        {"1203 Pop|555|2026-12-20|7|1", "88 Ion|42|2026-12-21|8|2", "1203 Pop|777|2026-12-22|9|3"});
 }
 
 QStringList Column(TDataSet& data, const QString& field)
@@ -41,10 +42,10 @@ protected:
 TEST_F(LabelRows, UnitLabelsStartWithEmptyOnesThenOneRowPerPieceWithItsCode)
 {
     auto panes = Panes({
-        "1203 Pop|P1|A|1000|500|2|G4||G4|4-16-4|X|||obs|10|0",
-        "1203 Pop|P2||800|600|1|G4||G4|4-16-4||S|C||20|2",
-        "1203 Pop|P3||800|600|0|G4||G4|4-16-4|||||30|1",
-        "Fara comanda|P4||700|700|1|G4||G4|4-16-4|||||40|1",
+        "1203 Pop|P1|A|1000|500|2|G4||G4|4-16-4|X|||obs|10|0|1",
+        "1203 Pop|P2||800|600|1|G4||G4|4-16-4||S|C||20|2|1",
+        "1203 Pop|P3||800|600|0|G4||G4|4-16-4|||||30|1|1",
+        "Fara comanda|P4||700|700|1|G4||G4|4-16-4|||||40|1|99",
     });
     panes->SetRecNo(2);
     CompleteazaEticTerm(*panes, *Orders, 3, std::nullopt, Module.cdsEticTerm);
@@ -71,10 +72,10 @@ TEST_F(LabelRows, UnitLabelsStartWithEmptyOnesThenOneRowPerPieceWithItsCode)
 TEST_F(LabelRows, TheTypeChoiceKeepsOnlyTheTickedTypesWhateverTheirCharacters)
 {
     auto panes = Panes({
-        "1203 Pop|P1||1000|500|1|G4|||4-16-4|||||10|1",
-        "1203 Pop|P2||1000|500|1|G4|||Geam 'special' OR 1=1|||||20|1",
-        "1203 Pop|P3||1000|500|1|G4|||4-20-4|||||30|1",
-        "1203 Pop|P4||1000|500|1|G4|||||||||40|1",
+        "1203 Pop|P1||1000|500|1|G4|||4-16-4|||||10|1|1",
+        "1203 Pop|P2||1000|500|1|G4|||Geam 'special' OR 1=1|||||20|1|1",
+        "1203 Pop|P3||1000|500|1|G4|||4-20-4|||||30|1|1",
+        "1203 Pop|P4||1000|500|1|G4|||||||||40|1|1",
     });
     EXPECT_EQ(ValoriDistincte(*panes, {"DenTermopan"}), QStringList({"4-16-4", "Geam 'special' OR 1=1", "4-20-4"}));
 
@@ -99,8 +100,8 @@ TEST_F(LabelRows, TheTypeChoiceKeepsOnlyTheTickedTypesWhateverTheirCharacters)
 TEST_F(LabelRows, GlassLabelsGoPieceThenLayerForTheChosenCodes)
 {
     auto panes = Panes({
-        "88 Ion|P1||1000|500|2|G4||G4|4-16-4|X||||5|0",
-        "88 Ion|P2||900|400|1|G6| |G4|6-16-4|||||9|1",
+        "88 Ion|P1||1000|500|2|G4||G4|4-16-4|X||||5|0|2",
+        "88 Ion|P2||900|400|1|G6| |G4|6-16-4|||||9|1|2",
     });
     EXPECT_EQ(ValoriDistincte(*panes, {"CodGeam1", "CodGeam2", "CodGeam3"}), QStringList({"G4", "G6", " "}));
 
@@ -117,6 +118,16 @@ TEST_F(LabelRows, GlassLabelsGoPieceThenLayerForTheChosenCodes)
 
     CompleteazaEticGeam(*panes, *Orders, 0, {"G6"}, Module.cdsEticGeam);
     EXPECT_EQ(Column(e, "Descriere"), QStringList({"P2"}));
+}
+
+TEST_F(LabelRows, APaneTakesTheCodesOfItsOwnOrderWhenTwoShareAName)
+{
+    auto panes = Panes({"1203 Pop|P1||1000|500|1|G4|||4-16-4|||||10|0|3", "1203 Pop|P1||1000|500|1|G4|||4-16-4|||||10|0|1"});
+    CompleteazaEticTerm(*panes, *Orders, 0, std::nullopt, Module.cdsEticTerm);
+    EXPECT_EQ(Column(Module.cdsEticTerm, "CodBare"), QStringList({FileCodeText(777, 10), FileCodeText(555, 10)}));
+    EXPECT_EQ(Column(Module.cdsEticTerm, "CodCicluProd"), QStringList({"9", "7"}));
+    CompleteazaEticGeam(*panes, *Orders, 0, {"G4"}, Module.cdsEticGeam);
+    EXPECT_EQ(Column(Module.cdsEticGeam, "CodBare"), QStringList({PaneCodeText(777, 10, 0), PaneCodeText(555, 10, 0)}));
 }
 
 } // namespace

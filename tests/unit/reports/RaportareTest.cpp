@@ -49,10 +49,10 @@ TEST_F(RaportareTest, LabelsArePreparedUnderTheTemplatesNameAndShown)
     auto panes = testing::MakeReportTable("DimNeexec",
         {"Fisier", "Descriere", "Descriere2", "X:i", "Y:i", "NrBuc:i", "CodGeam1", "CodGeam2", "CodGeam3",
             "DenTermopan", "FormaNereg", "Sprosuri", "InCercevea", "ObsOchi", "CodUnicElement_Fereastra:i",
-            "NrUmplutura:i"},
-        {"1203 Pop|P1||1000|500|2|G4||G4|4-16-4|||||10|1"});
-    auto orders = testing::MakeReportTable(
-        "ComNeexec", {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i"}, {"1203 Pop|555|2026-12-20|7"});
+            "NrUmplutura:i", "IDCom:i"},
+        {"1203 Pop|P1||1000|500|2|G4||G4|4-16-4|||||10|1|1"});
+    auto orders = testing::MakeReportTable("ComNeexec",
+        {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i", "ID:i"}, {"1203 Pop|555|2026-12-20|7|1"});
     CompleteazaEticTerm(*panes, *orders, 1, std::nullopt, dateList.cdsEticTerm);
 
     EXPECT_TRUE(Raportare.PrevizualizeazaRaport("EticheteTermopan"));
