@@ -5,6 +5,7 @@
 // further child only reads the two files, to show what the file reader holds.
 //
 //   bench_import [panes] [orders]    default: 100,000 panes, runs with 1 and 1,000 orders
+//   bench_import --scrie DIR panes orders, then bench_import --importa DIR: one run by hand
 #include "datamodel/imports/PlanexaImport.h"
 #include "datamodel/imports/TabelPlanexa.h"
 #include "datamodel/messages/MessageTree.h"
@@ -116,17 +117,24 @@ int Importa(const QString& root)
     const QString data = root + QStringLiteral("/Date/");
     QDir().mkpath(data);
     TPreluarePlanexa preluare(connection, prompt, tree, data, {}, [] { return 46000.5; });
+    // The first report comes before the files are read, the second once they
+    // are read and the orders chosen, when the writing starts.
     int pasi = 0;
-    preluare.SetProgres({[&pasi](const QString&, int) { ++pasi; }, {}});
+    double citireMs = 0;
     QElapsedTimer timer;
+    preluare.SetProgres({[&](const QString&, int) {
+                             if (++pasi == 2)
+                                 citireMs = timer.nsecsElapsed() / 1e6;
+                         },
+        {}});
     timer.start();
     preluare.PreiaComenzi({root + QStringLiteral("/export/")});
     const double ms = timer.nsecsElapsed() / 1e6;
     const int panouri = connection.ExecScalar(QStringLiteral("SELECT COUNT(*) FROM DimNeexec")).toInt();
     const int comenzi = connection.ExecScalar(QStringLiteral("SELECT COUNT(*) FROM ComNeexec")).toInt();
-    std::printf("{\"step\":\"import\",\"orders\":%d,\"panes\":%d,\"ms\":%.1f,\"peak_rss_mb\":%.1f,"
-                "\"progress_calls\":%d}\n",
-        comenzi, panouri, ms, PeakRssMb(), pasi);
+    std::printf("{\"step\":\"import\",\"orders\":%d,\"panes\":%d,\"ms\":%.1f,\"read_ms\":%.1f,\"write_ms\":%.1f,"
+                "\"peak_rss_mb\":%.1f,\"progress_calls\":%d}\n",
+        comenzi, panouri, ms, citireMs, ms - citireMs, PeakRssMb(), pasi);
     return panouri > 0 ? 0 : 1;
 }
 
@@ -161,6 +169,13 @@ int main(int argc, char** argv)
         return Importa(args[2]);
     if (args.size() == 3 && args[1] == QLatin1String("--citeste"))
         return Citeste(args[2]);
+    // The files alone, kept, for a profiler to run "--importa" on.
+    if (args.size() == 5 && args[1] == QLatin1String("--scrie")) {
+        QDir().mkpath(args[2] + QStringLiteral("/export/"));
+        QFile(args[2] + QStringLiteral("/export/ExportVitralo.sgn")).open(QIODevice::WriteOnly);
+        ScriePereche(args[2] + QStringLiteral("/export/"), args[3].toInt(), args[4].toInt());
+        return 0;
+    }
 
     const int panouri = args.size() > 1 ? args[1].toInt() : 100000;
     QList<int> comenzi = {1, 1000};

@@ -3,13 +3,16 @@
 #include "datamodel/sql/BoundValues.h"
 #include "platform/sqldataset/SqlConnection.h"
 
+#include <QSqlError>
+
 #include <algorithm>
+#include <utility>
 
 namespace vitralo {
 
 namespace {
 
-constexpr int MaxValoriLegate = 999;
+constexpr int MaxValoriLegate = 250;
 
 } // namespace
 
@@ -42,14 +45,39 @@ void TInserareInLoturi::Adauga(const QVariantList& row)
         Trimite();
 }
 
+void TInserareInLoturi::TrimiteLotIntreg()
+{
+    if (!FConnection.Connected())
+        throw ESqlError(QStringLiteral("Not connected"), {}, TSqlFailure::ConnectionLost);
+    const auto eroare = [this] {
+        const QSqlError error = FLot->lastError();
+        const QString text = error.databaseText().trimmed();
+        return ESqlError(text.isEmpty() ? FStatementLot : text, error.nativeErrorCode(), TSqlFailure::Other);
+    };
+    if (!FLot) {
+        FLot.emplace(FConnection.Handle());
+        FLot->setForwardOnly(true);
+        if (!FLot->prepare(FStatementLot))
+            throw eroare();
+    }
+    if (FConnection.Monitor)
+        FConnection.Monitor(FStatementLot);
+    for (const QVariant& value : std::as_const(FValori))
+        FLot->addBindValue(FConnection.BindableValue(value));
+    if (!FLot->exec())
+        throw eroare();
+}
+
 void TInserareInLoturi::Trimite()
 {
     if (FRanduri == 0)
         return;
-    const QVariantList valori = std::exchange(FValori, {});
-    const int randuri = std::exchange(FRanduri, 0);
-    FValori.reserve(static_cast<qsizetype>(FRanduriPeLot) * FColumns.size());
-    FConnection.ExecSQL(randuri == FRanduriPeLot ? FStatementLot : Statement(randuri), valori);
+    if (FRanduri == FRanduriPeLot)
+        TrimiteLotIntreg();
+    else
+        FConnection.ExecSQL(Statement(FRanduri), FValori);
+    FValori.clear();
+    FRanduri = 0;
 }
 
 } // namespace vitralo
