@@ -1,5 +1,6 @@
 #include "app/startup/PornireVitralo.h"
 #include "platform/clock/Clock.h"
+#include "platform/clock/LocalTimeZone.h"
 #include "platform/crash/Application.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
@@ -25,6 +26,7 @@ int FailStart(const char* reason)
 
 int main(int argc, char* argv[])
 {
+    vitralo::PinLocalTimeZone();
     // Its notify() hands every exception escaping an event handler to the
     // crash reporter.
     vitralo::TApplication application(argc, argv);

@@ -1,10 +1,12 @@
 #include "converter/Lentrix.h"
+#include "platform/clock/LocalTimeZone.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
 {
+    vitralo::PinLocalTimeZone();
     QCoreApplication application(argc, argv);
     QTextStream console(stdout);
     return vitralo::RunLentrix(application.arguments().mid(1), console);

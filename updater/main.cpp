@@ -1,3 +1,4 @@
+#include "platform/clock/LocalTimeZone.h"
 #include "platform/instance/SingleInstanceGuard.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
@@ -15,6 +16,7 @@ using vitralo::ambrelo::TFormMain;
 
 int main(int argc, char* argv[])
 {
+    vitralo::PinLocalTimeZone();
     QApplication application(argc, argv);
     UseDialogPrompts();
     try {

@@ -7,6 +7,7 @@
 // --instructions also runs the program under callgrind on a 20,000-row table
 // and prints the instructions per value of appending, saving and loading: a
 // figure that stays the same on a busy machine, where times do not.
+#include "platform/clock/LocalTimeZone.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
 
@@ -213,6 +214,8 @@ void ReportInstructions(const QString& program, const QString& folder)
 
 int main(int argc, char* argv[])
 {
+    // As the programs do, so the figures are theirs.
+    vitralo::PinLocalTimeZone();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     int rowCount = 100000;

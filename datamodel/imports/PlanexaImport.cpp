@@ -1,6 +1,5 @@
 #include "datamodel/imports/PlanexaImport.h"
 
-#include "datamodel/imports/FisierObisnuit.h"
 #include "datamodel/imports/TabelPlanexa.h"
 #include "datamodel/messages/MessageFormat.h"
 #include "datamodel/messages/MessageTree.h"
@@ -76,7 +75,7 @@ bool TPreluarePlanexa::CopiazaFisierImport(const QString& stem, int j, const QSt
     if (!QFileInfo::exists(sursa))
         return false;
     // A FIFO or a device would hold the copy, and the window, for ever.
-    if (!EsteFisierObisnuit(sursa)) {
+    if (!IsRegularFile(sursa)) {
         FTree.AddChild(
             nod, FormatMessage(QStringLiteral("\"%s\" nu este un fisier obisnuit si nu poate fi preluat!"), {sursa}));
         return false;

@@ -30,6 +30,12 @@ QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 
 } // namespace
 
+bool IsRegularFile(const QString& fileName)
+{
+    struct stat status { };
+    return ::stat(QFile::encodeName(fileName).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 void CheckRegularFile(const QString& fileName)
 {
     struct stat status { };

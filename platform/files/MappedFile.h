@@ -14,6 +14,10 @@ public:
     using EDoNotSendException::EDoNotSendException;
 };
 
+// Whether the path names a regular file (links followed): the quiet form of
+// CheckRegularFile, for a caller that reports the refusal in words of its own.
+bool IsRegularFile(const QString& fileName);
+
 // Raises EFileReadError ("... nu este un fisier obisnuit ...") unless the
 // path names a regular file (links followed): a FIFO would block a read
 // forever, a device may never end, a folder holds no data.

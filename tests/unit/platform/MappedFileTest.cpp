@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-using namespace vitralo;
-
+namespace vitralo::testing {
 namespace {
 
 QString Written(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
@@ -72,3 +71,23 @@ TEST(MappedFile, AMissingFileGivesThePlatformsOpenError)
     for (const bool mapped : {true, false})
         EXPECT_TRUE(Refusal(path, mapped).startsWith("Cannot open file \"" + path + "\". ")) << mapped;
 }
+
+TEST(MappedFile, IsRegularFileFollowsLinksAndRefusesTheRest)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    const QString regular = Written(folder, "DimGeamOpti.cds", {});
+    ASSERT_TRUE(QFile::link(regular, dir.filePath("link.cds")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone.cds"), dir.filePath("broken.cds")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.cds")).constData(), 0600), 0);
+    ASSERT_TRUE(dir.mkdir("folder.cds"));
+
+    const std::pair<const char*, bool> cases[] = {{"DimGeamOpti.cds", true}, {"link.cds", true}, {"broken.cds", false},
+        {"fifo.cds", false}, {"folder.cds", false}, {"missing.cds", false}};
+    for (const auto& [name, regularFile] : cases)
+        EXPECT_EQ(IsRegularFile(dir.filePath(name)), regularFile) << name;
+    EXPECT_FALSE(IsRegularFile("/dev/null"));
+}
+
+} // namespace vitralo::testing
