@@ -9,6 +9,7 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetControlsOff.h"
 #include "platform/sqldataset/SqlConnection.h"
+#include "platform/ui/UserPrompt.h"
 
 namespace vitralo {
 
@@ -148,6 +149,16 @@ void Consumpetipuridetermopane(TApplicationContext& context, TModulRapoarte& rap
     RaportConsum(context, rapoarte, tab, TCalcul::Termopane, QStringLiteral("ConsumPeTipuriDeTermopane"));
 }
 
+namespace {
+
+// Labels of nothing would be a blank page: the user is told why none is shown.
+void NimicAles(TModulRapoarte& rapoarte, const QString& mesaj)
+{
+    rapoarte.Raportare.Prompt().Ask(mesaj, QStringLiteral("Etichete"), TMsgIcon::Information, TMsgButtons::OK);
+}
+
+} // namespace
+
 void ListEtichetetermopan(TModulRapoarte& rapoarte, const TTabCurent& tab, int varianta)
 {
     PosteazaPanouri(tab);
@@ -158,6 +169,10 @@ void ListEtichetetermopan(TModulRapoarte& rapoarte, const TTabCurent& tab, int v
     TDataSetControlsOff comenzi(*tab.Comenzi);
     const std::optional<QStringList> tipuri =
         rapoarte.Alegeri.CheckList(ValoriDistincte(*tab.Panouri, {QStringLiteral("DenTermopan")}));
+    if (tipuri && tipuri->isEmpty()) {
+        NimicAles(rapoarte, QStringLiteral("Nu a fost ales nici un tip de termopan."));
+        return;
+    }
     CompleteazaEticTerm(*tab.Panouri, *tab.Comenzi, goale, tipuri, rapoarte.DateList.cdsEticTerm);
     rapoarte.Raportare.PrevizualizeazaRaport(
         varianta == 2 ? QStringLiteral("EticheteTermopan2") : QStringLiteral("EticheteTermopan"));
@@ -174,6 +189,10 @@ void Etichetegeam(TModulRapoarte& rapoarte, const TTabCurent& tab)
         *tab.Panouri, {QStringLiteral("CodGeam1"), QStringLiteral("CodGeam2"), QStringLiteral("CodGeam3")}));
     if (!coduri)
         return;
+    if (coduri->isEmpty()) {
+        NimicAles(rapoarte, QStringLiteral("Nu a fost ales nici un cod de geam."));
+        return;
+    }
     CompleteazaEticGeam(*tab.Panouri, *tab.Comenzi, goale, *coduri, rapoarte.DateList.cdsEticGeam);
     rapoarte.Raportare.PrevizualizeazaRaport(QStringLiteral("EticheteGeam"));
 }
