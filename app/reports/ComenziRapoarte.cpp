@@ -11,6 +11,9 @@
 #include "platform/sqldataset/SqlConnection.h"
 #include "platform/ui/UserPrompt.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vitralo {
 
 namespace {
@@ -76,11 +79,15 @@ void ExportConsum(
     rapoarte.Mesaje.Tree().Clear();
     const TSetariExportConsum setari = rapoarte.SetariExport();
     TDataSet& consum = context.Cds().cdsConsum;
+    QStringList scrise;
     auto exporta = [&](const TFisiere& comanda, const QString& tabel) {
         TFisiere element = comanda;
         element.Ales = true;
         Calculeaza(context, rapoarte, calcul, {element}, tabel);
-        ExportaConsum(comanda.Fisier, consum, setari, context.Shell(), rapoarte.Lentrix);
+        const QString fisier = ExportaConsum(comanda.Fisier, consum, setari, context.Shell(), rapoarte.Lentrix);
+        if (!fisier.isEmpty())
+            scrise << QDir::toNativeSeparators(QFileInfo(fisier).path() + QLatin1Char('/') +
+                QFileInfo(fisier).completeBaseName() + QStringLiteral(".dbf"));
     };
     if (tab.Tab == TTabRapoarte::ComenziInLucru) {
         for (const TFisiere& comanda : tab.Fisiere) {
@@ -94,6 +101,11 @@ void ExportConsum(
         // Without an order in the grid there is nothing to name the file after.
         exporta(tab.ComandaCurenta, DimExec);
     }
+    // Where the tables went, which the accounting program reads (lentrix turns each file into one).
+    if (!scrise.isEmpty())
+        rapoarte.Raportare.Prompt().Ask(
+            QStringLiteral("Consumul a fost exportat in:\r\n") + scrise.join(QStringLiteral("\r\n")),
+            QStringLiteral("Export consum"), TMsgIcon::Information, TMsgButtons::OK);
 }
 
 // The pane reports read the tab's pane view through "DimTermopane", which

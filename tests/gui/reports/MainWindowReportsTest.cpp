@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -349,6 +350,11 @@ TEST_F(MainWindowReports, ExportsAndReportsOfTheExecutedTabs)
     EXPECT_TRUE(QFile::exists(ExportFile(QStringLiteral("1204 Ion"))));
     EXPECT_FALSE(QFile::exists(ExportFile(QStringLiteral("1203 Pop")))) << "only the ticked order";
     EXPECT_EQ(Started(QStringLiteral("/lentrix")), QStringList {ExportFile(QStringLiteral("1204 Ion"))});
+    // The user is told where the table went.
+    ASSERT_FALSE(FPrompt.Messages().isEmpty());
+    EXPECT_EQ(FPrompt.Messages().back(),
+        "Consumul a fost exportat in:\r\n" +
+            QDir::toNativeSeparators(QFileInfo(ExportFile(QStringLiteral("1204 Ion"))).path() + "/1204 Ion.dbf"));
 
     // The executed orders: the grid's current order is exported, and its
     // panes give the glass labels.
