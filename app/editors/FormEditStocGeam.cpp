@@ -157,6 +157,10 @@ TFormEditStocGeam::TFormEditStocGeam(TDateGeamSQL& data, IUserPrompt& prompt, QW
     if (!stoc.Active())
         stoc.Open();
     stoc.SetIndexFieldNames(OrdineStocXY);
+    // A new row has its glass already: the user types its size, count and marks, in this order.
+    FStoc->DefaultColumnOrder = {QStringLiteral("Cod"), QStringLiteral("Denumire"), QStringLiteral("X"),
+        QStringLiteral("Y"), QStringLiteral("NrBuc"), QStringLiteral("Coala"), QStringLiteral("CodRest")};
+    FStoc->FirstTypedField = QStringLiteral("X");
     FStoc->SetDataSet(&stoc);
     RefaceSetariDbGridImplicit(*FStoc);
     AscundeColoaneleDeSortare();
@@ -209,7 +213,7 @@ void TFormEditStocGeam::AdaugaRandPentruGeam()
     stoc.FieldByName(QStringLiteral("COD")).SetAsString(cod);
     stoc.FieldByName(QStringLiteral("DENUMIRE")).SetAsString(denumire);
     stoc.FieldByName(QStringLiteral("NrBuc")).SetAsInteger(1);
-    FStoc->setFocus();
+    FStoc->BeginTyping();
 }
 
 void TFormEditStocGeam::Nefiltrat()

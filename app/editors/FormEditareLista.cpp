@@ -36,7 +36,7 @@ TFormEditareLista::TFormEditareLista(TSqlQuery& query, TListaEditata lista, IUse
     setObjectName(FLista.ObjectName);
     setWindowTitle(FLista.Caption);
     setSizeGripEnabled(true);
-    resize(760, 480);
+    resize(FLista.Marime);
 
     auto* layout = new QVBoxLayout(this);
     auto* navigator = new QHBoxLayout;
@@ -94,8 +94,10 @@ TFormEditareLista::TFormEditareLista(TSqlQuery& query, TListaEditata lista, IUse
         [this](const QPoint& at) { FMenu->popup(FGrid->DBGrid()->viewport()->mapToGlobal(at)); });
 
     connect(FInsert, &QToolButton::clicked, this, [this] {
-        if (PosteazaEditarea())
-            FQuery.Insert();
+        if (!PosteazaEditarea())
+            return;
+        FQuery.Insert();
+        FGrid->DBGrid()->BeginTyping();
     });
     connect(FDelete, &QToolButton::clicked, this, [this] { StergeRandul(); });
 
@@ -105,6 +107,10 @@ TFormEditareLista::TFormEditareLista(TSqlQuery& query, TListaEditata lista, IUse
     if (!FQuery.Active())
         FQuery.Open();
     FQuery.SetIndexFieldNames(FLista.Order);
+    TDBGrid& grid = *FGrid->DBGrid();
+    grid.DefaultColumnOrder = FLista.ColoaneDeTastat.isEmpty() ? FLista.KeyFields.split(QLatin1Char(';'))
+                                                               : FLista.ColoaneDeTastat;
+    grid.FirstTypedField = grid.DefaultColumnOrder.value(0);
     FGrid->SetCDS(&FQuery);
     FGrid->EnableEditing();
     FGrid->SetInstantFilter(true);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +37,11 @@ struct TListaEditata {
     QString CloseCaption = QStringLiteral("OK");
     bool Refresh = false; // the navigator offers refresh
     std::function<void()> ImportaDinPlanexa; // empty: no "Importă din Planexa"
+    // The columns a new row is typed in, in typing order, shown first while
+    // no layout is stored; empty: the key fields.
+    QStringList ColoaneDeTastat = {};
+    // The window's size while no placement is stored: its typed columns in view.
+    QSize Marime = {760, 480};
 };
 
 // A modal editor of one table of the data module: a filter grid with a

@@ -50,7 +50,11 @@ TFormEditareUmpluturi::TFormEditareUmpluturi(TDateGeamSQL& data, IUserPrompt& pr
     : TFormEditareLista(data.uqUmpluturi,
           {QStringLiteral("FormEditareUmpluturi"), QStringLiteral("Editare Straturi"), QStringLiteral("dbgfStraturi"),
               QStringLiteral("Cod_Mag"), QStringLiteral("Cod_Mag"), QStringLiteral("OK"), true,
-              [&data] { ImportaUmpluturiDinPlanexa(data); }},
+              [&data] { ImportaUmpluturiDinPlanexa(data); },
+              {QStringLiteral("Cod_Mag"), QStringLiteral("Denumire"), QStringLiteral("Tip_Profil"),
+                  QStringLiteral("Grosime"), QStringLiteral("UM"), QStringLiteral("Consum"), QStringLiteral("Pret")},
+              // Beside the formulas the typed columns need the room of a wide window.
+              {1100, 540}},
           prompt, parent)
 {
     FFunctii = new QPlainTextEdit(this);

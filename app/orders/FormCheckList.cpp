@@ -24,6 +24,9 @@ TFormCheckList::TFormCheckList(QWidget* parent) : QDialog(parent)
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     ButtonCancel = new QPushButton(QStringLiteral("Anulare"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    // Enter confirms the choice; unticking everything is a click away, never a key's side effect.
+    ButtonOK->setDefault(true);
+    Button1->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);
     buttons->addStretch();

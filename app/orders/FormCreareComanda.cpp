@@ -1,6 +1,7 @@
 #include "app/orders/FormCreareComanda.h"
 
 #include "app/orders/DialogRules.h"
+#include "platform/numerics/ProgramFormat.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -26,6 +27,7 @@ TFormCreareComanda::TFormCreareComanda(const QString& iniFile, const QDate& azi,
     edtNume3->setObjectName(QStringLiteral("edtNume3"));
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDisplayFormat(ProgramFormat().ShortDateFormat);
     DateTimePicker1->setCalendarPopup(true);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

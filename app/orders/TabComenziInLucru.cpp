@@ -90,8 +90,12 @@ TTabComenziInLucru::TTabComenziInLucru(TDateGeamSQL& data, IUserPrompt& prompt, 
     btnNavDelete = NavigatorButton(this, QStringLiteral("btnDelete"), QStringLiteral("-"), QStringLiteral("Șterge"));
     btnNavCancel = NavigatorButton(this, QStringLiteral("btnCancel"), QStringLiteral("✕"), QStringLiteral("Anulează"));
     connect(btnNavInsert, &QToolButton::clicked, this, [this] {
-        if (PosteazaGeamuri() && uqDimNeexecV.Active())
-            uqDimNeexecV.Insert();
+        if (!PosteazaGeamuri() || !uqDimNeexecV.Active())
+            return;
+        uqDimNeexecV.Insert();
+        // Inserting is refused while no order is being filled in.
+        if (uqDimNeexecV.State() == dsInsert)
+            dbgDimNeexec->DBGrid()->BeginTyping();
     });
     connect(btnNavDelete, &QToolButton::clicked, this, [this] {
         if (uqDimNeexecV.State() == dsInsert) {
@@ -196,11 +200,16 @@ void TTabComenziInLucru::Deschide()
     uqDimNeexecV.SetFilter(QStringLiteral("1=0"));
     uqDimNeexecV.SetFiltered(true);
     uqDimNeexecV.Open();
+    TDBGrid& grid = *dbgDimNeexec->DBGrid();
+    // Enter walks a pane line from its description to its count (the second
+    // description is typed rarely and stands after the count).
+    grid.DefaultColumnOrder = {QStringLiteral("Fisier"), QStringLiteral("Descriere"), QStringLiteral("X"),
+        QStringLiteral("Y"), QStringLiteral("NrBuc"), QStringLiteral("Descriere2")};
+    grid.FirstTypedField = QStringLiteral("Descriere");
     dbgDimNeexec->SetCDS(&uqDimNeexecV);
     dbgDimNeexec->EnableEditing();
     dbgDimNeexec->Open();
     dbgDimNeexec->SetFiltruSuplimentar(QStringLiteral("1=0"));
-    TDBGrid& grid = *dbgDimNeexec->DBGrid();
     RefaceSetariDbGridImplicit(grid);
     AscundeColoane(grid, QStringLiteral("ID,IDCom"));
     for (int column : grid.DisplayOrder())

@@ -9,6 +9,10 @@
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetControlsOff.h"
 #include "platform/sqldataset/SqlConnection.h"
+#include "platform/ui/UserPrompt.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace vitralo {
 
@@ -75,11 +79,15 @@ void ExportConsum(
     rapoarte.Mesaje.Tree().Clear();
     const TSetariExportConsum setari = rapoarte.SetariExport();
     TDataSet& consum = context.Cds().cdsConsum;
+    QStringList scrise;
     auto exporta = [&](const TFisiere& comanda, const QString& tabel) {
         TFisiere element = comanda;
         element.Ales = true;
         Calculeaza(context, rapoarte, calcul, {element}, tabel);
-        ExportaConsum(comanda.Fisier, consum, setari, context.Shell(), rapoarte.Lentrix);
+        const QString fisier = ExportaConsum(comanda.Fisier, consum, setari, context.Shell(), rapoarte.Lentrix);
+        if (!fisier.isEmpty())
+            scrise << QDir::toNativeSeparators(QFileInfo(fisier).path() + QLatin1Char('/') +
+                QFileInfo(fisier).completeBaseName() + QStringLiteral(".dbf"));
     };
     if (tab.Tab == TTabRapoarte::ComenziInLucru) {
         for (const TFisiere& comanda : tab.Fisiere) {
@@ -93,6 +101,11 @@ void ExportConsum(
         // Without an order in the grid there is nothing to name the file after.
         exporta(tab.ComandaCurenta, DimExec);
     }
+    // Where the tables went, which the accounting program reads (lentrix turns each file into one).
+    if (!scrise.isEmpty())
+        rapoarte.Raportare.Prompt().Ask(
+            QStringLiteral("Consumul a fost exportat in:\r\n") + scrise.join(QStringLiteral("\r\n")),
+            QStringLiteral("Export consum"), TMsgIcon::Information, TMsgButtons::OK);
 }
 
 // The pane reports read the tab's pane view through "DimTermopane", which
@@ -148,6 +161,16 @@ void Consumpetipuridetermopane(TApplicationContext& context, TModulRapoarte& rap
     RaportConsum(context, rapoarte, tab, TCalcul::Termopane, QStringLiteral("ConsumPeTipuriDeTermopane"));
 }
 
+namespace {
+
+// Labels of nothing would be a blank page: the user is told why none is shown.
+void NimicAles(TModulRapoarte& rapoarte, const QString& mesaj)
+{
+    rapoarte.Raportare.Prompt().Ask(mesaj, QStringLiteral("Etichete"), TMsgIcon::Information, TMsgButtons::OK);
+}
+
+} // namespace
+
 void ListEtichetetermopan(TModulRapoarte& rapoarte, const TTabCurent& tab, int varianta)
 {
     PosteazaPanouri(tab);
@@ -158,6 +181,10 @@ void ListEtichetetermopan(TModulRapoarte& rapoarte, const TTabCurent& tab, int v
     TDataSetControlsOff comenzi(*tab.Comenzi);
     const std::optional<QStringList> tipuri =
         rapoarte.Alegeri.CheckList(ValoriDistincte(*tab.Panouri, {QStringLiteral("DenTermopan")}));
+    if (tipuri && tipuri->isEmpty()) {
+        NimicAles(rapoarte, QStringLiteral("Nu a fost ales nici un tip de termopan."));
+        return;
+    }
     CompleteazaEticTerm(*tab.Panouri, *tab.Comenzi, goale, tipuri, rapoarte.DateList.cdsEticTerm);
     rapoarte.Raportare.PrevizualizeazaRaport(
         varianta == 2 ? QStringLiteral("EticheteTermopan2") : QStringLiteral("EticheteTermopan"));
@@ -174,6 +201,10 @@ void Etichetegeam(TModulRapoarte& rapoarte, const TTabCurent& tab)
         *tab.Panouri, {QStringLiteral("CodGeam1"), QStringLiteral("CodGeam2"), QStringLiteral("CodGeam3")}));
     if (!coduri)
         return;
+    if (coduri->isEmpty()) {
+        NimicAles(rapoarte, QStringLiteral("Nu a fost ales nici un cod de geam."));
+        return;
+    }
     CompleteazaEticGeam(*tab.Panouri, *tab.Comenzi, goale, *coduri, rapoarte.DateList.cdsEticGeam);
     rapoarte.Raportare.PrevizualizeazaRaport(QStringLiteral("EticheteGeam"));
 }

@@ -150,7 +150,18 @@ QString ExportaConsum(const QString& fileName, TDataSet& cdsConsum, const TSetar
     if (!folder.endsWith(u'/'))
         folder += u'/';
     const QString cds = folder + NumeFisierExport(fileName) + QStringLiteral(".cds");
-    export_.SaveToFile(cds);
+    // Said in the user's words and naming the file: a folder gone since the
+    // settings were saved, a file that cannot be written there.
+    if (!QFileInfo(folder).isDir())
+        throw EDoNotSendException(
+            QStringLiteral("Folderul pentru export \"%1\" nu exista. Alegeti-l in Setari, pagina \"Export Consum\".")
+                .arg(QDir::toNativeSeparators(folder)));
+    try {
+        export_.SaveToFile(cds);
+    } catch (const std::exception&) {
+        throw EDoNotSendException(
+            QStringLiteral("Fisierul \"%1\" nu poate fi scris.").arg(QDir::toNativeSeparators(cds)));
+    }
     shell.StartDetached(lentrix, {QFileInfo(cds).absoluteFilePath()});
     return cds;
 }

@@ -40,6 +40,9 @@ public:
     TRaportare(const TRaportare&) = delete;
     TRaportare& operator=(const TRaportare&) = delete;
 
+    // Where the report commands tell the user why nothing is shown.
+    IUserPrompt& Prompt() const { return FPrompt; }
+
     // Loads the template folder + fileName + ".fr3". False, with nothing
     // loaded, when the file is missing; a damaged template raises EReportError.
     bool SelecteazaRaport(const QString& fileName);

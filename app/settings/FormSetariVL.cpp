@@ -1,6 +1,7 @@
 #include "app/settings/FormSetariVL.h"
 
 #include "app/settings/ExportaCNC.h"
+#include "app/settings/FolderExport.h"
 #include "app/settings/FormSetariIntfImpl.h"
 #include "app/settings/PaginaConectare.h"
 #include "app/settings/PaginaConsum.h"
@@ -16,6 +17,7 @@
 #include "shared/product/CaleSetariIni.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -141,6 +143,11 @@ void TFormSetariVL::done(int result)
 {
     if (!PosteazaEditarile())
         return;
+    if (result == QDialog::Accepted && !VerificaFolderExport(FExportConsum->edtExportPath->text(), FPrompt)) {
+        FPagini->setCurrentWidget(FExportConsum);
+        FExportConsum->edtExportPath->setFocus();
+        return;
+    }
     try {
         if (result == QDialog::Accepted)
             SalveazaSetari();

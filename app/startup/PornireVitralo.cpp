@@ -4,6 +4,7 @@
 #include "app/startup/CrashReporterConfig.h"
 #include "app/startup/ProgramVitralo.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/widgets/TexteQtRomanesti.h"
 #include "shared/product/DataFolders.h"
 
 namespace vitralo {
@@ -24,6 +25,7 @@ TPornireVitralo::~TPornireVitralo()
 
 bool TPornireVitralo::Porneste()
 {
+    UseRomanianQtTexts();
     if (!FProgram->Porneste())
         return false;
     FProgram->Main()->show();

@@ -11,19 +11,23 @@ QChar FirstOr(const QString& text, QChar fallback) { return text.size() == 1 ? t
 TFormatSettings FromSystemLocale()
 {
     const QLocale locale = QLocale::system();
+    // A session without a locale of its own (the "C" locale of a bare X
+    // session) shows dates and times as a Romanian office expects them, not
+    // as "13 Dec 2026"; its numbers keep the point.
+    const QLocale dates = locale.language() == QLocale::C ? QLocale(QLocale::Romanian, QLocale::Romania) : locale;
     TFormatSettings settings;
     settings.DecimalSeparator = FirstOr(locale.decimalPoint(), u'.');
     settings.ThousandSeparator = FirstOr(locale.groupSeparator(), u',');
     if (settings.ThousandSeparator == settings.DecimalSeparator)
         settings.ThousandSeparator = settings.DecimalSeparator == u'.' ? u',' : u'.';
-    settings.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+    settings.ShortDateFormat = dates.dateFormat(QLocale::ShortFormat);
     for (const QChar c : settings.ShortDateFormat) {
         if (!c.isLetter()) {
             settings.DateSeparator = c;
             break;
         }
     }
-    for (const QChar c : locale.timeFormat(QLocale::ShortFormat)) {
+    for (const QChar c : dates.timeFormat(QLocale::ShortFormat)) {
         if (!c.isLetter()) {
             settings.TimeSeparator = c;
             break;

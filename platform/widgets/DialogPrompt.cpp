@@ -1,15 +1,18 @@
 #include "platform/widgets/DialogPrompt.h"
 
+#include "platform/numerics/ProgramFormat.h"
 #include "platform/ui/DialogFilter.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace vitralo {
@@ -17,6 +20,16 @@ namespace vitralo {
 namespace {
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// Where a file dialog opens when its caller names no folder that exists: the
+// user's documents, never the folder the program happened to be started from.
+QString StartFolder(const QString& folder)
+{
+    if (!folder.isEmpty() && QDir(folder).exists())
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
 
 QMessageBox::Icon BoxIcon(TMsgIcon icon)
 {
@@ -103,6 +116,7 @@ public:
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(new QLabel(DisplayText(prompt), &dialog));
         auto* edit = new QDateEdit(initial.isValid() ? initial : QDate::currentDate(), &dialog);
+        edit->setDisplayFormat(ProgramFormat().ShortDateFormat);
         edit->setCalendarPopup(true);
         layout->addWidget(edit);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -116,14 +130,14 @@ public:
 
     std::optional<QString> OpenFileName(const QString& caption, const QString& folder, const QString& filter) override
     {
-        const QString name = QFileDialog::getOpenFileName(DialogParent(), caption, folder, QtFileFilter(filter));
+        const QString name = QFileDialog::getOpenFileName(DialogParent(), caption, StartFolder(folder), QtFileFilter(filter));
         return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
     }
 
     std::optional<QString> SaveFileName(const QString& caption, const QString& folder, const QString& fileName,
         const QString& filter, const QString& defaultExtension) override
     {
-        QFileDialog dialog(DialogParent(), caption, folder, QtFileFilter(filter));
+        QFileDialog dialog(DialogParent(), caption, StartFolder(folder), QtFileFilter(filter));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultExtension);
         if (!fileName.isEmpty())
@@ -135,7 +149,7 @@ public:
 
     std::optional<QString> FolderName(const QString& caption, const QString& folder) override
     {
-        const QString name = QFileDialog::getExistingDirectory(DialogParent(), caption, folder);
+        const QString name = QFileDialog::getExistingDirectory(DialogParent(), caption, StartFolder(folder));
         return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
     }
 };

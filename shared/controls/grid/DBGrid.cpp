@@ -316,7 +316,24 @@ void TDBGrid::InsertRow(bool append)
     } catch (const std::exception& error) {
         IUserPrompt& prompt = Prompt ? *Prompt : UserPrompt();
         prompt.Ask(ExceptionMessage(error), window()->windowTitle(), TMsgIcon::Error, TMsgButtons::OK);
+        return;
     }
+    BeginTyping();
+}
+
+void TDBGrid::BeginTyping()
+{
+    if (!FModel)
+        return;
+    int column = FirstTypedField.isEmpty() ? -1 : ColumnByFieldName(FirstTypedField);
+    if (column < 0 || isColumnHidden(column))
+        column = horizontalHeader()->logicalIndex(0);
+    for (int visual = 0; column >= 0 && isColumnHidden(column) && visual < ColumnCount(); ++visual)
+        column = horizontalHeader()->logicalIndex(visual);
+    setFocus();
+    FollowDataSet(column);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
@@ -68,8 +69,16 @@ public:
     bool PostRow();
     // Cancels the pending row.
     void CancelRow();
-    // Inserts (before the current row) or appends a record after posting the pending row.
+    // Inserts (before the current row) or appends a record after posting the
+    // pending row; the cursor then stands where typing the new row starts.
     void InsertRow(bool append);
+
+    // The fields shown first, in this order, while no layout of the grid's own is stored.
+    QStringList DefaultColumnOrder;
+    // The field where a user starts typing a new row; empty: the first shown column.
+    QString FirstTypedField;
+    // Puts the cursor on the current row's first typed column and gives the grid the keyboard focus.
+    void BeginTyping();
 
     // Several rows may be selected (Ctrl and Shift with the mouse and the
     // keys). The selection is kept as bookmarks: it follows its records

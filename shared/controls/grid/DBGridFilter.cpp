@@ -215,9 +215,11 @@ void TDBGridFilter::LayoutChildren()
     const int rowWidth = width();
     const int buttonHeight = FOnlySimpleFilter ? FreeLineTop - 16 : FreeLineTop - 2;
     FButtonMenu->setGeometry(0, 0, 14, buttonHeight);
-    FButtonFiltreaza->setGeometry(rowWidth - FilterButtonWidth, 0, FilterButtonWidth, buttonHeight);
+    // Never narrower than its caption needs in the current font.
+    const int buttonWidth = std::max(FilterButtonWidth, FButtonFiltreaza->sizeHint().width());
+    FButtonFiltreaza->setGeometry(rowWidth - buttonWidth, 0, buttonWidth, buttonHeight);
     FEditFiltruAvansat->setGeometry(0, FreeLineTop, rowWidth, FEditFiltruAvansat->sizeHint().height());
-    FArticoleMaxPanel->setGeometry(rowWidth - FilterButtonWidth - 70, 0, 70, 18);
+    FArticoleMaxPanel->setGeometry(rowWidth - buttonWidth - 70, 0, 70, 18);
     FFLPanel->setGeometry(FFLPanel->isVisible() ? rect() : QRect(0, rowHeight, 100, height() - rowHeight));
     const int barHeight = 30;
     const int filterHeight = FFLFilter->sizeHint().height();

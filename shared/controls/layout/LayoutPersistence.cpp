@@ -6,10 +6,12 @@
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/controls/grid/FieldCaptionHook.h"
+#include "shared/controls/grid/GridCellText.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/utils/FileUtils.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -27,6 +29,14 @@ bool HasOpenDataSet(const TDBGrid& grid) { return grid.DataSet() && grid.DataSet
 QString SectionOr(const QString& section, const QWidget& widget)
 {
     return section.isEmpty() ? widget.objectName() : section;
+}
+
+// The grid's client width; a grid not laid out yet (a window being built)
+// takes its window's, not the few pixels it has before it is shown.
+int LatimeClient(const TDBGrid& grid)
+{
+    const int own = grid.viewport()->width();
+    return grid.isVisible() ? own : std::max(own, grid.window()->width() - 40);
 }
 
 // A window of fixed size keeps only its position.
@@ -84,7 +94,7 @@ void RefaceSetariDbGrid(
             grid.resize(ini->ReadInteger(section, name + QStringLiteral("Width"), 300), grid.height());
         if (height)
             grid.resize(grid.width(), ini->ReadInteger(section, name + QStringLiteral("Height"), 300));
-        const int clientWidth = grid.viewport()->width();
+        const int clientWidth = LatimeClient(grid);
         auto* kvGrid = dynamic_cast<TKVDBGrid*>(&grid);
         if (kvGrid)
             kvGrid->Loading = true;
@@ -104,14 +114,19 @@ void RefaceSetariDbGrid(
                 order.push_back(column);
                 widths[static_cast<size_t>(column)] = w;
             }
+            // Columns without a stored place: the grid's preferred ones first, the rest in field order.
+            for (const QString& field : grid.DefaultColumnOrder)
+                if (const int column = grid.ColumnByFieldName(field);
+                    column >= 0 && std::find(order.begin(), order.end(), column) == order.end())
+                    order.push_back(column);
             grid.SetDisplayOrder(order);
             for (int column = 0; column < grid.ColumnCount(); ++column) {
                 const int w = widths[static_cast<size_t>(column)];
-                grid.setColumnWidth(column, w >= 0 ? w : LatimeImplicitaColoana(grid.ColumnField(column), clientWidth));
+                grid.setColumnWidth(column, w >= 0 ? w : LatimeDupaCuprins(grid, column));
             }
         } else {
             for (int column = 0; column < grid.ColumnCount(); ++column)
-                grid.setColumnWidth(column, LatimeImplicitaColoana(grid.ColumnField(column), clientWidth));
+                grid.setColumnWidth(column, LatimeDupaCuprins(grid, column));
         }
         if (kvGrid) {
             kvGrid->Loading = false;
@@ -120,6 +135,36 @@ void RefaceSetariDbGrid(
         }
     }
     TraduceTitluriColoane(grid);
+}
+
+int LatimeDupaCuprins(const TDBGrid& grid, int column)
+{
+    // Enough rows to see what the list holds without walking a huge one.
+    constexpr int RanduriMasurate = 200;
+    constexpr int LatimeMaxima = 300;
+    // Room for the cell's margins and, in a title, for the sort mark drawn at its right.
+    constexpr int MargineCelula = 10;
+    constexpr int MargineTitlu = 26;
+    const QAbstractItemModel* model = grid.model();
+    if (!model || column < 0 || column >= model->columnCount())
+        return LatimeImplicitaColoana(nullptr, LatimeMaxima * 3);
+    const QFontMetrics titlu(grid.horizontalHeader()->font());
+    int w = titlu.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + MargineTitlu;
+    const QFontMetrics valori(grid.font());
+    if (const TField* field = grid.ColumnField(column)) {
+        const TFieldType type = field->DataType();
+        // A number column has room for a sheet's size or a count typed later.
+        if (type == ftInteger || type == ftLargeint || type == ftFloat || type == ftBCD || type == ftAutoInc)
+            w = std::max(w, valori.horizontalAdvance(QStringLiteral("000000")) + MargineCelula);
+        // A text column has room for a short name or code typed later.
+        else if (type == ftString || type == ftWideString)
+            w = std::max(w, valori.averageCharWidth() * std::min(field->Size(), 16) + MargineCelula);
+    }
+    const int randuri = std::min(model->rowCount(), RanduriMasurate);
+    for (int row = 0; row < randuri; ++row)
+        w = std::max(w,
+            valori.horizontalAdvance(OneLineCellText(model->index(row, column).data().toString())) + MargineCelula);
+    return std::min(w, LatimeMaxima);
 }
 
 void TraduceTitluriColoane(TDBGrid& grid)

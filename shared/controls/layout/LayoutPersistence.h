@@ -20,6 +20,9 @@ void RefaceSetariDbGridImplicit(TDBGrid& grid);
 void RefaceSetariDbGridFisier(TDBGrid& grid, const QString& section, const QString& iniFile);
 void RefaceSetariDbGrid(
     TDBGrid& grid, const QString& section, const QString& iniFile, bool rebuild, bool height, bool width);
+// The width a column needs for its title and its widest value (of the first
+// rows), within a reasonable bound: what a column gets while no layout is stored.
+int LatimeDupaCuprins(const TDBGrid& grid, int column);
 // Field captions through the caption hook; nothing without one.
 void TraduceTitluriColoane(TDBGrid& grid);
 

@@ -93,7 +93,8 @@ TEST_F(LayoutTest, RestoreSkipsMissingFieldsCutsWidthsAndAppendsTheRest)
     EXPECT_EQ(grid.columnWidth(3), grid.viewport()->width() - 80);
     // Too narrow: the default width (7 x 30 characters).
     EXPECT_EQ(grid.columnWidth(1), 210);
-    EXPECT_EQ(grid.columnWidth(2), 50);
+    // Not stored: as wide as its title and values need.
+    EXPECT_EQ(grid.columnWidth(2), LatimeDupaCuprins(grid, 2));
 }
 
 TEST_F(LayoutTest, NothingWrittenWithoutTheProgramFolder)

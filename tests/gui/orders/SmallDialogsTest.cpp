@@ -106,6 +106,21 @@ TEST(CheckListDialog, GroupTitlesPassTheirTickToTheirRows)
     EXPECT_EQ(form.ButtonCancel->text(), "Anulare");
 }
 
+// Enter in the list confirms the choice as it stands; it never unticks.
+TEST(CheckListDialog, EnterConfirmsTheTicks)
+{
+    TFormCheckList form;
+    form.AddItem("4-16-4", true);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.CheckListBox1->setFocus();
+    form.CheckListBox1->setCurrentRow(0);
+    QTest::keyClick(form.CheckListBox1, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Checked(0));
+}
+
 TEST(ReadValueDialog, KeepsTheLastTextThatReads)
 {
     TFormReadValue form;

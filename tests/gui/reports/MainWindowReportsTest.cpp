@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -315,6 +316,33 @@ TEST_F(MainWindowReports, DocumentMenuOverTheTickedOrdersInWork)
     EXPECT_TRUE(FPrompt.Messages().isEmpty()) << FPrompt.Messages().join('\n').toStdString();
 }
 
+// Labels of nothing would be a blank page: the user is told instead, for
+// unit labels and glass labels alike, and nothing is previewed.
+TEST_F(MainWindowReports, LabelsWithNothingTickedSaySoAndShowNothing)
+{
+    FInLucru->BifeazaComanda(0, true);
+    FInLucru->BifeazaComanda(1, true);
+    const struct {
+        const char* command;
+        QStringList offered;
+        const char* message;
+    } cases[] = {
+        {"ListEtichetetermopan1", {"4-16-4", "6-16-4"}, "Nu a fost ales nici un tip de termopan."},
+        {"Etichetegeam1", {"G4", "G6"}, "Nu a fost ales nici un cod de geam."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        FModal.untick = c.offered;
+        FPrompt.Answer(TMsgResult::OK);
+        const int before = static_cast<int>(FPrompt.Messages().size());
+        Run(c.command);
+        EXPECT_EQ(FModal.offered, c.offered);
+        EXPECT_TRUE(FModal.previews.empty());
+        ASSERT_EQ(FPrompt.Messages().size(), before + 1);
+        EXPECT_EQ(FPrompt.Messages().back(), c.message);
+    }
+}
+
 TEST_F(MainWindowReports, ExportsAndReportsOfTheExecutedTabs)
 {
     FInLucru->BifeazaComanda(1, true);
@@ -322,6 +350,11 @@ TEST_F(MainWindowReports, ExportsAndReportsOfTheExecutedTabs)
     EXPECT_TRUE(QFile::exists(ExportFile(QStringLiteral("1204 Ion"))));
     EXPECT_FALSE(QFile::exists(ExportFile(QStringLiteral("1203 Pop")))) << "only the ticked order";
     EXPECT_EQ(Started(QStringLiteral("/lentrix")), QStringList {ExportFile(QStringLiteral("1204 Ion"))});
+    // The user is told where the table went.
+    ASSERT_FALSE(FPrompt.Messages().isEmpty());
+    EXPECT_EQ(FPrompt.Messages().back(),
+        "Consumul a fost exportat in:\r\n" +
+            QDir::toNativeSeparators(QFileInfo(ExportFile(QStringLiteral("1204 Ion"))).path() + "/1204 Ion.dbf"));
 
     // The executed orders: the grid's current order is exported, and its
     // panes give the glass labels.

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -176,6 +179,58 @@ TEST_F(FormSetariVLTest, AFailedPostKeepsTheWindowOpen)
     QTest::mouseClick(Form->Button1(), Qt::LeftButton);
     EXPECT_FALSE(Form->isVisible());
     EXPECT_EQ(QueryRows(Sql->ucVL, "SELECT Cod FROM SetariOptiGeam ORDER BY Cod").join(','), "F4,F6");
+}
+
+// A consumption-export folder that does not exist is met when the settings
+// are saved, not at the first export: created on Yes, kept open on No.
+TEST_F(FormSetariVLTest, AMissingExportFolderIsOfferedForCreationOnOK)
+{
+    QTemporaryDir shop;
+    const QString folder = shop.path() + "/consum/anul 2026";
+    const QString file = shop.path() + "/fisier";
+    {
+        QFile plain(file);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    Deschide();
+    QLineEdit* cale = Control<QLineEdit>("edtExportPath");
+    const auto ok = [this] { QTest::mouseClick(Form->Button1(), Qt::LeftButton); };
+    const auto saved = [] {
+        return TMemIniFile(DataDir5() + "Setari.ini").ReadString("FormatExportConsum", "edtExportPath", "");
+    };
+
+    cale->setText(folder);
+    Prompt.Answer(TMsgResult::No);
+    ok();
+    EXPECT_TRUE(Form->isVisible()) << "nothing saved while the folder is missing";
+    EXPECT_EQ(Form->Pagini()->currentWidget()->objectName(), "tsExportConsum");
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(saved(), "");
+    ASSERT_EQ(Prompt.Messages().size(), 1);
+    EXPECT_EQ(Prompt.Messages()[0], "Folderul pentru export \"" + folder + "\" nu exista. Il creez?");
+
+    cale->setText(file);
+    Prompt.Answer(TMsgResult::OK);
+    ok();
+    EXPECT_TRUE(Form->isVisible()) << "a file is no folder";
+    ASSERT_EQ(Prompt.Messages().size(), 2);
+    EXPECT_TRUE(Prompt.Messages()[1].contains("nu este un folder")) << Prompt.Messages()[1].toStdString();
+
+    cale->setText(folder + "/");
+    Prompt.Answer(TMsgResult::Yes);
+    ok();
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(saved(), folder + "/");
+
+    // An existing folder and an empty one ask nothing.
+    for (const QString& text : {folder, QString()}) {
+        Form->show();
+        Control<QLineEdit>("edtExportPath")->setText(text);
+        ok();
+        EXPECT_FALSE(Form->isVisible()) << text.toStdString();
+    }
+    EXPECT_EQ(Prompt.Messages().size(), 3);
 }
 
 TEST_F(FormSetariVLTest, FontButtonsWriteTheChoiceAtOnce)

@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -20,6 +22,20 @@ QString ScreenshotFolder()
         : QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     return folder;
+}
+
+void KeepSamples(const QString& kind, const QStringList& files)
+{
+    const QString folder = (qEnvironmentVariableIsSet("VITRALO_SAMPLES_DIR")
+                                   ? qEnvironmentVariable("VITRALO_SAMPLES_DIR")
+                                   : QStringLiteral(VITRALO_BINARY_DIR "/samples")) +
+        QLatin1Char('/') + kind;
+    QDir().mkpath(folder);
+    for (const QString& file : files) {
+        const QString copy = QDir(folder).filePath(QFileInfo(file).fileName());
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(file, copy)) << file.toStdString();
+    }
 }
 
 void Settle(int ms)
@@ -71,6 +87,19 @@ void TypeAndEnter(TDBGrid& grid, const QString& text)
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &grid;
     QTest::keyClick(target, Qt::Key_Return);
     QApplication::processEvents();
+}
+
+void TypeRow(TDBGrid& grid, const QStringList& values, Qt::Key between)
+{
+    // No click: the keys go where the program put the cursor.
+    ASSERT_TRUE(grid.window()->isActiveWindow()) << "the grid's window has the keyboard";
+    const auto target = [&grid] { return QApplication::focusWidget() ? QApplication::focusWidget() : &grid; };
+    for (int i = 0; i < values.size(); ++i) {
+        for (const QChar c : values[i])
+            QTest::keyClick(target(), c.toLatin1());
+        QTest::keyClick(target(), i + 1 < values.size() ? between : Qt::Key_Return);
+        QApplication::processEvents();
+    }
 }
 
 void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item, const QString& screenshot)

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -69,6 +70,11 @@ template <class T> T* Named(const QObject& parent, const QString& name)
 void Screenshot(QWidget& window, const QString& name);
 QString ScreenshotFolder();
 
+// Copies the files the day imports (a design program's export folder, an
+// order file) into `kind` under the sample folder, for a newcomer to try the
+// imports with: VITRALO_SAMPLES_DIR, else the build's "samples".
+void KeepSamples(const QString& kind, const QStringList& files);
+
 // Clicks an item of a menu of the window's menu bar as a user does: the menu
 // dropped down first, photographed as `screenshot` when one is named.
 void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item, const QString& screenshot = {});
@@ -83,6 +89,12 @@ void TypeInCell(TDBGrid& grid, int row, const QString& field, const QString& tex
 // Types `text` where the keyboard focus is in the grid (a cell opens its
 // editor on the first key), then Enter.
 void TypeAndEnter(TDBGrid& grid, const QString& text);
+
+// Types the values of one row as the guide says, into whatever has the
+// keyboard focus in the grid's window: each value, then `between` (Tab, or
+// Enter where Enter walks the columns); Enter after the last one. An empty
+// value only presses the key, leaving its column as it is.
+void TypeRow(TDBGrid& grid, const QStringList& values, Qt::Key between);
 
 // Lets the event loop run for a while, so that timers and repaints happen.
 void Settle(int ms = 150);

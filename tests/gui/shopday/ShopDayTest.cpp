@@ -179,21 +179,15 @@ void ShopDay::Fillings()
 {
     WhenModal<TFormEditareUmpluturi>([](TFormEditareUmpluturi& window) {
         TDBGrid& grid = *window.Grid()->DBGrid();
+        // As the guide types them: "+", then the values with Tab between them.
         const TUmplutura rows[] = {{"G4", "Float 4", "Geam", "4", "mp", "S", "25"},
             {"G4L", "Low-E 4", "Geam", "4", "mp", "S", "40"}, {"D16", "Distantier 16", "TipDist", "16", "ml", "", "3"}};
         for (const TUmplutura& row : rows) {
             QTest::mouseClick(window.InsertButton(), Qt::LeftButton);
             Settle(50);
-            const int line = grid.currentIndex().row();
             ASSERT_EQ(window.Query().State(), dsInsert);
-            TypeInCell(grid, line, "Cod_Mag", row.cod);
-            TypeInCell(grid, line, "Denumire", row.denumire);
-            TypeInCell(grid, line, "Tip_Profil", row.tip);
-            TypeInCell(grid, line, "Grosime", row.grosime);
-            TypeInCell(grid, line, "UM", row.um);
-            if (*row.consum)
-                TypeInCell(grid, line, "Consum", row.consum);
-            TypeInCell(grid, line, "Pret", row.pret);
+            EXPECT_EQ(grid.ColumnFieldName(grid.currentIndex().column()), "Cod_Mag") << "the cursor waits in the code";
+            TypeRow(grid, {row.cod, row.denumire, row.tip, row.grosime, row.um, row.consum, row.pret}, Qt::Key_Tab);
         }
         Screenshot(window, "day-03-fillings");
         QTest::mouseClick(window.CloseButton(), Qt::LeftButton);
@@ -204,8 +198,9 @@ void ShopDay::Fillings()
     EXPECT_EQ(Count("SELECT COUNT(*) FROM umpluturi WHERE Cod_Mag = 'G4L' AND Denumire = 'Low-E 4' "
                     "AND Tip_Profil = 'Geam' AND Grosime = 4 AND UM = 'mp' AND Consum = 'S' AND Pret = 40"),
         1);
-    EXPECT_EQ(
-        Count("SELECT COUNT(*) FROM umpluturi WHERE Cod_Mag = 'D16' AND Tip_Profil = 'TipDist' AND Grosime = 16"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM umpluturi WHERE Cod_Mag = 'D16' AND Tip_Profil = 'TipDist' AND Grosime = 16 "
+                    "AND UM = 'ml' AND COALESCE(Consum, '') = '' AND Pret = 3"),
+        1);
 }
 
 void ShopDay::UnitTypes()
@@ -213,7 +208,9 @@ void ShopDay::UnitTypes()
     WhenModal<TFormEditareTermopan>([](TFormEditareTermopan& window) {
         TDBGrid& grid = *window.Grid()->DBGrid();
         QTest::mouseClick(window.InsertButton(), Qt::LeftButton);
-        TypeInCell(grid, grid.currentIndex().row(), "Denumire", "4-16-4 Low-E");
+        Settle(50);
+        EXPECT_EQ(grid.ColumnFieldName(grid.currentIndex().column()), "Denumire");
+        TypeRow(grid, {"4-16-4 Low-E"}, Qt::Key_Tab);
         for (const auto& [combo, code] :
             {std::pair {"DCB_Geam1", "G4"}, std::pair {"DCB_Geam2", "G4L"}, std::pair {"DCB_Dist1", "D16"}}) {
             auto* layer = Named<QComboBox>(window, combo);
@@ -264,14 +261,10 @@ void ShopDay::Stock()
             QTest::mouseClick(umpluturi.viewport(), Qt::LeftButton, {},
                 umpluturi.visualRect(umpluturi.model()->index(line, cod)).center());
             QTest::mouseClick(Named<QToolButton>(window, "SpeedButton1"), Qt::LeftButton);
-            const int nou = stoc.currentIndex().row();
-            TypeInCell(stoc, nou, "X", row.x);
-            TypeInCell(stoc, nou, "Y", row.y);
-            TypeInCell(stoc, nou, "NrBuc", row.bucati);
-            if (*row.coala)
-                TypeInCell(stoc, nou, "Coala", row.coala);
-            if (*row.codRest)
-                TypeInCell(stoc, nou, "CodRest", row.codRest);
+            Settle(50);
+            EXPECT_EQ(stoc.ColumnFieldName(stoc.currentIndex().column()), "X") << "the cursor waits in the width";
+            // Width, height, count, then the sheet mark or the offcut's number.
+            TypeRow(stoc, {row.x, row.y, row.bucati, row.coala, row.codRest}, Qt::Key_Tab);
         }
         Screenshot(window, "day-05-stock");
         QTest::mouseClick(Named<QPushButton>(window, "Button1"), Qt::LeftButton);
@@ -311,15 +304,20 @@ void ShopDay::NewOrder()
         EXPECT_EQ(panel.cbxDenTermopan->currentText(), "4-16-4 Low-E") << "the type made today, found by its codes";
     // A line as the shop types it: a value, Enter to the next column, and
     // Enter on the count posts the line and opens the next one.
+    // "+" opens the first line with the cursor in its description; Enter
+    // walks description, width, height and count, and Enter on the count
+    // stores the line and opens the next one.
     TDBGrid& grid = *tab.dbgDimNeexec->DBGrid();
-    grid.setFocus();
-    QTest::keyClick(&grid, Qt::Key_Insert);
-    grid.setCurrentIndex(grid.model()->index(grid.currentIndex().row(), grid.ColumnByFieldName("Descriere")));
+    QTest::mouseClick(tab.btnNavInsert, Qt::LeftButton);
+    Settle(50);
+    ASSERT_EQ(tab.uqDimNeexecV.State(), dsInsert);
+    EXPECT_EQ(grid.ColumnFieldName(grid.currentIndex().column()), "Descriere") << "not over the order's name";
+    EXPECT_TRUE(tab.uqDimNeexecV.FieldByName("Fisier").AsString().endsWith("_" + FNumeComanda)) << "the order's name";
     const char* const rows[][4] = {{"F1", "1000", "600", "4"}, {"F2", "800", "500", "2"}, {"U1", "2000", "1100", "1"}};
     for (const auto& row : rows)
-        for (const QString& value : {QString(row[0]), QString(), QString(row[1]), QString(row[2]), QString(row[3])})
-            TypeAndEnter(grid, value);
+        TypeRow(grid, {row[0], row[1], row[2], row[3]}, Qt::Key_Return);
     EXPECT_EQ(tab.uqDimNeexecV.State(), dsInsert) << "a new line waits after the last count";
+    EXPECT_EQ(grid.ColumnFieldName(grid.currentIndex().column()), "Descriere");
     Screenshot(*Main(), "day-07-order-entry");
     QTest::mouseClick(panel.btnInchide, Qt::LeftButton);
     EXPECT_FALSE(tab.PanouVizibil());
@@ -331,6 +329,11 @@ void ShopDay::NewOrder()
                   {id}),
         7);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = ?", {id}), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = ? AND Fisier LIKE ? AND Descriere = 'F2' AND X = 800 "
+                    "AND Y = 500 AND NrBuc = 2 AND COALESCE(Descriere2, '') = ''",
+                  {id, "%_" + FNumeComanda}),
+        1)
+        << "each value in its column";
     if (Count("SELECT COUNT(*) FROM ComNeexec") == 1)
         EXPECT_EQ(Main()->PanouStare(1)->text(), "Nr. Geamuri = 14") << "two layers of seven pieces to cut";
 }
@@ -339,6 +342,7 @@ void ShopDay::PlanexaOrder()
 {
     ScrieComenziPlanexa(Export(), 0, {{"Ionescu", 0}});
     ScrieGeamuriPlanexa(Export(), 0, {{"Ionescu", "1", "G4,G4L,"}, {"Ionescu", "2", "G4,,"}});
+    KeepSamples("planexa", {Export() + "ExportVitralo.sgn", Export() + "ComGeamOpti.cds", Export() + "DimGeamOpti.cds"});
     WhenModal<TFormListaMesajeVL>([](TFormListaMesajeVL& window) {
         Screenshot(window, "day-08-planexa-import");
         window.close();
@@ -358,6 +362,7 @@ void ShopDay::PickedOrder()
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ComandaExternaVLR("Popa", "42"));
     file.close();
+    KeepSamples("comenzi", {file.fileName()});
 
     WhenModal<TFormComenziExterne>([this](TFormComenziExterne& picker) {
         auto* tree = Named<QTreeView>(picker, "ShellTreeView1");

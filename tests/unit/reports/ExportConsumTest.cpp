@@ -115,6 +115,24 @@ TEST_F(ExportConsumTest, WritesTheThirteenFieldsAndStartsTheConverter)
     EXPECT_DOUBLE_EQ(out.FieldByName("Price").AsFloat(), 1.5);
 }
 
+// A folder gone since the settings were saved is told in Romanian, naming
+// it, and nothing is written or started.
+TEST_F(ExportConsumTest, AMissingFolderIsToldByItsName)
+{
+    AddRow(Module.cdsConsum, "Geam 4", 12, "C", "N", 1);
+    Setari.Format.Path = Dir.path() + "/lipsa/";
+    try {
+        ExportaConsum("1203 Pop", Module.cdsConsum, Setari, Shell, "lentrix");
+        ADD_FAILURE() << "a missing folder must fail";
+    } catch (const EDoNotSendException& e) {
+        EXPECT_EQ(e.Message(),
+            "Folderul pentru export \"" + QDir::toNativeSeparators(Dir.path() + "/lipsa/") +
+                "\" nu exista. Alegeti-l in Setari, pagina \"Export Consum\".");
+    }
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(Shell.Calls().empty());
+}
+
 TEST_F(ExportConsumTest, OtherFormatsAndBadSizesWriteNothing)
 {
     AddRow(Module.cdsConsum, "Geam 4", 12, "C", "N", 1);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace vitralo {
+
+class IUserPrompt;
+
+// The consumption-export folder checked when the settings are saved, so that
+// a wrong folder is met there and not at the first export: a folder that does
+// not exist is created when the user agrees. False (the user told why) when
+// the settings must not be saved yet. An empty folder is left to the export,
+// which names what is missing.
+bool VerificaFolderExport(const QString& cale, IUserPrompt& prompt);
+
+} // namespace vitralo

@@ -1,0 +1,161 @@
+// A grid met for the first time, with no layout stored: columns wide enough
+// for their titles and values, the columns a user types first, and the cursor
+// where typing a new row starts.
+#include "platform/dataset/MemDataSet.h"
+#include "platform/ini/MemIniFile.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/layout/LayoutKeys.h"
+#include "shared/controls/layout/LayoutPersistence.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace vitralo {
+namespace {
+
+class GridTyping : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CaleIniProgram = Dir.path() + "/";
+        NumeIniProgram = "Vitralo";
+        Stock.FieldDefs().Add("ID", ftInteger);
+        Stock.FieldDefs().Add("Cod", ftWideString, 30);
+        Stock.FieldDefs().Add("ProcentPIERDERE", ftFloat);
+        Stock.FieldDefs().Add("X", ftInteger);
+        Stock.FieldDefs().Add("Y", ftInteger);
+        Stock.FieldDefs().Add("CategorieConsum", ftWideString, 30);
+        Stock.CreateDataSet();
+        const QVariantList rows[] = {{1, "G4", 0.5, 3210, 2250, "Geam"}, {2, "G4L", 1.25, 600, 400, "Geam Low-E"}};
+        for (const QVariantList& row : rows) {
+            Stock.Append();
+            for (int i = 0; i < row.size(); ++i)
+                Stock.Fields(i).SetValue(row[i]);
+            Stock.Post();
+        }
+        Stock.First();
+        // A grid inside a window being built: not shown, its own size still the default.
+        Window.resize(1200, 500);
+        auto* layout = new QVBoxLayout(&Window);
+        Grid = new TDBGrid(&Window);
+        Grid->setObjectName("dbgStoc");
+        layout->addWidget(Grid);
+        Grid->SetReadOnly(false);
+    }
+    void TearDown() override
+    {
+        CaleIniProgram.clear();
+        NumeIniProgram.clear();
+    }
+    // Keys as a user types them: each to whatever has the focus (the cell's editor once it opened).
+    static void Type(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    int TextWidth(const QFont& font, const QString& text) const { return QFontMetrics(font).horizontalAdvance(text); }
+
+    QTemporaryDir Dir;
+    TMemDataSet Stock {"cdsStoc"};
+    QWidget Window;
+    TDBGrid* Grid = nullptr;
+};
+
+TEST_F(GridTyping, WithoutAStoredLayoutColumnsFitTheirTitlesAndValues)
+{
+    Grid->DefaultColumnOrder = {"Cod", "X", "Y"};
+    Grid->SetDataSet(&Stock);
+    RefaceSetariDbGridImplicit(*Grid);
+    EXPECT_EQ(Grid->DisplayOrder(), std::vector<int>({1, 3, 4, 0, 2, 5}));
+    const QFont title = Grid->horizontalHeader()->font();
+    for (int column = 0; column < Grid->ColumnCount(); ++column) {
+        SCOPED_TRACE(Grid->ColumnFieldName(column).toStdString());
+        EXPECT_GT(Grid->columnWidth(column), TextWidth(title, Grid->ColumnFieldName(column)));
+        for (int row = 0; row < Grid->model()->rowCount(); ++row)
+            EXPECT_GT(Grid->columnWidth(column), TextWidth(Grid->font(), Grid->model()->index(row, column).data().toString()));
+        EXPECT_LE(Grid->columnWidth(column), 300);
+    }
+    // A sheet size typed later fits the narrow-titled column too.
+    EXPECT_GT(Grid->columnWidth(3), TextWidth(Grid->font(), "32100"));
+}
+
+TEST_F(GridTyping, StoredWidthsAreKeptBeforeTheGridIsShown)
+{
+    {
+        TMemIniFile ini(ProgramIniFile());
+        ini.WriteString("dbgStoc", "dbgStocColumn0FieldName", "Cod");
+        ini.WriteInteger("dbgStoc", "dbgStocColumn0Width", 150);
+        ini.WriteString("dbgStoc", "dbgStocColumn1FieldName", "X");
+        ini.WriteInteger("dbgStoc", "dbgStocColumn1Width", 90);
+        ini.UpdateFile();
+    }
+    Grid->DefaultColumnOrder = {"Y"};
+    Grid->SetDataSet(&Stock);
+    RefaceSetariDbGridImplicit(*Grid);
+    EXPECT_EQ(Grid->columnWidth(1), 150);
+    EXPECT_EQ(Grid->columnWidth(3), 90);
+    // The stored order first; the preferred column only among the others.
+    EXPECT_EQ(Grid->DisplayOrder(), std::vector<int>({1, 3, 4, 0, 2, 5}));
+}
+
+TEST_F(GridTyping, ANewRowIsTypedFromItsFirstTypedColumn)
+{
+    Grid->DefaultColumnOrder = {"Cod", "X", "Y"};
+    Grid->FirstTypedField = "X";
+    Grid->SetDataSet(&Stock);
+    RefaceSetariDbGridImplicit(*Grid);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    Grid->setFocus();
+    Grid->setCurrentIndex(Grid->model()->index(0, 0));
+
+    const struct {
+        const char* how;
+        std::function<void()> insert;
+    } ways[] = {
+        {"Insert", [this] { QTest::keyClick(Grid, Qt::Key_Insert); }},
+        {"Down past the last row",
+            [this] {
+                Grid->setCurrentIndex(Grid->model()->index(Grid->model()->rowCount() - 1, 1));
+                QTest::keyClick(Grid, Qt::Key_Down);
+            }},
+        {"a button beside the grid",
+            [this] {
+                Window.setFocus();
+                Stock.Append();
+                Grid->BeginTyping();
+            }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const int rows = Stock.RecordCount();
+        way.insert();
+        ASSERT_EQ(Stock.State(), dsInsert);
+        EXPECT_TRUE(Grid->hasFocus());
+        EXPECT_EQ(Grid->ColumnFieldName(Grid->currentIndex().column()), "X");
+        // Typing goes into the new row's X, Tab on to Y.
+        Type("1200");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Type("800");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The editor hands its text over from the event loop.
+        QApplication::processEvents();
+        EXPECT_EQ(Stock.FieldByName("X").AsInteger(), 1200);
+        EXPECT_EQ(Stock.FieldByName("Y").AsInteger(), 800);
+        Stock.Post();
+        EXPECT_EQ(Stock.RecordCount(), rows + 1);
+        Grid->setCurrentIndex(Grid->model()->index(0, 0));
+    }
+}
+
+} // namespace
+} // namespace vitralo
