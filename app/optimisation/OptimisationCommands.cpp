@@ -98,8 +98,14 @@ void OptimizareExecute(TMain& main, TApplicationContext& context)
         UmpleDimOpti(form.cdsDimOpti(), piese);
         form.Initializari(baza, false, &TFormSetariOptiGeam::ShowAndAppend, tree,
             std::make_shared<TFormSetariIntfImpl>(setari->Setari(), baza, context.Prompt()));
-        if (tree && !tree->IsEmpty() && main.FereastraMesaje())
-            main.FereastraMesaje()->ShowWithoutWaiting();
+        // The glass codes left out are read before the window opens, and are
+        // not shown again with the next batch's lines.
+        if (tree && !tree->IsEmpty() && main.FereastraMesaje()) {
+            // Left open by an earlier batch it would not become modal.
+            main.FereastraMesaje()->hide();
+            main.FereastraMesaje()->exec();
+            tree->Clear();
+        }
         const TBifeAfisare bife(main, form);
         acceptat = form.exec() == QDialog::Accepted;
         // Read before the window goes: its end frees the glass list.
