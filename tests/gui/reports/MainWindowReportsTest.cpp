@@ -9,6 +9,8 @@
 #include "app/orders/FormCheckList.h"
 #include "app/orders/FormReadValue.h"
 #include "app/orders/TabComenziInLucru.h"
+#include "app/settings/FormSetariVL.h"
+#include "app/settings/PaginaExportConsum.h"
 #include "app/settings/SetariModel.h"
 #include "app/startup/ApplicationContext.h"
 #include "app/startup/ProgramVitralo.h"
@@ -313,6 +315,23 @@ TEST_F(MainWindowReports, DocumentMenuOverTheTickedOrdersInWork)
 
     EXPECT_TRUE(FModal.others.isEmpty()) << FModal.others.join(' ').toStdString();
     EXPECT_TRUE(FPrompt.Messages().isEmpty()) << FPrompt.Messages().join('\n').toStdString();
+}
+
+TEST_F(MainWindowReports, TheExportTakesTheFormatChosenInTheSettingsWindow)
+{
+    QComboBox* format = FMain->FereastraSetari()->PaginaExportConsum()->cbxFormatExport;
+    FInLucru->BifeazaComanda(1, true);
+    struct Case {
+        int index;
+        bool exported;
+    } cases[] = {{1, true}, {0, true}, {-1, false}};
+    for (const Case& c : cases) {
+        QFile::remove(ExportFile(QStringLiteral("1204 Ion")));
+        format->setCurrentIndex(c.index);
+        Run("Exportaconsumulcomenziiselectate1");
+        EXPECT_EQ(QFile::exists(ExportFile(QStringLiteral("1204 Ion"))), c.exported) << "format " << c.index;
+    }
+    EXPECT_EQ(Started(QStringLiteral("/lentrix")).size(), 2) << "nothing starts without a format";
 }
 
 TEST_F(MainWindowReports, ExportsAndReportsOfTheExecutedTabs)
