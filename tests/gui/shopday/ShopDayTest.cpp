@@ -387,6 +387,8 @@ void ShopDay::PickedOrder()
     EXPECT_EQ(
         Count("SELECT SUM(NrBuc) FROM DimNeexec WHERE IDCom = ? AND CodGeam1 = 'G4' AND CodGeam2 = 'G4L'", {id}), 6);
     EXPECT_EQ(Orders().clbComenzi->count(), 3);
+    for (const TFisiere& comanda : Orders().Fisiere)
+        EXPECT_EQ(comanda.Ales, comanda.IDCom == id) << "the new order is ticked with its panes shown";
 }
 
 namespace {
@@ -420,7 +422,10 @@ void ShopDay::Optimise()
     }
     TTabComenziInLucru& tab = Orders();
     Activate(*tab.clbComenzi);
+    // The order taken from the file is ticked already.
     for (int i = 0; i < tab.clbComenzi->count(); ++i) {
+        if (tab.clbComenzi->item(i)->checkState() == Qt::Checked)
+            continue;
         tab.clbComenzi->setCurrentRow(i);
         QTest::keyClick(tab.clbComenzi, Qt::Key_Space);
     }
