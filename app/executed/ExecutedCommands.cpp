@@ -7,6 +7,7 @@
 #include "app/settings/ExportaCNC.h"
 #include "app/settings/FormSetariVL.h"
 #include "app/startup/ApplicationContext.h"
+#include "shared/controls/layout/LayoutPersistence.h"
 
 #include <QCheckBox>
 #include <QLayout>
@@ -43,7 +44,21 @@ void ConnectExecutedCommands(TMain& main, TApplicationContext& context)
         if (auto* inLucru = main.findChild<TTabComenziInLucru*>())
             inLucru->ReincarcaComenzile();
     };
+    if (main.ValoriProdus().dbgfComExec)
+        comenzi->SetInaltimeComenzi(*main.ValoriProdus().dbgfComExec);
+
     TEvenimenteMain& evenimente = main.Evenimente();
+    // A column moved just before a tab change or the closing is kept too.
+    evenimente.salvareGrile.push_back([comenzi, optimizari] {
+        if (comenzi->uqComExecV().Active())
+            SalveazaSetariDBGridFilter(*comenzi->dbgfComExec());
+        if (comenzi->uqDimExecV().Active())
+            SalveazaSetariDbGridImplicit(*comenzi->dbgDimExec());
+        if (optimizari->uqOptimizariV().Active())
+            SalveazaSetariDBGridFilter(*optimizari->dbgfOptimizari());
+    });
+    evenimente.salvareValori.push_back(
+        [comenzi](TValoriProdus& valori) { valori.dbgfComExec = comenzi->InaltimeComenzi(); });
     evenimente.incarcareLuni.push_back([comenzi, optimizari] {
         comenzi->ReincarcaLuniComExec();
         optimizari->ReincarcaLuniOptimizari();

@@ -44,8 +44,8 @@ TTabComenziExecutate::TTabComenziExecutate(TApplicationContext& context, QWidget
     bara->addStretch();
     layout->addLayout(bara);
 
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    FComenzi = new TDBGridFilter(splitter);
+    FSplitter = new QSplitter(Qt::Vertical, this);
+    FComenzi = new TDBGridFilter(FSplitter);
     FComenzi->setObjectName(QStringLiteral("dbgfComExec"));
     FComenzi->SetCDS(&FuqComExecV);
     FComenzi->SetButtonFilterText(QStringLiteral("Filtreaza"));
@@ -54,16 +54,17 @@ TTabComenziExecutate::TTabComenziExecutate(TApplicationContext& context, QWidget
     FComenzi->SetInstantFilter(false);
     FComenzi->SetFilterVisible(false);
     FComenzi->DBGrid()->SetMultiSelect(true);
-    FPanouri = new TDBGrid(splitter);
+    FPanouri = new TDBGrid(FSplitter);
     FPanouri->setObjectName(QStringLiteral("dbgDimExec"));
     FPanouri->SetReadOnly(true);
     FPanouri->SetDataSet(&FuqDimExecV);
-    splitter->addWidget(FComenzi);
-    splitter->addWidget(FPanouri);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 260});
-    layout->addWidget(splitter, 1);
+    FSplitter->addWidget(FComenzi);
+    FSplitter->addWidget(FPanouri);
+    // The orders keep their height when the window grows; the panes take the rest.
+    FSplitter->setStretchFactor(0, 0);
+    FSplitter->setStretchFactor(1, 1);
+    FSplitter->setSizes({260, 260});
+    layout->addWidget(FSplitter, 1);
 
     FTimer = new QTimer(this);
     FTimer->setObjectName(QStringLiteral("TimerComExec"));
@@ -97,6 +98,14 @@ TTabComenziExecutate::~TTabComenziExecutate()
     // The grids are freed with the tab, after the queries they show.
     FComenzi->SetCDS(nullptr);
     FPanouri->SetDataSet(nullptr);
+}
+
+int TTabComenziExecutate::InaltimeComenzi() const { return FSplitter->sizes().value(0); }
+
+void TTabComenziExecutate::SetInaltimeComenzi(int inaltime)
+{
+    const QList<int> sizes = FSplitter->sizes();
+    FSplitter->setSizes({inaltime, std::max(sizes.value(0) + sizes.value(1) - inaltime, 1)});
 }
 
 void TTabComenziExecutate::ReincarcaLuniComExec()

@@ -10,6 +10,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class QSplitter;
 class QTimer;
 class QToolButton;
 
@@ -38,6 +39,11 @@ public:
     void TimerComExecTimer();
     void MutaComenzileSelectateInapoiInLucru();
 
+    // The height of the executed-orders grid, kept by the main window in the
+    // product ini; the panes below take the rest of the tab.
+    int InaltimeComenzi() const;
+    void SetInaltimeComenzi(int inaltime);
+
     // One element per marked order, in the grid's order.
     const TArrayOfFisiere& FisiereExec() const { return FFisiereExec; }
 
@@ -57,6 +63,7 @@ private:
     QToolButton* FFiltruVizibil = nullptr;
     TDBGridFilter* FComenzi = nullptr;
     TDBGrid* FPanouri = nullptr;
+    QSplitter* FSplitter = nullptr;
     QTimer* FTimer = nullptr;
     QMenu* FMeniu = nullptr;
     QAction* FMutaInapoi = nullptr;

@@ -8,7 +8,7 @@
 #include "app/messages/FormListaMesajeVL.h"
 #include "app/orders/FormComenziExterne.h"
 #include "app/orders/FormCreareComanda.h"
-
+#include "app/orders/PanouComenziNoi.h"
 #include "app/orders/TabComenziInLucru.h"
 #include "app/settings/FormSetariVL.h"
 #include "app/startup/ApplicationContext.h"
@@ -45,7 +45,9 @@ void PreiaComenziExterneExecute(TMain& main, TApplicationContext& context)
     if (!PosteazaGeamuri(main))
         return;
     TDateGeamSQL& sql = context.Sql();
-    const TListeGeamDist liste = CitesteListeGeamDist(sql.uqUmpluturi);
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    // The entry panel's articles, so that its combos can take the picked items.
+    const TListeGeamDist liste = tab ? tab->PanelComenziNoi->Liste() : CitesteListeGeamDist(sql.uqUmpluturi);
     const std::vector<TTipTermopan> tipuri = CitesteTipuriTermopan(sql.uqTermopane);
     TFormComenziExterne picker(liste, tipuri, context.Prompt(), &main);
     if (picker.exec() != QDialog::Accepted)
@@ -55,15 +57,22 @@ void PreiaComenziExterneExecute(TMain& main, TApplicationContext& context)
     dialog.DateTimePicker1->setDate(DateTimeToQDate(picker.DataLivrare()));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    qint64 id = 0;
     try {
-        CreeazaComandaExterna(sql.ucVL, dialog.NumeComplet(), dialog.CodIntern(), sql.DataDePeServer(),
+        id = CreeazaComandaExterna(sql.ucVL, dialog.NumeComplet(), dialog.CodIntern(), sql.DataDePeServer(),
             dialog.DataLivrare(), picker.Coduri(),
             DenTermopanNou(picker.DenTermopan(), picker.TextGrosimeAleasa(), picker.Coduri()), picker.Lista());
     } catch (const EDoNotSendException& error) {
         context.Prompt().Ask(error.Message(), {}, TMsgIcon::Warning, TMsgButtons::OK);
         return;
     }
-    ReincarcaComenzile(main);
+    if (tab == nullptr)
+        return;
+    // As after "Comanda Noua": the new order ticked with its panes shown (an
+    // entry panel still open closes), and the panel keeps the picked codes.
+    tab->ReincarcaComenzile();
+    tab->BifeazaComandaDupaId(id);
+    tab->PanelComenziNoi->SelecteazaCoduri(picker.IndexuriCoduri());
 }
 
 } // namespace

@@ -279,12 +279,14 @@ void TMain::PageControl1Change()
     for (const auto& pas : FEvenimente.salvareGrile)
         pas();
     const auto tab = static_cast<TTabPrincipal>(FPageControl->currentIndex());
+    for (const auto& pas : FEvenimente.schimbareTab)
+        pas(tab);
+    // After the areas' steps, which may switch menus themselves (closing the
+    // entry panel enables "Actiuni"): the tab's menu states are the last word.
     const std::array<bool, 5> active = MeniuriActive(tab);
     const std::vector<TMeniu>& meniuri = MeniulPrincipal();
     for (size_t i = 0; i < meniuri.size(); ++i)
         Meniu(meniuri[i].componenta)->menuAction()->setEnabled(active[i]);
-    for (const auto& pas : FEvenimente.schimbareTab)
-        pas(tab);
 }
 
 void TMain::CereTerminarea()

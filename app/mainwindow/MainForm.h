@@ -47,7 +47,7 @@ struct TEvenimenteMain {
     std::vector<std::function<void()>> incarcareLuni;
     // Tab change and destruction: save the area's grid layouts.
     std::vector<std::function<void()>> salvareGrile;
-    // After the menus follow a new tab: the area's own steps for that tab.
+    // A tab change: the area's own steps for the new tab, before the menus follow it.
     std::vector<std::function<void(TTabPrincipal)>> schimbareTab;
     // Closing the window: post pending edits; false keeps the window open
     // (the edit could not be posted and has said why).

@@ -79,8 +79,8 @@ const std::vector<TMeniu>& MeniulPrincipal()
 
 const std::vector<QString>& ActiuniBaraComenzi()
 {
-    static const std::vector<QString> actiuni {QStringLiteral("ComandaNoua"), QStringLiteral("ModificaComanda"),
-        QStringLiteral("PreiaComenzi"), QStringLiteral("PreiaComenziExterne"), QStringLiteral("Optimizare")};
+    static const std::vector<QString> actiuni {QStringLiteral("ComandaNoua"), QStringLiteral("PreiaComenziExterne"),
+        QStringLiteral("ModificaComanda"), QStringLiteral("PreiaComenzi"), QStringLiteral("Optimizare")};
     return actiuni;
 }
 

@@ -13,6 +13,7 @@
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/controls/layout/LayoutPersistence.h"
 #include "shared/product/IFormSetari.h"
+#include "shared/product/OptimizerVariantNames.h"
 #include "shared/product/ProgramVersion.h"
 
 #include <QApplication>
@@ -104,11 +105,27 @@ TFormOptiGeam::~TFormOptiGeam()
 {
     GlobalIncercariPeMs = 0;
     GlobalStariPeMs = 0;
+    // Each step on its own: settings that cannot be stored cost neither the
+    // placement nor the calibration, and the user hears why they were lost.
     try {
         SalveazaSetariFormImplicit(*this);
         SalveazaLatimiStringGrid(*StringGrid1);
+    } catch (...) {
+        // A placement that cannot be kept is not worth a message.
+    }
+    try {
         if (FInitializat && SalveazaSetari->isChecked() && !swDeterminaTimpOptim)
             SalveazaSetarileGeamurilor(FConexiune, *FBaza);
+    } catch (const std::exception& eroare) {
+        try {
+            FPrompt.Ask(QStringLiteral("Setările de optimizare ale geamurilor nu au putut fi salvate:\n") +
+                    QString::fromUtf8(eroare.what()),
+                windowTitle(), TMsgIcon::Error, TMsgButtons::OK);
+        } catch (...) {
+            // A destructor passes nothing on.
+        }
+    }
+    try {
         if (FInitializat && !ProgramIniFile().isEmpty() && !CaleIniProgram.isEmpty()) {
             TMemIniFile ini(ProgramIniFile());
             FSetari.edtTimpPerCoala = edtTimpPerCoala->text();
@@ -260,7 +277,8 @@ void TFormOptiGeam::ConstruiesteControalele()
     trEfort = Numit(new QSlider(Qt::Horizontal, PanelDetalii1), "trEfort");
     edtTimpPerCoala = Numit(new QLineEdit(QStringLiteral("3000"), PanelDetalii1), "edtTimpPerCoala");
     cboxAlgoritm = Numit(new QComboBox(PanelDetalii1), "cboxAlgoritm");
-    cboxAlgoritm->addItems({QStringLiteral("Beam (nou)"), QStringLiteral("Ambele - pastreaza cel mai bun")});
+    // The window offers algorithms 1 and 2; 0 runs only in the timing mode.
+    cboxAlgoritm->addItems(OptimizerVariantNames().mid(1));
     auto* detalii = new QGridLayout(PanelDetalii1);
     detalii->setContentsMargins(0, 0, 0, 0);
     detalii->addWidget(new QLabel(QStringLiteral("Efort de gândire")), 0, 0);
@@ -768,9 +786,11 @@ void TFormOptiGeam::Button3Click()
 
 void TFormOptiGeam::AplicaDetalii(bool extins)
 {
-    PanelDetalii1->setVisible(extins);
-    lblNrIncerc->setVisible(extins);
-    lblNrIncerc1->setVisible(extins);
+    // Collapsed, the lower panel keeps only its button row; the red note
+    // beside the bottom buttons still tells when the stock stays unchanged.
+    for (QWidget* detaliu : std::initializer_list<QWidget*> {
+             PanelDetalii1, lblNrIncerc, lblNrIncerc1, cbxOptiAfiseazaCoord, cbxOptiAfiseazaDim, cbxNuModificaStocul})
+        detaliu->setVisible(extins);
 }
 
 void TFormOptiGeam::btnDetaliiClick() { AplicaDetalii(PanelDetalii1->isHidden()); }

@@ -114,8 +114,14 @@ void OptimizareExecute(TMain& main, TApplicationContext& context)
                 coduri << geam.Cod;
             AplicaRezultatOptimizare(conexiune, comenzi, coduri, Now());
         };
-        if (tree && !tree->IsEmpty() && main.FereastraMesaje())
-            main.FereastraMesaje()->ShowWithoutWaiting();
+        // The glass codes left out are read before the window opens, and are
+        // not shown again with the next batch's lines.
+        if (tree && !tree->IsEmpty() && main.FereastraMesaje()) {
+            // Left open by an earlier batch it would not become modal.
+            main.FereastraMesaje()->hide();
+            main.FereastraMesaje()->exec();
+            tree->Clear();
+        }
         const TBifeAfisare bife(main, form);
         form.exec();
         aplicat = form.Aplicat();

@@ -3,8 +3,7 @@
 #include "optimisation/engine/OptiGeam.h"
 #include "optimisation/engine/OptiGeamBeam.h"
 #include "optimisation/model/OptiGeamBaza.h"
-
-#include <QLocale>
+#include "platform/numerics/FloatText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +174,7 @@ void TRulareOptimizare::LaStopCoala()
 {
     const std::int64_t nrIncerc = MotorActiv().NrIncerc();
     if (AfiseazaNrIncerc)
-        AfiseazaNrIncerc(QLocale(QLocale::English).toString(static_cast<qlonglong>(nrIncerc)));
+        AfiseazaNrIncerc(FormatFloat(QStringLiteral("#,###,##0"), static_cast<double>(nrIncerc)));
     if (swDeterminaTimpOptim) {
         ++testNr;
         testMedie += nrIncerc;

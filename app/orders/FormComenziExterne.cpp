@@ -102,7 +102,8 @@ TFormComenziExterne::TFormComenziExterne(
         denumire->setObjectName(QString::fromLatin1(NumeDenumiri[i]));
         denumire->setReadOnly(true);
         grila->addWidget(
-            new QLabel(i < 3 ? QStringLiteral("Geam %1").arg(i + 1) : QStringLiteral("Dist %1").arg(i - 2), panou),
+            new QLabel(
+                i < 3 ? QStringLiteral("Geam %1:").arg(i + 1) : QStringLiteral("Distantier %1:").arg(i - 2), panou),
             i + 1, 0);
         grila->addWidget(cod, i + 1, 1);
         grila->addWidget(denumire, i + 1, 2);
@@ -252,13 +253,15 @@ TCoduriStraturi TFormComenziExterne::Coduri() const
 
 QString TFormComenziExterne::DenTermopan() const { return FTermopan->currentText(); }
 
-double TFormComenziExterne::CalculeazaGrosime() const
+std::array<int, 5> TFormComenziExterne::IndexuriCoduri() const
 {
     std::array<int, 5> indexes {};
     for (size_t i = 0; i < indexes.size(); ++i)
         indexes[i] = FCoduri[i]->currentIndex();
-    return GrosimeStraturi(FListe, indexes);
+    return indexes;
 }
+
+double TFormComenziExterne::CalculeazaGrosime() const { return GrosimeStraturi(FListe, IndexuriCoduri()); }
 
 QString TFormComenziExterne::TextGrosimeAleasa() const { return TextGrosime(CalculeazaGrosime()); }
 
@@ -278,12 +281,11 @@ void TFormComenziExterne::CodSchimbat(int i)
 
 void TFormComenziExterne::cbxDenTermopanChange()
 {
+    // The empty type (or a name no type has) empties the five codes, as in the main window.
     const TTipTermopan* tip = TermopanDupaDenumire(FTipuri, FTermopan->currentText());
-    if (tip == nullptr)
-        return;
     FSincronizare = true;
     for (size_t i = 0; i < FCoduri.size(); ++i)
-        FCoduri[i]->setCurrentIndex(std::max(0, FCoduri[i]->findText(tip->Coduri[i])));
+        FCoduri[i]->setCurrentIndex(tip ? std::max(0, FCoduri[i]->findText(tip->Coduri[i])) : 0);
     FSincronizare = false;
 }
 

@@ -43,6 +43,8 @@ public:
     // "<thickness> mm" of the chosen layers.
     QString TextGrosimeAleasa() const;
     double CalculeazaGrosime() const;
+    // The item chosen in each code combo, glass 1 to 3 then spacer 1 and 2.
+    std::array<int, 5> IndexuriCoduri() const;
 
     // The folder whose order files are listed.
     QString Cale() const { return FCale; }

@@ -120,6 +120,15 @@ void TPanouComenziNoi::IncarcaListe(TListeGeamDist liste, std::vector<TTipTermop
     CalculeazaGrosime();
 }
 
+void TPanouComenziNoi::SelecteazaCoduri(const std::array<int, 5>& indexuri)
+{
+    const std::array<TKVComboBox*, 5> combouri = CombouriCoduri();
+    for (size_t i = 0; i < combouri.size(); ++i) {
+        combouri[i]->setCurrentIndex(indexuri[i]);
+        CodChange(i);
+    }
+}
+
 const TGeamDist* TPanouComenziNoi::Element(size_t strat) const
 {
     const ArrayOf_TGeamDist& lista = strat < 3 ? FListe.ListaGeam : FListe.ListaDist;

@@ -34,6 +34,11 @@ public:
     TValoriPanou Valori(qint64 idCom, const QString& fisier) const;
     TCoduriStraturi Coduri() const;
 
+    // Selects item i of each code combo, glass 1 to 3 then spacer 1 and 2,
+    // each followed by its change (description, thickness, matching type).
+    void SelecteazaCoduri(const std::array<int, 5>& indexuri);
+    const TListeGeamDist& Liste() const { return FListe; }
+
     double CalculeazaGrosime();
     void CautaTermopanDupaCoduri();
 

@@ -212,11 +212,10 @@ void TTabComenziInLucru::Deschide()
     dbgDimNeexec->SetFiltruSuplimentar(QStringLiteral("1=0"));
     RefaceSetariDbGridImplicit(grid);
     AscundeColoane(grid, QStringLiteral("ID,IDCom"));
-    for (int column : grid.DisplayOrder())
-        if (!grid.isColumnHidden(column)) {
-            dbgDimNeexecTitleClick(column);
-            break;
-        }
+    // As a click on the first column's title, hidden or not: that is "ID"
+    // unless the user moved it, so the panes show in the order they were typed.
+    if (const std::vector<int> order = grid.DisplayOrder(); !order.empty())
+        dbgDimNeexecTitleClick(order.front());
     ReincarcaListaComenzi();
     IncarcaListeGeamDist();
 }
@@ -285,6 +284,14 @@ void TTabComenziInLucru::BifeazaComanda(int index, bool ales)
 {
     if (QListWidgetItem* item = clbComenzi->item(index))
         item->setCheckState(ales ? Qt::Checked : Qt::Unchecked);
+}
+
+int TTabComenziInLucru::BifeazaComandaDupaId(qint64 id)
+{
+    const int index = IndexComanda(id);
+    if (index >= 0)
+        BifeazaComanda(index, true);
+    return index;
 }
 
 void TTabComenziInLucru::clbComenziClickCheck()
@@ -376,10 +383,9 @@ void TTabComenziInLucru::ComandaNouaExecute()
         return;
     }
     ReincarcaListaComenzi();
-    const int index = IndexComanda(id);
+    const int index = BifeazaComandaDupaId(id);
     if (index < 0)
         return;
-    BifeazaComanda(index, true);
     SeteazaActiuni(false, true);
     DeschidePanoul(Fisiere[static_cast<size_t>(index)]);
 }

@@ -82,6 +82,9 @@ public:
 
     // Ticks (or unticks) the order list's item as the user does.
     void BifeazaComanda(int index, bool ales);
+    // Ticks the order with that key as the user does, showing its panes;
+    // its index in the list, -1 when the list has no such order.
+    int BifeazaComandaDupaId(qint64 id);
     bool PanouVizibil() const;
 
     TSqlQuery uqDimNeexecV;

@@ -10,11 +10,14 @@
 #include "app/orders/TabComenziInLucru.h"
 #include "app/reports/ComenziMeniu.h"
 #include "app/reports/ModulRapoarte.h"
+#include "app/settings/FormSetariVL.h"
+#include "app/settings/PaginaExportConsum.h"
 #include "app/startup/ApplicationContext.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/Field.h"
 
 #include <QChildEvent>
+#include <QComboBox>
 #include <QTabWidget>
 
 namespace vitralo {
@@ -117,6 +120,13 @@ void ConnectReportCommands(TMain& main, TApplicationContext& context)
     const std::shared_ptr<TModulRapoarte> modul = ConecteazaComenziRapoarte(main, context, std::move(legaturi));
     // The pane reports read the orders in work until another tab's panes are given.
     modul->DateList.frxDimTermopaneDS.DataSet = &inLucru->uqDimNeexecV;
+    // The export format is not stored: it is the settings window's box at each export.
+    modul->SetariExport = [&main, citeste = modul->SetariExport] {
+        TSetariExportConsum setari = citeste();
+        if (const TFormSetariVL* fereastra = main.FereastraSetari())
+            setari.FormatExport = fereastra->PaginaExportConsum()->cbxFormatExport->currentText();
+        return setari;
+    };
 
     if (auto* optimizari = main.findChild<TTabOptimizariExecutate*>())
         optimizari->PrevizualizeazaOptimizarea = [slab = std::weak_ptr(modul)](

@@ -3,6 +3,7 @@
 #include "datamodel/imports/TabelPlanexa.h"
 #include "datamodel/messages/MessageFormat.h"
 #include "datamodel/messages/MessageTree.h"
+#include "platform/files/MappedFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -189,7 +189,38 @@ void TFormPreview::PageChanged()
     FPrior->setEnabled(FPageNo > 1);
     FNext->setEnabled(FPageNo < PageCount());
     FLast->setEnabled(FPageNo < PageCount());
-    FView->SetPage(FPageNo > 0 ? &FReport.pages[static_cast<size_t>(FPageNo - 1)] : nullptr, FZoom);
+    // The view's new size may bring or take scroll bars, which resize the
+    // viewport and call here again: that call has nothing more to do.
+    if (FInPageChanged)
+        return;
+    FInPageChanged = true;
+    std::vector<const TPreparedPage*> pages;
+    if (FPageNo > 0) {
+        const QSizeF first = FView->PageSizeAt100(FReport.pages[static_cast<size_t>(FPageNo - 1)]) * FZoom;
+        const int across = TPreviewPageView::PagesAcross(first.width(), FScroll->viewport()->width());
+        for (int i = FPageNo; i < FPageNo + across && i <= PageCount(); ++i)
+            pages.push_back(&FReport.pages[static_cast<size_t>(i - 1)]);
+    }
+    FView->SetPages(std::move(pages), FZoom);
+    FInPageChanged = false;
+}
+
+int TFormPreview::PagesShown() const { return FView->PagesShown(); }
+
+bool TFormPreview::WheelTurnsPage(int delta)
+{
+    QScrollBar* bar = FScroll->verticalScrollBar();
+    if (delta < 0 && bar->value() >= bar->maximum() && FPageNo + PagesShown() <= PageCount()) {
+        SetPageNo(FPageNo + PagesShown());
+        bar->setValue(bar->minimum());
+        return true;
+    }
+    if (delta > 0 && bar->value() <= bar->minimum() && FPageNo > 1) {
+        SetPageNo(FPageNo - PagesShown());
+        bar->setValue(bar->maximum());
+        return true;
+    }
+    return false;
 }
 
 void TFormPreview::SetZoom(double zoom)
@@ -217,7 +248,8 @@ void TFormPreview::ZoomToPage()
     if (FPageNo == 0)
         return;
     const QSizeF page = FView->PageSizeAt100(FReport.pages[static_cast<size_t>(FPageNo - 1)]);
-    const QSize area = FScroll->viewport()->size() - QSize(16, 16);
+    const int margins = 2 * TPreviewPageView::Margin();
+    const QSize area = FScroll->viewport()->size() - QSize(margins, margins);
     SetZoom(std::min(area.width() / page.width(), area.height() / page.height()));
 }
 
@@ -345,7 +377,12 @@ bool TFormPreview::eventFilter(QObject* watched, QEvent* event)
             SetZoom(FZoom + wheel->angleDelta().y() / 1200.0);
             return true;
         }
+        if (WheelTurnsPage(wheel->angleDelta().y()))
+            return true;
     }
+    // A wider or narrower view takes more or fewer pages side by side.
+    if (watched == FScroll->viewport() && event->type() == QEvent::Resize)
+        PageChanged();
     return QDialog::eventFilter(watched, event);
 }
 

@@ -31,12 +31,17 @@ public:
     void SetReport(TPreparedReport report, const QString& templateFile = {});
     const TPreparedReport& Report() const { return FReport; }
 
-    int PageNo() const { return FPageNo; } // from 1; 0 without pages
+    int PageNo() const { return FPageNo; } // the first page shown, from 1; 0 without pages
+    // How many pages stand side by side from PageNo: as many whole pages as
+    // the view's width takes at the zoom in force, at least one.
+    int PagesShown() const;
     int PageCount() const { return static_cast<int>(FReport.pages.size()); }
     void SetPageNo(int pageNo);
     double Zoom() const { return FZoom; }
     void SetZoom(double zoom);
     void ZoomToWidth();
+    // The zoom at which one whole page fits the view; as many pages as fit
+    // then stand side by side.
     void ZoomToPage();
 
     QString PreviewIniName() const { return FDataRoot + QStringLiteral("Preview.ini"); }
@@ -66,6 +71,9 @@ protected:
 
 private:
     void PageChanged();
+    // The wheel past the end of the pages shown turns to the next ones (or,
+    // upwards past their top, to the ones before); true when it turned.
+    bool WheelTurnsPage(int delta);
     void ExportPdf(const QString& fileName);
     QToolButton* AddButton(const QString& name, const QString& text, const QString& hint);
 
@@ -83,6 +91,7 @@ private:
     QToolButton* FEdit = nullptr;
     QScrollArea* FScroll = nullptr;
     TPreviewPageView* FView = nullptr;
+    bool FInPageChanged = false;
 };
 
 } // namespace vitralo

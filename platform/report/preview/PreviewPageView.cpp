@@ -2,15 +2,19 @@
 
 #include "platform/report/ReportRenderer.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vitralo {
 
 namespace {
-constexpr int kBorder = 8; // grey margin around the page
-}
+constexpr int kBorder = 8; // grey margin around and between the pages
+
+int Pixels(double size) { return static_cast<int>(std::ceil(size)); }
+} // namespace
 
 TPreviewPageView::TPreviewPageView(QWidget* parent) : QWidget(parent)
 {
@@ -20,35 +24,51 @@ TPreviewPageView::TPreviewPageView(QWidget* parent) : QWidget(parent)
     setPalette(p);
 }
 
+int TPreviewPageView::Margin() { return kBorder; }
+
+int TPreviewPageView::PagesAcross(double pageWidth, int viewWidth)
+{
+    const int step = Pixels(pageWidth) + kBorder;
+    return step > 0 ? std::max(1, (viewWidth - kBorder) / step) : 1;
+}
+
 QSizeF TPreviewPageView::PageSizeAt100(const TPreparedPage& page) const
 {
     const double dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     return QSizeF(page.width / 25.4 * dpi, page.height / 25.4 * dpi);
 }
 
-void TPreviewPageView::SetPage(const TPreparedPage* page, double zoom)
+void TPreviewPageView::SetPages(std::vector<const TPreparedPage*> pages, double zoom)
 {
-    FPage = page;
+    FPages = std::move(pages);
     FZoom = zoom;
-    if (page) {
+    int width = kBorder;
+    int height = 0;
+    for (const TPreparedPage* page : FPages) {
         const QSizeF size = PageSizeAt100(*page) * zoom;
-        setFixedSize(static_cast<int>(std::ceil(size.width())) + 2 * kBorder,
-            static_cast<int>(std::ceil(size.height())) + 2 * kBorder);
-    } else {
-        setFixedSize(2 * kBorder, 2 * kBorder);
+        width += Pixels(size.width()) + kBorder;
+        height = std::max(height, Pixels(size.height()));
     }
+    setFixedSize(std::max(width, 2 * kBorder), height + 2 * kBorder);
     update();
 }
 
-void TPreviewPageView::paintEvent(QPaintEvent*)
+void TPreviewPageView::paintEvent(QPaintEvent* event)
 {
-    if (!FPage)
-        return;
     QPainter painter(this);
-    const QRectF target(QPointF(kBorder, kBorder), PageSizeAt100(*FPage) * FZoom);
-    painter.fillRect(target, Qt::white);
-    painter.setClipRect(target);
-    PaintReportPage(painter, *FPage, target);
+    double left = kBorder;
+    for (const TPreparedPage* page : FPages) {
+        const QRectF target(QPointF(left, kBorder), PageSizeAt100(*page) * FZoom);
+        left += Pixels(target.width()) + kBorder;
+        // Only the pages the repaint reaches are drawn.
+        if (!event->rect().intersects(target.toAlignedRect()))
+            continue;
+        painter.save();
+        painter.fillRect(target, Qt::white);
+        painter.setClipRect(target);
+        PaintReportPage(painter, *page, target);
+        painter.restore();
+    }
 }
 
 } // namespace vitralo

@@ -220,6 +220,12 @@ TEST_F(MainWindow, SkeletonMenusAndTabs)
     // The menu item and the tool button run one action, found by either name.
     QAction* nou = main->Actiune(QStringLiteral("ComandaNoua"));
     EXPECT_EQ(main->Actiune(QStringLiteral("ComandaNoua1")), nou);
+    QStringList bara;
+    for (const QAction* actiune : main->BaraComenzi()->actions())
+        bara << actiune->text();
+    EXPECT_EQ(bara,
+        (QStringList {"Comanda Noua", "Preia Comenzi Externe", "Modifica Comanda  Selectata",
+            "Preia Comenzi din Planexa", "Optimizare"}));
     EXPECT_TRUE(main->BaraComenzi()->actions().contains(nou));
     EXPECT_TRUE(main->Meniu(QStringLiteral("Actiuni1"))->actions().contains(nou));
     EXPECT_EQ(main->Actiune(QStringLiteral("ModificaComanda"))->text(), QStringLiteral("Modifica Comanda  Selectata"));

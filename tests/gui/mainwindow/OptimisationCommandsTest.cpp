@@ -17,7 +17,9 @@
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/product/DataFolders.h"
 #include "support/FakeClock.h"
+#include "support/ModalWindow.h"
 #include "support/PlanexaExportFixture.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -44,46 +46,10 @@
 namespace vitralo::testing {
 namespace {
 
-// Runs `lucru` on a modal window of class T once a command has shown it.
-template <class T> class LaFereastra {
-public:
-    explicit LaFereastra(std::function<void(T&)> lucru) : FLucru(std::move(lucru))
-    {
-        FTimer.setInterval(10);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            auto* form = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (form == nullptr)
-                return;
-            FTimer.stop();
-            FVazuta = true;
-            FLucru(*form);
-        });
-        FTimer.start();
-    }
-    bool Vazuta() const { return FVazuta; }
-
-private:
-    std::function<void(T&)> FLucru;
-    QTimer FTimer;
-    bool FVazuta = false;
-};
-
 using LaFereastraOpti = LaFereastra<TFormOptiGeam>;
 
-class OptimisationCommands : public ::testing::Test {
+class OptimisationCommands : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        QDir(DataRoot5()).removeRecursively();
-        FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
-    }
-    void TearDown() override
-    {
-        FProgram.reset();
-        FContext.reset();
-        QDir(DataRoot5()).removeRecursively();
-    }
-
     static QString ProductIni() { return DataRoot5() + QStringLiteral("Vitralo.ini"); }
     // The engines budget a sheet in counted layouts and states, one per
     // millisecond, so that every run here is short whatever the machine.
@@ -94,33 +60,6 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(("[OptimizareGeam]\nIncercariPeMs=1\nStariPeMs=1\n" + text).toUtf8());
     }
-
-    // Fills a new database before the program connects to it.
-    static void Baza(const std::function<void(TSqlConnection&)>& umple)
-    {
-        TDateGeamSQL data;
-        ASSERT_TRUE(data.Conecteaza());
-        umple(data.ucVL);
-    }
-
-    TMain& Start()
-    {
-        TOptiuniMain optiuni;
-        optiuni.folderProgram = QDir::tempPath();
-        FProgram = std::make_unique<TProgramVitralo>(*FContext, optiuni);
-        EXPECT_TRUE(FProgram->Porneste());
-        FProgram->Main()->show();
-        return *FProgram->Main();
-    }
-
-    TSqlConnection& Conn() { return FContext->Sql().ucVL; }
-    int Int(const QString& sql) { return Conn().ExecScalar(sql).toInt(); }
-
-    ScriptedUserPrompt FPrompt;
-    ScriptedShell FShell;
-    FakeClock FClock;
-    std::unique_ptr<TApplicationContext> FContext;
-    std::unique_ptr<TProgramVitralo> FProgram;
 };
 
 // The proposal of the last timing message, in milliseconds.
@@ -236,6 +175,15 @@ TEST_F(OptimisationCommands, TickedOrdersAreOptimisedAndTheAcceptedResultIsBooke
     geamuri.Edit();
     geamuri.FieldByName(QStringLiteral("X")).SetAsInteger(710);
 
+    // G9 has no sheets: the message window says so, and waits, before the optimisation window opens.
+    std::vector<QString> lipsa;
+    bool optiDeschisa = true;
+    LaFereastra<TFormListaMesajeVL> mesaje([&](TFormListaMesajeVL& fereastra) {
+        lipsa = fereastra.Tree().Texts();
+        const auto* form = main.findChild<TFormOptiGeam*>();
+        optiDeschisa = form == nullptr || form->isVisible();
+        fereastra.close();
+    });
     QStringList coduri;
     std::vector<std::pair<int, QString>> piese; // NrCrt and layer of the dataset's rows
     QList<int> latimi;
@@ -251,6 +199,10 @@ TEST_F(OptimisationCommands, TickedOrdersAreOptimisedAndTheAcceptedResultIsBooke
         QTest::mouseClick(form.btnAplica, Qt::LeftButton);
     });
     main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    ASSERT_TRUE(mesaje.Vazuta());
+    EXPECT_EQ(lipsa, (std::vector<QString> {TitluGeamuriInexistente, "G9, Low-E 6"}));
+    EXPECT_FALSE(optiDeschisa);
+    EXPECT_TRUE(main.FereastraMesaje()->Tree().IsEmpty()) << "read, the lines go";
     ASSERT_TRUE(laFereastra.Vazuta());
     EXPECT_EQ(coduri, (QStringList {"G4", "G6"})) << "G9 has no sheets in stock";
     // F1 of order 1 takes numbers 1..2 on both layers, F2 number 3, order 2's line 4.
@@ -345,11 +297,14 @@ TEST_F(OptimisationCommands, OrdersImportedOrBookedShowTheirPanesAsStoredWhenTic
         Int(QStringLiteral("SELECT SUM(DeTaiat1) * 10 + SUM(DeTaiat2) FROM DimNeexec WHERE IDCom = %1").arg(id)), 42);
     EXPECT_EQ(main.PanouStare(1)->text().toStdString(), "Nr. Geamuri = 8");
 
+    // Order 2's G9 has no sheets: the message window says so first.
+    LaFereastra<TFormListaMesajeVL> faraStoc([](TFormListaMesajeVL& mesaje) { mesaje.close(); });
     LaFereastraOpti laFereastra([](TFormOptiGeam& form) {
         QTest::mouseClick(form.ButtonOptiTot, Qt::LeftButton);
         QTest::mouseClick(form.btnAplica, Qt::LeftButton);
     });
     main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    ASSERT_TRUE(faraStoc.Vazuta());
     ASSERT_TRUE(laFereastra.Vazuta());
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM DimExec WHERE IDCom = %1").arg(id)), 2);
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM ComExec WHERE ID = %1").arg(id)), 1);

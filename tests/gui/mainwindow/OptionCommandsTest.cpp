@@ -5,6 +5,7 @@
 #include "datamodel/sql/DateGeamSQL.h"
 #include "shared/product/DataFolders.h"
 #include "support/FakeClock.h"
+#include "support/ProgramFixture.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -42,20 +43,8 @@ private:
     QString FClosed;
 };
 
-class OptionCommands : public ::testing::Test {
+class OptionCommands : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        QDir(DataRoot5()).removeRecursively();
-        FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
-    }
-    void TearDown() override
-    {
-        FProgram.reset();
-        FContext.reset();
-        QDir(DataRoot5()).removeRecursively();
-    }
-
     // A lone user without password, logged in automatically, with the given rights.
     TMain& Start(const QString& editareDate, const QString& editareUtilizatori)
     {
@@ -81,12 +70,6 @@ protected:
         main.Actiune(QString::fromUtf8(command))->trigger();
         return closer.Closed();
     }
-
-    ScriptedUserPrompt FPrompt;
-    ScriptedShell FShell;
-    FakeClock FClock;
-    std::unique_ptr<TApplicationContext> FContext;
-    std::unique_ptr<TProgramVitralo> FProgram;
 };
 
 TEST_F(OptionCommands, EditorsOpenOnlyWithTheirRight)

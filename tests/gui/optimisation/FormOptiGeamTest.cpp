@@ -218,6 +218,48 @@ TEST_F(FormOptiGeamTest, WithoutStockTheListIsEmptyAndCommandsDoNothing)
     EXPECT_TRUE(Previzualizari.isEmpty());
 }
 
+TEST_F(FormOptiGeamTest, DetailsCollapseTheLowerPanelToItsButtonRow)
+{
+    Deschide(Comanda());
+    Form->show();
+    QWidget* detalii[] = {Form->PanelDetalii1, Form->lblNrIncerc, Form->lblNrIncerc1, Form->cbxOptiAfiseazaCoord,
+        Form->cbxOptiAfiseazaDim, Form->cbxNuModificaStocul};
+    QWidget* randButoane[] = {Form->SalveazaSetari, Form->Button3, Form->btnDetalii};
+    // Hidden or not by the panel's state (the progress labels sit in a panel shown only while running).
+    for (QWidget* w : detalii)
+        ASSERT_FALSE(w->isHidden()) << w->objectName().toStdString() << ": opens expanded by default";
+    const int inaltime = Form->PanelSetari->sizeHint().height();
+
+    QTest::mouseClick(Form->btnDetalii, Qt::LeftButton);
+    for (QWidget* w : detalii)
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    for (QWidget* w : randButoane)
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_LT(Form->PanelSetari->sizeHint().height(), inaltime);
+    // Collapsed with the stock left alone, the red note still says so.
+    Form->cbxNuModificaStocul->setChecked(true);
+    EXPECT_TRUE(Form->lblNuModificaStocul->isVisible());
+    QApplication::processEvents();
+    const QString cale = QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/optimisation-collapsed.png");
+    Form->grab().save(cale);
+
+    QTest::mouseClick(Form->btnDetalii, Qt::LeftButton);
+    for (QWidget* w : detalii)
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+}
+
+TEST_F(FormOptiGeamTest, SettingsThatCannotBeStoredAtTheCloseAreReportedAndTheListIsFreed)
+{
+    Deschide(Comanda());
+    ASSERT_FALSE(Baza.ListaGeamuri.empty());
+    Conn().ExecSQL(QStringLiteral("DROP TABLE SetariOptiGeam"));
+    Form.reset();
+    ASSERT_EQ(Prompt.Messages().size(), 1);
+    EXPECT_TRUE(Prompt.Messages()[0].startsWith("Setările de optimizare ale geamurilor nu au putut fi salvate:"))
+        << Prompt.Messages()[0].toStdString();
+    EXPECT_TRUE(Baza.ListaGeamuri.empty());
+}
+
 // Opening the window on 5,000 pieces over 20 glass types, timed; run by hand.
 TEST_F(FormOptiGeamTest, DISABLED_MeasureOpeningOnALargeRequest)
 {

@@ -87,6 +87,10 @@ TEST_F(Picker, CodesOfAStoredTypeSelectItAndATypeSetsItsCodes)
     EXPECT_EQ(form->cbxDenTermopan()->currentText(), "");
     form->cbxDenTermopan()->setCurrentText("4-16-4");
     EXPECT_EQ(form->Coduri(), (TCoduriStraturi {"G4", "G4", "", "D16", ""}));
+    // The empty type empties the five codes, as in the main window.
+    form->cbxDenTermopan()->setCurrentIndex(0);
+    EXPECT_EQ(form->Coduri(), TCoduriStraturi {});
+    EXPECT_EQ(form->lblGrosime()->text(), "0 mm");
 }
 
 TEST_F(Picker, OkNeedsAFileAndSomeThicknessSpacersAloneWillDo)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +80,61 @@ TEST_F(FormPreviewTest, ZoomFollowsTheSliderAndTheWheel)
     QApplication::sendEvent(form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"))->viewport(), &wheel);
     EXPECT_DOUBLE_EQ(form.Zoom(), 1.1);
     EXPECT_EQ(form.ZoomSlider()->value(), 110);
+    form.hide();
+}
+
+// A turn of the wheel without Ctrl over the pages: negative is downwards.
+void Roteste(TFormPreview& form, int delta)
+{
+    QWheelEvent wheel(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"))->viewport(), &wheel);
+}
+
+TEST_F(FormPreviewTest, ZoomToPageShowsTheWholePagesThatFitAndTheWheelTurnsThem)
+{
+    TFormPreview& form = *Form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(900, 500);
+    QApplication::processEvents();
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"));
+    QWidget* view = scroll->widget();
+
+    form.ZoomToPage();
+    EXPECT_EQ(form.PagesShown(), 2) << "two whole pages stand side by side in a wide view";
+    EXPECT_LE(view->width(), scroll->viewport()->width());
+    EXPECT_LE(view->height(), scroll->viewport()->height());
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+    Roteste(form, -120);
+    EXPECT_EQ(form.PageNo(), 3) << "the wheel turns to the pages after those shown";
+    EXPECT_EQ(form.PagesShown(), 1);
+    Roteste(form, -120);
+    EXPECT_EQ(form.PageNo(), 3) << "past the last page nothing turns";
+    Roteste(form, 120);
+    EXPECT_EQ(form.PageNo(), 2);
+
+    // A page taller than the view scrolls first and turns at its end.
+    form.SetZoom(1.5);
+    form.SetPageNo(1);
+    EXPECT_EQ(form.PagesShown(), 1);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->minimum());
+    Roteste(form, -120);
+    EXPECT_EQ(form.PageNo(), 1);
+    bar->setValue(bar->maximum());
+    Roteste(form, -120);
+    EXPECT_EQ(form.PageNo(), 2);
+    EXPECT_EQ(bar->value(), bar->minimum()) << "the next page shows from its top";
+    Roteste(form, 120);
+    EXPECT_EQ(form.PageNo(), 1);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "and the one before from its bottom";
+
+    form.ZoomToPage();
+    QApplication::processEvents();
+    form.grab().save(QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/preview-whole-pages.png"));
     form.hide();
 }
 

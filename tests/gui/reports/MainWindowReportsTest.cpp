@@ -9,6 +9,8 @@
 #include "app/orders/FormCheckList.h"
 #include "app/orders/FormReadValue.h"
 #include "app/orders/TabComenziInLucru.h"
+#include "app/settings/FormSetariVL.h"
+#include "app/settings/PaginaExportConsum.h"
 #include "app/settings/SetariModel.h"
 #include "app/startup/ApplicationContext.h"
 #include "app/startup/ProgramVitralo.h"
@@ -341,6 +343,23 @@ TEST_F(MainWindowReports, LabelsWithNothingTickedSaySoAndShowNothing)
         ASSERT_EQ(FPrompt.Messages().size(), before + 1);
         EXPECT_EQ(FPrompt.Messages().back(), c.message);
     }
+}
+
+TEST_F(MainWindowReports, TheExportTakesTheFormatChosenInTheSettingsWindow)
+{
+    QComboBox* format = FMain->FereastraSetari()->PaginaExportConsum()->cbxFormatExport;
+    FInLucru->BifeazaComanda(1, true);
+    struct Case {
+        int index;
+        bool exported;
+    } cases[] = {{1, true}, {0, true}, {-1, false}};
+    for (const Case& c : cases) {
+        QFile::remove(ExportFile(QStringLiteral("1204 Ion")));
+        format->setCurrentIndex(c.index);
+        Run("Exportaconsumulcomenziiselectate1");
+        EXPECT_EQ(QFile::exists(ExportFile(QStringLiteral("1204 Ion"))), c.exported) << "format " << c.index;
+    }
+    EXPECT_EQ(Started(QStringLiteral("/lentrix")).size(), 2) << "nothing starts without a format";
 }
 
 TEST_F(MainWindowReports, ExportsAndReportsOfTheExecutedTabs)

@@ -392,6 +392,8 @@ void ShopDay::PickedOrder()
     EXPECT_EQ(
         Count("SELECT SUM(NrBuc) FROM DimNeexec WHERE IDCom = ? AND CodGeam1 = 'G4' AND CodGeam2 = 'G4L'", {id}), 6);
     EXPECT_EQ(Orders().clbComenzi->count(), 3);
+    for (const TFisiere& comanda : Orders().Fisiere)
+        EXPECT_EQ(comanda.Ales, comanda.IDCom == id) << "the new order is ticked with its panes shown";
 }
 
 namespace {
@@ -425,7 +427,8 @@ void ShopDay::Optimise()
     }
     TTabComenziInLucru& tab = Orders();
     Activate(*tab.clbComenzi);
-    // The imports keep the orders ticked before them: the rest are ticked now.
+    // The imports keep the orders ticked before them and the order taken from
+    // the file is ticked already: the rest are ticked now.
     for (int i = 0; i < tab.clbComenzi->count(); ++i) {
         if (tab.Fisiere[static_cast<size_t>(i)].Ales)
             continue;

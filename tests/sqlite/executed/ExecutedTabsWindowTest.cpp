@@ -1,9 +1,13 @@
 #include "app/executed/TabComenziExecutate.h"
 #include "app/executed/TabOptimizariExecutate.h"
+#include "app/mainwindow/AreaCommands.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/startup/ApplicationContext.h"
 #include "optimisation/stream/OptimizareStream.h"
+#include "platform/ini/MemIniFile.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "shared/controls/layout/LayoutKeys.h"
 #include "shared/product/DataFolders.h"
 #include "support/CutTreeBuilder.h"
 #include "support/FakeClock.h"
@@ -15,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +172,69 @@ TEST_F(ExecutedTabs, EmptyOptimisationsTableLeavesTheComboAndTheButtonAlone)
     tab.ReincarcaLuniOptimizari();
     EXPECT_EQ(tab.cobxLunaOptimizari()->count(), 0);
     EXPECT_FALSE(tab.btnPierdereMediePeLuna()->isEnabled());
+}
+
+// In the main window the orders grid keeps the height the product ini holds,
+// and every grid's columns are saved when the tab changes and when the
+// window goes, whatever changed just before.
+TEST_F(ExecutedTabs, InTheMainWindowTheGridsKeepTheirHeightAndColumns)
+{
+    FContext.reset();
+    {
+        QDir().mkpath(DataRoot5());
+        TMemIniFile ini(DataRoot5() + "Vitralo.ini");
+        ini.WriteInteger("Vitralo", "dbgfComExec", 150);
+        ini.WriteBool("Vitralo", "TestOpti", true);
+        ini.UpdateFile();
+    }
+    TApplicationContext context(FPrompt, FShell, FClock);
+    QTemporaryDir programFolder;
+    TOptiuniMain optiuni;
+    optiuni.folderProgram = programFolder.path();
+    optiuni.azi = [] { return QDate(2026, 12, 13); };
+    QString comenziGrid;
+    QString optimizariGrid;
+    {
+        TMain main(context, optiuni);
+        ConnectExecutedCommands(main, context);
+        main.show();
+        auto* comenzi = main.findChild<TTabComenziExecutate*>();
+        auto* optimizari = main.findChild<TTabOptimizariExecutate*>();
+        ASSERT_TRUE(comenzi && optimizari);
+        main.PageControl1()->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_EQ(comenzi->InaltimeComenzi(), 150);
+        main.resize(main.width(), main.height() + 150);
+        QApplication::processEvents();
+        EXPECT_EQ(comenzi->InaltimeComenzi(), 150) << "the panes below take what the window gains";
+
+        comenzi->cobxLunaComExec()->setCurrentText(FLuna);
+        comenzi->TimerComExecTimer();
+        ASSERT_TRUE(comenzi->uqComExecV().Active() && comenzi->uqDimExecV().Active());
+        TDBGrid& orders = *comenzi->dbgfComExec()->DBGrid();
+        comenziGrid = orders.objectName();
+        orders.setColumnWidth(orders.ColumnByFieldName("Fisier"), 133);
+        comenzi->dbgDimExec()->setColumnWidth(comenzi->dbgDimExec()->ColumnByFieldName("Descriere"), 144);
+
+        main.PageControl1()->setCurrentIndex(2);
+        optimizari->cobxLunaOptimizari()->setCurrentText(FLuna);
+        ASSERT_TRUE(optimizari->uqOptimizariV().Active());
+        TDBGrid& plans = *optimizari->dbgfOptimizari()->DBGrid();
+        optimizariGrid = plans.objectName();
+        plans.setColumnWidth(plans.ColumnByFieldName("NrOpti"), 155);
+        comenzi->SetInaltimeComenzi(180);
+    }
+    const TMemIniFile ini(DataRoot5() + "Vitralo.ini");
+    auto width = [&ini](const QString& section, const QString& grid, const QString& field) {
+        for (const TColPtSalvare& column : ReadSavedColumns(ini, section, grid))
+            if (column.Name == field)
+                return column.Width;
+        return -1;
+    };
+    EXPECT_EQ(width("dbgfComExec", comenziGrid, "Fisier"), 133) << "saved as the tab changed";
+    EXPECT_EQ(width("dbgDimExec", "dbgDimExec", "Descriere"), 144) << "saved as the tab changed";
+    EXPECT_EQ(width("dbgfOptimizari", optimizariGrid, "NrOpti"), 155) << "saved as the window went";
+    EXPECT_EQ(ini.ReadInteger("Vitralo", "dbgfComExec", 0), 180);
 }
 
 } // namespace

@@ -48,6 +48,7 @@ TEST(OrdersInMainWindow, TheTabFillsTheFirstPageAndCarriesTheOrderCommands)
         ASSERT_NE(tab, nullptr);
         EXPECT_FALSE(tab->ToolBar1->isVisibleTo(tab)) << "the page's own tool bar serves";
         ASSERT_EQ(tab->clbComenzi->count(), 2) << "loaded on the first showing";
+        EXPECT_EQ(tab->DimNeexecCampOrd, "ID") << "sorted as a click on the first column, hidden as it is";
 
         tab->BifeazaComanda(0, true);
         EXPECT_EQ(main.PanouStare(1)->text(), "Nr. Geamuri = 3");
@@ -57,6 +58,7 @@ TEST(OrdersInMainWindow, TheTabFillsTheFirstPageAndCarriesTheOrderCommands)
         EXPECT_FALSE(main.Meniu("Actiuni1")->menuAction()->isEnabled());
         main.PageControl1()->setCurrentIndex(1);
         EXPECT_FALSE(tab->PanouVizibil()) << "another tab closes the panel";
+        EXPECT_FALSE(main.Meniu("Actiuni1")->menuAction()->isEnabled()) << "and the tab's menu states hold";
         main.PageControl1()->setCurrentIndex(0);
 
         tab->CereComandaNoua = [] { return std::optional<TComandaCeruta>({"C_Nou", "C", QDate(2027, 2, 1)}); };

@@ -5,6 +5,7 @@
 #include "optimisation/engine/OptiGeam.h"
 #include "optimisation/model/OptiGeamBaza.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "support/FakeClock.h"
 
 #include <QTemporaryDir>
@@ -153,6 +154,19 @@ TEST_F(RulareTest, TimingModeRunsTheClassicEngineOnlyWithoutEstimate)
     Rulare.LaStopCoala();
     EXPECT_EQ(Rulare.testNr, 2);
     EXPECT_EQ(Rulare.testMedie, 2 * 1234567);
+}
+
+TEST_F(RulareTest, TheAttemptCountShowsWithTheUsersThousandsSeparator)
+{
+    const QChar saved = ProgramFormat().ThousandSeparator;
+    QStringList shown;
+    Rulare.AfiseazaNrIncerc = [&shown](const QString& text) { shown << text; };
+    for (const QChar separator : {QChar(u','), QChar(u'.'), QChar(u' ')}) {
+        SetThousandSeparator(separator);
+        Rulare.LaStopCoala();
+    }
+    SetThousandSeparator(saved);
+    EXPECT_EQ(shown, (QStringList {"1,234,567", "1.234.567", "1 234 567"}));
 }
 
 TEST_F(RulareTest, CalibrationNeedsTwoSecondsOfRunsAndThenStays)
