@@ -296,8 +296,8 @@ bool TFunctions::PX_FieldExists(const QString& tableName, const QString& fieldNa
     return data && data->FindField(fieldName) != nullptr;
 }
 
-void TFunctions::PX_SetMasterDetail(const QString& masterTable, const QString& masterFields,
-    const QString& detailTable, const QString& detailFields, const QString& detailSubIndex)
+void TFunctions::PX_SetMasterDetail(const QString& masterTable, const QString& masterFields, const QString& detailTable,
+    const QString& detailFields, const QString& detailSubIndex)
 {
     // The module has no data source over the master table, so the link is
     // the detail table's order and master fields; templates link bands with

@@ -133,10 +133,9 @@ bool TDateGeamSQL::Conecteaza()
     if (!ucVL.Connected())
         return false;
 
-    if (ucVL.IsSQLite()) {
+    // The wait for another program's lock is the connection's own (LockWaitMs).
+    if (ucVL.IsSQLite())
         ucVL.ExecSQL(QStringLiteral("PRAGMA page_size=4096"));
-        ucVL.ExecSQL(QStringLiteral("PRAGMA busy_timeout=1000"));
-    }
     PregatesteInterogari();
     if (CreeazaTabeleLipsa() && QFileInfo(DataDir4()).isDir() && MigreazaDateVechi)
         MigreazaDateVechi(*this);

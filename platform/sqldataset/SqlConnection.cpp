@@ -104,6 +104,8 @@ void TSqlConnection::OpenDatabase()
         // The search path is part of every session, so it survives reconnects.
         options << QStringLiteral("options=-csearch_path=%1").arg(SchemaName());
         options << QStringLiteral("connect_timeout=10");
+    } else if (IsSQLite()) {
+        options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(std::max(LockWaitMs, 0));
     } else if (IsMySQL()) {
         options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
         // Rows matched, not rows changed, so that an update of equal values counts.
@@ -182,9 +184,13 @@ ESqlError TSqlConnection::MakeError(const QSqlError& error, const QString& conte
             code = QString::number(extended);
         if (extended == SQLITE_CONSTRAINT_PRIMARYKEY || extended == SQLITE_CONSTRAINT_UNIQUE)
             failure = TSqlFailure::KeyViolation;
+        else if ((extended & 0xff) == SQLITE_BUSY)
+            failure = TSqlFailure::Busy;
     } else if (IsPostgreSQL()) {
         if (code == QLatin1String("23505"))
             failure = TSqlFailure::KeyViolation;
+        else if (code == QLatin1String("55P03"))
+            failure = TSqlFailure::Busy;
         else if (IsPostgresConnectionCode(code))
             failure = TSqlFailure::ConnectionLost;
     } else if (IsMySQL()) {
@@ -200,6 +206,8 @@ ESqlError TSqlConnection::MakeError(const QSqlError& error, const QString& conte
     const bool serverAnswered = IsPostgreSQL() ? !code.isEmpty() : IsMySQL() && code.toInt() > 0 && code.toInt() < 2000;
     if (failure == TSqlFailure::Other && !IsSQLite() && !serverAnswered && PingFails())
         failure = TSqlFailure::ConnectionLost;
+    if (failure == TSqlFailure::Busy)
+        return ESqlError(MesajRandOcupat, code, failure);
     QString message = error.databaseText().trimmed();
     if (message.isEmpty())
         message = error.text().trimmed();
@@ -330,7 +338,9 @@ void TSqlConnection::StartTransaction()
     if (FTransactionDepth == 0) {
         if (!Connected())
             throw ESqlError(QStringLiteral("Not connected"), {}, TSqlFailure::ConnectionLost);
-        if (!FDatabase.transaction())
+        if (IsSQLite())
+            RunOnce(QStringLiteral("BEGIN IMMEDIATE"), {});
+        else if (!FDatabase.transaction())
             throw MakeError(FDatabase.lastError(), QStringLiteral("BEGIN"));
     } else {
         RunOnce(QStringLiteral("SAVEPOINT vitralo_sp%1").arg(FTransactionDepth), {});

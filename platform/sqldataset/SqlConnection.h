@@ -43,7 +43,11 @@ struct TSqlColumnInfo {
 // the search path of every session), "ApplicationName" (PostgreSQL).
 //
 // Transactions nest: the outer level is a real transaction, inner levels are
-// savepoints. A statement that fails because the connection was lost asks
+// savepoints. On SQLite the outer level takes the write lock as it begins
+// (BEGIN IMMEDIATE): a transaction that read first could not take it later
+// while another writer waits, whatever the wait.
+//
+// A statement that fails because the connection was lost asks
 // OnConnectionLost; when it answers true the connection is opened again and,
 // outside a transaction only, the statement runs once more.
 class TSqlConnection {
@@ -60,6 +64,12 @@ public:
     QString Username;
     QString Password;
     QMap<QString, QString> SpecificOptions;
+
+    // How long a statement waits for a lock another connection holds before
+    // it fails with MesajRandOcupat (SQLite; read at Connect).
+    int LockWaitMs = 30'000;
+    // How long a turn of the database (TSqlTurn) is waited for on the server kinds.
+    int TurnWaitMs = 300'000;
 
     // Told every statement before it runs (the SQL monitor).
     std::function<void(const QString& sql)> Monitor;

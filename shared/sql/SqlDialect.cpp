@@ -3,12 +3,11 @@
 #include "platform/errors/Exception.h"
 #include "shared/sql/SqlColumnTypes.h"
 
+#include <algorithm>
+
 namespace vitralo {
 
 namespace {
-
-// How long a workstation waits for another's turn where the server needs a bound.
-constexpr int TurnWaitSeconds = 300;
 
 QString WithDefault(const TColumnDefinition& column)
 {
@@ -53,11 +52,30 @@ public:
         return true;
     }
     // Advisory locks belong to the database; the schema in the key keeps
-    // the shops of one database apart.
+    // the shops of one database apart. The lock would wait forever: the
+    // session's lock_timeout bounds it for this one statement.
     void TakeTurn(TSqlConnection& connection, const QString& name) const override
     {
-        connection.ExecScalar(
-            QStringLiteral("SELECT pg_advisory_lock(hashtext(current_schema() || '.' || ?))"), {name});
+        connection.ExecScalar(QStringLiteral("SELECT set_config('lock_timeout', ?, false)"),
+            {QString::number(std::max(connection.TurnWaitMs, 1))});
+        try {
+            connection.ExecScalar(
+                QStringLiteral("SELECT pg_advisory_lock(hashtext(current_schema() || '.' || ?))"), {name});
+        } catch (const ESqlError& error) {
+            ResetLockTimeout(connection);
+            if (error.Failure() == TSqlFailure::Busy)
+                throw Exception(MesajRandOcupat);
+            throw;
+        }
+        ResetLockTimeout(connection);
+    }
+    static void ResetLockTimeout(TSqlConnection& connection)
+    {
+        try {
+            connection.ExecSQL(QStringLiteral("RESET lock_timeout"));
+        } catch (const ESqlError&) {
+            // a session that cannot run it ends with its setting
+        }
     }
     void GiveBackTurn(TSqlConnection& connection, const QString& name) const override
     {
@@ -98,8 +116,9 @@ public:
     // shops of one server apart.
     void TakeTurn(TSqlConnection& connection, const QString& name) const override
     {
+        const int seconds = (std::max(connection.TurnWaitMs, 0) + 999) / 1000;
         const QVariant taken = connection.ExecScalar(
-            QStringLiteral("SELECT GET_LOCK(CONCAT(DATABASE(), '.', ?), %1)").arg(TurnWaitSeconds), {name});
+            QStringLiteral("SELECT GET_LOCK(CONCAT(DATABASE(), '.', ?), %1)").arg(seconds), {name});
         if (taken.isNull() || taken.toInt() != 1)
             throw Exception(MesajRandOcupat);
     }

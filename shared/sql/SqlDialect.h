@@ -20,10 +20,6 @@ struct TColumnDefinition {
     QString defaultText;
 };
 
-// The turn of the database could not be had: another workstation held it too long.
-inline const QString MesajRandOcupat =
-    QStringLiteral("Alt calculator lucreaza acum cu aceleasi date. Incercati din nou.");
-
 // What the servers write differently, one object per server kind. The
 // Unknown kind writes nothing: no column types, no index statements.
 class TSqlDialect {
@@ -60,8 +56,9 @@ public:
 
     // A turn of the database by name, for work that reads and then writes
     // what other workstations may change at the same moment: one connection
-    // holds it, the others wait for it. Nothing on a kind that lets one
-    // writer in at a time anyway (SQLite). TSqlTurn takes and gives it back.
+    // holds it, the others wait for it up to the connection's TurnWaitMs and
+    // then fail with MesajRandOcupat. Nothing on a kind that lets one writer
+    // in at a time anyway (SQLite). TSqlTurn takes and gives it back.
     virtual void TakeTurn(TSqlConnection& connection, const QString& name) const;
     virtual void GiveBackTurn(TSqlConnection& connection, const QString& name) const;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Two workstations applying their plans to the stock of one server at the same
-// time, shared by the pg and mariadb test programs of the area "optimisation".
-// The second applies while the first is inside its transaction: it must wait
-// for the first to finish and then see what the first changed.
+// Two workstations applying their plans to the stock of one database at the
+// same time, shared by the sqlite, pg and mariadb test programs of the area
+// "optimisation". The second applies while the first is inside its
+// transaction: it must wait for the first to finish and then see what the
+// first changed, or give up with a clear message once its wait is over.
 
 #include "SchemaFixture.h"
 #include "datamodel/optimisation/AplicareOptimizare.h"
@@ -115,6 +116,34 @@ TEST_P(ConcurrentApplyTest, NewGlassSettingsStoredByTwoWorkstationsAtOnce)
     EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM SetariOptiGeam WHERE Cod = 'G9'")), 1);
     EXPECT_EQ(Val(QStringLiteral("SELECT LatMinTaiere FROM SetariOptiGeam WHERE Cod = 'G9'")), 20)
         << "the later one's settings";
+}
+
+// The first holds its turn and its transaction longer than the second waits:
+// the second gives up with the message and changes nothing.
+TEST_P(ConcurrentApplyTest, ASecondThatWaitsTooLongGivesUpWithTheMessageAndChangesNothing)
+{
+    Stoc(QStringLiteral("G4"), 3000, 2000, 5, "X");
+    Stoc(QStringLiteral("G6"), 3000, 2000, 5, "X");
+    const TSqlTurn turn(Conn(), QStringLiteral("Optimizari"));
+    TSqlTransaction transaction(Conn());
+    Conn().ExecSQL(QStringLiteral("UPDATE StocGeam SET NrBuc = 4 WHERE Cod = 'G4'"));
+
+    std::unique_ptr<TSqlConnection> other = Db().NewConnection();
+    other->LockWaitMs = 200;
+    other->TurnWaitMs = 1000;
+    other->Connect();
+    try {
+        AplicaSiSalveazaOptimizarea(*other, {Plan(QStringLiteral("G6"), {{true, 3000, 2000, 0, {}}})}, true, 0, Acum(),
+            [](std::size_t, const TPlanSalvat&, TDateTime) { return QByteArray("second"); });
+        ADD_FAILURE() << "applied while the first held its turn";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), MesajRandOcupat);
+    }
+    transaction.Commit();
+    EXPECT_EQ(Val(QStringLiteral("SELECT NrBuc FROM StocGeam WHERE Cod = 'G6'")), 5);
+    EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM Optimizari")), 0);
+    EXPECT_EQ(other->ExecScalar(QStringLiteral("SELECT NrBuc FROM StocGeam WHERE Cod = 'G4'")).toInt(), 4)
+        << "the second's connection works on";
 }
 
 } // namespace vitralo::testing

@@ -1,0 +1,5 @@
+#include "support/ConcurrentApplyTests.h"
+
+namespace vitralo::testing {
+VITRALO_DATABASE_SUITE(ConcurrentApplyTest, TServerKind::SQLite);
+} // namespace vitralo::testing
