@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config lld
   # Qt 6 with the three SQL drivers and the script engine of the reports
   qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libgl-dev
   # tests and benchmarks
