@@ -5,6 +5,7 @@
 #include "support/CdsFixture.h"
 #include "support/ScriptedUi.h"
 #include "support/VlrBytes.h"
+#include "support/WriteFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,13 +18,6 @@
 
 namespace vitralo::testing {
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 class Picker : public ::testing::Test {
 protected:

@@ -34,6 +34,7 @@
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/product/DataFolders.h"
 #include "support/PlanexaExportFixture.h"
+#include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
 #include "support/VlrBytes.h"
 
@@ -63,18 +64,6 @@
 #include <memory>
 
 namespace vitralo::testing {
-namespace {
-
-// The text of a PDF's pages, through poppler's pdftotext.
-QString PdfText(const QString& pdf)
-{
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(text.waitForFinished(30000)) << "pdftotext (scripts/install-deps.sh)";
-    return QString::fromUtf8(text.readAllStandardOutput());
-}
-
-} // namespace
 
 void ShopDay::FromMenu(const QString& menu, const QString& item, const QString& screenshot)
 {

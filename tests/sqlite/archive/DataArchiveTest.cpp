@@ -3,6 +3,7 @@
 #include "platform/sqldataset/SqlConnection.h"
 #include "shared/archive/ZipFile.h"
 #include "sqlite/archive/DiscDeTest.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +16,6 @@
 
 namespace vitralo::testing {
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray Read(const QString& path)
 {

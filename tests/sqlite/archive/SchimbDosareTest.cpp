@@ -1,5 +1,6 @@
 #include "datamodel/archive/SchimbDosare.h"
 #include "sqlite/archive/DiscDeTest.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,14 +16,6 @@ namespace vitralo::testing {
 namespace {
 
 const QStringList Nume = {"Date", "Optimizari", "ComExecutate"};
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Every file below the folder with its content; folders as "name/".
 std::map<QString, QByteArray> Continut(const QString& folder)

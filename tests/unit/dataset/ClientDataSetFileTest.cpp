@@ -9,11 +9,13 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "support/PeakMemory.h"
+
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
 using namespace vitralo;
+using vitralo::testing::PeakMegabytes;
 
 namespace {
 
@@ -188,18 +190,6 @@ TEST(ClientDataSetFile, FileNameOpensAndSaveReplacesWhole)
     byName.Last();
     EXPECT_EQ(byName.FieldByName("S").AsString(), "edited");
 }
-
-namespace {
-
-// Peak resident memory of this process in MB (Linux keeps it in kB).
-long PeakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
-} // namespace
 
 TEST(ClientDataSetFile, ALargeFileIsJudgedByItsHeaderNotReadWhole)
 {

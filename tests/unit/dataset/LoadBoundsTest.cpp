@@ -6,8 +6,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "support/PeakMemory.h"
+
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -15,15 +16,9 @@
 // refused as damaged, without taking that memory first.
 
 using namespace vitralo;
+using vitralo::testing::PeakMegabytes;
 
 namespace {
-
-long PeakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 template <typename T> void Put(QByteArray& out, T value)
 {

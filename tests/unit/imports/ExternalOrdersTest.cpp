@@ -1,25 +1,19 @@
 #include "datamodel/imports/ExternalOrders.h"
 #include "platform/dataset/MemDataSet.h"
 #include "support/CdsFixture.h"
+#include "support/PeakMemory.h"
 #include "support/VlrBytes.h"
+#include "support/WriteFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace vitralo::testing {
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TEST(ExternalOrders, ReadableOrderFilesOfAnyCaseAreListedBrokenOnesLeftOut)
 {
@@ -68,14 +62,11 @@ TEST(ExternalOrders, FilesThatAreNoOrdersAreLeftOutWithoutReadingThemWhole)
     Write(dir.filePath("ostila.vlr"),
         TVLRBytes(false).Text("VitraloRecords 01").Text("X").Text("1").Text("").Date(1).Text("").Raw(rows).Data());
 
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const long before = usage.ru_maxrss;
+    const long before = PeakMegabytes();
     const std::vector<TComandaExterna> comenzi = ComenziExterneDinDosar(folder.path());
     ASSERT_EQ(comenzi.size(), 1U);
     EXPECT_EQ(comenzi[0].NumeFisier, "buna.vlr");
-    getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT((usage.ru_maxrss - before) / 1024, 200);
+    EXPECT_LT(PeakMegabytes() - before, 200);
 }
 
 TEST(ExternalOrders, FolderWithoutOrderFilesOrMissingGivesNothing)
