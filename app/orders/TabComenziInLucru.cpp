@@ -202,8 +202,9 @@ void TTabComenziInLucru::Deschide()
     uqDimNeexecV.Open();
     TDBGrid& grid = *dbgDimNeexec->DBGrid();
     // Enter walks a pane line from its description to its count (the second
-    // description is typed rarely and stands after the count).
-    grid.DefaultColumnOrder = {QStringLiteral("Fisier"), QStringLiteral("Descriere"), QStringLiteral("X"),
+    // description is typed rarely and stands after the count). The hidden key
+    // stays first: the grid opens sorted by its first column, the typing order.
+    grid.DefaultColumnOrder = {QStringLiteral("ID"), QStringLiteral("Fisier"), QStringLiteral("Descriere"), QStringLiteral("X"),
         QStringLiteral("Y"), QStringLiteral("NrBuc"), QStringLiteral("Descriere2")};
     grid.FirstTypedField = QStringLiteral("Descriere");
     dbgDimNeexec->SetCDS(&uqDimNeexecV);

@@ -24,10 +24,10 @@ TEST(LabelCodeText, EveryLabelShowsItsCodeReadable)
     auto panes = testing::MakeReportTable("DimNeexec",
         {"Fisier", "Descriere", "Descriere2", "X:i", "Y:i", "NrBuc:i", "CodGeam1", "CodGeam2", "CodGeam3",
             "DenTermopan", "FormaNereg", "Sprosuri", "InCercevea", "ObsOchi", "CodUnicElement_Fereastra:i",
-            "NrUmplutura:i"},
-        {"1203 Popescu|P1||1000|1200|2|G4||G4|4-16-4|||||1|1"});
-    auto orders = testing::MakeReportTable("ComNeexec", {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i"},
-        {"1203 Popescu|1203|2026-12-20|7"});
+            "NrUmplutura:i", "IDCom:i"},
+        {"1203 Popescu|P1||1000|1200|2|G4||G4|4-16-4|||||1|1|1"});
+    auto orders = testing::MakeReportTable("ComNeexec",
+        {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i", "ID:i"}, {"1203 Popescu|1203|2026-12-20|7|1"});
     TOptiGeamBaza baza;
     TOptiGeamTabele tabele(baza);
     TDateList dateList;
