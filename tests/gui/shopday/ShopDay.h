@@ -5,6 +5,7 @@
 #include "DayDriver.h"
 
 #include "app/mainwindow/MainForm.h"
+#include "app/optimisation/FormSetariOptiGeam.h"
 #include "app/orders/TabComenziInLucru.h"
 #include "app/startup/ApplicationContext.h"
 #include "app/startup/PornireVitralo.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,31 @@ class TFormPreview;
 }
 
 namespace vitralo::testing {
+
+// Takes the proposed cutting settings of every glass that asks for them while
+// it lives: on a shared server only the workstation that optimises a glass
+// first is asked, and which one that is depends on the moment.
+class TAcceptGlassSettings {
+public:
+    TAcceptGlassSettings()
+    {
+        FTimer.setInterval(25);
+        QObject::connect(&FTimer, &QTimer::timeout, [] {
+            auto* dialog = qobject_cast<TFormSetariOptiGeam*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible())
+                return;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == "OK") {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+        });
+        FTimer.start();
+    }
+
+private:
+    QTimer FTimer;
+};
 
 class ShopDay : public ::testing::Test {
 public:

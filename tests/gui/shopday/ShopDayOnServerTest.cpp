@@ -43,31 +43,6 @@ bool WaitFor(const std::function<bool()>& done, int ms)
     return done();
 }
 
-// Takes the proposed cutting settings of every glass that asks for them while
-// it lives: on a shared server only the workstation that optimises a glass
-// first is asked, and which one that is depends on the moment.
-class TAcceptGlassSettings {
-public:
-    TAcceptGlassSettings()
-    {
-        FTimer.setInterval(25);
-        QObject::connect(&FTimer, &QTimer::timeout, [] {
-            auto* dialog = qobject_cast<TFormSetariOptiGeam*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == "OK") {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    return;
-                }
-        });
-        FTimer.start();
-    }
-
-private:
-    QTimer FTimer;
-};
-
 // One workstation of the shared server, as the test below starts it: the
 // folder both share for their signs, its own letter and its order's name.
 class ShopDayWorkstation : public ShopDay {

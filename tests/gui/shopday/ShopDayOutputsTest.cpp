@@ -29,28 +29,6 @@
 namespace vitralo::testing {
 namespace {
 
-// The proposed cutting settings of a glass optimised for the first time,
-// taken with OK while the object lives.
-class TSetariAcceptate {
-public:
-    TSetariAcceptate()
-    {
-        FTimer.setInterval(25);
-        QObject::connect(&FTimer, &QTimer::timeout, [] {
-            auto* dialog = qobject_cast<TFormSetariOptiGeam*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible())
-                return;
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == "OK")
-                    QTest::mouseClick(button, Qt::LeftButton);
-        });
-        FTimer.start();
-    }
-
-private:
-    QTimer FTimer;
-};
-
 class ShopDayOutputs : public ShopDay {
 protected:
     // Only the order typed by hand is ticked and optimised; while the cut
@@ -88,7 +66,7 @@ protected:
             EXPECT_TRUE(window.cbxOptiAfiseazaDim->isChecked()) << "and sizes";
             QTest::mouseClick(window.btnAplica, Qt::LeftButton);
         });
-        TSetariAcceptate setari;
+        const TAcceptGlassSettings settings;
         Command("Optimizare");
         EXPECT_TRUE(previzualizat) << FPrompt.Messages().join('\n').toStdString();
         EXPECT_EQ(tab.clbComenzi->count(), 0);
