@@ -105,7 +105,8 @@ public:
     void PickedOrder();
     void Optimise();
     void ExecutedOrders();
-    void ShowExecutedMonth();
+    // The executed tab on this month, with `orders` orders listed.
+    void ShowExecutedMonth(int orders = 3);
     void Labels();
     void ConsumptionReport();
     void ConsumptionExport();

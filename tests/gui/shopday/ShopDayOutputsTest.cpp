@@ -75,17 +75,10 @@ protected:
     // The executed tab on this month, its one order marked with its panes shown.
     void MarkExecutedOrder()
     {
-        QTabBar* tabs = Main()->PageControl1()->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        ShowExecutedMonth(1);
+        if (::testing::Test::HasFatalFailure())
+            return;
         auto& executate = *Main()->findChild<TTabComenziExecutate*>();
-        QComboBox& luna = *executate.cobxLunaComExec();
-        const QString azi = QDate::currentDate().toString("MM.yyyy");
-        ASSERT_GE(luna.findText(azi), 0);
-        Activate(luna);
-        while (luna.currentText() != azi && luna.currentIndex() + 1 < luna.count())
-            QTest::keyClick(&luna, Qt::Key_Down);
-        ASSERT_EQ(luna.currentText(), azi);
-        QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 1, 5000);
         TDBGrid& comenzi = *executate.dbgfComExec()->DBGrid();
         QTest::mouseClick(comenzi.viewport(), Qt::LeftButton, {},
             comenzi.visualRect(comenzi.model()->index(0, 1)).center());

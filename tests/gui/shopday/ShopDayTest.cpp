@@ -475,8 +475,7 @@ void ShopDay::ExecutedOrders()
     Screenshot(*Main(), "day-12-executed-orders");
 }
 
-// The executed tab on this month: its three orders listed.
-void ShopDay::ShowExecutedMonth()
+void ShopDay::ShowExecutedMonth(int orders)
 {
     QTabBar* tabs = Main()->PageControl1()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
@@ -489,7 +488,7 @@ void ShopDay::ShowExecutedMonth()
     while (luna.currentText() != azi && luna.currentIndex() + 1 < luna.count())
         QTest::keyClick(&luna, Qt::Key_Down);
     ASSERT_EQ(luna.currentText(), azi);
-    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), orders, 5000);
 }
 
 // Labels of the marked orders' units, with their bar codes, to PDF.
