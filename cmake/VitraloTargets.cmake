@@ -38,6 +38,11 @@ function(vitralo_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   vitralo_precompile_headers(${name})
   vitralo_refresh_moc_on_new_files(${name} "${sources}")
+  if(VITRALO_UNITY_BUILD)
+    # Neighbouring files compile together: the Qt and standard inline code
+    # they share is then parsed and generated once per batch, not per file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
 endfunction()
 
 # The moc step of a target only watches the headers it already knew, so a

@@ -23,6 +23,9 @@ struct TContextComanda {
     QString Cale(const QString& ANume) const;
 };
 
+// The message of a format when a value does not fit its fields.
+inline const QString CapatDeDomeniu = QStringLiteral("Capat de domeniu!");
+
 void HandlerBottero(const TContextComanda& AContext);
 void HandlerELCO(const TContextComanda& AContext);
 void HandlerCMS(const TContextComanda& AContext);

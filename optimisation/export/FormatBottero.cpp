@@ -6,8 +6,6 @@ namespace vitralo {
 
 namespace {
 
-const QString CapatDeDomeniu = QStringLiteral("Capat de domeniu!");
-
 QString Hex(long long v) { return QString::number(v, 16).toUpper(); }
 
 class ScriereBottero {

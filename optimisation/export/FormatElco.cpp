@@ -11,8 +11,6 @@ namespace vitralo {
 
 namespace {
 
-const QString CapatDeDomeniu = QStringLiteral("Capat de domeniu!");
-
 class ScriereElco {
 public:
     void Linie(const QString& text)

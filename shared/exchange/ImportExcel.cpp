@@ -27,7 +27,6 @@ namespace vitralo {
 namespace {
 
 const QString ExcelFilter = QStringLiteral("Excel (*.xls, *.xlsx)|*.xls;*.xlsx");
-constexpr double Date1904Offset = 1462;
 
 bool HasName(const QStringList& names, const QString& name) { return names.contains(name, Qt::CaseInsensitive); }
 

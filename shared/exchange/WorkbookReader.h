@@ -25,6 +25,10 @@ std::optional<TSheet> ReadFirstSheet(const QString& fileName, const TWorkbookLim
 std::optional<TSheet> ReadXlsxFirstSheet(const QString& fileName, const TWorkbookLimits& limits = {});
 std::optional<TSheet> ReadXlsFirstSheet(const QString& fileName, const TWorkbookLimits& limits = {});
 
+// Days from 1899-12-30 (the 1900 system's day 0 after its leap-year quirk) to
+// 1904-01-01: a serial of a workbook in the 1904 date system plus this is a TDateTime.
+inline constexpr double Date1904Offset = 1462;
+
 // Whether an xlsx number format shows a date or time.
 bool IsDateNumberFormat(int numFmtId, const QString& formatCode);
 

@@ -13,9 +13,6 @@ namespace vitralo {
 
 namespace {
 
-// Days from 1899-12-30 (the 1900 system's day 0 after its leap-year quirk) to 1904-01-01.
-constexpr double Date1904Offset = 1462;
-
 [[noreturn]] void Damaged(const QString& fileName, const QString& what)
 {
     throw EWorkbookError(QStringLiteral("The workbook \"%1\" is damaged: %2").arg(fileName, what));
