@@ -60,6 +60,27 @@ function(vitralo_refresh_moc_on_new_files target sources)
   file(WRITE ${list_file} ${digest})
 endfunction()
 
+# A target's moc step runs the compiler for its macros and compiles a file of
+# its own even when nothing in the target needs moc: a program or test target
+# whose files (and the headers beside them) declare no meta-object goes without.
+# A file of such a target that starts declaring one takes a re-configure.
+function(vitralo_moc_only_when_needed target sources)
+  foreach(source IN LISTS sources)
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(dir ${source} DIRECTORY)
+    get_filename_component(base ${source} NAME_WLE)
+    foreach(file IN ITEMS ${source} ${dir}/${base}.h)
+      if(EXISTS ${file})
+        file(STRINGS ${file} lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+        if(lines)
+          return()
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+endfunction()
+
 # The layers below the windows (platform and shared cores, optimisation,
 # datamodel, updater and converter logic) must not use widgets. They do not
 # link Qt6::Widgets, so <QWidget> is not found; the folder put first on their
@@ -73,6 +94,7 @@ function(vitralo_add_program name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  vitralo_moc_only_when_needed(${name} "${ARG_SOURCES}")
   # Exported symbols let the stacks of crash reports name the program's functions.
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin ENABLE_EXPORTS ON)
 endfunction()
