@@ -12,6 +12,17 @@ function(vitralo_precompile_headers target)
   endif()
 endfunction()
 
+# The libraries of one layer compile with the same flags and precompile the
+# same headers: the first one's precompiled header serves the others.
+function(vitralo_share_precompiled_header owner)
+  if(VITRALO_PCH)
+    foreach(target IN LISTS ARGN)
+      set_property(TARGET ${target} PROPERTY PRECOMPILE_HEADERS)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
+    endforeach()
+  endif()
+endfunction()
+
 # One static library per source folder. Sources are found by globbing, so a
 # module adds files without touching the build; a program's main.cpp stays out.
 # ONLY keeps the files matching one of its patterns, EXCLUDE drops them: a
