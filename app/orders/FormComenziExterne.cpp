@@ -49,7 +49,9 @@ TFormComenziExterne::TFormComenziExterne(
     setObjectName(Sectiune);
     setWindowTitle(QStringLiteral("Comenzi externe"));
     setSizeGripEnabled(true);
-    resize(1000, 600);
+    // Wide enough that the order files' columns, from the name to the
+    // delivery date, show beside the folder tree and the piece list.
+    resize(1200, 640);
 
     FcdsCom.FieldDefs().Add(QStringLiteral("NumeFisier"), ftString, 50);
     FcdsCom.FieldDefs().Add(QStringLiteral("CreatDe"), ftString, 50);
@@ -149,9 +151,11 @@ TFormComenziExterne::TFormComenziExterne(
     const TMemIniFile ini(FFisIni);
     const int latimeArbore = ini.ReadInteger(Sectiune, QStringLiteral("ShellTreeView1"), 220);
     const int latimeLista = ini.ReadInteger(Sectiune, QStringLiteral("dbgLista"), 300);
-    FSplitter->setSizes({latimeArbore, 1000 - latimeArbore - latimeLista, latimeLista});
-    RefaceSetariDbGridFisier(*FdbgCom, QStringLiteral("dbgCom"), FFisIni);
+    FSplitter->setSizes({latimeArbore, width() - latimeArbore - latimeLista, latimeLista});
     ShellTreeView1Click(ini.ReadString(Sectiune, QStringLiteral("CaleImplicita"), QDir::homePath()));
+    // Restored once the files are listed: with no stored layout the columns
+    // then fit the files' values, not only their titles.
+    RefaceSetariDbGridFisier(*FdbgCom, QStringLiteral("dbgCom"), FFisIni);
     CodSchimbat(0);
 }
 

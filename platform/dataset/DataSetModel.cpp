@@ -1,6 +1,7 @@
 #include "platform/dataset/DataSetModel.h"
 
 #include "platform/dataset/DataSetError.h"
+#include "platform/dataset/FieldDisplayText.h"
 
 #include <algorithm>
 
@@ -185,7 +186,7 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (field->DataType() == ftBlob || field->DataType() == ftBytes)
             return value.isValid() ? QStringLiteral("(BLOB)") : QString();
-        return FieldValueText(value);
+        return FieldDisplayText(value);
     case Qt::EditRole:
         return value;
     case Qt::TextAlignmentRole:

@@ -4,6 +4,7 @@
 // of the area "editors".
 
 #include "DataModuleFixture.h"
+#include "ProgramIniScope.h"
 #include "ScriptedUi.h"
 #include "app/editors/FormEditStocGeam.h"
 #include "app/editors/FormEditareTermopan.h"
@@ -36,7 +37,9 @@ inline void SaveScreenshot(QWidget& window, const char* name)
     const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     window.resize(900, 480);
-    QApplication::processEvents();
+    // Twice: the filter rows place their editors once the grids are laid out.
+    for (int i = 0; i < 2; ++i)
+        QApplication::processEvents();
     window.grab().save(folder + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
 }
 
@@ -67,6 +70,8 @@ protected:
     QVariant Scalar(const char* sql) { return Module->ucVL.ExecScalar(QString::fromUtf8(sql)); }
 
     ScriptedUserPrompt FPrompt;
+    // The editors open from the main window, which names the program ini.
+    ProgramIniScope FProgramIni;
 };
 
 TEST_P(EditorWindows, StockFilterSortAndNewRowForTheSelectedGlass)
@@ -333,20 +338,6 @@ TEST_P(EditorWindows, PasswordIsTypedBehindAsterisksAndExportedOnlyAsItsDigest)
 
 TEST_P(EditorWindows, SortKeyColumnsStayHiddenWhateverLayoutWasSaved)
 {
-    // Layouts are kept only once the program's ini is known.
-    struct IniProgram {
-        QString cale = CaleIniProgram, nume = NumeIniProgram;
-        IniProgram()
-        {
-            CaleIniProgram = DataRoot5();
-            NumeIniProgram = QStringLiteral("Vitralo");
-        }
-        ~IniProgram()
-        {
-            CaleIniProgram = cale;
-            NumeIniProgram = nume;
-        }
-    } ini;
     const auto coloaneDeSortare = [](TFormEditStocGeam& form) {
         std::vector<int> coloane;
         for (int c = 0; c < form.Stoc()->ColumnCount(); ++c) {

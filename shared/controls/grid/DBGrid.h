@@ -94,6 +94,10 @@ public:
     // Whether the selected rows stay marked while another control has the focus.
     bool AlwaysShowSelection = true;
 
+    // The narrowest a column is laid out while no layout is stored, for what
+    // sits over it (a filter row's editors); unset or 0: no bound.
+    std::function<int(int column)> MinimumContentWidth;
+
     // Painted after each cell's text (the forms' own painting).
     std::function<void(QPainter&, const QRect&, int column, int row)> OnDrawColumnCell;
 

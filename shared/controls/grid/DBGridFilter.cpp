@@ -22,9 +22,13 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace vitralo {
 namespace {
@@ -64,6 +68,34 @@ QStringList SplitTrimmed(const QString& text, QChar separator)
     return parts;
 }
 
+// A condition button narrower than its caption (a column the user made
+// narrow) shows the caption's start with an ellipsis, and the whole caption
+// as its tooltip, rather than a middle cut at both ends.
+class TConditionButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        constexpr int Margins = 6;
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, width() - Margins);
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+            return true;
+        }
+        return QToolButton::event(event);
+    }
+};
+
 } // namespace
 
 TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterText(QStringLiteral("Filtrează"))
@@ -78,6 +110,7 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
     FDBGrid->AlwaysShowSelection = true;
     FDBGrid->SetReadOnly(true);
     FDBGrid->OnResetFilterPositions = [this] { HideFilterEditors(); };
+    FDBGrid->MinimumContentWidth = [this](int column) { return FilterEditorsWidth(column); };
     FDBGrid->OnKVDrawTitleCell = [this](QPainter& painter, const QRect& rect, int column) {
         DrawTitleCell(painter, rect, column);
     };
@@ -119,6 +152,7 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
 TDBGridFilter::~TDBGridFilter()
 {
     FDBGrid->OnResetFilterPositions = nullptr;
+    FDBGrid->MinimumContentWidth = nullptr;
     FDBGrid->OnKVDrawTitleCell = nullptr;
     FDBGrid->OnColumnMoved = nullptr;
     FDBGrid->OnDrawColumnCell = nullptr;
@@ -385,7 +419,7 @@ void TDBGridFilter::BuildEditors(bool keep)
         FedtCondS[static_cast<size_t>(i)] = MakeEditor(i, true, type, FedtCondS[static_cast<size_t>(i)]);
         FedtCondJ[static_cast<size_t>(i)] = MakeEditor(i, false, type, FedtCondJ[static_cast<size_t>(i)]);
         if (static_cast<int>(FtipCond.size()) < i + 1) {
-            auto* button = new QToolButton(FPanelFiltru);
+            auto* button = new TConditionButton(FPanelFiltru);
             button->hide();
             button->setText(CondAvandInclus);
             button->setProperty("column", i);
@@ -429,6 +463,26 @@ QWidget* TDBGridFilter::MakeEditor(int column, bool upper, TFieldType type, QWid
     editor->hide();
     editor->resize(editor->width(), EditorHeight);
     return editor;
+}
+
+int TDBGridFilter::FilterEditorsWidth(int column) const
+{
+    const TField* field = FDBGrid->ColumnField(column);
+    if (!field)
+        return 0;
+    const TFieldType type = field->DataType();
+    // The editors stand 2-3 pixels inside the column (PlaceFilterEditors).
+    constexpr int Inset = 4;
+    if (type == ftDate || type == ftDateTime || type == ftTimeStamp) {
+        const QWidget* editor = UpperEditor(column);
+        return editor ? editor->sizeHint().width() + Inset : 0;
+    }
+    if (FOnlySimpleFilter || !HasConditionButton(type))
+        return 0;
+    const QToolButton* button = ConditionButton(column);
+    const QFontMetrics metrics(button ? button->font() : FPanelFiltru->font());
+    constexpr int ButtonMargins = 12;
+    return metrics.horizontalAdvance(CondAvandInclus) + ButtonMargins + Inset;
 }
 
 void TDBGridFilter::ClearEditors()

@@ -156,6 +156,9 @@ private:
     void BuildColumnChooser();
     void BuildEditors(bool keep);
     QWidget* MakeEditor(int column, bool upper, TFieldType type, QWidget* existing);
+    // The width a column's filter editors need to be read: a condition
+    // button's default caption, a date editor's date; 0 for a plain edit.
+    int FilterEditorsWidth(int column) const;
     void SyncColumnsVisible();
     void HideFilterEditors();
     void SchedulePlacement();

@@ -151,7 +151,8 @@ int LatimeDupaCuprins(const TDBGrid& grid, int column)
     const QFontMetrics titlu(grid.horizontalHeader()->font());
     int w = titlu.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + MargineTitlu;
     const QFontMetrics valori(grid.font());
-    if (const TField* field = grid.ColumnField(column)) {
+    // Only where typing is possible does a column keep room for what is typed later.
+    if (const TField* field = grid.ReadOnly() ? nullptr : grid.ColumnField(column)) {
         const TFieldType type = field->DataType();
         // A number column has room for a sheet's size or a count typed later.
         if (type == ftInteger || type == ftLargeint || type == ftFloat || type == ftBCD || type == ftAutoInc)
@@ -164,6 +165,8 @@ int LatimeDupaCuprins(const TDBGrid& grid, int column)
     for (int row = 0; row < randuri; ++row)
         w = std::max(w,
             valori.horizontalAdvance(OneLineCellText(model->index(row, column).data().toString())) + MargineCelula);
+    if (grid.MinimumContentWidth)
+        w = std::max(w, grid.MinimumContentWidth(column));
     return std::min(w, LatimeMaxima);
 }
 

@@ -5,6 +5,8 @@
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/controls/grid/FilterDateEdit.h"
+#include "shared/controls/layout/LayoutKeys.h"
+#include "shared/controls/layout/LayoutPersistence.h"
 #include "support/DataSetTestSupport.h"
 #include "support/DatabaseTestSupport.h"
 #include "support/ScriptedUi.h"
@@ -16,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -130,6 +133,27 @@ TEST_F(FilterGridTest, EditorsFollowColumnWidthsAndScrolling)
     EXPECT_FALSE(Grid->LowerEditor(1)->isVisible());
     EXPECT_TRUE(Grid->LowerEditor(3)->isVisible());
     EXPECT_EQ(Grid->LowerEditor(3)->x(), Left(3) + 3);
+}
+
+// With no stored layout a column is as wide as its filter editors need: the
+// one-character flag's condition caption and the date editors are read whole.
+TEST_F(FilterGridTest, ColumnsWithoutAStoredLayoutFitTheirFilterEditors)
+{
+    QTemporaryDir folder;
+    CaleIniProgram = folder.path() + "/";
+    Grid->resize(1100, 240);
+    Settle();
+    RefaceSetariDbGridFisier(*Grid->DBGrid(), "gfGeamuri", "Vitralo.ini");
+    CaleIniProgram.clear();
+    Settle();
+    QToolButton* flag = Grid->ConditionButton(5);
+    ASSERT_TRUE(flag->isVisible());
+    EXPECT_GE(flag->width(), flag->fontMetrics().horizontalAdvance(CondAvandInclus) + 6);
+    for (int column : {1, 2}) {
+        QWidget* date = Grid->UpperEditor(column);
+        ASSERT_TRUE(date->isVisible()) << column;
+        EXPECT_GE(date->width(), date->sizeHint().width()) << column;
+    }
 }
 
 TEST_F(FilterGridTest, ConditionButtonCyclesAndHidesTheValueForEmptyConditions)

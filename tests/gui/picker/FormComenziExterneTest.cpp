@@ -1,8 +1,11 @@
 #include "app/orders/FormComenziExterne.h"
 #include "platform/dataset/Field.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/product/DataFolders.h"
 #include "support/CdsFixture.h"
+#include "support/ProgramIniScope.h"
 #include "support/ScriptedUi.h"
 #include "support/VlrBytes.h"
 #include "support/WriteFile.h"
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,8 @@ protected:
         return std::make_unique<TFormComenziExterne>(FListe, FTipuri, FPrompt);
     }
 
+    // The picker opens from the main window, which names the program ini.
+    ProgramIniScope FProgramIni;
     QTemporaryDir FFolder;
     TListeGeamDist FListe;
     std::vector<TTipTermopan> FTipuri;
@@ -59,12 +65,43 @@ TEST_F(Picker, ListsTheReadableFilesAndProposesTheOrderName)
     ASSERT_NE(form->dbgLista()->DataSet(), nullptr);
     EXPECT_EQ(form->dbgLista()->DataSet()->RecordCount(), 2);
 
+}
+
+// At its first opening, on the folder a user keeps, every column of the order
+// files is in view beside the tree and the piece list, each value whole, and
+// the delivery date reads in the short date form.
+TEST_F(Picker, OpensWithEveryColumnOfTheFilesInView)
+{
+    TFormatSettings& format = ProgramFormat();
+    const QString savedDate = format.ShortDateFormat;
+    format.ShortDateFormat = "dd.MM.yyyy";
+    {
+        TMemIniFile ini(DataRoot5() + "ComenziExterne.ini");
+        ini.WriteString("FormComenziExterne", "CaleImplicita", FFolder.path());
+        ini.UpdateFile();
+    }
+    auto form = Open();
     form->show();
-    form->resize(1000, 560);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QApplication::processEvents();
+    const TDBGrid& grid = *form->dbgCom();
+    ASSERT_EQ(grid.model()->rowCount(), 3);
+    const QFontMetrics metrics(grid.font());
+    for (int column = 0; column < grid.ColumnCount(); ++column) {
+        if (grid.isColumnHidden(column))
+            continue;
+        const QString name = grid.ColumnFieldName(column);
+        EXPECT_LE(grid.columnViewportPosition(column) + grid.columnWidth(column), grid.viewport()->width()) << name.toStdString();
+        for (int row = 0; row < grid.model()->rowCount(); ++row)
+            EXPECT_GT(grid.columnWidth(column),
+                metrics.horizontalAdvance(grid.model()->index(row, column).data().toString()))
+                << name.toStdString() << " " << row;
+    }
+    EXPECT_EQ(grid.model()->index(0, grid.ColumnByFieldName("DataLivrare")).data().toString(), "15.03.2023");
     const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);
     form->grab().save(folder + "/picker.png");
+    format.ShortDateFormat = savedDate;
 }
 
 TEST_F(Picker, CodesOfAStoredTypeSelectItAndATypeSetsItsCodes)

@@ -88,7 +88,28 @@ for _ in $(seq 1 50); do
   sleep 0.2
 done
 [ -n "$painted" ] || { echo "the window was never painted: $pixel"; exit 1; }
+# The first showing still loads the lists: the screenshot is kept once two
+# taken half a second apart show the same pixels.
+pixels() { convert "$1" -depth 8 rgb:- | md5sum; }
+before=$(pixels "$shot")
+for _ in $(seq 1 40); do
+  sleep 0.5
+  import -window root "$shot"
+  now=$(pixels "$shot")
+  [ "$now" = "$before" ] && break
+  before=$now
+done
 echo "screenshot: $shot"
+# The window alone, with the title bar and borders the window manager draws
+# around it (its frame extents: left, right, top, bottom).
+window_id=$(grep -oE '^ *0x[0-9a-f]+' <<<"$window" | tr -d ' ')
+client=$(xwininfo -id "$window_id")
+client_left=$(awk '/Absolute upper-left X/ {print $4}' <<<"$client")
+client_top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$client")
+read -r frame_l frame_r frame_t frame_b < <(xprop -id "$window_id" _NET_FRAME_EXTENTS |
+  grep -oE '[0-9]+, [0-9]+, [0-9]+, [0-9]+' | tr -d ',' || echo "0 0 0 0")
+convert "$shot" -crop "$((width + frame_l + frame_r))x$((height + frame_t + frame_b))+$((client_left - frame_l))+$((client_top - frame_t))" \
+  +repage "${shot%.png}-window.png"
 
 case "$mode" in
   main)

@@ -11,6 +11,7 @@
 #include "shared/product/DataFolders.h"
 #include "support/CutTreeBuilder.h"
 #include "support/FakeClock.h"
+#include "support/ProgramIniScope.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -51,7 +52,9 @@ void SaveScreenshot(QWidget& window, const char* name)
     QDir().mkpath(folder);
     window.resize(1000, 520);
     window.show();
-    QApplication::processEvents();
+    // Twice: the filter rows place their editors once the grids are laid out.
+    for (int i = 0; i < 2; ++i)
+        QApplication::processEvents();
     window.grab().save(folder + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
 }
 
@@ -93,6 +96,8 @@ protected:
     ScriptedUserPrompt FPrompt;
     ScriptedShell FShell;
     FakeClock FClock;
+    // The tabs live in the main window, which names the program ini.
+    ProgramIniScope FProgramIni;
     std::unique_ptr<TApplicationContext> FContext;
     QString FLuna;
 };

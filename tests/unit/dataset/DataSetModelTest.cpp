@@ -115,3 +115,39 @@ TEST(DataSetModel, BuffersARowUntilItIsLeftAndTouchesOnlyTheRowsThatChange)
     EXPECT_FALSE(model.LastError().isEmpty());
     EXPECT_EQ(table->State(), dsBrowse);
 }
+
+// A grid reads dates as the user writes them (the program's short date form,
+// as the order list shows them), not in the stored yyyy-MM-dd form.
+TEST(DataSetModel, DatesShowInTheShortDateForm)
+{
+    TFormatSettings& format = ProgramFormat();
+    const TFormatSettings saved = format;
+    format.ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    format.TimeSeparator = u':';
+    TMemDataSet table(QStringLiteral("cdsDate"));
+    table.FieldDefs().Add(QStringLiteral("Zi"), ftDate);
+    table.FieldDefs().Add(QStringLiteral("Moment"), ftDateTime);
+    table.CreateDataSet();
+    const struct {
+        QVariant zi, moment;
+        const char *ziText, *momentText;
+    } cases[] = {
+        {QDate(2026, 12, 2), QDateTime(QDate(2026, 12, 2), QTime(0, 0)), "02.12.2026", "02.12.2026"},
+        {QDate(1999, 1, 31), QDateTime(QDate(2024, 2, 29), QTime(7, 5, 9)), "31.01.1999", "29.02.2024 07:05:09"},
+        {QVariant(), QVariant(), "", ""},
+    };
+    for (const auto& c : cases) {
+        table.Append();
+        table.Fields(0).SetValue(c.zi);
+        table.Fields(1).SetValue(c.moment);
+        table.Post();
+    }
+    TDataSetModel model(table);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(model.data(model.index(row, 0)).toString().toStdString(), cases[row].ziText) << row;
+        EXPECT_EQ(model.data(model.index(row, 1)).toString().toStdString(), cases[row].momentText) << row;
+    }
+    // Editing still works on the stored value.
+    EXPECT_EQ(model.data(model.index(0, 0), Qt::EditRole).toDate(), QDate(2026, 12, 2));
+    format = saved;
+}
