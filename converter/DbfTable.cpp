@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -76,7 +77,7 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        throw Exception(FileErrorMessage(TFileAction::Create, file));
 }
 
 } // namespace

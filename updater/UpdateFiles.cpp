@@ -1,5 +1,6 @@
 #include "updater/UpdateFiles.h"
 
+#include "platform/files/FileErrorText.h"
 #include "updater/UpdateError.h"
 
 #include <QDir>
@@ -21,12 +22,12 @@ uint16_t SumaControlFisier(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EUpdateError(QString("Cannot open \"%1\": %2").arg(fileName, file.errorString()));
+        throw EUpdateError(FileErrorMessage(TFileAction::Open, file));
     TSumaControl suma;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(1 << 16);
         if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
-            throw EUpdateError(QString("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+            throw EUpdateError(FileErrorMessage(TFileAction::Read, file));
         suma.Adauga(chunk);
     }
     return suma.Valoare();

@@ -1,5 +1,6 @@
 #include "updater/UpdaterFlow.h"
 
+#include "platform/files/FileErrorText.h"
 #include "updater/HistoryText.h"
 #include "updater/UpdateError.h"
 #include "updater/UpdateFiles.h"
@@ -214,26 +215,26 @@ bool TUpdaterFlow::DescarcaInstalator(const QString& fisier)
     // check sum matches: a broken or foreign file never stands as the installer.
     QSaveFile file(fisier);
     if (!file.open(QIODevice::WriteOnly))
-        throw EUpdateError(QString("Cannot create \"%1\": %2").arg(fisier, file.errorString()));
+        throw EUpdateError(FileErrorMessage(TFileAction::Create, file));
     TSumaControl suma;
-    QString eroareScriere;
+    bool eroareScriere = false;
     FHttp.Get(adresa, [&](const char* data, size_t size) {
         if (file.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
-            eroareScriere = file.errorString();
+            eroareScriere = true;
             return false;
         }
         suma.Adauga(data, size);
         return true;
     });
     FEcran.titluAplicatie = TitluUpdate();
-    if (!eroareScriere.isNull())
-        throw EUpdateError(QString("Cannot write \"%1\": %2").arg(fisier, eroareScriere));
+    if (eroareScriere)
+        throw EUpdateError(FileErrorMessage(TFileAction::Write, file));
     if (suma.Valoare() != FInfo.CRC_Fisier) {
         file.cancelWriting();
         return false;
     }
     if (!file.commit())
-        throw EUpdateError(QString("Cannot write \"%1\": %2").arg(fisier, file.errorString()));
+        throw EUpdateError(FileErrorMessage(TFileAction::Write, file));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "shared/product/DataFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vitralo {
 
@@ -66,7 +67,13 @@ void Arhiveazabazadedate(TApplicationContext& context, QWidget* parent)
         progres.hide();
         context.Prompt().Ask(QStringLiteral("Arhiva nu poate fi creata") + QStringLiteral("\r\n") + Motiv(error), {},
             TMsgIcon::Error, TMsgButtons::OK);
+        return;
     }
+    progres.hide();
+    // The copy is only worth something when the user can find it again.
+    context.Prompt().Ask(QStringLiteral("Datele au fost arhivate in:\r\n") +
+            QDir::toNativeSeparators(QFileInfo(fisier).absoluteFilePath()),
+        QStringLiteral("Arhiveaza"), TMsgIcon::Information, TMsgButtons::OK);
 }
 
 bool Incarcadatedinarhiva(TApplicationContext& context, QWidget* parent,

@@ -29,6 +29,21 @@ void PosteazaPanouri(const TTabCurent& tab)
         tab.Panouri->CheckBrowseMode();
 }
 
+// The order a report of the tab is for when only one is ticked (first tab)
+// or marked (second tab); empty otherwise. It names a saved copy.
+QString ComandaUnica(const TTabCurent& tab)
+{
+    const TFisiere* unica = nullptr;
+    for (const TFisiere& comanda : tab.Fisiere) {
+        if (!comanda.Ales)
+            continue;
+        if (unica)
+            return {};
+        unica = &comanda;
+    }
+    return unica ? unica->Fisier : QString();
+}
+
 // The pane and order datasets of the two order tabs; null on any other tab
 // or with the panes closed.
 bool AreDateEtichete(const TTabCurent& tab)
@@ -70,7 +85,7 @@ void RaportConsum(TApplicationContext& context, TModulRapoarte& rapoarte, const 
         Calculeaza(context, rapoarte, calcul, tab.Fisiere, DimExec);
     else
         return; // nothing calculated: the rows of an earlier calculation are not shown as these orders'
-    rapoarte.Raportare.PrevizualizeazaRaport(raport);
+    rapoarte.Raportare.PrevizualizeazaRaport(raport, {}, ComandaUnica(tab));
 }
 
 void ExportConsum(
@@ -125,13 +140,13 @@ void RaportPanouri(TModulRapoarte& rapoarte, const TTabCurent& tab, const QStrin
         return;
     TDataSetControlsOff controale(*tab.Panouri);
     if (ordine.isEmpty()) {
-        rapoarte.Raportare.PrevizualizeazaRaport(raport);
+        rapoarte.Raportare.PrevizualizeazaRaport(raport, {}, ComandaUnica(tab));
         return;
     }
     const QString inainte = tab.Panouri->IndexFieldNames();
     tab.Panouri->SetIndexFieldNames(ordine);
     try {
-        rapoarte.Raportare.PrevizualizeazaRaport(raport);
+        rapoarte.Raportare.PrevizualizeazaRaport(raport, {}, ComandaUnica(tab));
     } catch (...) {
         tab.Panouri->SetIndexFieldNames(inainte);
         throw;
@@ -187,7 +202,8 @@ void ListEtichetetermopan(TModulRapoarte& rapoarte, const TTabCurent& tab, int v
     }
     CompleteazaEticTerm(*tab.Panouri, *tab.Comenzi, goale, tipuri, rapoarte.DateList.cdsEticTerm);
     rapoarte.Raportare.PrevizualizeazaRaport(
-        varianta == 2 ? QStringLiteral("EticheteTermopan2") : QStringLiteral("EticheteTermopan"));
+        varianta == 2 ? QStringLiteral("EticheteTermopan2") : QStringLiteral("EticheteTermopan"), {},
+        ComandaUnica(tab));
 }
 
 void Etichetegeam(TModulRapoarte& rapoarte, const TTabCurent& tab)
@@ -206,7 +222,7 @@ void Etichetegeam(TModulRapoarte& rapoarte, const TTabCurent& tab)
         return;
     }
     CompleteazaEticGeam(*tab.Panouri, *tab.Comenzi, goale, *coduri, rapoarte.DateList.cdsEticGeam);
-    rapoarte.Raportare.PrevizualizeazaRaport(QStringLiteral("EticheteGeam"));
+    rapoarte.Raportare.PrevizualizeazaRaport(QStringLiteral("EticheteGeam"), {}, ComandaUnica(tab));
 }
 
 void Dimensiunitermopane(TModulRapoarte& rapoarte, const TTabCurent& tab)
@@ -237,7 +253,7 @@ void Proformatermopan(TApplicationContext& context, TModulRapoarte& rapoarte, co
         }
         throw;
     }
-    rapoarte.Raportare.PrevizualizeazaRaport(QStringLiteral("ProformaTermopane"));
+    rapoarte.Raportare.PrevizualizeazaRaport(QStringLiteral("ProformaTermopane"), {}, ComandaUnica(tab));
 }
 
 void Modificare(TApplicationContext& context, TModulRapoarte& rapoarte)

@@ -5,6 +5,7 @@
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/IntText.h"
 #include "platform/numerics/NumericErrors.h"
@@ -240,7 +241,7 @@ QJSValue TFunctions::PX_WriteUnicodeStringToFile(const QString& text, const QStr
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, out.errorString()));
+        return Fail(FileErrorMessage(TFileAction::Create, out));
     return QJSValue(true);
 }
 

@@ -124,7 +124,7 @@ TPreparedReport TRaportare::GenereazaRaport(bool /*ptImprimanta*/)
     return prepared;
 }
 
-bool TRaportare::PrevizualizeazaRaport(const QString& nume, const QStringList& parametrii)
+bool TRaportare::PrevizualizeazaRaport(const QString& nume, const QStringList& parametrii, const QString& subiect)
 {
     FVariabileFR.clear();
     FVariabileFR = VariabileRaport(parametrii);
@@ -134,6 +134,7 @@ bool TRaportare::PrevizualizeazaRaport(const QString& nume, const QStringList& p
         return false;
     }
     TPreparedReport prepared = GenereazaRaport(false);
+    prepared.subject = subiect;
     if (FAfisare)
         FAfisare(std::move(prepared), FFisierSablon);
     return true;

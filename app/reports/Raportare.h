@@ -52,8 +52,9 @@ public:
     // Takes the parameters (a repeated name raises before anything is
     // loaded), loads, prepares and shows the report. A missing template is
     // told to the user with its path and nothing is shown. False when
-    // nothing was shown.
-    bool PrevizualizeazaRaport(const QString& nume, const QStringList& parametrii = {});
+    // nothing was shown. `subiect`: the one order the report is for, which
+    // names a saved copy; empty when it covers several.
+    bool PrevizualizeazaRaport(const QString& nume, const QStringList& parametrii = {}, const QString& subiect = {});
     // PrevizualizeazaRaport bound to this component.
     TProceduraPrevizualizare ProceduraPrevizualizare();
 

@@ -3,14 +3,13 @@
 #include "datamodel/imports/TabelPlanexa.h"
 #include "datamodel/messages/MessageFormat.h"
 #include "datamodel/messages/MessageTree.h"
+#include "platform/files/FileErrorText.h"
 #include "platform/files/MappedFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-
-#include <cstring>
 
 namespace vitralo {
 
@@ -19,7 +18,12 @@ namespace {
 const QString StemComenzi = QStringLiteral("ComGeamOpti");
 const QString StemPanouri = QStringLiteral("DimGeamOpti");
 
-QString TextulErorii(const QFile& file) { return file.errorString(); }
+// The system's word on why the file could not be removed, as a line of its own.
+QString TextulErorii(const QFile& file)
+{
+    const QString motiv = FileErrorReason(file, TFileAction::Delete);
+    return motiv.left(1).toUpper() + motiv.mid(1) + u'.';
+}
 
 } // namespace
 
@@ -44,7 +48,7 @@ bool TPreluarePlanexa::VerificaCaleExport(const QString& cale, const QString& st
     const QFileInfo folder(cale);
     if (!folder.isDir()) {
         FTree.AddChild(nod, QStringLiteral("Nu este gasit!"));
-        FTree.AddChild(nod, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        FTree.AddChild(nod, QStringLiteral("Sistemul nu gaseste calea specificata."));
         return false;
     }
     const QDir dir(cale);

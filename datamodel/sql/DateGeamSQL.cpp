@@ -4,6 +4,7 @@
 #include "datamodel/schema/TableBuilder.h"
 #include "platform/clock/Clock.h"
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/protect/DPAPI.h"
 #include "platform/ui/UserPrompt.h"
@@ -251,7 +252,8 @@ QString TDateGeamSQL::SnapshotBazaSQLite(const QString& folder)
     reserved.setAutoRemove(false);
     if (!reserved.open())
         throw Exception(QStringLiteral("Copia bazei de date nu poate fi creată în %1: %2")
-                            .arg(QDir::toNativeSeparators(folder), reserved.errorString()));
+                            .arg(QDir::toNativeSeparators(folder),
+                                FileErrorReason(reserved.fileTemplate(), TFileAction::Create, reserved.error())));
     const QString target = reserved.fileName();
     reserved.close();
     TSqlConnection copy;

@@ -62,7 +62,7 @@ void GenereazaComandaUtilaj(
     }
     const QString folder = DataRoot5() + QStringLiteral("ComandaUtilaje/");
     if (!QDir().mkpath(folder))
-        EroareCreare(folder, QStringLiteral("The folder cannot be created."));
+        throw EFCreateError(folder, FileErrorReason(folder, TFileAction::CreateFolder));
     if (!format)
         return;
     format->handler(TContextComanda {AGeam, AGauri, folder, AFisiere});
@@ -84,7 +84,7 @@ void VerificaNumeFisier(const QString& AFolder, const QString& ANume)
             bun = false;
     }
     if (!bun)
-        EroareCreare(AFolder + ANume, QStringLiteral("The name cannot be used for a file."));
+        EroareCreare(AFolder + ANume, QStringLiteral("numele nu poate fi folosit pentru un fisier"));
 }
 
 void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevice&)>& AScriere)
@@ -92,10 +92,10 @@ void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevi
     QFile::remove(AFisier);
     QSaveFile fisier(AFisier);
     if (!fisier.open(QIODevice::WriteOnly))
-        EroareCreare(AFisier, fisier.errorString());
+        throw EFCreateError(fisier);
     AScriere(fisier);
     if (!fisier.commit())
-        EroareCreare(AFisier, fisier.errorString());
+        throw EFCreateError(fisier);
 }
 
 // Shared by the handlers

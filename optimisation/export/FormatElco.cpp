@@ -120,7 +120,7 @@ void HandlerELCO(const TContextComanda& AContext)
     const QString caleLista = AContext.Cale(numar + QStringLiteral(".LST"));
     QFile lista(caleLista);
     if (!lista.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(caleLista, lista.errorString());
+        throw EFCreateError(lista);
     AContext.Fisiere += caleLista;
     for (size_t i = 0; i < geam.Opti.size(); ++i) {
         const TOptimizat& coala = geam.Opti[i];

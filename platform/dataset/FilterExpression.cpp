@@ -204,14 +204,14 @@ public:
     {
         TNodePtr root = ParseOr();
         if (Peek().Kind != TokenKind::End)
-            Fail(QStringLiteral("unexpected '%1'").arg(Peek().Text), Peek().Position);
+            Fail(QStringLiteral("'%1' nu era asteptat").arg(Peek().Text), Peek().Position);
         return root;
     }
 
 private:
     [[noreturn]] void Fail(const QString& what, int position) const
     {
-        throw EDatabaseError(QStringLiteral("Invalid filter expression at position %1: %2 (in \"%3\")")
+        throw EDatabaseError(QStringLiteral("Expresia de filtrare nu este corecta la pozitia %1: %2 (in \"%3\").")
                                  .arg(position + 1)
                                  .arg(what, FText));
     }
@@ -250,7 +250,7 @@ private:
                     text += FText[i++];
                 }
                 if (!closed)
-                    Fail(QStringLiteral("text not closed by a quote"), token.Position);
+                    Fail(QStringLiteral("textul nu este inchis cu apostrof"), token.Position);
                 token.Kind = TokenKind::Text;
                 token.Text = text;
             } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && FText[i + 1].isDigit())) {
@@ -276,7 +276,7 @@ private:
                 const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
                 const int end = static_cast<int>(FText.indexOf(close, i + 1));
                 if (end < 0)
-                    Fail(QStringLiteral("field name not closed"), i);
+                    Fail(QStringLiteral("numele campului nu este inchis"), i);
                 token.Kind = TokenKind::Name;
                 token.Text = FText.mid(i + 1, end - i - 1);
                 token.Position = -1 - i; // a quoted name is never a keyword
@@ -295,7 +295,7 @@ private:
                     }
                 }
                 if (!found)
-                    Fail(QStringLiteral("unexpected character '%1'").arg(c), i);
+                    Fail(QStringLiteral("caracterul '%1' nu era asteptat").arg(c), i);
             }
             FTokens.push_back(token);
         }
@@ -315,7 +315,7 @@ private:
     void Expect(const char* symbol)
     {
         if (!IsSymbol(Peek(), symbol))
-            Fail(QStringLiteral("'%1' expected").arg(QLatin1String(symbol)), Pos(Peek()));
+            Fail(QStringLiteral("lipseste '%1'").arg(QLatin1String(symbol)), Pos(Peek()));
         Take();
     }
 
@@ -342,7 +342,7 @@ private:
     TNodePtr ParseNot()
     {
         if (FDepth >= MaxFilterDepth)
-            Fail(QStringLiteral("nested deeper than %1 levels").arg(MaxFilterDepth), Pos(Peek()));
+            Fail(QStringLiteral("depaseste %1 niveluri de imbricare").arg(MaxFilterDepth), Pos(Peek()));
         ++FDepth;
         TNodePtr node;
         if (IsWord(Peek(), "NOT")) {
@@ -416,7 +416,7 @@ private:
                 negate = true;
             }
             if (!IsWord(Peek(), "NULL"))
-                Fail(QStringLiteral("NULL expected after IS"), Pos(Peek()));
+                Fail(QStringLiteral("dupa IS trebuie sa urmeze NULL"), Pos(Peek()));
             Take();
             result = std::make_unique<IsNullNode>(std::move(left));
         } else {
@@ -433,7 +433,7 @@ private:
         const int position = Pos(token);
         switch (token.Kind) {
         case TokenKind::End:
-            Fail(QStringLiteral("the expression ends too early"), position);
+            Fail(QStringLiteral("expresia se termina prea devreme"), position);
         case TokenKind::Text:
             return std::make_unique<LiteralNode>(token.Text);
         case TokenKind::Number:
@@ -446,7 +446,7 @@ private:
             }
             if (token.Text == QLatin1String("-") && Peek().Kind == TokenKind::Number)
                 return NumberNode(Take().Text, true, position);
-            Fail(QStringLiteral("unexpected '%1'").arg(token.Text), position);
+            Fail(QStringLiteral("'%1' nu era asteptat").arg(token.Text), position);
         case TokenKind::Name:
             break;
         }
@@ -462,10 +462,10 @@ private:
         }
         for (const char* reserved : {"AND", "OR", "NOT", "LIKE", "IN", "IS"})
             if (IsWord(token, reserved))
-                Fail(QStringLiteral("unexpected '%1'").arg(token.Text), position);
+                Fail(QStringLiteral("'%1' nu era asteptat").arg(token.Text), position);
         const int index = FFields.IndexOf(token.Text);
         if (index < 0)
-            Fail(QStringLiteral("Field '%1' not found").arg(token.Text), position);
+            Fail(QStringLiteral("campul '%1' nu exista").arg(token.Text), position);
         return std::make_unique<FieldNode>(index, FFields[index].DataType);
     }
 
@@ -479,7 +479,7 @@ private:
         }
         const double value = text.toDouble(&ok);
         if (!ok)
-            Fail(QStringLiteral("invalid number '%1'").arg(text), position);
+            Fail(QStringLiteral("numarul '%1' nu este valid").arg(text), position);
         return std::make_unique<LiteralNode>(negative ? -value : value);
     }
 

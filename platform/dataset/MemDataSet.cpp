@@ -2,6 +2,7 @@
 
 #include "platform/dataset/ClientDataSetFormat.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/files/FileErrorText.h"
 
 #include <QSaveFile>
 
@@ -113,9 +114,9 @@ void TMemDataSet::SaveToFile(const QString& fileName)
     const QByteArray data = SaveToBytes();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EDatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EDatabaseError(FileErrorMessage(TFileAction::Create, file));
     if (file.write(data) != data.size() || !file.commit())
-        throw EDatabaseError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EDatabaseError(FileErrorMessage(TFileAction::Write, file));
 }
 
 const TIndexDef* TMemDataSet::FindIndexDef(const QString& name) const

@@ -1,5 +1,7 @@
 #include "platform/files/MappedFile.h"
 
+#include "platform/files/FileErrorText.h"
+
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -7,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vitralo {
 
@@ -21,12 +22,11 @@ namespace {
             .arg(fileName));
 }
 
-[[noreturn]] void CannotOpen(const QString& fileName, const QString& reason)
+[[noreturn]] void CannotOpen(const QString& fileName, int systemError)
 {
-    throw EFileReadError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason));
+    throw EFileReadError(FileErrorMessage(TFileAction::Open, fileName,
+        FileErrorReason(fileName, TFileAction::Open, QFileDevice::OpenError, systemError)));
 }
-
-QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 } // namespace
 
@@ -40,7 +40,7 @@ void CheckRegularFile(const QString& fileName)
 {
     struct stat status { };
     if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
-        CannotOpen(fileName, SystemError(errno));
+        CannotOpen(fileName, errno);
     if (!S_ISREG(status.st_mode))
         NotRegular(fileName);
 }
@@ -51,7 +51,7 @@ TMappedFile::TMappedFile(const QString& fileName)
     // a check cannot hang the open; what was opened is checked itself.
     const int handle = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
-        CannotOpen(fileName, SystemError(errno));
+        CannotOpen(fileName, errno);
     struct stat status { };
     if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(handle);
@@ -59,7 +59,8 @@ TMappedFile::TMappedFile(const QString& fileName)
     }
     if (!FFile.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(handle);
-        CannotOpen(fileName, FFile.errorString());
+        throw EFileReadError(
+            FileErrorMessage(TFileAction::Open, fileName, FileErrorReason(fileName, TFileAction::Open, FFile.error())));
     }
     const qint64 size = FFile.size();
     if (size == 0)
@@ -72,7 +73,8 @@ TMappedFile::TMappedFile(const QString& fileName)
     // A file system that cannot map: the bytes are read instead.
     FBytes = FFile.readAll();
     if (FFile.error() != QFileDevice::NoError)
-        throw EFileReadError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, FFile.errorString()));
+        throw EFileReadError(
+            FileErrorMessage(TFileAction::Read, fileName, FileErrorReason(fileName, TFileAction::Read, FFile.error())));
 }
 
 TMappedFile::~TMappedFile()

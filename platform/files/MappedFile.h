@@ -27,7 +27,7 @@ void CheckRegularFile(const QString& fileName);
 // only the pages a reader touches are read. Anything but a regular file is
 // refused before it is opened for reading, with the message of
 // CheckRegularFile; a file that cannot be opened or read raises
-// EFileReadError with the platform's "Cannot open file ..." text.
+// EFileReadError ("Fisierul ... nu poate fi deschis: ...").
 class TMappedFile {
 public:
     explicit TMappedFile(const QString& fileName);

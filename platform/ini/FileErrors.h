@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 
 namespace vitralo {
 
@@ -13,17 +14,21 @@ public:
 class EFOpenError : public EFileStreamError {
 public:
     EFOpenError(const QString& fileName, const QString& reason)
-        : EFileStreamError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason))
+        : EFileStreamError(FileErrorMessage(TFileAction::Open, fileName, reason))
     {
     }
+    // After the file's open or read failed.
+    explicit EFOpenError(const QFileDevice& file) : EFileStreamError(FileErrorMessage(TFileAction::Open, file)) { }
 };
 
 class EFCreateError : public EFileStreamError {
 public:
     EFCreateError(const QString& fileName, const QString& reason)
-        : EFileStreamError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason))
+        : EFileStreamError(FileErrorMessage(TFileAction::Create, fileName, reason))
     {
     }
+    // After the file's creation, writing or commit failed.
+    explicit EFCreateError(const QFileDevice& file) : EFileStreamError(FileErrorMessage(TFileAction::Create, file)) { }
 };
 
 } // namespace vitralo

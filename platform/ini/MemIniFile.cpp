@@ -57,10 +57,10 @@ TMemIniFile::TMemIniFile(const QString& fileName) : FFileName(fileName)
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(fileName, file.errorString());
+        throw EFOpenError(file);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(fileName, file.errorString());
+        throw EFOpenError(file);
     Parse(Decode(bytes, FUtf8Bom));
 }
 
@@ -344,9 +344,9 @@ void TMemIniFile::UpdateFile()
     bytes += Text().toUtf8();
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(FFileName, file.errorString());
+        throw EFCreateError(file);
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EFCreateError(FFileName, file.errorString());
+        throw EFCreateError(file);
 }
 
 } // namespace vitralo

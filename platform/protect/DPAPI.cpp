@@ -1,5 +1,6 @@
 #include "platform/protect/DPAPI.h"
 
+#include "platform/files/FileErrorText.h"
 #include "platform/protect/LegacyXorText.h"
 #include "platform/protect/MachineProtection.h"
 
@@ -17,7 +18,7 @@ QByteArray ReadWholeFile(const QString& path, bool& exists)
     if (!exists)
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+        throw Exception(FileErrorMessage(TFileAction::Open, file));
     return file.readAll();
 }
 
@@ -44,9 +45,9 @@ void TDPAPI::EncryptStringToFile(const QString& APlainText, const QString& AFile
     const QByteArray data = EncryptString(APlainText);
     QSaveFile file(AFilePath);
     if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(AFilePath, file.errorString()));
+        throw Exception(FileErrorMessage(TFileAction::Create, file));
     if (file.write(data) != data.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot write file \"%1\". %2").arg(AFilePath, file.errorString()));
+        throw Exception(FileErrorMessage(TFileAction::Write, file));
 }
 
 QString TDPAPI::DecryptStringFromFile(const QString& AFilePath)

@@ -1,6 +1,7 @@
 #include "platform/protect/LegacyXorText.h"
 
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 
 #include <QFile>
 
@@ -30,7 +31,7 @@ QString XorKeyDecodeFile(const QString& fileName, const QString& key)
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+        throw Exception(FileErrorMessage(TFileAction::Open, file));
     return XorKeyDecode(file.readAll(), key);
 }
 

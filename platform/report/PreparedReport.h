@@ -40,6 +40,7 @@ struct TPreparedPage {
 struct TPreparedReport {
     QString name; // the template's file name without extension
     QString title; // the template's title
+    QString subject; // what the report was prepared for when that is one thing (an order); empty otherwise
     std::vector<TPreparedPage> pages;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/report/ReportExport.h"
 
+#include "platform/files/FileErrorText.h"
 #include "platform/report/PagedOutput.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRenderer.h"
@@ -17,7 +18,7 @@ void ExportReportPdf(const TPreparedReport& report, const QString& fileName, con
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EReportError(QStringLiteral("Fisierul \"%1\" nu poate fi scris: %2.").arg(fileName, file.errorString()));
+        throw EReportError(FileErrorMessage(TFileAction::Write, file));
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(300);
@@ -31,7 +32,7 @@ void ExportReportPdf(const TPreparedReport& report, const QString& fileName, con
         painter.end();
     }
     if (!file.commit())
-        throw EReportError(QStringLiteral("Fisierul \"%1\" nu poate fi scris: %2.").arg(fileName, file.errorString()));
+        throw EReportError(FileErrorMessage(TFileAction::Write, file));
 }
 
 QStringList ExportReportJpeg(const TPreparedReport& report, const QString& baseName, double dpi, int quality)

@@ -1,5 +1,6 @@
 #include "platform/report/ReportTemplate.h"
 
+#include "platform/files/FileErrorText.h"
 #include "platform/report/ReportError.h"
 
 #include <QDir>
@@ -363,8 +364,8 @@ TReportTemplate LoadReportTemplate(const QString& fileName)
     if (!file.exists())
         throw EReportError(QStringLiteral("Sablonul de raport \"%1\" nu exista.").arg(fileName));
     if (!file.open(QIODevice::ReadOnly))
-        throw EReportError(
-            QStringLiteral("Sablonul de raport \"%1\" nu poate fi deschis: %2.").arg(fileName, file.errorString()));
+        throw EReportError(QStringLiteral("Sablonul de raport \"%1\" nu poate fi deschis: %2.")
+                               .arg(fileName, FileErrorReason(file, TFileAction::Open)));
     if (file.size() > kMaxTemplateBytes)
         throw EReportError(QStringLiteral("Sablonul de raport \"%1\" este prea mare.").arg(fileName));
     return TemplateReader(file.readAll(), fileName, QFileInfo(fileName).absolutePath()).read();

@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/errors/Exceptions.h"
+#include "platform/files/FileErrorText.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/NumericErrors.h"
 #include "shared/archive/ArhivaPXFormat.h"
@@ -32,6 +33,8 @@ constexpr qsizetype kSmallestRecord = 4 + 4 + 4 + 8 + 4 + 4 + 1;
 const QByteArray kMagic("PXAb.");
 
 Exception Plain(const QString& message) { return Exception(message); }
+
+Exception FileError(TFileAction action, const QFileDevice& file) { return Plain(FileErrorMessage(action, file)); }
 
 QString MessageOf(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
@@ -104,14 +107,14 @@ void RewriteArchiveFile(const QString& fileName, const std::function<void(QFile&
 {
     QFile old(fileName);
     if (!old.open(QIODevice::ReadOnly))
-        throw Plain(QStringLiteral("Cannot open file \"") + fileName + QStringLiteral("\". ") + old.errorString());
+        throw FileError(TFileAction::Open, old);
     QSaveFile out(fileName);
     if (!out.open(QIODevice::WriteOnly))
-        throw Plain(QStringLiteral("Cannot create file \"") + fileName + QStringLiteral("\". ") + out.errorString());
+        throw FileError(TFileAction::Create, out);
     write(old, out);
     old.close();
     if (!out.commit())
-        throw Plain(QStringLiteral("Cannot write file \"") + fileName + QStringLiteral("\". ") + out.errorString());
+        throw FileError(TFileAction::Write, out);
 }
 
 class ErrorListScope {
@@ -174,7 +177,7 @@ void TArhivaPX::CreateNewArchive(const QString& FileN)
     CreateNewArchive(FileN, buffer);
     QSaveFile out(FileN);
     if (!out.open(QIODevice::WriteOnly) || out.write(buffer.data()) != buffer.size() || !out.commit())
-        throw Plain(QStringLiteral("Cannot create file \"") + FileN + QStringLiteral("\". ") + out.errorString());
+        throw FileError(TFileAction::Create, out);
 }
 
 TTipEroareDeschidereArhivaPX TArhivaPX::LoadFromFile(const QString& sFile, QString& AExceptionMsg)
@@ -185,7 +188,7 @@ TTipEroareDeschidereArhivaPX TArhivaPX::LoadFromFile(const QString& sFile, QStri
     for (int attempt = 1;; ++attempt) {
         if (file.open(QIODevice::ReadOnly))
             break;
-        AExceptionMsg = QStringLiteral("Cannot open file \"") + sFile + QStringLiteral("\". ") + file.errorString();
+        AExceptionMsg = FileErrorMessage(TFileAction::Open, file);
         if (attempt == 5)
             return TTipEroareDeschidereArhivaPX::tefcFileInaccessible;
         CurrentClock().Sleep(1000);
@@ -354,8 +357,7 @@ void TArhivaPX::AddFile(const QString& sPath, const QString& sSubPath, const QSt
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw Plain(
-            QStringLiteral("Cannot open file \"") + file.fileName() + QStringLiteral("\". ") + file.errorString());
+        throw FileError(TFileAction::Open, file);
     AddFile(file, sSubPath, sFileName, AUnCompressed);
 }
 
@@ -371,8 +373,7 @@ void TArhivaPX::AddFileStored(
     if (!source.exists())
         return;
     if (!source.open(QIODevice::ReadOnly))
-        throw Plain(
-            QStringLiteral("Cannot open file \"") + source.fileName() + QStringLiteral("\". ") + source.errorString());
+        throw FileError(TFileAction::Open, source);
     FModified = true;
     QString sub = sSubPath;
     sub.replace(FInvPathDelim, u'\\');
@@ -507,7 +508,7 @@ QByteArray TArhivaPX::ReadMemberData(const TArhFileInfo& info) const
         return FMStream.mid(info.Offset, info.CompSize);
     QFile file(FFileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Plain(QStringLiteral("Cannot open file \"") + FFileName + QStringLiteral("\". ") + file.errorString());
+        throw FileError(TFileAction::Open, file);
     if (info.CompSize > 0)
         return ReadAt(file, info.Offset, info.CompSize);
     // Size unknown: the stream ends by itself before block B.
@@ -558,7 +559,7 @@ bool TArhivaPX::ExtractFile(int Index, const QString& outPath, bool OnlyIfNotExi
     QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-        throw Plain(QStringLiteral("Cannot create file \"") + target + QStringLiteral("\". ") + out.errorString());
+        throw FileError(TFileAction::Create, out);
     QFile stamped(target);
     if (stamped.open(QIODevice::Append))
         stamped.setFileTime(DateTimeToQDateTime(info.Modified), QFileDevice::FileModificationTime);

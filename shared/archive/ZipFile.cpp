@@ -2,6 +2,8 @@
 
 #include "shared/archive/EntryNames.h"
 
+#include "platform/files/FileErrorText.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -27,6 +29,24 @@ constexpr uLong kUtf8NamesFlag = 1u << 11;
 constexpr uLong kEncryptedFlag = 1u;
 
 QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
+
+EZipException CannotCreate(const QString& zipFileName)
+{
+    return EZipException(FileErrorMessage(
+        TFileAction::Create, zipFileName, FileErrorReason(zipFileName, TFileAction::Create, QFileDevice::OpenError)));
+}
+
+// What stops a new archive's temporary from growing: a full disk, most often.
+QString WriteReason(const QString& tempName)
+{
+    return FileErrorReason(tempName, TFileAction::Write, QFileDevice::WriteError);
+}
+
+EZipException CannotAdd(const QString& entry, const QString& zipFileName, const QString& tempName)
+{
+    return EZipException(QStringLiteral("Fisierul \"%1\" nu poate fi adaugat in arhiva \"%2\": %3.")
+                             .arg(entry, QDir::toNativeSeparators(zipFileName), WriteReason(tempName)));
+}
 
 bool IsAscii(const QString& text)
 {
@@ -124,8 +144,12 @@ void TZipFile::Open(const QString& zipFileName, TZipMode mode)
     Close();
     if (mode == TZipMode::zmRead) {
         FImpl->reader = unzOpen64(NativePath(zipFileName).constData());
-        if (!FImpl->reader)
-            throw EZipException(QStringLiteral("Cannot open zip file ") + zipFileName);
+        if (!FImpl->reader) {
+            // A file that can be read but not as a zip is named as such.
+            const QString reason = FileStateReason(zipFileName, TFileAction::Open);
+            throw EZipException(FileErrorMessage(
+                TFileAction::Open, zipFileName, reason.isEmpty() ? QStringLiteral("nu este o arhiva zip") : reason));
+        }
         FImpl->fileName = zipFileName;
         FImpl->mode = TZipMode::zmRead;
         try {
@@ -141,13 +165,13 @@ void TZipFile::Open(const QString& zipFileName, TZipMode mode)
         QTemporaryFile temp(target.absolutePath() + QLatin1Char('/') + target.fileName() + QStringLiteral(".XXXXXX"));
         temp.setAutoRemove(false);
         if (!temp.open())
-            throw EZipException(QStringLiteral("Cannot create zip file ") + zipFileName);
+            throw CannotCreate(zipFileName);
         const QString tempName = temp.fileName();
         temp.close();
         FImpl->writer = zipOpen64(NativePath(tempName).constData(), APPEND_STATUS_CREATE);
         if (!FImpl->writer) {
             QFile::remove(tempName);
-            throw EZipException(QStringLiteral("Cannot create zip file ") + zipFileName);
+            throw CannotCreate(zipFileName);
         }
         FImpl->fileName = zipFileName;
         FImpl->tempName = tempName;
@@ -184,8 +208,11 @@ void TZipFile::Close()
         if (status == ZIP_OK)
             std::filesystem::rename(NativePath(tempName).toStdString(), NativePath(fileName).toStdString(), error);
         if (status != ZIP_OK || error) {
+            const QString reason = error
+                ? FileErrorReason(fileName, TFileAction::Write, QFileDevice::RenameError, error.value())
+                : WriteReason(tempName);
             QFile::remove(tempName);
-            throw EZipException(QStringLiteral("Cannot write zip file ") + fileName);
+            throw EZipException(FileErrorMessage(TFileAction::Write, fileName, reason));
         }
         return;
     }
@@ -238,8 +265,9 @@ private:
     bool FDone = false;
 };
 
-// Writes one entry from a sequence of chunks; the source calls the writer once per chunk.
-void WriteEntry(zipFile writer, const QString& name, std::uint32_t dosDateTime, std::uint64_t size,
+// Writes one entry from a sequence of chunks; the source calls the writer once
+// per chunk. False when the archive could not take it.
+bool WriteEntry(zipFile writer, const QString& name, std::uint32_t dosDateTime, std::uint64_t size,
     const std::function<void(const std::function<void(const char*, std::size_t)>&)>& source, TZipHeader& header)
 {
     zip_fileinfo info {};
@@ -249,7 +277,7 @@ void WriteEntry(zipFile writer, const QString& name, std::uint32_t dosDateTime, 
     if (zipOpenNewFileInZip4_64(writer, encoded.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
             Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags,
             size >= kZip64Threshold ? 1 : 0) != ZIP_OK)
-        throw EZipException(QStringLiteral("Cannot add ") + name);
+        return false;
     uLong crc = crc32(0, nullptr, 0);
     std::uint64_t written = 0;
     bool failed = false;
@@ -262,12 +290,13 @@ void WriteEntry(zipFile writer, const QString& name, std::uint32_t dosDateTime, 
         written += length;
     });
     if (zipCloseFileInZip(writer) != ZIP_OK || failed)
-        throw EZipException(QStringLiteral("Cannot add ") + name);
+        return false;
     header.FileName = name;
     header.ModifiedDateTime = dosDateTime;
     header.CRC32 = static_cast<std::uint32_t>(crc);
     header.UncompressedSize = written;
     header.CompressedSize = 0; // known only to the archive
+    return true;
 }
 
 } // namespace
@@ -278,24 +307,25 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
     RequireValidPathChars(archiveFileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EZipException(QStringLiteral("Cannot open file ") + fileName + QStringLiteral(". ") + file.errorString());
+        throw EZipException(FileErrorMessage(TFileAction::Open, file));
     const std::uint32_t stamp = DosStampOf(QFileInfo(fileName).lastModified());
     TZipHeader header {};
     FailureGuard guard(FImpl->failed);
-    WriteEntry(
-        FImpl->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
-        [&](const std::function<void(const char*, std::size_t)>& write) {
-            std::vector<char> buffer(65536);
-            for (;;) {
-                const qint64 got = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
-                if (got < 0)
-                    throw EZipException(QStringLiteral("Cannot read file ") + fileName);
-                if (got == 0)
-                    break;
-                write(buffer.data(), static_cast<std::size_t>(got));
-            }
-        },
-        header);
+    if (!WriteEntry(
+            FImpl->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
+            [&](const std::function<void(const char*, std::size_t)>& write) {
+                std::vector<char> buffer(65536);
+                for (;;) {
+                    const qint64 got = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
+                    if (got < 0)
+                        throw EZipException(FileErrorMessage(TFileAction::Read, file));
+                    if (got == 0)
+                        break;
+                    write(buffer.data(), static_cast<std::size_t>(got));
+                }
+            },
+            header))
+        throw CannotAdd(archiveFileName, FImpl->fileName, FImpl->tempName);
     guard.Done();
     FImpl->headers.push_back(std::move(header));
     FImpl->positions.push_back({});
@@ -307,12 +337,13 @@ void TZipFile::AddBytes(const QByteArray& data, const QString& archiveFileName, 
     RequireValidPathChars(archiveFileName);
     TZipHeader header {};
     FailureGuard guard(FImpl->failed);
-    WriteEntry(
-        FImpl->writer, archiveFileName, dosDateTime, static_cast<std::uint64_t>(data.size()),
-        [&](const std::function<void(const char*, std::size_t)>& write) {
-            write(data.constData(), static_cast<std::size_t>(data.size()));
-        },
-        header);
+    if (!WriteEntry(
+            FImpl->writer, archiveFileName, dosDateTime, static_cast<std::uint64_t>(data.size()),
+            [&](const std::function<void(const char*, std::size_t)>& write) {
+                write(data.constData(), static_cast<std::size_t>(data.size()));
+            },
+            header))
+        throw CannotAdd(archiveFileName, FImpl->fileName, FImpl->tempName);
     guard.Done();
     FImpl->headers.push_back(std::move(header));
     FImpl->positions.push_back({});
@@ -382,17 +413,17 @@ void TZipFile::Extract(int index, const QString& path, bool createSubdirs) const
     }
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
-        throw EZipException(QStringLiteral("Cannot create folder ") + folder);
+        throw EZipException(
+            FileErrorMessage(TFileAction::CreateFolder, folder, FileErrorReason(folder, TFileAction::CreateFolder)));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        throw EZipException(QStringLiteral("Cannot create file ") + target + QStringLiteral(". ") + out.errorString());
+        throw EZipException(FileErrorMessage(TFileAction::Create, out));
     Read(index, [&](const char* data, std::size_t size) {
         if (out.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
-            throw EZipException(
-                QStringLiteral("Cannot write file ") + target + QStringLiteral(". ") + out.errorString());
+            throw EZipException(FileErrorMessage(TFileAction::Write, out));
     });
     if (!out.commit())
-        throw EZipException(QStringLiteral("Cannot write file ") + target + QStringLiteral(". ") + out.errorString());
+        throw EZipException(FileErrorMessage(TFileAction::Write, out));
     const std::uint32_t stamp = header.ModifiedDateTime;
     const QDate date(int(stamp >> 25) + 1980, int(stamp >> 21 & 15), int(stamp >> 16 & 31));
     const QTime time(int(stamp >> 11 & 31), int(stamp >> 5 & 63), int(stamp & 31) * 2);

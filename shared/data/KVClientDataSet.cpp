@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/dataset/DataSetError.h"
+#include "platform/files/FileErrorText.h"
 
 #include <QSaveFile>
 
@@ -18,9 +19,9 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw EDatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EDatabaseError(FileErrorMessage(TFileAction::Create, file));
     if (file.write(data) != data.size() || !file.commit())
-        throw EDatabaseError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+        throw EDatabaseError(FileErrorMessage(TFileAction::Write, file));
 }
 
 } // namespace

@@ -50,7 +50,7 @@ void TPXDXF::SaveToFile(const QString& AFile, double AScale) const
 {
     QFile fisier(AFile);
     if (!fisier.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(AFile, fisier.errorString());
+        throw EFCreateError(fisier);
     SaveToStream(fisier, AScale);
 }
 

@@ -249,7 +249,7 @@ void TPXDXF::LoadFromFile(const QString& AFile)
 {
     QFile fisier(AFile);
     if (!fisier.open(QIODevice::ReadOnly))
-        throw EFOpenError(AFile, fisier.errorString());
+        throw EFOpenError(fisier);
     LoadFromStream(fisier);
 }
 

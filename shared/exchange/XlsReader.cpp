@@ -1,6 +1,8 @@
 #include "shared/exchange/WorkbookError.h"
 #include "shared/exchange/WorkbookReader.h"
 
+#include "platform/files/FileErrorText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
@@ -19,8 +21,8 @@ public:
         const int result = freexl_open(QFile::encodeName(fileName).constData(), &FHandle);
         if (result != FREEXL_OK) {
             FHandle = nullptr;
-            throw EWorkbookError(
-                QStringLiteral("Cannot open the workbook \"%1\" (freexl error %2)").arg(fileName).arg(result));
+            throw EWorkbookError(FileErrorMessage(
+                TFileAction::Open, fileName, QStringLiteral("nu este un fisier Excel (cod %1)").arg(result)));
         }
     }
     ~TXlsHandle()
@@ -42,14 +44,15 @@ std::optional<TSheet> ReadXlsFirstSheet(const QString& fileName, const TWorkbook
 {
     const QFileInfo info(fileName);
     if (!info.exists())
-        throw EWorkbookError(QStringLiteral("Cannot open the workbook \"%1\": file not found").arg(fileName));
+        throw EWorkbookError(
+            FileErrorMessage(TFileAction::Open, fileName, FileErrorReason(fileName, TFileAction::Open)));
     if (info.size() > limits.MaxFileBytes)
-        throw EWorkbookError(QStringLiteral("The workbook \"%1\" is too large").arg(fileName));
+        throw EWorkbookError(QStringLiteral("Fisierul Excel \"%1\" este prea mare.").arg(fileName));
 
     const TXlsHandle xls(fileName);
     const auto damaged = [&fileName](int result) {
         return EWorkbookError(
-            QStringLiteral("The workbook \"%1\" is damaged (freexl error %2)").arg(fileName).arg(result));
+            QStringLiteral("Fisierul Excel \"%1\" este deteriorat (cod %2).").arg(fileName).arg(result));
     };
     unsigned int sheets = 0;
     if (const int result = freexl_get_info(xls.get(), FREEXL_BIFF_SHEET_COUNT, &sheets); result != FREEXL_OK)
@@ -65,7 +68,7 @@ std::optional<TSheet> ReadXlsFirstSheet(const QString& fileName, const TWorkbook
     if (const int result = freexl_worksheet_dimensions(xls.get(), &rows, &columns); result != FREEXL_OK)
         throw damaged(result);
     if (rows > unsigned(TSheet::MaxRows) || columns > TSheet::MaxCols)
-        throw EWorkbookError(QStringLiteral("The workbook \"%1\" is too large").arg(fileName));
+        throw EWorkbookError(QStringLiteral("Fisierul Excel \"%1\" este prea mare.").arg(fileName));
 
     TSheet sheet;
     sheet.SetDate1904(dateMode == FREEXL_BIFF_DATEMODE_1904);
@@ -104,7 +107,7 @@ std::optional<TSheet> ReadXlsFirstSheet(const QString& fileName, const TWorkbook
                 continue;
             }
             if (sheet.CellCount() >= limits.MaxCells)
-                throw EWorkbookError(QStringLiteral("The workbook \"%1\" holds too many cells").arg(fileName));
+                throw EWorkbookError(QStringLiteral("Fisierul Excel \"%1\" are prea multe celule.").arg(fileName));
             sheet.SetCell(int(row) + 1, int(col) + 1, std::move(cell));
         }
     }

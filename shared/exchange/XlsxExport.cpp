@@ -2,6 +2,7 @@
 
 #include "platform/dataset/DataSet.h"
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 #include "platform/numerics/FloatText.h"
 #include "shared/exchange/Sheet.h"
 
@@ -13,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -66,13 +68,22 @@ void Check(lxw_error error, int row, int col)
                             .arg(QString::fromUtf8(lxw_strerror(error))));
 }
 
-// The workbook, closed (and so written) exactly once.
+// Why the workbook `fileName` could not be written through its temporary.
+Exception CannotWrite(const QString& fileName, const QString& tempName)
+{
+    return Exception(FileErrorMessage(
+        TFileAction::Create, fileName, FileErrorReason(tempName, TFileAction::Write, QFileDevice::WriteError)));
+}
+
+// The workbook `fileName`, written through the temporary `tempName` and
+// closed (and so written) exactly once.
 class TWorkbook {
 public:
-    explicit TWorkbook(const QString& fileName) : FBook(workbook_new(QFile::encodeName(fileName).constData()))
+    TWorkbook(const QString& fileName, const QString& tempName)
+        : FFileName(fileName), FTempName(tempName), FBook(workbook_new(QFile::encodeName(tempName).constData()))
     {
         if (!FBook)
-            throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+            throw CannotWrite(fileName, tempName);
     }
     ~TWorkbook()
     {
@@ -83,15 +94,15 @@ public:
     TWorkbook& operator=(const TWorkbook&) = delete;
 
     lxw_workbook* get() const { return FBook; }
-    void Close(const QString& fileName)
+    void Close()
     {
-        const lxw_error error = workbook_close(std::exchange(FBook, nullptr));
-        if (error != LXW_NO_ERROR)
-            throw Exception(
-                QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+        if (workbook_close(std::exchange(FBook, nullptr)) != LXW_NO_ERROR)
+            throw CannotWrite(FFileName, FTempName);
     }
 
 private:
+    QString FFileName;
+    QString FTempName;
     lxw_workbook* FBook;
 };
 
@@ -120,10 +131,11 @@ void WriteDataSetToExcel(TDataSet& dataSet, const QString& fileName, const QStri
     QTemporaryFile temporary(
         target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temporary.open())
-        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, temporary.errorString()));
+        throw Exception(FileErrorMessage(TFileAction::Create, fileName,
+            FileErrorReason(temporary.fileTemplate(), TFileAction::Create, temporary.error())));
     temporary.close();
 
-    TWorkbook book(temporary.fileName());
+    TWorkbook book(fileName, temporary.fileName());
     lxw_worksheet* sheet = workbook_add_worksheet(book.get(), nullptr);
     lxw_format* dateFormat = workbook_add_format(book.get());
     format_set_num_format(dateFormat, "DD/MM/YYYY");
@@ -188,11 +200,12 @@ void WriteDataSetToExcel(TDataSet& dataSet, const QString& fileName, const QStri
         const double width = std::min(MaxColumnWidth, widths[i] * WidthFactor);
         worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), width, nullptr);
     }
-    book.Close(temporary.fileName());
+    book.Close();
 
     // rename() replaces an existing file in one step.
     if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-        throw Exception(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+        throw Exception(FileErrorMessage(TFileAction::Create, fileName,
+            FileErrorReason(fileName, TFileAction::Create, QFileDevice::RenameError, errno)));
     temporary.setAutoRemove(false);
 }
 

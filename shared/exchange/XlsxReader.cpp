@@ -2,6 +2,8 @@
 #include "shared/exchange/WorkbookError.h"
 #include "shared/exchange/WorkbookReader.h"
 
+#include "platform/files/FileErrorText.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
@@ -15,7 +17,7 @@ namespace {
 
 [[noreturn]] void Damaged(const QString& fileName, const QString& what)
 {
-    throw EWorkbookError(QStringLiteral("The workbook \"%1\" is damaged: %2").arg(fileName, what));
+    throw EWorkbookError(QStringLiteral("Fisierul Excel \"%1\" este deteriorat: %2.").arg(fileName, what));
 }
 
 class TXlsxPackage {
@@ -25,8 +27,7 @@ public:
         try {
             FZip.Open(fileName, TZipMode::zmRead);
         } catch (const std::exception& error) {
-            throw EWorkbookError(
-                QStringLiteral("Cannot open the workbook \"%1\": %2").arg(fileName, QString::fromUtf8(error.what())));
+            throw EWorkbookError(QString::fromUtf8(error.what()));
         }
         for (int i = 0; i < FZip.FileCount(); ++i)
             FIndex.insert(FZip.FileName(i).toLower(), i);
@@ -38,12 +39,12 @@ public:
     {
         const auto it = FIndex.constFind(part.toLower());
         if (it == FIndex.constEnd())
-            Damaged(FFileName, QStringLiteral("part %1 is missing").arg(part));
+            Damaged(FFileName, QStringLiteral("lipseste partea %1").arg(part));
         const TZipHeader& header = FZip.FileInfo(*it);
         // The size in the directory is checked again while unpacking, so a
         // part that claims little and unpacks to much is stopped as well.
         if (header.UncompressedSize > quint64(FLimits.MaxPartBytes))
-            throw EWorkbookError(QStringLiteral("The workbook \"%1\" is too large: part %2 unpacks to %3 bytes")
+            throw EWorkbookError(QStringLiteral("Fisierul Excel \"%1\" este prea mare: partea %2 are %3 octeti.")
                                      .arg(FFileName, part)
                                      .arg(header.UncompressedSize));
         QByteArray bytes;
@@ -159,7 +160,7 @@ std::vector<QString> ReadSharedStrings(const TXlsxPackage& package, const QStrin
         if (reader.isStartElement() && reader.name() == QStringLiteral("si")) {
             if (static_cast<int>(strings.size()) >= package.Limits().MaxSharedStrings)
                 throw EWorkbookError(
-                    QStringLiteral("The workbook \"%1\" holds too many texts").arg(package.FileName()));
+                    QStringLiteral("Fisierul Excel \"%1\" are prea multe texte.").arg(package.FileName()));
             strings.push_back(ReadRichText(reader));
         }
     }
@@ -187,7 +188,7 @@ std::vector<bool> ReadDateStyles(const TXlsxPackage& package, const QString& par
                 inCellXfs = true;
             else if (name == QStringLiteral("xf") && inCellXfs) {
                 if (static_cast<int>(dateStyles.size()) >= package.Limits().MaxCells)
-                    Damaged(package.FileName(), QStringLiteral("too many cell styles"));
+                    Damaged(package.FileName(), QStringLiteral("prea multe stiluri de celula"));
                 const int id = reader.attributes().value("numFmtId").toInt();
                 dateStyles.push_back(IsDateNumberFormat(id, formats.value(id)));
             }
@@ -237,7 +238,7 @@ void ReadSheetCells(const TXlsxPackage& package, const QString& part, const std:
             const int number = reader.attributes().value("r").toInt(&ok);
             row = ok ? number : row + 1;
             if (row < 1 || row > TSheet::MaxRows)
-                Damaged(package.FileName(), QStringLiteral("row number %1").arg(row));
+                Damaged(package.FileName(), QStringLiteral("numar de rand %1").arg(row));
             col = 0;
             continue;
         }
@@ -248,11 +249,11 @@ void ReadSheetCells(const TXlsxPackage& package, const QString& part, const std:
         const int style = attributes.value("s").toInt();
         if (attributes.hasAttribute("r")) {
             if (!ParseCellReference(attributes.value("r"), row, col))
-                Damaged(package.FileName(), QStringLiteral("cell reference %1").arg(attributes.value("r")));
+                Damaged(package.FileName(), QStringLiteral("referinta de celula %1").arg(attributes.value("r")));
         } else {
             row = std::max(row, 1);
             if (++col > TSheet::MaxCols)
-                Damaged(package.FileName(), QStringLiteral("too many columns"));
+                Damaged(package.FileName(), QStringLiteral("prea multe coloane"));
         }
 
         QString value;
@@ -277,7 +278,7 @@ void ReadSheetCells(const TXlsxPackage& package, const QString& part, const std:
             bool ok = false;
             const qlonglong index = value.toLongLong(&ok);
             if (!ok || index < 0 || index >= qlonglong(strings.size()))
-                Damaged(package.FileName(), QStringLiteral("text number %1").arg(value));
+                Damaged(package.FileName(), QStringLiteral("textul cu numarul %1").arg(value));
             cell = {TCellKind::Text, 0, strings[size_t(index)]};
         } else if (type == QStringLiteral("inlineStr")) {
             cell = {TCellKind::Text, 0, hasInline ? inlineText : value};
@@ -291,21 +292,22 @@ void ReadSheetCells(const TXlsxPackage& package, const QString& part, const std:
             if (!value.isEmpty()) {
                 const auto serial = SerialFromDateText(value, sheet.Date1904());
                 if (!serial)
-                    Damaged(package.FileName(), QStringLiteral("date %1").arg(value));
+                    Damaged(package.FileName(), QStringLiteral("data %1").arg(value));
                 cell = {TCellKind::Date, *serial, {}};
             }
         } else if (!value.isEmpty()) {
             bool ok = false;
             const double number = value.toDouble(&ok);
             if (!ok)
-                Damaged(package.FileName(), QStringLiteral("number %1").arg(value));
+                Damaged(package.FileName(), QStringLiteral("numarul %1").arg(value));
             const bool date = style >= 0 && style < int(dateStyles.size()) && dateStyles[size_t(style)];
             cell = {date ? TCellKind::Date : TCellKind::Number, number, {}};
         }
         if (cell.Kind == TCellKind::Empty)
             continue;
         if (sheet.CellCount() >= package.Limits().MaxCells)
-            throw EWorkbookError(QStringLiteral("The workbook \"%1\" holds too many cells").arg(package.FileName()));
+            throw EWorkbookError(
+                QStringLiteral("Fisierul Excel \"%1\" are prea multe celule.").arg(package.FileName()));
         sheet.SetCell(row, col, std::move(cell));
     }
     CheckXml(reader, package, part);
@@ -391,7 +393,7 @@ std::optional<TSheet> ReadXlsxFirstSheet(const QString& fileName, const TWorkboo
                     if (attribute.name() == QStringLiteral("id"))
                         firstSheetId = attribute.value().toString();
                 if (firstSheetId.isEmpty())
-                    Damaged(fileName, QStringLiteral("a sheet without relationship"));
+                    Damaged(fileName, QStringLiteral("o foaie fara legatura"));
             }
         }
         CheckXml(reader, package, workbookPart);
@@ -421,7 +423,7 @@ std::optional<TSheet> ReadXlsxFirstSheet(const QString& fileName, const TWorkboo
         CheckXml(reader, package, relsPart);
     }
     if (sheetPart.isEmpty())
-        Damaged(fileName, QStringLiteral("the first sheet is missing"));
+        Damaged(fileName, QStringLiteral("lipseste prima foaie"));
 
     TSheet sheet;
     sheet.SetDate1904(date1904);
@@ -434,7 +436,7 @@ std::optional<TSheet> ReadFirstSheet(const QString& fileName, const TWorkbookLim
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EWorkbookError(QStringLiteral("Cannot open the workbook \"%1\": %2").arg(fileName, file.errorString()));
+        throw EWorkbookError(FileErrorMessage(TFileAction::Open, file));
     const QByteArray signature = file.read(4);
     file.close();
     if (signature == QByteArray("PK\x03\x04", 4))

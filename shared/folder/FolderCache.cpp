@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 #include "shared/archive/AsciiText.h"
 #include "shared/archive/EntryNames.h"
 #include "shared/utils/FileUtils.h"
@@ -250,7 +251,7 @@ void TFolderCache::SaveFile(
     const QString target = DiskPath(FFolder, sub, sFileName);
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(MStream) != MStream.size() || !file.commit())
-        throw Exception(QStringLiteral("Cannot create file \"") + target + QStringLiteral("\". ") + file.errorString());
+        throw Exception(FileErrorMessage(TFileAction::Create, file));
 }
 
 void TFolderCache::SaveStrings(const QStringList& AStrings, const QString& sSubPath, const QString& sFileName)

@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/errors/Exception.h"
+#include "platform/files/FileErrorText.h"
 #include "shared/archive/ArhivaPX.h"
 
 #include <QBuffer>
@@ -55,7 +56,7 @@ QByteArray ReadWholeFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"") + fileName + QStringLiteral("\". ") + file.errorString());
+        throw Exception(FileErrorMessage(TFileAction::Open, file));
     return file.readAll();
 }
 
@@ -63,8 +64,7 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw Exception(
-            QStringLiteral("Cannot create file \"") + fileName + QStringLiteral("\". ") + file.errorString());
+        throw Exception(FileErrorMessage(TFileAction::Create, file));
 }
 
 } // namespace

@@ -65,12 +65,12 @@ TOpenedText OpenForText(const QString& fileName, bool append)
     if (append && QFileInfo::exists(fileName)) {
         opened.appended = std::make_unique<QFile>(fileName);
         if (!opened.appended->open(QIODevice::WriteOnly | QIODevice::Append))
-            throw EFOpenError(fileName, opened.appended->errorString());
+            throw EFOpenError(*opened.appended);
         return opened;
     }
     opened.replaced = std::make_unique<QSaveFile>(fileName);
     if (!opened.replaced->open(QIODevice::WriteOnly))
-        throw EFCreateError(fileName, opened.replaced->errorString());
+        throw EFCreateError(*opened.replaced);
     return opened;
 }
 
@@ -182,13 +182,13 @@ void WriteTextFileRetry(const QString& text, const QString& fileName, bool appen
     if (opened.replaced) {
         WriteAnsiText(text, *opened.replaced);
         if (!opened.replaced->commit())
-            throw EFCreateError(fileName, opened.replaced->errorString());
+            throw EFCreateError(*opened.replaced);
         return;
     }
     QFile& file = *opened.appended;
     // A log past its cap starts again empty.
     if (sizeCap > 0 && file.size() > sizeCap && !file.resize(0))
-        throw EFOpenError(fileName, file.errorString());
+        throw EFOpenError(file);
     WriteAnsiText(text, file);
     if (!file.flush())
         throw Exception(QStringLiteral("Stream write error"));
@@ -209,7 +209,7 @@ QString ReadTextFile(const QString& fileName, bool mustExist)
         return QString();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(fileName, file.errorString());
+        throw EFOpenError(file);
     return ReadStreamText(file);
 }
 

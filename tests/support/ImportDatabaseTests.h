@@ -125,6 +125,7 @@ TEST_P(ImportTest, FolderProblemsAndAnEmptyListAreReported)
     ASSERT_EQ(tree.size(), 5);
     EXPECT_EQ(tree[1], "Nu este o cale de export din Planexa!");
     EXPECT_EQ(tree[3], "Nu este gasit!");
+    EXPECT_EQ(tree[4], "Sistemul nu gaseste calea specificata.");
 }
 
 TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)

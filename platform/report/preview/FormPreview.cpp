@@ -287,12 +287,28 @@ void TFormPreview::Print()
     }
 }
 
+QString TFormPreview::ProposedPdfName() const
+{
+    QStringList parts;
+    for (const QString& part : {FReport.subject, FReport.name})
+        if (!part.trimmed().isEmpty())
+            parts << part.trimmed();
+    QString name = parts.isEmpty() ? QStringLiteral("Raport") : parts.join(QStringLiteral(" - "));
+    // An order's name may hold a separator or a character other systems
+    // refuse in file names; the PDF must still land where the dialog shows.
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    for (QChar& c : name)
+        if (c.unicode() < 32 || refused.contains(c))
+            c = u'_';
+    return name + QStringLiteral(".pdf");
+}
+
 void TFormPreview::ExportPdfFromButton()
 {
     TMemIniFile ini(PreviewIniName());
     const QString folder = ini.ReadString(kSetari, QStringLiteral("CalePDF"), QString());
-    const auto chosen = UserPrompt().SaveFileName(
-        QStringLiteral("Export in PDF"), folder, QStringLiteral("File.pdf"), kPdfFilter, QString());
+    const auto chosen =
+        UserPrompt().SaveFileName(QStringLiteral("Export in PDF"), folder, ProposedPdfName(), kPdfFilter, QString());
     if (!chosen)
         return;
     const QString file = PdfFileName(*chosen);
@@ -307,8 +323,10 @@ void TFormPreview::ExportPdfFromButton()
 
 void TFormPreview::ExportPdfFromMenu()
 {
+    // Where the button saved last is the likeliest place for this copy too.
+    const QString folder = TMemIniFile(PreviewIniName()).ReadString(kSetari, QStringLiteral("CalePDF"), QString());
     const auto chosen = UserPrompt().SaveFileName(
-        QStringLiteral("Export in PDF"), QString(), QStringLiteral("File"), kPdfFilter, QStringLiteral("pdf"));
+        QStringLiteral("Export in PDF"), folder, ProposedPdfName(), kPdfFilter, QStringLiteral("pdf"));
     if (chosen)
         ExportPdf(PdfFileName(*chosen));
 }

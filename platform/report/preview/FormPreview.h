@@ -51,9 +51,12 @@ public:
     QStringList ExportPagesForMail(TMailExportKind kind) const;
     void SendByMail();
     void Print();
+    // The name a PDF of the report is proposed under: its subject and its
+    // name, without characters a file name cannot hold.
+    QString ProposedPdfName() const;
     // From the tool button: the save dialog at the remembered folder.
     void ExportPdfFromButton();
-    // From the menu: the save dialog from the name "File".
+    // From the menu: the save dialog without remembering the folder.
     void ExportPdfFromMenu();
 
     QLabel* PageLabel() const { return FPageLabel; }

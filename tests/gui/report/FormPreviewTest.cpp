@@ -3,21 +3,29 @@
 // zoom kept between shows, Esc.
 #include "platform/report/preview/FormPreview.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/widgets/DialogPrompt.h"
 #include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vitralo {
 namespace {
@@ -192,9 +200,67 @@ TEST_F(FormPreviewTest, PdfFromTheButtonKeepsTheFolderAndTheNamingRule)
     EXPECT_FALSE(QFile::exists(folder + "/X.PDF.pdf"));
     ASSERT_EQ(prompt.Calls().size(), 2u);
     EXPECT_EQ(prompt.Calls()[1].folder, folder); // the second dialog opens where the first saved
-    EXPECT_EQ(prompt.Calls()[1].initial.toString(), "File.pdf");
+    EXPECT_EQ(prompt.Calls()[1].initial.toString(), "ConsumExemplu.pdf"); // the report's own name
     Form->ExportPdfFromButton(); // cancelled: nothing more
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+// What the real save dialog shows when it opens: its folder and the name in
+// its name box. The dialog is cancelled, so nothing is written.
+struct TShownSaveDialog {
+    QString folder;
+    QString name;
+};
+
+TShownSaveDialog ShowSaveDialog(const std::function<void()>& open)
+{
+    TShownSaveDialog shown;
+    QTimer looker;
+    QObject::connect(&looker, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        shown.folder = dialog->directory().absolutePath();
+        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            shown.name = edit->text();
+        dialog->reject();
+    });
+    looker.start(10);
+    IUserPrompt* scripted = SetUserPrompt(nullptr);
+    UseDialogPrompts();
+    open();
+    SetUserPrompt(scripted);
+    return shown;
+}
+
+TEST_F(FormPreviewTest, TheRealSaveDialogProposesTheReportsNameWhereTheLastPdfWent)
+{
+    TPreparedReport report = testing::ConsumptionReport(*Rows)->Prepare();
+    report.name = QStringLiteral("ConsumPeComanda");
+    report.subject = QStringLiteral("12/2026 Pop: \"usa\"");
+    Form->SetReport(report);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString start = QDir(documents).exists() ? documents : QDir::homePath();
+
+    // A first PDF: the user's documents, named after the order and the report.
+    TShownSaveDialog shown = ShowSaveDialog([this] { Form->ExportPdfFromButton(); });
+    EXPECT_EQ(shown.folder, QDir(start).absolutePath());
+    EXPECT_EQ(shown.name, "12_2026 Pop_ _usa_ - ConsumPeComanda.pdf");
+
+    // Once one was saved, both commands open where it went.
+    const QString folder = Dir.path() + QStringLiteral("/pdf");
+    QDir().mkpath(folder);
+    TMemIniFile ini(Form->PreviewIniName());
+    ini.WriteString("Setari", "CalePDF", folder);
+    ini.UpdateFile();
+    report.subject.clear(); // a report over several orders
+    Form->SetReport(report);
+    for (const auto& command : {&TFormPreview::ExportPdfFromButton, &TFormPreview::ExportPdfFromMenu}) {
+        shown = ShowSaveDialog([&] { (Form.get()->*command)(); });
+        EXPECT_EQ(shown.folder, folder);
+        EXPECT_EQ(shown.name, "ConsumPeComanda.pdf");
+    }
+    EXPECT_TRUE(QDir(folder).isEmpty()) << "cancelled: nothing written";
 }
 
 TEST_F(FormPreviewTest, PlacementAndZoomAreKeptBetweenShows)

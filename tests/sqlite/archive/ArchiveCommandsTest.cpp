@@ -48,7 +48,8 @@ TEST_F(ArchiveCommands, BackupThenRestoreRestartsOnceOnTheSavedData)
     FPrompt.AnswerFile(Out("copie"));
     Arhiveazabazadedate(*FContext, nullptr);
     ASSERT_TRUE(QFile::exists(Out("copie.VL5")));
-    EXPECT_TRUE(FPrompt.Messages().isEmpty()) << FPrompt.Messages().join('|').toStdString();
+    // The user is told where the archive went, and nothing else.
+    EXPECT_EQ(FPrompt.Messages(), QStringList {"Datele au fost arhivate in:\r\n" + Out("copie.VL5")});
 
     Sql("INSERT INTO ComNeexec (Fisier) VALUES ('After the backup')");
     int released = 0;
@@ -62,6 +63,37 @@ TEST_F(ArchiveCommands, BackupThenRestoreRestartsOnceOnTheSavedData)
     // The restored database is the one saved.
     FContext->Sql().ucVL.Connect();
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM ComNeexec").toInt(), 1);
+}
+
+TEST_F(ArchiveCommands, BackupThatCannotBeWrittenSaysWhyAndWhichFile)
+{
+    ASSERT_TRUE(QDir().mkpath(Out("dosar.VL5")));
+    QFile plain(Out("fisier"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        const char* what;
+        QString chosen;
+        QString reason;
+    } cases[] = {
+        {"missing folder", Out("lipsa/copie"),
+            "Fisierul \"" + Out("lipsa/copie.VL5") + "\" nu poate fi creat: folderul nu exista."},
+        {"a folder in the archive's place", Out("dosar.VL5"),
+            "Fisierul \"" + Out("dosar.VL5") + "\" nu poate fi scris: in locul fisierului este un folder."},
+        {"a file in the folder's place", Out("fisier/copie"),
+            "Fisierul \"" + Out("fisier/copie.VL5") + "\" nu poate fi creat: in locul folderului este un fisier."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FPrompt.AnswerFile(c.chosen);
+        Arhiveazabazadedate(*FContext, nullptr);
+        ASSERT_FALSE(FPrompt.Messages().isEmpty());
+        EXPECT_EQ(FPrompt.Messages().last(), "Arhiva nu poate fi creata\r\n" + c.reason);
+    }
+    EXPECT_EQ(QDir(FOut.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList({"dosar.VL5", "fisier"}))
+        << "no temporary is left behind";
+    EXPECT_TRUE(QDir(Out("dosar.VL5")).isEmpty());
 }
 
 TEST_F(ArchiveCommands, DamagedArchiveChangesNothingAndDoesNotRestart)

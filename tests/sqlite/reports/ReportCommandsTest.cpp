@@ -199,6 +199,31 @@ TEST_F(ReportCommands, ConsumptionReportsOfBothTabs)
     EXPECT_EQ(Shown.size(), before);
 }
 
+TEST_F(ReportCommands, AReportOfOneOrderCarriesItsNameForTheSavedCopy)
+{
+    TTabCurent one = FirstTab();
+    one.Fisiere[1].Ales = false;
+    const struct {
+        const char* what;
+        TTabCurent tab;
+        const char* subject;
+    } cases[] = {
+        {"two ticked", FirstTab(), ""},
+        {"one ticked", one, "1203 Pop"},
+        {"one executed", SecondTab(), "1100 Vechi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListConsumpecomanda(Context, *Module, c.tab);
+        ASSERT_FALSE(Shown.empty());
+        EXPECT_EQ(Shown.back().subject, c.subject);
+        EXPECT_EQ(Shown.back().name, "ConsumPeComanda");
+        Dimensiunitermopane(*Module, c.tab);
+        EXPECT_EQ(Shown.back().name, "DimTermopane");
+        EXPECT_EQ(Shown.back().subject, c.subject);
+    }
+}
+
 TEST_F(ReportCommands, UnitAndGlassLabels)
 {
     Chosen = std::nullopt; // the type choice cancelled: every pane

@@ -257,6 +257,56 @@ TEST_F(ArhivaPXTest, LoadFromFileReportsByKindAndRetriesOpening)
     EXPECT_TRUE(archive.FileName().isEmpty());
 }
 
+TEST_F(ArhivaPXTest, FileErrorsNameTheFileAndTheReasonInRomanian)
+{
+    WriteFile(Path("fisier"), "x");
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("dosar.px17b"));
+    const auto message = [](const QString& path, const char* done, const char* reason) {
+        return "Fisierul \"" + path + "\" nu poate fi " + done + ": " + reason + ".";
+    };
+    const struct {
+        QString path;
+        const char* reason;
+    } opening[] = {
+        {Path("lipsa.px17b"), "fisierul nu exista"},
+        {Path("lipsa/a.px17b"), "folderul nu exista"},
+        {Path("dosar.px17b"), "in locul fisierului este un folder"},
+        {Path("fisier/a.px17b"), "in locul folderului este un fisier"},
+    };
+    for (const auto& c : opening) {
+        QString text;
+        TArhivaPX archive(7);
+        EXPECT_EQ(archive.LoadFromFile(c.path, text), TTipEroareDeschidereArhivaPX::tefcFileInaccessible);
+        EXPECT_EQ(text, message(c.path, "deschis", c.reason));
+    }
+    const struct {
+        QString path;
+        const char* reason;
+    } creating[] = {
+        {Path("lipsa/nou.px17b"), "folderul nu exista"},
+        {Path("dosar.px17b"), "in locul fisierului este un folder"},
+        {Path("fisier/nou.px17b"), "in locul folderului este un fisier"},
+    };
+    for (const auto& c : creating) {
+        TArhivaPX archive(7);
+        try {
+            archive.CreateNewArchive(c.path);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), message(c.path, "creat", c.reason));
+        }
+    }
+    // A member extracted below a file that stands where its folder should be.
+    TArhivaPX archive(7);
+    archive.AddEmptyFile(QStringLiteral("Date\\"), QStringLiteral("a.cds"));
+    try {
+        archive.ExtractFile(0, Path("fisier"), false);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), message(Path("fisier/Date/a.cds"), "creat", "in locul folderului este un fisier"));
+    }
+}
+
 TEST_F(ArhivaPXTest, ReplacingAndDeletingKeepTheMemoryDataCompact)
 {
     TArhivaPX archive(7);

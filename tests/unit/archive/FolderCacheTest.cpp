@@ -36,6 +36,31 @@ protected:
     QTemporaryDir Dir;
 };
 
+TEST_F(FolderCacheTest, FilesThatCannotBeWrittenAreNamedWithTheReasonInRomanian)
+{
+    WriteFile(Path("fisier"), "x");
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("Date/tabel.cds"));
+    TFolderCache cache(Folder(), "set", Folder(), nullptr);
+    const struct {
+        const char* sub;
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"Lipsa\\", "a.cds", "folderul nu exista"},
+        {"Date\\", "tabel.cds", "in locul fisierului este un folder"},
+        {"fisier\\", "a.cds", "in locul folderului este un fisier"},
+    };
+    for (const auto& c : cases) {
+        const QString target = Folder() + QString::fromLatin1(c.sub).replace('\\', '/') + c.name;
+        try {
+            cache.SaveFile("date", c.sub, c.name, false);
+            ADD_FAILURE() << c.name;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Fisierul \"" + target + "\" nu poate fi creat: " + c.reason + ".");
+        }
+    }
+}
+
 TEST_F(FolderCacheTest, SmallFilesAreCachedUntilTheirTimeChangesLargeOnesAreReadEveryTime)
 {
     const QDateTime stamp(QDate(2025, 1, 2), QTime(3, 4, 5));

@@ -4,6 +4,7 @@
 #include "platform/numerics/NumericErrors.h"
 #include "unit/archive/ArchiveTestFiles.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -332,6 +333,58 @@ TEST_F(PXZipFileTest, ModeAndPathErrorsCarryTheirTexts)
     TPXZipFile reader;
     reader.Open(badChars, TZipMode::zmRead);
     EXPECT_EQ(message([&] { reader.PXExtract(Path("o")); }), "Invalid characters in path");
+}
+
+TEST_F(PXZipFileTest, FileErrorsNameTheFileAndTheReasonInRomanian)
+{
+    WriteFile(Path("fisier"), "x");
+    WriteFile(Path("text.zip"), "not an archive");
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("dosar.zip"));
+    const QString packed = MakeZip("date.zip", {{"Date/a.txt", "a"}});
+    const auto failure = [](auto&& call) -> QString {
+        try {
+            call();
+        } catch (const EZipException& e) {
+            return e.Message();
+        }
+        return QStringLiteral("no error");
+    };
+    const auto message = [](const QString& path, const char* done, const char* reason) {
+        return "Fisierul \"" + path + "\" nu poate fi " + done + ": " + reason + ".";
+    };
+    const struct {
+        QString name;
+        TZipMode mode;
+        const char* done;
+        const char* reason;
+    } opening[] = {
+        {Path("lipsa.zip"), TZipMode::zmRead, "deschis", "fisierul nu exista"},
+        {Path("dosar.zip"), TZipMode::zmRead, "deschis", "in locul fisierului este un folder"},
+        {Path("text.zip"), TZipMode::zmRead, "deschis", "nu este o arhiva zip"},
+        {Path("lipsa/nou.zip"), TZipMode::zmWrite, "creat", "folderul nu exista"},
+        {Path("fisier/nou.zip"), TZipMode::zmWrite, "creat", "in locul folderului este un fisier"},
+    };
+    for (const auto& c : opening) {
+        TZipFile zip;
+        EXPECT_EQ(failure([&] { zip.Open(c.name, c.mode); }), message(c.name, c.done, c.reason));
+    }
+
+    // Finished onto a folder of its name; a source that is not there.
+    TZipFile onFolder;
+    onFolder.Open(Path("dosar.zip"), TZipMode::zmWrite);
+    onFolder.AddBytes("a", "a.txt", 0x52645000u);
+    EXPECT_EQ(failure([&] { onFolder.Add(Path("lipsa.txt"), "b.txt"); }),
+        message(Path("lipsa.txt"), "deschis", "fisierul nu exista"));
+    EXPECT_EQ(
+        failure([&] { onFolder.Close(); }), message(Path("dosar.zip"), "scris", "in locul fisierului este un folder"));
+
+    // Extracted below a file that stands where a folder should be.
+    TZipFile reader;
+    reader.Open(packed, TZipMode::zmRead);
+    EXPECT_EQ(failure([&] { reader.Extract(0, Path("fisier")); }),
+        "Folderul \"" + Path("fisier/Date") + "\" nu poate fi creat: in locul folderului este un fisier.");
+    EXPECT_EQ(FilesBelow(Dir.path()), (QStringList {"date.zip", "dosar.zip/", "fisier", "text.zip"}))
+        << "no temporary is left";
 }
 
 TEST_F(PXZipFileTest, NamesLeavingTheTargetFolderAreRefusedBeforeAnythingIsWritten)

@@ -124,7 +124,8 @@ TEST(KVClientDataSet, LoadRetriesAndNamesTheFileWhenItStaysUnreadable)
         other.LoadFromFileMsgPlus(absent);
         ADD_FAILURE();
     } catch (const Exception& error) {
-        EXPECT_TRUE(error.Message().startsWith("Cannot open file")) << error.what();
+        EXPECT_TRUE(error.Message().startsWith("Fisierul \"" + absent + "\" nu poate fi deschis: fisierul nu exista."))
+            << error.what();
         EXPECT_TRUE(error.Message().endsWith("\r\n\r\n" + absent)) << error.what();
         EXPECT_EQ(dynamic_cast<const EDatabaseError*>(&error), nullptr); // a plain exception
     }

@@ -169,7 +169,8 @@ TEST(ClientDataSetFile, DamagedDataGivesAClearError)
         dataSet.LoadFromFile(dir.filePath("missing.cds"));
         ADD_FAILURE();
     } catch (const EDatabaseError& error) {
-        EXPECT_TRUE(error.Message().startsWith("Cannot open file \"")) << error.what();
+        EXPECT_EQ(error.Message(),
+            "Fisierul \"" + dir.filePath("missing.cds") + "\" nu poate fi deschis: fisierul nu exista.");
     }
 }
 

@@ -74,27 +74,37 @@ TEST(Filter, ExpressionsSelectTheExpectedRecords)
 
 TEST(Filter, ErrorsNameTheProblemAndKeepThePreviousFilter)
 {
-    const char* bad[] = {
-        "Nr = ", // ends early
-        "Missing = 1", // unknown field
-        "Nume = 'open", // text not closed
-        "Nr = 'abc'", // not an integer
-        "Data = '31.02.x'", // not a date
-        "Nr = 1 Cod", // trailing words
-        "Nume LIKE", // no pattern
-        "Nr IS 5", // IS without NULL
-        "Nr IN (1, 2", // list not closed
-        "Nr = 1 # 2", // stray character
+    // The user types these in the grid's filter line and reads the message.
+    const struct {
+        const char* text;
+        const char* problem; // null: the value's own conversion message
+    } bad[] = {
+        {"Nr = ", "expresia se termina prea devreme"},
+        {"Missing = 1", "campul 'Missing' nu exista"},
+        {"Nume = 'open", "textul nu este inchis cu apostrof"},
+        {"Nr = 'abc'", nullptr},
+        {"Data = '31.02.x'", nullptr},
+        {"Nr = 1 Cod", "'Cod' nu era asteptat"},
+        {"Nume LIKE", "expresia se termina prea devreme"},
+        {"Nr IS 5", "dupa IS trebuie sa urmeze NULL"},
+        {"Nr IN (1, 2", "lipseste ')'"},
+        {"Nr = 1 # 2", "caracterul '#' nu era asteptat"},
     };
     auto table = MakeTable(rows);
     table->SetFilter("Nr > 3");
     table->SetFiltered(true);
-    for (const char* text : bad) {
+    for (const auto& [text, problem] : bad) {
         try {
             table->SetFilter(text);
             ADD_FAILURE() << "accepted: " << text;
         } catch (const EDatabaseError& error) {
-            EXPECT_TRUE(error.Message().startsWith("Invalid filter expression at position")) << error.what();
+            EXPECT_TRUE(error.Message().startsWith("Expresia de filtrare nu este corecta la pozitia ")) << error.what();
+            EXPECT_TRUE(error.Message().endsWith(QStringLiteral(" (in \"%1\").").arg(QString::fromUtf8(text))))
+                << error.what();
+            if (problem) {
+                EXPECT_TRUE(error.Message().contains(QStringLiteral(": %1 (in").arg(QString::fromUtf8(problem))))
+                    << error.what();
+            }
         }
         EXPECT_EQ(table->Filter(), "Nr > 3");
         EXPECT_EQ(table->RecordCount(), 2);
@@ -174,7 +184,7 @@ TEST(Filter, NestingIsBoundedAndLongRunsAreNot)
             EXPECT_EQ(Column(*table, "Cod").join(QString()), QString::fromUtf8(c.codes));
         } catch (const EDatabaseError& error) {
             EXPECT_EQ(c.codes, nullptr) << error.what();
-            EXPECT_TRUE(error.Message().startsWith("Invalid filter expression at position")) << error.what();
+            EXPECT_TRUE(error.Message().startsWith("Expresia de filtrare nu este corecta la pozitia ")) << error.what();
             EXPECT_EQ(table->Filter(), "Nr = 5");
         }
     }
@@ -182,7 +192,7 @@ TEST(Filter, NestingIsBoundedAndLongRunsAreNot)
         table->SetFilter(nested("(", 16000, "Nr = 2", ")"));
         ADD_FAILURE() << "accepted";
     } catch (const EDatabaseError& error) {
-        EXPECT_TRUE(error.Message().contains(QString("nested deeper than %1 levels").arg(MaxFilterDepth)))
+        EXPECT_TRUE(error.Message().contains(QString("depaseste %1 niveluri de imbricare").arg(MaxFilterDepth)))
             << error.what();
     }
 }

@@ -9,6 +9,7 @@
 #include "shared/exchange/WorkbookReader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -38,6 +39,35 @@ protected:
     ScriptedUserPrompt Prompt;
     ScriptedChoosers Choosers;
 };
+
+TEST_F(ExportTest, AWorkbookThatCannotBeWrittenIsNamedWithTheReasonInRomanian)
+{
+    auto table = MakeArticles();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("dosar.xlsx"));
+    QFile plain(Path("fisier"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        QString chosen;
+        const char* reason;
+    } cases[] = {
+        {Path("lipsa/b.xlsx"), "folderul nu exista"},
+        {Path("dosar.xlsx"), "in locul fisierului este un folder"},
+        {Path("fisier/b.xlsx"), "in locul folderului este un fisier"},
+    };
+    for (const auto& c : cases) {
+        Prompt.AnswerFile(c.chosen);
+        Choosers.Export({.ticked = QStringList {"Nr"}});
+        try {
+            ExportDataSetToExcel(*table);
+            ADD_FAILURE() << c.chosen.toStdString();
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), "Fisierul \"" + c.chosen + "\" nu poate fi creat: " + c.reason + ".");
+        }
+    }
+    EXPECT_TRUE(QDir(Path("dosar.xlsx")).isEmpty());
+    EXPECT_TRUE(QDir(Dir.path()).entryList({".*.xlsx.*"}, QDir::Files | QDir::Hidden).isEmpty()) << "no temporary left";
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "shared/exchange/WorkbookError.h"
 #include "shared/exchange/WorkbookReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -88,6 +89,46 @@ TEST(WorkbookReader, RefusesZipBombsHugeCountsAndDamage)
         EXPECT_THROW(ReadFirstSheet(path, small), EWorkbookError);
     }
     EXPECT_NO_THROW(ReadFirstSheet(bomb)) << "within the normal limits the same file reads";
+}
+
+TEST(WorkbookReader, RefusalsNameTheFileAndSayWhyInRomanian)
+{
+    QTemporaryDir dir;
+    TWorkbookLimits small;
+    small.MaxCells = 1;
+    const QString many = Package(dir, SheetXml(R"(<row r="1"><c><v>1</v></c><c><v>2</v></c></row>)"), "many.xlsx");
+    const QString farRow = Package(dir, SheetXml(R"(<row r="1048577"><c><v>1</v></c></row>)"), "far.xlsx");
+    QFile junk(dir.filePath("junk.xls"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a workbook at all");
+    junk.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("dosar.xlsx"));
+    const struct {
+        QString path;
+        QString message; // the whole message, or its start when it ends in "..."
+    } cases[] = {
+        {dir.filePath("lipsa.xlsx"),
+            "Fisierul \"" + dir.filePath("lipsa.xlsx") + "\" nu poate fi deschis: fisierul nu exista."},
+        {dir.filePath("lipsa/a.xls"),
+            "Fisierul \"" + dir.filePath("lipsa/a.xls") + "\" nu poate fi deschis: folderul nu exista."},
+        {dir.filePath("dosar.xlsx"),
+            "Fisierul \"" + dir.filePath("dosar.xlsx") + "\" nu poate fi deschis: in locul fisierului este un folder."},
+        {junk.fileName(), "Fisierul \"" + junk.fileName() + "\" nu poate fi deschis: nu este un fisier Excel (cod ..."},
+        {many, "Fisierul Excel \"" + many + "\" are prea multe celule."},
+        {farRow, "Fisierul Excel \"" + farRow + "\" este deteriorat: numar de rand 1048577."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            ReadFirstSheet(c.path, small);
+            ADD_FAILURE() << "read";
+        } catch (const EWorkbookError& error) {
+            if (c.message.endsWith("..."))
+                EXPECT_TRUE(error.Message().startsWith(c.message.chopped(3))) << error.what();
+            else
+                EXPECT_EQ(error.Message(), c.message);
+        }
+    }
 }
 
 TEST(WorkbookReader, DateFormatsAreRecognised)

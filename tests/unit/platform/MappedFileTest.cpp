@@ -64,12 +64,25 @@ TEST(MappedFile, AnythingButARegularFileIsRefusedWithoutBlocking)
     }
 }
 
-TEST(MappedFile, AMissingFileGivesThePlatformsOpenError)
+TEST(MappedFile, AMissingFileIsNamedWithTheReasonInRomanian)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("lipsa.cds");
-    for (const bool mapped : {true, false})
-        EXPECT_TRUE(Refusal(path, mapped).startsWith("Cannot open file \"" + path + "\". ")) << mapped;
+    Written(dir, "comanda.vlr", "x");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"lipsa.cds", "fisierul nu exista"},
+        {"lipsa/lipsa.cds", "folderul nu exista"},
+        {"comanda.vlr/lipsa.cds", "in locul folderului este un fisier"},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        for (const bool mapped : {true, false})
+            EXPECT_EQ(Refusal(path, mapped),
+                "Fisierul \"" + path + "\" nu poate fi deschis: " + QString::fromLatin1(c.reason) + ".")
+                << c.name << mapped;
+    }
 }
 
 TEST(MappedFile, IsRegularFileFollowsLinksAndRefusesTheRest)
