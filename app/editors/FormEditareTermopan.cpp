@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 
 namespace vitralo {
@@ -79,6 +80,8 @@ TFormEditareTermopan::TFormEditareTermopan(TDateGeamSQL& data, IUserPrompt& prom
     form->addRow(QStringLiteral("Grosime totala (mm)"), FGrosime);
     panel->setMaximumWidth(300);
     Body()->addWidget(panel);
+    // From the grid the keyboard goes to the layers, and only then to "Inchide".
+    QWidget::setTabOrder(FGrosime, CloseButton());
 
     IncarcaUmpluturi(data);
     for (size_t i = 0; i < FStraturi.size(); ++i) {

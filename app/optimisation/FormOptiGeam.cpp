@@ -150,6 +150,8 @@ void TFormOptiGeam::ConstruiesteControalele()
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrows choose the glass; Tab goes on to its settings and the buttons.
+    StringGrid1->setTabKeyNavigation(false);
     StringGrid1->verticalHeader()->hide();
     QStringList titluri;
     for (const TColoana& c : ColoaneGrila)

@@ -20,6 +20,8 @@ TPaginaPlanexa::TPaginaPlanexa(IUserPrompt& prompt, QWidget* parent) : QWidget(p
     setObjectName(QStringLiteral("tsPlanexa"));
     memoCaleImport = Numit(new QPlainTextEdit(this), "memoCaleImport");
     memoCaleImport->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A tab is never part of a folder's name: Tab moves on to the buttons.
+    memoCaleImport->setTabChangesFocus(true);
     btnCautaPlanexa = Numit(new QPushButton(QStringLiteral("Cauta automat Planexa"), this), "btnCautaPlanexa");
     Button2 = Numit(new QPushButton(QStringLiteral("Adauga cale"), this), "Button2");
     cbxPreluareDoarGeamExistentInStoc = Bifa("cbxPreluareDoarGeamExistentInStoc",

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -181,6 +182,28 @@ TEST_P(EditorWindows, UnitTypeThicknessAndRowCopy)
     form.CalculeazaGrosimea();
     EXPECT_EQ(form.GrosimeTip()->text(), QStringLiteral("40"));
     q.Cancel();
+}
+
+// A type named in the grid gets its layers by keys alone: Ctrl+Tab leaves
+// the grid for the first layer, and the layers come before "Inchide".
+TEST_P(EditorWindows, UnitTypeLayersFollowTheGridByKeys)
+{
+    TFormEditareTermopan form(Data(), FPrompt);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TDBGrid* grid = form.Grid()->DBGrid();
+    QTest::mouseClick(form.InsertButton(), Qt::LeftButton);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.Straturi()[0]);
+    for (size_t i = 1; i < form.Straturi().size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form.Straturi()[i]) << i;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form.CloseButton()) << "past the thickness, then Inchide";
+    form.Query().Cancel();
 }
 
 TEST_P(EditorWindows, UsersStoreDigestsAndTheFirstUserMayEditUsers)

@@ -117,6 +117,8 @@ private:
     // Puts the grid's current cell on the dataset's current record, in `column` (-1: the current column).
     void FollowDataSet(int column = -1);
     void ShowPostError();
+    // The window's next (or previous) control that is neither the grid nor part of its filter grid.
+    QWidget* ControlOutsideGrid(bool next) const;
     bool OnLastColumn() const;
     bool Editable() const;
     // Marks the rows of the selected bookmarks in the view.

@@ -4,12 +4,14 @@
 #include "platform/dataset/MemDataSet.h"
 #include "platform/ini/MemIniFile.h"
 #include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/controls/layout/LayoutPersistence.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -154,6 +156,68 @@ TEST_F(GridTyping, ANewRowIsTypedFromItsFirstTypedColumn)
         Stock.Post();
         EXPECT_EQ(Stock.RecordCount(), rows + 1);
         Grid->setCurrentIndex(Grid->model()->index(0, 0));
+    }
+}
+
+// Tab walks the cells; Ctrl+Tab takes a keyboard user out of the grid (and
+// past a filter grid's own editors) to the window's next control, and
+// Ctrl+Shift+Tab back, the row being typed kept waiting.
+TEST(GridLeaving, CtrlTabGoesToTheControlsAroundTheGrid)
+{
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filter grid" : "bare grid");
+        TMemDataSet stock {"cdsStoc"};
+        stock.FieldDefs().Add("Cod", ftWideString, 30);
+        stock.FieldDefs().Add("X", ftInteger);
+        stock.FieldDefs().Add("Y", ftInteger);
+        stock.CreateDataSet();
+        stock.Append();
+        stock.FieldByName("Cod").SetValue("G4");
+        stock.Post();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QPushButton("+", &window);
+        layout->addWidget(before);
+        TDBGrid* grid = nullptr;
+        if (filtered) {
+            auto* filter = new TDBGridFilter(&window);
+            layout->addWidget(filter);
+            filter->SetCDS(&stock);
+            filter->EnableEditing();
+            filter->Open();
+            grid = filter->DBGrid();
+        } else {
+            grid = new TDBGrid(&window);
+            layout->addWidget(grid);
+            grid->SetReadOnly(false);
+            grid->SetDataSet(&stock);
+        }
+        auto* after = new QPushButton("OK", &window);
+        layout->addWidget(after);
+        grid->FirstTypedField = "Cod";
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(0, grid->ColumnByFieldName("Cod")));
+
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_TRUE(grid->hasFocus()) << "Tab alone stays in the grid";
+        EXPECT_EQ(grid->ColumnFieldName(grid->currentIndex().column()), "X");
+
+        QTest::keyClick(grid, Qt::Key_Insert);
+        ASSERT_EQ(stock.State(), dsInsert);
+        for (const char key : {'G', '6'})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::focusWidget(), after);
+        EXPECT_EQ(stock.State(), dsInsert) << "the row being typed waits";
+        EXPECT_EQ(stock.FieldByName("Cod").AsString(), "G6");
+
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), before);
     }
 }
 

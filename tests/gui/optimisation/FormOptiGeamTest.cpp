@@ -128,6 +128,20 @@ TEST_F(FormOptiGeamTest, OpensOnTheOrderWithItsGridAndSettings)
     EXPECT_EQ(Form->trEfort->toolTip(), HintEfort(3));
 }
 
+// The glass list is walked with the arrows; Tab goes on to the chosen glass's
+// settings, so the optimisation buttons are reached by keys alone.
+TEST_F(FormOptiGeamTest, TabLeavesTheGlassList)
+{
+    Deschide(Comanda());
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    Form->StringGrid1->setFocus();
+    Form->StringGrid1->setCurrentCell(0, 0);
+    QTest::keyClick(Form->StringGrid1, Qt::Key_Tab);
+    EXPECT_FALSE(Form->StringGrid1->hasFocus());
+    EXPECT_EQ(Form->StringGrid1->currentRow(), 0);
+}
+
 TEST_F(FormOptiGeamTest, WhileBusyClosingStopsInsteadAndCommandsAreInert)
 {
     Deschide(Comanda());

@@ -257,6 +257,20 @@ TEST_F(FormSetariVLTest, AddPathTakesTheMarkerFileInAnyLetterCase)
     EXPECT_EQ(Prompt.Calls()[0].filter, "ExportVitralo.sgn|ExportVitralo.sgn");
 }
 
+// The folder list is typed into by keys only too: Tab leaves it for the
+// buttons under it instead of writing a tab into a folder's name.
+TEST_F(FormSetariVLTest, TabLeavesTheImportFolderList)
+{
+    Deschide();
+    QPlainTextEdit* memo = Form->PaginaPlanexa()->memoCaleImport;
+    Form->activateWindow();
+    memo->setFocus();
+    QTest::keyClicks(memo, "/srv/px/");
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(memo->toPlainText(), "/srv/px/");
+    EXPECT_EQ(QApplication::focusWidget(), Form->PaginaPlanexa()->btnCautaPlanexa);
+}
+
 TEST_F(FormSetariVLTest, ScreenshotsOfEveryPage)
 {
     TMemIniFile ini(DataRoot5() + "Local.INI");
