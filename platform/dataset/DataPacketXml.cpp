@@ -65,6 +65,8 @@ private:
         // Each open element holds memory of the parser's: their depth is bounded.
         if (token == QXmlStreamReader::StartElement && ++FDepth > maxXmlElementDepth)
             Damaged(FXml, QStringLiteral("elements nested more than %1 deep").arg(maxXmlElementDepth));
+        if (token == QXmlStreamReader::StartElement && FXml.attributes().size() > maxXmlAttributes)
+            throw EDatabaseError(XmlTooManyAttributes(FXml.lineNumber()));
         if (token == QXmlStreamReader::EndElement)
             --FDepth;
         return token;

@@ -15,7 +15,8 @@ namespace vitralo {
 // Gives nothing for anything else (another encoding, comments, a document
 // type, text, namespaces, damage of any kind), which the general reader then
 // reads or refuses. A packet it gives is the one the general reader gives.
-// Raises EDatabaseError only when the load would exceed its memory budget.
+// Raises EDatabaseError only when the load would exceed its memory budget, or
+// for an element of more attributes than a packet has fields.
 std::optional<TDataPacket> ReadPlainXmlDataPacket(const QByteArray& data);
 
 // Reads any XML document through the platform's stream reader; raises

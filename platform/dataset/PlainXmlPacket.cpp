@@ -3,11 +3,13 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/XmlPacketValues.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vitralo {
 
@@ -357,17 +359,32 @@ private:
             }
             if (!blank)
                 NotPlain();
+            // Refused here: the general reader would take the square of their
+            // count to find a repeated name, and memory for each.
+            if (qsizetype(FAttributes.size()) >= maxXmlAttributes)
+                throw EDatabaseError(XmlTooManyAttributes(1 + std::count(FBegin, FAt, '\n')));
             TAttribute& attribute = FAttributes.emplace_back();
             attribute.Name = Name();
             if (attribute.Name == "xmlns")
                 NotPlain();
             const std::string_view name = attribute.Name;
-            const quint64 bit = quint64(1) << ((name.size() * 7 + size_t(name.front()) + size_t(name.back())) & 63);
-            if ((hashes & bit) != 0)
-                for (size_t i = 0; i + 1 < FAttributes.size(); ++i)
-                    if (FAttributes[i].Name == attribute.Name)
-                        NotPlain();
-            hashes |= bit;
+            if (FAttributes.size() <= manyAttributes) {
+                const quint64 bit = quint64(1) << ((name.size() * 7 + size_t(name.front()) + size_t(name.back())) & 63);
+                if ((hashes & bit) != 0)
+                    for (size_t i = 0; i + 1 < FAttributes.size(); ++i)
+                        if (FAttributes[i].Name == name)
+                            NotPlain();
+                hashes |= bit;
+            } else {
+                // Comparing with every name before would take the square of their count.
+                if (FAttributes.size() == manyAttributes + 1) {
+                    FNames.clear();
+                    for (size_t i = 0; i < manyAttributes; ++i)
+                        FNames.insert(FAttributes[i].Name);
+                }
+                if (!FNames.insert(name).second)
+                    NotPlain();
+            }
             if (name == "RowState")
                 FRowState = int(FAttributes.size()) - 1;
             SkipBlanks();
@@ -421,6 +438,8 @@ private:
     bool FEmptyOpen = false; // the current element was "<.../>": its end comes next
     std::vector<TAttribute> FAttributes; // of the current element
     int FRowState = -1; // the place of its RowState attribute
+    static constexpr size_t manyAttributes = 64;
+    std::unordered_set<std::string_view> FNames; // of an element of more attributes than that
 };
 
 class TPlainXmlPacketReader {

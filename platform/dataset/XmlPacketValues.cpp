@@ -314,6 +314,13 @@ QVariant GeneralValue(const TXmlColumn& column, const QString& text)
 
 bool IsXmlTrue(const QStringView text) { return text.compare(u"true", Qt::CaseInsensitive) == 0; }
 
+QString XmlTooManyAttributes(qint64 line)
+{
+    return QStringLiteral("Client-dataset data is damaged: an element of more than %1 attributes (at line %2)")
+        .arg(maxXmlAttributes)
+        .arg(line);
+}
+
 bool SetXmlColumnType(TXmlColumn& column, const QString& type, const QString& subType, const QString& widthText)
 {
     bool ok = true;

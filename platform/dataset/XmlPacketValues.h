@@ -19,6 +19,8 @@ namespace vitralo {
 // make the data damaged: nothing a program writes comes near them.
 constexpr int maxXmlNesting = 16;
 constexpr int maxXmlElementDepth = 256;
+// A row holds an attribute per field, and a packet at most 65535 fields.
+constexpr qsizetype maxXmlAttributes = 65536;
 // The general reader decodes its data a piece of this size at a time.
 constexpr qsizetype xmlDecodedPiece = 65536;
 
@@ -30,6 +32,9 @@ struct TXmlColumn {
 };
 
 bool IsXmlTrue(QStringView text);
+
+// "Client-dataset data is damaged: an element of more than ... attributes (at line N)"
+QString XmlTooManyAttributes(qint64 line);
 
 // Fills the type and size of a column from its FIELD attributes; false when
 // the type is none we read or the width is no number.

@@ -33,6 +33,15 @@ QByteArray Packet(const QByteArray& rows, const QByteArray& prolog = "<?xml vers
         "</FIELDS><PARAMS/></METADATA><ROWDATA>" + rows + "</ROWDATA></DATAPACKET>";
 }
 
+// ` a0="" a1="" ...`
+QByteArray ManyAttributes(int count)
+{
+    QByteArray attributes;
+    for (int a = 0; a < count; ++a)
+        attributes += " a" + QByteArray::number(a) + "=\"\"";
+    return attributes;
+}
+
 // A packet, or the text of its refusal.
 struct TOutcome {
     std::optional<TDataPacket> Packet;
@@ -201,6 +210,8 @@ TEST(XmlDataPacket, DamageIsToldWithItsLine)
             "Client-dataset data is damaged: 'x' is no value of field 'ID' (at line 2)"},
         {"elements nested too deep", Packet(QByteArray("<X>").repeated(300)),
             "Client-dataset data is damaged: elements nested more than 256 deep (at line 1)"},
+        {"a row of more attributes than fields can be", Packet("\n<ROW" + ManyAttributes(70000) + "/>"),
+            "Client-dataset data is damaged: an element of more than 65536 attributes (at line 2)"},
         {"an undeclared entity", Packet("\n\n<ROW Nume=\"&nbsp;\"/>"),
             "Client-dataset data is damaged: Entity 'nbsp' not declared. (at line 3)"},
     };
