@@ -561,7 +561,8 @@ private:
                 }
                 next = f + 1;
                 given[f] = true;
-                values[static_cast<size_t>(kept[f])] = Value(columns[f], attribute);
+                QVariant value = Value(columns[f], attribute);
+                values[static_cast<size_t>(kept[f])].swap(value); // an assignment would destroy two Nulls
             }
             if (status & packet::StatusModified)
                 for (size_t f = 0; f < columns.size(); ++f)
@@ -589,20 +590,20 @@ private:
 
     QVariant Value(const TXmlColumn& column, const TAttribute& attribute)
     {
-        if (attribute.Plain && attribute.Ascii)
-            return Checked(XmlFieldValue(column, attribute.Raw, FBudget));
+        QVariant value = attribute.Plain && attribute.Ascii ? XmlFieldValue(column, attribute.Raw, FBudget)
+                                                            : DecodedValue(column, attribute);
+        if (!value.isValid())
+            NotPlain(); // the general reader tells the line
+        return value;
+    }
+    QVariant DecodedValue(const TXmlColumn& column, const TAttribute& attribute)
+    {
         QString text = AttributeText(attribute);
         if (IsTextFieldType(column.Type)) {
             FBudget.Take(TLoadBudget::TextCost(text.size()));
             return VariantOf(std::move(text));
         }
-        return Checked(XmlFieldValue(column, QStringView(text), FBudget));
-    }
-    static QVariant Checked(QVariant value)
-    {
-        if (!value.isValid())
-            NotPlain(); // the general reader tells the line
-        return value;
+        return XmlFieldValue(column, QStringView(text), FBudget);
     }
 
     TPlainXmlScanner FScan;
