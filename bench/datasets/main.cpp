@@ -5,8 +5,8 @@
 //   bench_datasets [--rows N] [--instructions]
 //
 // --instructions also runs the program under callgrind on a 20,000-row table
-// and prints the instructions per value of appending, saving and loading: a
-// figure that stays the same on a busy machine, where times do not.
+// and prints the instructions per value of appending, saving and loading (both
+// forms): a figure that stays the same on a busy machine, where times do not.
 #include "platform/clock/LocalTimeZone.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
@@ -120,6 +120,9 @@ TRows MakeRows(int rowCount)
 
 [[gnu::noinline]] void LoadTable(TMemDataSet& table, const QString& path) { table.LoadFromFile(path); }
 
+// Not folded into LoadTable, whose twin it is: callgrind counts it by name.
+[[gnu::noipa]] void LoadXmlTable(TMemDataSet& table, const QString& path) { table.LoadFromFile(path); }
+
 // The XML form of the table, as the original platform's programs write it.
 void WriteXml(TMemDataSet& table, const QString& path)
 {
@@ -174,7 +177,7 @@ void WriteXml(TMemDataSet& table, const QString& path)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Runs this program under callgrind, collecting only inside the three steps,
+// Runs this program under callgrind, collecting only inside the counted steps,
 // and prints their instructions per value.
 void ReportInstructions(const QString& program, const QString& folder)
 {
@@ -183,17 +186,19 @@ void ReportInstructions(const QString& program, const QString& folder)
         std::printf("{\"step\":\"instructions\",\"error\":\"valgrind not found\"}\n");
         return;
     }
-    const char* const steps[] = {"append", "save", "load"};
-    const char* const functions[] = {"*AppendRows*", "*SaveTable*", "*LoadTable*"};
+    const char* const steps[] = {"append", "save", "load", "load xml"};
+    const char* const functions[] = {"*AppendRows*", "*SaveTable*", "*LoadTable*", "*LoadXmlTable*"};
     const qint64 values = qint64(instructionRows) * fieldCount;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const QString out = QDir(folder).filePath(QStringLiteral("callgrind.%1").arg(steps[i]));
+        QStringList arguments {QStringLiteral("--tool=callgrind"), QStringLiteral("-q"),
+            QStringLiteral("--callgrind-out-file=") + out, QStringLiteral("--toggle-collect=") + functions[i], program,
+            QStringLiteral("--rows"), QString::number(instructionRows), QStringLiteral("--quiet-steps")};
+        if (i == 3)
+            arguments << QStringLiteral("--xml");
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        run.start(valgrind,
-            {QStringLiteral("--tool=callgrind"), QStringLiteral("-q"), QStringLiteral("--callgrind-out-file=") + out,
-                QStringLiteral("--toggle-collect=") + functions[i], program, QStringLiteral("--rows"),
-                QString::number(instructionRows), QStringLiteral("--quiet-steps")});
+        run.start(valgrind, arguments);
         run.waitForFinished(-1);
         QFile profile(out);
         qint64 instructions = -1;
@@ -221,7 +226,8 @@ int main(int argc, char* argv[])
     int rowCount = 100000;
     if (const qsizetype at = arguments.indexOf(QStringLiteral("--rows")); at >= 0 && at + 1 < arguments.size())
         rowCount = arguments[at + 1].toInt();
-    // Under callgrind only the three counted steps run, without a report.
+    // Under callgrind only the counted steps run, without a report; the XML
+    // form is written and loaded only when its load is the one counted.
     const bool quiet = arguments.contains(QStringLiteral("--quiet-steps"));
 
     QTemporaryDir dir;
@@ -245,14 +251,17 @@ int main(int argc, char* argv[])
     TMemDataSet loaded;
     timer.Restart();
     LoadTable(loaded, path);
-    if (quiet)
+    if (!quiet)
+        Report("load", timer, QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
+    else if (!arguments.contains(QStringLiteral("--xml")))
         return 0;
-    Report("load", timer, QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
 
     WriteXml(table, xmlPath);
     TMemDataSet fromXml;
     timer.Restart();
-    fromXml.LoadFromFile(xmlPath);
+    LoadXmlTable(fromXml, xmlPath);
+    if (quiet)
+        return 0;
     Report("load xml", timer,
         QStringLiteral(",\"rows\":%1,\"bytes\":%2").arg(fromXml.RecordCount()).arg(QFileInfo(xmlPath).size()));
 

@@ -36,6 +36,14 @@ def empty_rows_xml(fields, rows):
     return head + b"<ROW/>" * rows + b"</ROWDATA></DATAPACKET>"
 
 
+def rows_xml(rows, prolog=b'<?xml version="1.0" standalone="yes"?>'):
+    """A packet of a few typed fields, the rows as given."""
+    fields = (b'<FIELD attrname="ID" fieldtype="i4"/><FIELD attrname="Nume" fieldtype="string.uni" WIDTH="40"/>'
+              b'<FIELD attrname="Pret" fieldtype="r8"/><FIELD attrname="Moment" fieldtype="datetime"/>')
+    return (prolog + b'<DATAPACKET Version="2.0"><METADATA><FIELDS>' + fields + b"</FIELDS><PARAMS/></METADATA>"
+            + b"<ROWDATA>" + rows + b"</ROWDATA></DATAPACKET>")
+
+
 def order_file(pieces):
     def text(value):
         data = value.encode("cp1250")
@@ -53,6 +61,10 @@ small_table = binary_packet(1, 2, b"\x00\x00" + struct.pack("<i", 7))
 
 write("dataset", "loads-small-table.cds", small_table)
 write("dataset", "refused-empty-rows.xml", empty_rows_xml(10000, 20000))
+write("dataset", "loads-references.xml",
+      rows_xml('<ROW ID="1" Nume="&lt;&amp;&#x219;&#10;\tă" Pret="1.5" Moment="20240229T13:45:10250"/>\n'
+               '<ROW ID=\'2\' Nume=\'"\'/><!-- x --><ROW/>'.encode()))
+write("dataset", "refused-elements-nested-deep.xml", rows_xml(b"<ROW>" * 300))
 write("dataset", "refused-null-fields.cds", null_records(4000, 1200))
 write("dataset", "refused-records-without-fields.cds", binary_packet(0, 1000, b"\x00"))
 write("orderfile", "loads-order.vlr", order_file(small_table))

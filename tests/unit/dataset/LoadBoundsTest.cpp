@@ -62,6 +62,16 @@ QByteArray NullRecordsPacket(int fields, int records)
     return out;
 }
 
+// A row of `count` attributes, each named apart.
+QByteArray RowOfManyAttributesXml(int count)
+{
+    QByteArray xml = "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+                     "<ROWDATA><ROW";
+    for (int a = 0; a < count; ++a)
+        xml += " a" + QByteArray::number(a) + "=\"\"";
+    return xml + "/></ROWDATA></DATAPACKET>";
+}
+
 QByteArray EmptyRowsXml(int fields, int rows)
 {
     QByteArray xml = "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
@@ -125,6 +135,12 @@ TEST(ClientDataSetLoadBounds, DataThatWouldTakeFarMoreMemoryThanItsSizeIsRefused
         // 120 KB of empty rows that would take 250 MB
         {"xml rows of 2000 Null fields", EmptyRowsXml(2000, 4000)},
         {"earlier format of Nulls", EarlierNullRecords(4000, 2000)},
+        // 9 MB of elements, each open one held by the parser
+        {"xml elements nested 3,000,000 deep", "<DATAPACKET>" + QByteArray("<X>").repeated(3000000)},
+        // 1.2 MB whose repeated names a parser would look for among all those before
+        {"xml row of 100,000 attributes", RowOfManyAttributesXml(100000)},
+        {"xml attribute of 4 MB without its end",
+            "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"" + QByteArray(4 << 20, 'a')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,6 +164,7 @@ TEST(ClientDataSetLoadBounds, AValidHeaderBeforeGigabytesOfZerosIsRefusedFromThe
     } cases[] = {
         {"no fields", BinaryStart(0, static_cast<qint32>(noFields))},
         {"one integer field", BinaryStart(1, static_cast<qint32>(oneField))},
+        {"xml", "<?xml version=\"1.0\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
