@@ -110,12 +110,24 @@ QByteArray TMemDataSet::SaveToBytes()
 
 void TMemDataSet::SaveToFile(const QString& fileName)
 {
-    const QByteArray data = SaveToBytes();
+    CheckActive();
+    CheckBrowseMode();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EDatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(data) != data.size() || !file.commit())
-        throw EDatabaseError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    auto cannotWrite = [&] {
+        return EDatabaseError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    };
+    // Written piece by piece: the whole packet is never held in memory. A
+    // failure leaves the old file as it was (the save file is not committed).
+    WriteDataPacket(FieldDefs(), FIndexDefs, StoredRecordCount(),
+        [this](int i) -> const std::vector<QVariant>& { return StoredRecord(i); },
+        [&](QByteArrayView piece) {
+            if (file.write(piece.data(), piece.size()) != piece.size())
+                throw cannotWrite();
+        });
+    if (!file.commit())
+        throw cannotWrite();
 }
 
 const TIndexDef* TMemDataSet::FindIndexDef(const QString& name) const
