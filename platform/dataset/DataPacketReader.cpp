@@ -220,16 +220,27 @@ public:
         TPacketRows rows;
         rows.Values.reserve(static_cast<size_t>(count));
         rows.Status.reserve(static_cast<size_t>(count));
+        // Per field, the bytes of the text read in the record before; none
+        // when that record held no text there.
+        std::vector<QByteArrayView> lastTexts(columns.size());
         for (qint32 r = 0; r < count; ++r) {
             rows.Status.push_back(FIn.Number<quint8>("record status"));
             const auto* flags = reinterpret_cast<const quint8*>(FIn.Take(flagBytes, "record field flags"));
+            const std::vector<QVariant>* previous = r > 0 ? &rows.Values.back() : nullptr;
             std::vector<QVariant>& values = rows.Values.emplace_back();
             values.reserve(static_cast<size_t>(keptCount));
             for (size_t f = 0; f < columns.size(); ++f) {
                 const TColumn& column = columns[f];
-                switch (State(flags, f)) {
+                const int state = State(flags, f);
+                const bool text = column.Kind == TValueKind::Ansi || column.Kind == TValueKind::Wide;
+                if (state != ValuePresent || column.Kept < 0 || !text)
+                    lastTexts[f] = {};
+                switch (state) {
                 case ValuePresent:
-                    if (column.Kept >= 0)
+                    if (column.Kept >= 0 && text)
+                        values.push_back(KeptText(column, lastTexts[f],
+                            previous ? &(*previous)[static_cast<size_t>(column.Kept)] : nullptr));
+                    else if (column.Kept >= 0)
                         values.push_back(ReadValue(column, 0));
                     else
                         ReadValue(column, 0);
@@ -296,35 +307,55 @@ private:
         return length;
     }
 
-    QVariant Ansi(const TColumn& column)
+    // The bytes of a text value where they lie in the data; a fixed one ends
+    // at its first zero (unit).
+    QByteArrayView TextBytes(const TColumn& column)
     {
         qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
-        const char* bytes = FIn.Take(size, "text value");
-        if (!column.Varying)
-            size = qstrnlen(bytes, static_cast<size_t>(size));
-        FBudget.Take(TLoadBudget::TextCost(size));
-        QString text(size, Qt::Uninitialized);
-        FromAnsi(QByteArrayView(bytes, size), reinterpret_cast<char16_t*>(text.data()));
-        return VariantOf(std::move(text));
-    }
-
-    QVariant Wide(const TColumn& column)
-    {
-        const qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
+        if (column.Kind == TValueKind::Ansi) {
+            const char* bytes = FIn.Take(size, "text value");
+            if (!column.Varying)
+                size = qstrnlen(bytes, static_cast<size_t>(size));
+            return {bytes, size};
+        }
         if (size % 2 != 0)
             FIn.Fail(QStringLiteral("wide text of an odd byte count"));
         const char* bytes = FIn.Take(size, "text value");
-        qsizetype units = size / 2;
         if (!column.Varying)
-            for (qsizetype i = 0; i < units; ++i)
-                if (bytes[2 * i] == 0 && bytes[2 * i + 1] == 0) {
-                    units = i;
+            for (qsizetype i = 0; i < size; i += 2)
+                if (bytes[i] == 0 && bytes[i + 1] == 0) {
+                    size = i;
                     break;
                 }
+        return {bytes, size};
+    }
+
+    QVariant Text(const TColumn& column, QByteArrayView bytes)
+    {
+        if (column.Kind == TValueKind::Ansi) {
+            FBudget.Take(TLoadBudget::TextCost(bytes.size()));
+            QString text(bytes.size(), Qt::Uninitialized);
+            FromAnsi(bytes, reinterpret_cast<char16_t*>(text.data()));
+            return VariantOf(std::move(text));
+        }
+        const qsizetype units = bytes.size() / 2;
         FBudget.Take(TLoadBudget::TextCost(units));
         QString text(units, Qt::Uninitialized);
-        qFromLittleEndian<quint16>(bytes, units, text.data());
+        qFromLittleEndian<quint16>(bytes.data(), units, text.data());
         return VariantOf(std::move(text));
+    }
+
+    // A text of a kept field: the same bytes as the field's value in the
+    // record before share its text, as a column of repeated names does, so
+    // such a column takes one text however many records repeat it.
+    QVariant KeptText(const TColumn& column, QByteArrayView& last, const QVariant* previous)
+    {
+        const QByteArrayView bytes = TextBytes(column);
+        if (previous && last.data() && last.size() == bytes.size() &&
+            std::memcmp(last.data(), bytes.data(), static_cast<size_t>(bytes.size())) == 0)
+            return *previous;
+        last = bytes;
+        return Text(column, bytes);
     }
 
     QVariant TimeStamp()
@@ -389,9 +420,8 @@ private:
         case TValueKind::TimeStamp:
             return TimeStamp();
         case TValueKind::Ansi:
-            return Ansi(column);
         case TValueKind::Wide:
-            return Wide(column);
+            return Text(column, TextBytes(column));
         case TValueKind::Bytes: {
             const qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
             const char* bytes = FIn.Take(size, "bytes value");

@@ -66,6 +66,7 @@ void TMemDataSet::InternalOpen()
     }
     std::vector<TRecordValues> records = std::move(*FPending);
     FPending.reset();
+    ReserveStoredRecords(static_cast<int>(records.size()));
     for (TRecordValues& record : records)
         AppendStoredRecord(std::move(record));
     FUniqueKeys.clear();
