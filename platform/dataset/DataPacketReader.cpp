@@ -64,6 +64,7 @@ struct TColumn {
     TValueKind Kind = TValueKind::Nested;
     bool Varying = false;
     int Kept = -1; // place among the fields kept; -1 for one left out
+    bool KeptText = false; // a text field kept
 };
 
 QByteArray ShortName(TPacketCursor& in, const char* what)
@@ -231,13 +232,9 @@ public:
             values.reserve(static_cast<size_t>(keptCount));
             for (size_t f = 0; f < columns.size(); ++f) {
                 const TColumn& column = columns[f];
-                const int state = State(flags, f);
-                const bool text = column.Kind == TValueKind::Ansi || column.Kind == TValueKind::Wide;
-                if (state != ValuePresent || column.Kept < 0 || !text)
-                    lastTexts[f] = {};
-                switch (state) {
+                switch (State(flags, f)) {
                 case ValuePresent:
-                    if (column.Kept >= 0 && text)
+                    if (column.KeptText)
                         values.push_back(KeptText(column, lastTexts[f],
                             previous ? &(*previous)[static_cast<size_t>(column.Kept)] : nullptr));
                     else if (column.Kept >= 0)
@@ -250,6 +247,7 @@ public:
                     rows.Unchanged.push_back({static_cast<size_t>(r), column.Kept});
                     [[fallthrough]];
                 default:
+                    lastTexts[f] = {};
                     if (column.Kept >= 0)
                         values.emplace_back();
                     break;
@@ -351,11 +349,27 @@ private:
     QVariant KeptText(const TColumn& column, QByteArrayView& last, const QVariant* previous)
     {
         const QByteArrayView bytes = TextBytes(column);
-        if (previous && last.data() && last.size() == bytes.size() &&
-            std::memcmp(last.data(), bytes.data(), static_cast<size_t>(bytes.size())) == 0)
+        if (previous && last.data() && SameBytes(last, bytes))
             return *previous;
         last = bytes;
         return Text(column, bytes);
+    }
+    // Texts of a column mostly differ, and then mostly at their end (numbered
+    // names): the last eight bytes are looked at first.
+    static bool SameBytes(QByteArrayView a, QByteArrayView b)
+    {
+        const qsizetype size = a.size();
+        if (size != b.size())
+            return false;
+        if (size >= 8) {
+            quint64 endA = 0;
+            quint64 endB = 0;
+            std::memcpy(&endA, a.data() + size - 8, 8);
+            std::memcpy(&endB, b.data() + size - 8, 8);
+            if (endA != endB)
+                return false;
+        }
+        return std::memcmp(a.data(), b.data(), static_cast<size_t>(size)) == 0;
     }
 
     QVariant TimeStamp()
@@ -516,6 +530,7 @@ TDataPacket ReadBinaryDataPacket(const QByteArray& data)
             in.Fail(error.Message());
         }
         column.Kept = kept++;
+        column.KeptText = column.Kind == TValueKind::Ansi || column.Kind == TValueKind::Wide;
     }
     TLoadBudget budget(data.size());
     TPacketRows rows = TRecordReader(in, budget).Read(columns, recordCount, kept);
