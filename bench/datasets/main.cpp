@@ -21,6 +21,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <ctime>
 
@@ -43,7 +45,16 @@ qint64 CpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Wall and processor time of a step.
+// Pages the process touched for the first time: on a virtual machine each
+// such fault can cost more than the work done on the page.
+qint64 PageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Wall and processor time of a step, and its page faults.
 class TStepTimer {
 public:
     TStepTimer() { Restart(); }
@@ -51,19 +62,22 @@ public:
     {
         FWall.start();
         FCpu = CpuNs();
+        FFaults = PageFaults();
     }
     qint64 WallNs() const { return FWall.nsecsElapsed(); }
     qint64 CpuElapsedNs() const { return CpuNs() - FCpu; }
+    qint64 Faults() const { return PageFaults() - FFaults; }
 
 private:
     QElapsedTimer FWall;
     qint64 FCpu = 0;
+    qint64 FFaults = 0;
 };
 
 void Report(const char* step, const TStepTimer& timer, const QString& extra = {})
 {
-    std::printf("{\"step\":\"%s\",\"ms\":%.1f,\"cpu_ms\":%.1f%s}\n", step, timer.WallNs() / 1e6,
-        timer.CpuElapsedNs() / 1e6, qPrintable(extra));
+    std::printf("{\"step\":\"%s\",\"ms\":%.1f,\"cpu_ms\":%.1f,\"page_faults\":%lld%s}\n", step,
+        timer.WallNs() / 1e6, timer.CpuElapsedNs() / 1e6, static_cast<long long>(timer.Faults()), qPrintable(extra));
     std::fflush(stdout);
 }
 

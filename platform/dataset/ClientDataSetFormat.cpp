@@ -43,6 +43,12 @@ QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef
     return WriteBinaryDataPacket(fields, indexes, recordCount, record);
 }
 
+void WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
+    const std::function<const std::vector<QVariant>&(int)>& record, const TPacketSink& sink)
+{
+    WriteBinaryDataPacket(fields, indexes, recordCount, record, sink);
+}
+
 TDataPacket ReadDataPacket(const QByteArray& data)
 {
     try {

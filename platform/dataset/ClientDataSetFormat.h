@@ -4,6 +4,7 @@
 #include "platform/dataset/IndexDef.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QVariant>
 
 #include <functional>
@@ -24,6 +25,10 @@ struct TDataPacket {
 // (a field name of more than 255 bytes, a text longer than its field allows).
 QByteArray WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
     const std::function<const std::vector<QVariant>&(int)>& record);
+// The same bytes handed to `sink` in pieces as they are written, in order.
+using TPacketSink = std::function<void(QByteArrayView)>;
+void WriteDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
+    const std::function<const std::vector<QVariant>&(int)>& record, const TPacketSink& sink);
 
 // Reads a packet of any of the three forms, told apart by their start, with
 // its change log merged. Every count and length is checked against the bytes

@@ -87,5 +87,7 @@ TDataPacket ReadBinaryDataPacket(const QByteArray& data);
 TDataPacket ReadXmlDataPacket(const QByteArray& data);
 QByteArray WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
     const std::function<const std::vector<QVariant>&(int)>& record);
+void WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
+    const std::function<const std::vector<QVariant>&(int)>& record, const TPacketSink& sink);
 
 } // namespace vitralo

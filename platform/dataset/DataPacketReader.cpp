@@ -64,6 +64,7 @@ struct TColumn {
     TValueKind Kind = TValueKind::Nested;
     bool Varying = false;
     int Kept = -1; // place among the fields kept; -1 for one left out
+    bool KeptText = false; // a text field kept
 };
 
 QByteArray ShortName(TPacketCursor& in, const char* what)
@@ -220,16 +221,23 @@ public:
         TPacketRows rows;
         rows.Values.reserve(static_cast<size_t>(count));
         rows.Status.reserve(static_cast<size_t>(count));
+        // Per field, the bytes of the text read in the record before; none
+        // when that record held no text there.
+        std::vector<QByteArrayView> lastTexts(columns.size());
         for (qint32 r = 0; r < count; ++r) {
             rows.Status.push_back(FIn.Number<quint8>("record status"));
             const auto* flags = reinterpret_cast<const quint8*>(FIn.Take(flagBytes, "record field flags"));
+            const std::vector<QVariant>* previous = r > 0 ? &rows.Values.back() : nullptr;
             std::vector<QVariant>& values = rows.Values.emplace_back();
             values.reserve(static_cast<size_t>(keptCount));
             for (size_t f = 0; f < columns.size(); ++f) {
                 const TColumn& column = columns[f];
                 switch (State(flags, f)) {
                 case ValuePresent:
-                    if (column.Kept >= 0)
+                    if (column.KeptText)
+                        values.push_back(KeptText(column, lastTexts[f],
+                            previous ? &(*previous)[static_cast<size_t>(column.Kept)] : nullptr));
+                    else if (column.Kept >= 0)
                         values.push_back(ReadValue(column, 0));
                     else
                         ReadValue(column, 0);
@@ -239,6 +247,7 @@ public:
                     rows.Unchanged.push_back({static_cast<size_t>(r), column.Kept});
                     [[fallthrough]];
                 default:
+                    lastTexts[f] = {};
                     if (column.Kept >= 0)
                         values.emplace_back();
                     break;
@@ -296,35 +305,71 @@ private:
         return length;
     }
 
-    QVariant Ansi(const TColumn& column)
+    // The bytes of a text value where they lie in the data; a fixed one ends
+    // at its first zero (unit).
+    QByteArrayView TextBytes(const TColumn& column)
     {
         qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
-        const char* bytes = FIn.Take(size, "text value");
-        if (!column.Varying)
-            size = qstrnlen(bytes, static_cast<size_t>(size));
-        FBudget.Take(TLoadBudget::TextCost(size));
-        QString text(size, Qt::Uninitialized);
-        FromAnsi(QByteArrayView(bytes, size), reinterpret_cast<char16_t*>(text.data()));
-        return VariantOf(std::move(text));
-    }
-
-    QVariant Wide(const TColumn& column)
-    {
-        const qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
+        if (column.Kind == TValueKind::Ansi) {
+            const char* bytes = FIn.Take(size, "text value");
+            if (!column.Varying)
+                size = qstrnlen(bytes, static_cast<size_t>(size));
+            return {bytes, size};
+        }
         if (size % 2 != 0)
             FIn.Fail(QStringLiteral("wide text of an odd byte count"));
         const char* bytes = FIn.Take(size, "text value");
-        qsizetype units = size / 2;
         if (!column.Varying)
-            for (qsizetype i = 0; i < units; ++i)
-                if (bytes[2 * i] == 0 && bytes[2 * i + 1] == 0) {
-                    units = i;
+            for (qsizetype i = 0; i < size; i += 2)
+                if (bytes[i] == 0 && bytes[i + 1] == 0) {
+                    size = i;
                     break;
                 }
+        return {bytes, size};
+    }
+
+    QVariant Text(const TColumn& column, QByteArrayView bytes)
+    {
+        if (column.Kind == TValueKind::Ansi) {
+            FBudget.Take(TLoadBudget::TextCost(bytes.size()));
+            QString text(bytes.size(), Qt::Uninitialized);
+            FromAnsi(bytes, reinterpret_cast<char16_t*>(text.data()));
+            return VariantOf(std::move(text));
+        }
+        const qsizetype units = bytes.size() / 2;
         FBudget.Take(TLoadBudget::TextCost(units));
         QString text(units, Qt::Uninitialized);
-        qFromLittleEndian<quint16>(bytes, units, text.data());
+        qFromLittleEndian<quint16>(bytes.data(), units, text.data());
         return VariantOf(std::move(text));
+    }
+
+    // A text of a kept field: the same bytes as the field's value in the
+    // record before share its text, as a column of repeated names does, so
+    // such a column takes one text however many records repeat it.
+    QVariant KeptText(const TColumn& column, QByteArrayView& last, const QVariant* previous)
+    {
+        const QByteArrayView bytes = TextBytes(column);
+        if (previous && last.data() && SameBytes(last, bytes))
+            return *previous;
+        last = bytes;
+        return Text(column, bytes);
+    }
+    // Texts of a column mostly differ, and then mostly at their end (numbered
+    // names): the last eight bytes are looked at first.
+    static bool SameBytes(QByteArrayView a, QByteArrayView b)
+    {
+        const qsizetype size = a.size();
+        if (size != b.size())
+            return false;
+        if (size >= 8) {
+            quint64 endA = 0;
+            quint64 endB = 0;
+            std::memcpy(&endA, a.data() + size - 8, 8);
+            std::memcpy(&endB, b.data() + size - 8, 8);
+            if (endA != endB)
+                return false;
+        }
+        return std::memcmp(a.data(), b.data(), static_cast<size_t>(size)) == 0;
     }
 
     QVariant TimeStamp()
@@ -389,9 +434,8 @@ private:
         case TValueKind::TimeStamp:
             return TimeStamp();
         case TValueKind::Ansi:
-            return Ansi(column);
         case TValueKind::Wide:
-            return Wide(column);
+            return Text(column, TextBytes(column));
         case TValueKind::Bytes: {
             const qsizetype size = column.Varying ? Length(column.Packet.Size) : column.Packet.Size;
             const char* bytes = FIn.Take(size, "bytes value");
@@ -486,6 +530,7 @@ TDataPacket ReadBinaryDataPacket(const QByteArray& data)
             in.Fail(error.Message());
         }
         column.Kept = kept++;
+        column.KeptText = column.Kind == TValueKind::Ansi || column.Kind == TValueKind::Wide;
     }
     TLoadBudget budget(data.size());
     TPacketRows rows = TRecordReader(in, budget).Read(columns, recordCount, kept);

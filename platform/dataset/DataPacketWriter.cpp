@@ -18,9 +18,13 @@ using namespace packet;
 
 namespace {
 
-// The packet's bytes, written into a buffer that grows by doubling.
+// The packet's bytes, written into a buffer that grows by doubling. With a
+// sink, the buffer is handed on whenever it holds a piece's worth, so that
+// writing a file takes the same small buffer however large the table.
 class TPacketOut {
 public:
+    explicit TPacketOut(const TPacketSink* sink = nullptr) : FSink(sink) { }
+
     template <typename T> void Number(T value)
     {
         qToLittleEndian(value, Room(sizeof(T)));
@@ -63,8 +67,23 @@ public:
         FData.truncate(FSize);
         return std::move(FData);
     }
+    // Hands the bytes written so far to the sink once they fill a piece.
+    void FlushFull()
+    {
+        if (FSink && FSize >= pieceSize)
+            Flush();
+    }
+    void Flush()
+    {
+        if (FSink && FSize > 0)
+            (*FSink)(QByteArrayView(FData.constData(), FSize));
+        FSize = 0;
+    }
 
 private:
+    static constexpr qsizetype pieceSize = qsizetype(256) << 10;
+
+    const TPacketSink* FSink;
     QByteArray FData;
     qsizetype FSize = 0;
 };
@@ -139,9 +158,13 @@ void WideText(TPacketOut& out, quint16 lengthSize, const QString& text, const QS
 
 qint32 PacketDay(const QDate& date, const QString& field)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    // Years 1 to 9999, told by the day number (day 1 is 0001-01-01): asking a
+    // date its year costs more than writing it.
+    constexpr qint64 lastDay = 3652059; // 9999-12-31
+    const qint64 day = DateToPacketDay(date);
+    if (!date.isValid() || day < 1 || day > lastDay)
         throw EDatabaseError(QStringLiteral("The date of field '%1' cannot be stored").arg(field));
-    return static_cast<qint32>(DateToPacketDay(date));
+    return static_cast<qint32>(day);
 }
 
 void WriteValue(TPacketOut& out, const TFieldDef& def, const TPacketFieldType& type, const QVariant& value)
@@ -213,14 +236,11 @@ void WriteValue(TPacketOut& out, const TFieldDef& def, const TPacketFieldType& t
     }
 }
 
-} // namespace
-
-QByteArray WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
+void WritePacket(TPacketOut& out, const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
     const std::function<const std::vector<QVariant>&(int)>& record)
 {
     if (fields.Count() > 0xFFFF)
         throw EDatabaseError(QStringLiteral("A client-dataset file holds at most 65535 fields"));
-    TPacketOut out;
     out.Bytes(Signature, sizeof Signature);
     out.Number<qint32>(PacketVersion);
     out.Number<qint32>(EngineVersion);
@@ -280,8 +300,26 @@ QByteArray WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIn
         for (int f = 0; f < present; ++f)
             if (values[static_cast<size_t>(f)].isValid())
                 WriteValue(out, fields[f], types[static_cast<size_t>(f)], values[static_cast<size_t>(f)]);
+        out.FlushFull();
     }
+}
+
+} // namespace
+
+QByteArray WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
+    const std::function<const std::vector<QVariant>&(int)>& record)
+{
+    TPacketOut out;
+    WritePacket(out, fields, indexes, recordCount, record);
     return out.Take();
+}
+
+void WriteBinaryDataPacket(const TFieldDefs& fields, const std::vector<TIndexDef>& indexes, int recordCount,
+    const std::function<const std::vector<QVariant>&(int)>& record, const TPacketSink& sink)
+{
+    TPacketOut out(&sink);
+    WritePacket(out, fields, indexes, recordCount, record);
+    out.Flush();
 }
 
 } // namespace vitralo

@@ -595,7 +595,7 @@ void TDataSet::SetFieldValue(int field, const QVariant& value)
         throw EDatabaseError(Prefixed(QStringLiteral("Dataset not in edit or insert mode")));
     if (target.ReadOnly())
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(target.FieldName()));
-    FEditBuffer.at(static_cast<size_t>(field)) = ConvertFieldValue(target.DataType(), target.Size(), value);
+    AssignFieldValue(FEditBuffer.at(static_cast<size_t>(field)), target.DataType(), target.Size(), value);
     FModified = true;
     Notify(TDataEvent::RecordChange);
 }
@@ -774,7 +774,7 @@ void TDataSet::RemoveDataObserver(int id)
         FObservers.end());
 }
 
-void TDataSet::Notify(TDataEvent event)
+void TDataSet::NotifyObservers(TDataEvent event)
 {
     if (FDisableCount > 0) {
         FPendingNotify = true;

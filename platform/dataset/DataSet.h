@@ -218,6 +218,7 @@ protected:
     // again, so that bookmarks kept by views survive; the bookmark must not be in use.
     void SetStoredBookmark(int index, TBookmark bookmark);
     void AppendStoredRecord(TRecordValues values); // values in stored form, one per field
+    void ReserveStoredRecords(int count) { FRecords.reserve(FRecords.size() + static_cast<size_t>(count)); }
     void ClearStoredRecords(); // then a DataSetChange when active
     void CheckActive() const;
     // Order or filter inputs changed: sort and filter again, stay on the current record.
@@ -230,7 +231,12 @@ protected:
     void MoveToRow(int row);
     std::vector<int> FieldIndexes(const QString& fieldNames) const; // raises for a missing name
     const std::vector<TSortKey>& ActiveSortKeys() const { return FSortKeys; }
-    void Notify(TDataEvent event);
+    void Notify(TDataEvent event)
+    {
+        // Checked here: values set one by one would otherwise each make a call.
+        if (FDisableCount > 0 || !FObservers.empty())
+            NotifyObservers(event);
+    }
 
 private:
     struct TStoredRecord {
@@ -255,6 +261,7 @@ private:
         TLocateOptions options) const;
     int FindRecordRow(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) const;
     QString Prefixed(const QString& message) const;
+    void NotifyObservers(TDataEvent event);
 
     QString FName;
     TFieldDefs FFieldDefs;

@@ -170,51 +170,34 @@ QString ToText(TFieldType type, const QVariant& value)
     return FieldValueText(value);
 }
 
-// The value when it already is in the stored form of the type, as nearly
-// every value a program or a file gives is; invalid otherwise.
-QVariant AlreadyStored(TFieldType type, int size, const QVariant& value)
+// Whether a value (not Null) already is in the stored form of the type, as
+// nearly every value a program or a file gives is.
+bool IsStoredForm(TFieldType type, int size, const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::QString:
         if (type == ftMemo || type == ftWideMemo)
-            return value;
-        if ((type == ftString || type == ftWideString) &&
-            (size <= 0 || static_cast<const QString*>(value.constData())->size() <= size))
-            return value;
-        break;
+            return true;
+        return (type == ftString || type == ftWideString) &&
+            (size <= 0 || static_cast<const QString*>(value.constData())->size() <= size);
     case QMetaType::Int:
-        if (type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc)
-            return value;
-        break;
+        return type == ftSmallint || type == ftInteger || type == ftWord || type == ftAutoInc;
     case QMetaType::LongLong:
-        if (type == ftLargeint)
-            return value;
-        break;
+        return type == ftLargeint;
     case QMetaType::Bool:
-        if (type == ftBoolean)
-            return value;
-        break;
+        return type == ftBoolean;
     case QMetaType::Double:
-        if (type == ftFloat || type == ftCurrency || type == ftBCD)
-            return value;
-        break;
+        return type == ftFloat || type == ftCurrency || type == ftBCD;
     case QMetaType::QDate:
-        if (type == ftDate)
-            return value;
-        break;
+        return type == ftDate;
     case QMetaType::QDateTime:
-        if ((type == ftDateTime || type == ftTimeStamp) &&
-            static_cast<const QDateTime*>(value.constData())->timeSpec() == Qt::LocalTime)
-            return value;
-        break;
+        return (type == ftDateTime || type == ftTimeStamp) &&
+            static_cast<const QDateTime*>(value.constData())->timeSpec() == Qt::LocalTime;
     case QMetaType::QByteArray:
-        if ((type == ftBlob || type == ftBytes) && !static_cast<const QByteArray*>(value.constData())->isEmpty())
-            return value;
-        break;
+        return (type == ftBlob || type == ftBytes) && !static_cast<const QByteArray*>(value.constData())->isEmpty();
     default:
-        break;
+        return false;
     }
-    return {};
 }
 
 } // namespace
@@ -223,8 +206,8 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
 {
     if (IsNullValue(value))
         return {};
-    if (QVariant stored = AlreadyStored(type, size, value); stored.isValid())
-        return stored;
+    if (IsStoredForm(type, size, value))
+        return value;
     const bool isText = value.typeId() == QMetaType::QString;
     if (!IsTextFieldType(type) && isText && value.toString().isEmpty())
         return {};
@@ -281,6 +264,14 @@ QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value)
         break;
     }
     return value;
+}
+
+void AssignFieldValue(QVariant& target, TFieldType type, int size, const QVariant& value)
+{
+    if (!IsNullValue(value) && IsStoredForm(type, size, value))
+        target = value;
+    else
+        target = ConvertFieldValue(type, size, value);
 }
 
 QString FieldValueText(const QVariant& value)

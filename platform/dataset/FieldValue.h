@@ -20,6 +20,9 @@ namespace vitralo {
 // ftString/ftWideString are cut to the size. Raises EDatabaseError with the
 // usual "'x' is not a valid integer value" texts when the value does not convert.
 QVariant ConvertFieldValue(TFieldType type, int size, const QVariant& value);
+// target = ConvertFieldValue(type, size, value), without the copies when the
+// value already is in stored form, as nearly every value set is.
+void AssignFieldValue(QVariant& target, TFieldType type, int size, const QVariant& value);
 
 // The value as text: "" for Null, integers in decimal, floats by FloatToStr
 // (the program's decimal separator),

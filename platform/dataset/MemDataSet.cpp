@@ -67,6 +67,7 @@ void TMemDataSet::InternalOpen()
     }
     std::vector<TRecordValues> records = std::move(*FPending);
     FPending.reset();
+    ReserveStoredRecords(static_cast<int>(records.size()));
     for (TRecordValues& record : records)
         AppendStoredRecord(std::move(record));
     FUniqueKeys.clear();
@@ -111,11 +112,20 @@ QByteArray TMemDataSet::SaveToBytes()
 
 void TMemDataSet::SaveToFile(const QString& fileName)
 {
-    const QByteArray data = SaveToBytes();
+    CheckActive();
+    CheckBrowseMode();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EDatabaseError(FileErrorMessage(TFileAction::Create, file));
-    if (file.write(data) != data.size() || !file.commit())
+    // Written piece by piece: the whole packet is never held in memory. A
+    // failure leaves the old file as it was (the save file is not committed).
+    WriteDataPacket(FieldDefs(), FIndexDefs, StoredRecordCount(),
+        [this](int i) -> const std::vector<QVariant>& { return StoredRecord(i); },
+        [&](QByteArrayView piece) {
+            if (file.write(piece.data(), piece.size()) != piece.size())
+                throw EDatabaseError(FileErrorMessage(TFileAction::Write, file));
+        });
+    if (!file.commit())
         throw EDatabaseError(FileErrorMessage(TFileAction::Write, file));
 }
 

@@ -192,6 +192,40 @@ TEST(ClientDataSetFile, FileNameOpensAndSaveReplacesWhole)
     EXPECT_EQ(byName.FieldByName("S").AsString(), "edited");
 }
 
+// A file is written in pieces as the records are: the pieces join to the
+// bytes of the packet, and a value that cannot be stored half way through
+// leaves the old file as it was.
+TEST(ClientDataSetFile, SaveWrittenInPiecesKeepsTheOldFileOnFailure)
+{
+    TMemDataSet table;
+    table.FieldDefs().Add("Note", ftWideMemo);
+    table.FieldDefs().Add("Day", ftDate);
+    table.CreateDataSet();
+    for (int i = 0; i < 3000; ++i) { // about 1.2 MB: several pieces
+        table.Append();
+        table.FieldByName("Note").SetAsString(QString(200, QChar(u'a' + i % 26)));
+        table.FieldByName("Day").SetValue(QDate(2024, 1, 1).addDays(i));
+        table.Post();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pieces.cds");
+    table.SaveToFile(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+    EXPECT_EQ(saved, table.SaveToBytes());
+
+    table.Last();
+    table.Edit();
+    table.FieldByName("Day").SetValue(QDate(10000, 1, 1)); // beyond what the format holds
+    table.Post();
+    EXPECT_THROW(table.SaveToFile(path), EDatabaseError);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"pieces.cds"}));
+}
+
 TEST(ClientDataSetFile, ALargeFileIsJudgedByItsHeaderNotReadWhole)
 {
     QTemporaryDir dir;
