@@ -451,6 +451,19 @@ void TDBGrid::SetDisplayOrder(const std::vector<int>& columns)
         place(column);
     for (int column = 0; column < ColumnCount(); ++column)
         place(column);
+    // The cursor starts in the first column shown, as in a grid just opened:
+    // left in a column moved to the far right, every row change would scroll
+    // the grid away from its first columns.
+    const QModelIndex current = currentIndex();
+    for (int v = 0; current.isValid() && v < ColumnCount(); ++v) {
+        const int first = header->logicalIndex(v);
+        if (isColumnHidden(first))
+            continue;
+        if (first != current.column())
+            selectionModel()->setCurrentIndex(current.siblingAtColumn(first), QItemSelectionModel::NoUpdate);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        break;
+    }
 }
 
 void TDBGrid::ResetColumnOrder()

@@ -6,7 +6,9 @@
 #include "support/DataSetTestSupport.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +97,34 @@ TEST_F(LayoutTest, RestoreSkipsMissingFieldsCutsWidthsAndAppendsTheRest)
     EXPECT_EQ(grid.columnWidth(1), 210);
     // Not stored: as wide as its title and values need.
     EXPECT_EQ(grid.columnWidth(2), LatimeDupaCuprins(grid, 2));
+}
+
+// A grid whose first field is placed last by the restored layout (a key the
+// user keeps at the end) opens at its first shown column and stays there as
+// the rows change, instead of scrolling to the far right on every row.
+TEST_F(LayoutTest, RestoredOrderStartsAtTheFirstShownColumn)
+{
+    Table = testing::MakeTable({"A|Float|1|4|", "B|Bronz|2|6|", "C|Clar|3|8|"});
+    TMemIniFile ini(ProgramIniFile());
+    const char* order[] = {"Nume", "Nr", "Pret", "Data", "Cod"};
+    for (int i = 0; i < 5; ++i) {
+        ini.WriteString("g", QStringLiteral("gColumn%1FieldName").arg(i), order[i]);
+        ini.WriteInteger("g", QStringLiteral("gColumn%1Width").arg(i), 120);
+    }
+    ini.UpdateFile();
+    TDBGrid grid;
+    grid.setObjectName("g");
+    grid.resize(300, 200);
+    grid.SetDataSet(Table.get());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_EQ(grid.currentIndex().column(), 0);
+    RefaceSetariDbGridFisier(grid, "g", "Vitralo.ini");
+    Table->Next();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(grid.currentIndex().column(), grid.ColumnByFieldName("Nume"));
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(LayoutTest, NothingWrittenWithoutTheProgramFolder)
