@@ -30,6 +30,13 @@ constexpr uLong kEncryptedFlag = 1u;
 
 QByteArray NativePath(const QString& path) { return QFile::encodeName(path); }
 
+// A file that reads but whose directory does not hold together.
+EZipException Damaged(const QString& zipFileName)
+{
+    return EZipException(
+        FileErrorMessage(TFileAction::Open, zipFileName, QStringLiteral("arhiva zip este deteriorata")));
+}
+
 EZipException CannotCreate(const QString& zipFileName)
 {
     return EZipException(FileErrorMessage(
@@ -94,11 +101,11 @@ struct TZipFile::Impl {
         while (status == UNZ_OK) {
             unz_file_info64 info {};
             if (unzGetCurrentFileInfo64(reader, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-                throw EZipException(QStringLiteral("Invalid zip file ") + fileName);
+                throw Damaged(fileName);
             QByteArray name(static_cast<qsizetype>(info.size_filename), '\0');
             if (unzGetCurrentFileInfo64(
                     reader, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr, 0) != UNZ_OK)
-                throw EZipException(QStringLiteral("Invalid zip file ") + fileName);
+                throw Damaged(fileName);
             unz64_file_pos position {};
             unzGetFilePos64(reader, &position);
             TZipHeader header;
@@ -114,7 +121,7 @@ struct TZipFile::Impl {
             status = unzGoToNextFile(reader);
         }
         if (status != UNZ_END_OF_LIST_OF_FILE)
-            throw EZipException(QStringLiteral("Invalid zip file ") + fileName);
+            throw Damaged(fileName);
     }
 
     void Reset()
@@ -365,9 +372,9 @@ void TZipFile::Read(int index, const std::function<void(const char*, std::size_t
     RequireReading();
     const TZipHeader& header = FileInfo(index);
     unz64_file_pos position = FImpl->positions[static_cast<std::size_t>(index)];
-    const QString damaged = QStringLiteral("Damaged zip entry ") + header.FileName;
+    const QString damaged = QStringLiteral("Intrarea \"%1\" a arhivei zip este deteriorata.").arg(header.FileName);
     if (position.num_of_file == std::numeric_limits<ZPOS64_T>::max())
-        throw EZipException(QStringLiteral("Encrypted zip entry ") + header.FileName);
+        throw EZipException(QStringLiteral("Intrarea \"%1\" a arhivei zip este criptata.").arg(header.FileName));
     if (unzGoToFilePos64(FImpl->reader, &position) != UNZ_OK || unzOpenCurrentFile(FImpl->reader) != UNZ_OK)
         throw EZipException(damaged);
     std::vector<char> buffer(std::max<std::size_t>(chunkSize, 1));

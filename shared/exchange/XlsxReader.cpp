@@ -17,7 +17,10 @@ namespace {
 
 [[noreturn]] void Damaged(const QString& fileName, const QString& what)
 {
-    throw EWorkbookError(QStringLiteral("Fisierul Excel \"%1\" este deteriorat: %2.").arg(fileName, what));
+    QString detail = what;
+    while (detail.endsWith(u'.'))
+        detail.chop(1);
+    throw EWorkbookError(QStringLiteral("Fisierul Excel \"%1\" este deteriorat: %2.").arg(fileName, detail));
 }
 
 class TXlsxPackage {
@@ -26,8 +29,12 @@ public:
     {
         try {
             FZip.Open(fileName, TZipMode::zmRead);
-        } catch (const std::exception& error) {
-            throw EWorkbookError(QString::fromUtf8(error.what()));
+        } catch (const std::exception&) {
+            // A file that cannot be read says why; one that reads is damaged.
+            const QString reason = FileStateReason(fileName, TFileAction::Open);
+            if (!reason.isEmpty())
+                throw EWorkbookError(FileErrorMessage(TFileAction::Open, fileName, reason));
+            Damaged(fileName, QStringLiteral("nu se poate citi ca arhiva zip"));
         }
         for (int i = 0; i < FZip.FileCount(); ++i)
             FIndex.insert(FZip.FileName(i).toLower(), i);

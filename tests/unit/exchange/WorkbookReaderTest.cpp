@@ -103,6 +103,10 @@ TEST(WorkbookReader, RefusalsNameTheFileAndSayWhyInRomanian)
     junk.write("not a workbook at all");
     junk.close();
     ASSERT_TRUE(QDir(dir.path()).mkdir("dosar.xlsx"));
+    QFile broken(dir.filePath("rupt.xlsx"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray("PK\x03\x04", 4) + "the rest is lost");
+    broken.close();
     const struct {
         QString path;
         QString message; // the whole message, or its start when it ends in "..."
@@ -114,6 +118,8 @@ TEST(WorkbookReader, RefusalsNameTheFileAndSayWhyInRomanian)
         {dir.filePath("dosar.xlsx"),
             "Fisierul \"" + dir.filePath("dosar.xlsx") + "\" nu poate fi deschis: in locul fisierului este un folder."},
         {junk.fileName(), "Fisierul \"" + junk.fileName() + "\" nu poate fi deschis: nu este un fisier Excel (cod ..."},
+        {broken.fileName(),
+            "Fisierul Excel \"" + broken.fileName() + "\" este deteriorat: nu se poate citi ca arhiva zip."},
         {many, "Fisierul Excel \"" + many + "\" are prea multe celule."},
         {farRow, "Fisierul Excel \"" + farRow + "\" este deteriorat: numar de rand 1048577."},
     };

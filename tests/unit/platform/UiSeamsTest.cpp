@@ -19,6 +19,14 @@ TEST(UiSeams, FileFiltersBecomeQtFilters)
     EXPECT_EQ(QtFileFilter("Fisiere CDS|*.cds|Toate fisierele|*.*"), "Fisiere CDS (*.cds);;Toate fisierele (*)");
     EXPECT_EQ(QtFileFilter("Imagini|*.jpg;*.png"), "Imagini (*.jpg *.png)");
     EXPECT_EQ(QtFileFilter(""), "");
+    // A description that already names its masks does not show them twice;
+    // the masks the dialog reads stay blank-separated.
+    EXPECT_EQ(QtFileFilter("Fisiere PDF (*.pdf)|*.pdf"), "Fisiere PDF (*.pdf)");
+    EXPECT_EQ(QtFileFilter("Arhiva Vitralo (*.VL5)|*.VL5"), "Arhiva Vitralo (*.VL5)");
+    EXPECT_EQ(QtFileFilter("Excel (*.xls, *.xlsx)|*.xls;*.xlsx"), "Excel (*.xls *.xlsx)");
+    EXPECT_EQ(QtFileFilter("Toate (*.*)|*.*"), "Toate (*)");
+    EXPECT_EQ(QtFileFilter("Comenzi (vechi)|*.vlr"), "Comenzi (vechi) (*.vlr)");
+    EXPECT_EQ(QtFileFilter("Tabele (*.cds)|*.dbf"), "Tabele (*.cds) (*.dbf)");
 }
 
 TEST(UiSeams, ScriptedPromptAnswersInOrderAndPutsThePreviousBack)
