@@ -111,6 +111,8 @@ TFormEditareLista::TFormEditareLista(TSqlQuery& query, TListaEditata lista, IUse
     grid.DefaultColumnOrder = FLista.ColoaneDeTastat.isEmpty() ? FLista.KeyFields.split(QLatin1Char(';'))
                                                                : FLista.ColoaneDeTastat;
     grid.FirstTypedField = grid.DefaultColumnOrder.value(0);
+    if (!FLista.ColoaneDeTastat.isEmpty())
+        grid.LastTypedField = FLista.ColoaneDeTastat.last();
     FGrid->SetCDS(&FQuery);
     FGrid->EnableEditing();
     FGrid->SetInstantFilter(true);

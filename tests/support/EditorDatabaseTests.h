@@ -146,6 +146,32 @@ TEST_P(EditorWindows, FillingsCopyRowAndCopyDownThroughTheKeys)
     EXPECT_EQ(Scalar("SELECT SUM(Grosime) FROM Umpluturi").toDouble(), 41.0);
 }
 
+// A new filling's line ends with its price, the last column the editor asks
+// for: Enter there stores the line, so an Escape afterwards throws nothing away.
+TEST_P(EditorWindows, EnterOnTheFillingsPriceStoresTheLine)
+{
+    TFormEditareUmpluturi form(Data(), FPrompt);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TSqlQuery& q = Data().uqUmpluturi;
+    TDBGrid* grid = form.Grid()->DBGrid();
+    const auto type = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(form.InsertButton(), Qt::LeftButton);
+    ASSERT_EQ(q.State(), dsInsert);
+    type("G6");
+    EXPECT_EQ(q.State(), dsInsert) << "Enter in an earlier column only ends the cell";
+    grid->setCurrentIndex(grid->model()->index(grid->currentIndex().row(), grid->ColumnByFieldName("Pret")));
+    type("30");
+    EXPECT_NE(q.State(), dsInsert) << "stored by the Enter on the price";
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Umpluturi WHERE Cod_Mag = 'G6' AND Pret = 30").toInt(), 1);
+}
+
 TEST_P(EditorWindows, KeyViolationKeepsTheEditorOpenWithTheMessage)
 {
     TFormEditareUmpluturi form(Data(), FPrompt);

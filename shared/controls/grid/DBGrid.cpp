@@ -288,6 +288,15 @@ bool TDBGrid::OnLastColumn() const
     return false;
 }
 
+bool TDBGrid::EndsTyping() const
+{
+    if (OnLastColumn())
+        return true;
+    const int column = currentIndex().column();
+    return !LastTypedField.isEmpty() && column >= 0 &&
+        ColumnFieldName(column).compare(LastTypedField, Qt::CaseInsensitive) == 0;
+}
+
 void TDBGrid::ShowPostError()
 {
     IUserPrompt& prompt = Prompt ? *Prompt : UserPrompt();
@@ -388,7 +397,7 @@ void TDBGrid::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (FModel->EditingRow() < 0 || !OnLastColumn())
+        if (FModel->EditingRow() < 0 || !EndsTyping())
             break;
         PostRow();
         return;
@@ -403,9 +412,9 @@ void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
     QTableView::closeEditor(editor, hint);
     if (hint == QAbstractItemDelegate::RevertModelCache && FModel && FModel->EditingRow() >= 0)
         CancelRow();
-    // Enter in the last column ends the row (a move to another row posts it by itself).
+    // Enter in the last (typed) column ends the row (a move to another row posts it by itself).
     else if (hint == QAbstractItemDelegate::SubmitModelCache && FModel && FModel->EditingRow() >= 0 &&
-        currentIndex().row() == FModel->EditingRow() && OnLastColumn())
+        currentIndex().row() == FModel->EditingRow() && EndsTyping())
         PostRow();
 }
 

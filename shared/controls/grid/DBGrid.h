@@ -77,6 +77,9 @@ public:
     QStringList DefaultColumnOrder;
     // The field where a user starts typing a new row; empty: the first shown column.
     QString FirstTypedField;
+    // Enter in this column stores a row being typed, as in the last column:
+    // the last of the columns a new row is typed in (empty: the last column only).
+    QString LastTypedField;
     // Puts the cursor on the current row's first typed column and gives the grid the keyboard focus.
     void BeginTyping();
 
@@ -120,6 +123,8 @@ private:
     // The window's next (or previous) control that is neither the grid nor part of its filter grid.
     QWidget* ControlOutsideGrid(bool next) const;
     bool OnLastColumn() const;
+    // Enter here stores the row being typed: the last column, or the last typed one.
+    bool EndsTyping() const;
     bool Editable() const;
     // Marks the rows of the selected bookmarks in the view.
     void ShowSelectedRows();
