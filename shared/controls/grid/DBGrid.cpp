@@ -11,7 +11,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace vitralo {
@@ -346,16 +348,35 @@ void TDBGrid::BeginTyping()
         scrollTo(currentIndex());
 }
 
+namespace {
+
+// The page of a tab widget that `widget` is or sits on, or null.
+const QWidget* PaginaTab(const QWidget& widget)
+{
+    for (const QWidget* page = &widget; page != nullptr; page = page->parentWidget()) {
+        const QWidget* stack = page->parentWidget();
+        if (qobject_cast<const QStackedWidget*>(stack) != nullptr &&
+            qobject_cast<const QTabWidget*>(stack->parentWidget()) != nullptr)
+            return page;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 QWidget* TDBGrid::ControlOutsideGrid(bool next) const
 {
     // A filter grid's editors and buttons belong to the grid too.
     const QWidget* area = qobject_cast<TDBGridFilter*>(parentWidget());
     if (area == nullptr)
         area = this;
+    // On a tab page the way out stays on the page: off it, Ctrl+Tab turns the page.
+    const QWidget* page = PaginaTab(*this);
     for (QWidget* control = next ? nextInFocusChain() : previousInFocusChain(); control != this;
          control = next ? control->nextInFocusChain() : control->previousInFocusChain()) {
         if (control->window() == window() && control != area && !area->isAncestorOf(control) &&
-            (control->focusPolicy() & Qt::TabFocus) && control->isVisible() && control->isEnabled())
+            (page == nullptr || page->isAncestorOf(control)) && (control->focusPolicy() & Qt::TabFocus) &&
+            control->isVisible() && control->isEnabled())
             return control;
     }
     return nullptr;
@@ -370,6 +391,8 @@ void TDBGrid::keyPressEvent(QKeyEvent* event)
         const bool next = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
         if (QWidget* control = ControlOutsideGrid(next))
             control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        else
+            event->ignore(); // the tab widget around turns its page
         return;
     }
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

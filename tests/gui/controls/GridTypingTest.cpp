@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -219,6 +221,30 @@ TEST(GridLeaving, CtrlTabGoesToTheControlsAroundTheGrid)
         QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), before);
     }
+}
+
+// A grid alone on a tab page (the settings' glass table): Ctrl+Tab turns the
+// page as on the other pages instead of leaving for a control off the page.
+TEST(GridLeaving, AloneOnATabPageCtrlTabTurnsThePage)
+{
+    TMemDataSet stock {"cdsStoc"};
+    stock.FieldDefs().Add("Cod", ftWideString, 30);
+    stock.CreateDataSet();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* pages = new QTabWidget(&window);
+    layout->addWidget(pages);
+    auto* grid = new TDBGrid;
+    grid->SetDataSet(&stock);
+    pages->addTab(grid, "Setari Optimizare");
+    auto* export_ = new QLineEdit;
+    pages->addTab(export_, "Export Consum");
+    layout->addWidget(new QPushButton("OK", &window));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pages->currentIndex(), 1);
 }
 
 } // namespace
