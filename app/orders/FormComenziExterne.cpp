@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -125,6 +126,10 @@ TFormComenziExterne::TFormComenziExterne(
     anuleaza->setObjectName(QStringLiteral("btnAnuleazaRadacina"));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
+    // Enter confirms the picked order; it must not re-root the folder tree.
+    ok->setDefault(true);
+    radacina->setAutoDefault(false);
+    anuleaza->setAutoDefault(false);
     auto* abandon = new QPushButton(QStringLiteral("Abandon"), this);
     abandon->setObjectName(QStringLiteral("btnAbandon"));
     butoane->addWidget(radacina);
@@ -140,6 +145,13 @@ TFormComenziExterne::TFormComenziExterne(
     connect(FTermopan, &QComboBox::currentIndexChanged, this, [this] { cbxDenTermopanChange(); });
     connect(FTree, &QTreeView::clicked, this,
         [this](const QModelIndex& index) { ShellTreeView1Click(FFolders->filePath(index)); });
+    // A folder reached by keys is listed as a clicked one is; a click lists
+    // through its own signal, so it is not read twice.
+    connect(FTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        const QString folder = FFolders->filePath(index);
+        if (QGuiApplication::mouseButtons() == Qt::NoButton && index.isValid() && folder != FCale)
+            ShellTreeView1Click(folder);
+    });
     connect(FdbgCom->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         const TField& field = FcdsCom.Fields(column);
         if (field.DataType() != ftBlob && field.DataType() != ftMemo && field.DataType() != ftWideMemo)

@@ -14,9 +14,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,37 @@ TEST_F(Picker, OkNeedsAFileAndSomeThicknessSpacersAloneWillDo)
     form->btnOKClick();
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->Coduri()[0], "");
+}
+
+// By keys alone: a folder reached in the tree is listed, and Enter there
+// confirms the picked order instead of re-rooting the tree.
+TEST_F(Picker, KeysListAFolderAndEnterConfirms)
+{
+    auto form = Open();
+    form->show();
+    auto* tree = form->findChild<QTreeView*>("ShellTreeView1");
+    ASSERT_NE(tree, nullptr);
+    auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(folders, nullptr);
+    tree->setCurrentIndex(folders->index(FFolder.path()));
+    EXPECT_EQ(form->Cale(), FFolder.path());
+    EXPECT_EQ(form->cdsCom().RecordCount(), 3);
+
+    // Tab goes on to the file list, Ctrl+Tab past the piece list to the type box.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->findChild<QWidget*>("dbgCom"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->findChild<QWidget*>("cbxDenTermopan"));
+
+    form->CodCombo(3)->setCurrentIndex(1);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->Cale(), FFolder.path()) << "the tree keeps its folder";
 }
 
 TEST_F(Picker, TheFolderShownIsShownAgainNextTime)
