@@ -57,17 +57,21 @@ _vitralo_start_pg() {
   echo "PostgreSQL listening on 127.0.0.1:$port"
 }
 
+# A test server needs little: a small redo log and buffer pool keep its
+# folder near 30 MB instead of 130 MB on a machine short of disk.
+_vitralo_mariadb_sizes=(--innodb-log-file-size=8M --innodb-buffer-pool-size=32M)
+
 _vitralo_start_mariadb() {
   command -v mariadbd >/dev/null || { echo "MariaDB is not installed" >&2; return 1; }
   _vitralo_my_dir=$(mktemp -d /tmp/vitralo-my.XXXXXX)
   local port; port=$(_vitralo_free_port)
   local user; user=$(id -un)
   mariadb-install-db --no-defaults --user="$user" --datadir="$_vitralo_my_dir/d" \
-    --auth-root-authentication-method=normal --skip-test-db >"$_vitralo_my_dir/install.log" 2>&1 \
+    --auth-root-authentication-method=normal --skip-test-db "${_vitralo_mariadb_sizes[@]}" >"$_vitralo_my_dir/install.log" 2>&1 \
     || { cat "$_vitralo_my_dir/install.log" >&2; return 1; }
   mariadbd --no-defaults --user="$user" --datadir="$_vitralo_my_dir/d" --socket="$_vitralo_my_dir/s" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$_vitralo_my_dir/pid" --skip-log-bin \
-    --innodb-flush-log-at-trx-commit=0 >"$_vitralo_my_dir/server.log" 2>&1 &
+    --innodb-flush-log-at-trx-commit=0 "${_vitralo_mariadb_sizes[@]}" >"$_vitralo_my_dir/server.log" 2>&1 &
   _vitralo_my_pid=$!
   for _ in $(seq 1 100); do
     mariadb-admin --no-defaults --socket="$_vitralo_my_dir/s" -uroot ping >/dev/null 2>&1 && break
