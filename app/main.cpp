@@ -2,6 +2,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/clock/LocalTimeZone.h"
 #include "platform/crash/Application.h"
+#include "platform/process/HugePageHeap.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
 #include "platform/widgets/DialogPrompt.h"
@@ -26,6 +27,7 @@ int FailStart(const char* reason)
 
 int main(int argc, char* argv[])
 {
+    vitralo::RestartWithHugePageHeap(argv);
     vitralo::PinLocalTimeZone();
     // Its notify() hands every exception escaping an event handler to the
     // crash reporter.

@@ -1,5 +1,6 @@
 #include "platform/clock/LocalTimeZone.h"
 #include "platform/instance/SingleInstanceGuard.h"
+#include "platform/process/HugePageHeap.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
 #include "platform/widgets/DialogPrompt.h"
@@ -16,6 +17,7 @@ using vitralo::ambrelo::TFormMain;
 
 int main(int argc, char* argv[])
 {
+    vitralo::RestartWithHugePageHeap(argv);
     vitralo::PinLocalTimeZone();
     QApplication application(argc, argv);
     UseDialogPrompts();

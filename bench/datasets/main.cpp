@@ -7,9 +7,13 @@
 // --instructions also runs the program under callgrind on a 20,000-row table
 // and prints the instructions per value of appending, saving and loading (both
 // forms): a figure that stays the same on a busy machine, where times do not.
+//
+// Its heap is the programs' own: huge pages where the system allows them. Run
+// with GLIBC_TUNABLES=glibc.malloc.hugetlb=0 for the times on 4 KiB pages.
 #include "platform/clock/LocalTimeZone.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/process/HugePageHeap.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -234,6 +238,7 @@ void ReportInstructions(const QString& program, const QString& folder)
 int main(int argc, char* argv[])
 {
     // As the programs do, so the figures are theirs.
+    vitralo::RestartWithHugePageHeap(argv);
     vitralo::PinLocalTimeZone();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
@@ -243,6 +248,9 @@ int main(int argc, char* argv[])
     // Under callgrind only the counted steps run, without a report; the XML
     // form is written and loaded only when its load is the one counted.
     const bool quiet = arguments.contains(QStringLiteral("--quiet-steps"));
+
+    if (!quiet)
+        std::printf("{\"step\":\"heap\",\"allocator_tunables\":\"%s\"}\n", qgetenv("GLIBC_TUNABLES").constData());
 
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.cds");
