@@ -15,6 +15,7 @@
 #include "optimisation/stream/OptimizareStream.h"
 #include "platform/clock/Clock.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/process/HugePageHeap.h"
 #include "platform/protect/DPAPI.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
@@ -282,6 +283,7 @@ void RunOnDataRoot(const QString& server)
 
 int main(int argc, char* argv[])
 {
+    vitralo::RestartWithHugePageHeap(argv); // as the programs run
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The data root (ini files, the embedded database) in a folder of its own.

@@ -32,6 +32,7 @@
 #include "optimisation/model/CutTreeText.h"
 #include "optimisation/model/PlanValidity.h"
 #include "optimisation/stream/OptimizareStream.h"
+#include "platform/process/HugePageHeap.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -222,6 +223,7 @@ bool RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
 
 int main(int argc, char** argv)
 {
+    vitralo::RestartWithHugePageHeap(argv); // as the programs run
     QCoreApplication app(argc, argv);
     try {
         const Optiuni o = CitesteOptiunile(argc, argv);

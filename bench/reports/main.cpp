@@ -10,6 +10,7 @@
 #include "optimisation/results/OptiGeamTabele.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/process/HugePageHeap.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/UnansweredInputs.h"
@@ -102,6 +103,7 @@ std::unique_ptr<TPasTaiere> Fill(int W, int H, int w, int h, int& nrCrt, const Q
 
 int main(int argc, char* argv[])
 {
+    vitralo::RestartWithHugePageHeap(argv); // as the programs run
     QApplication application(argc, argv);
     QTemporaryDir folder;
     const QDir shipped(QStringLiteral(VITRALO_SOURCE_DIR "/templates"));
