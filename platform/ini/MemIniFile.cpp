@@ -1,6 +1,7 @@
 #include "platform/ini/MemIniFile.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/SaveFile.h"
 #include "platform/ini/FileErrors.h"
 #include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/FloatText.h"
@@ -345,7 +346,7 @@ void TMemIniFile::UpdateFile()
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(file);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !CommitWhole(file))
         throw EFCreateError(file);
 }
 
