@@ -105,13 +105,19 @@ bool TDateGeamSQL::Conecteaza()
     bool retry = false;
     do {
         QString message;
+        bool busy = false;
         try {
             ucVL.Connect();
             retry = false;
+        } catch (const ESqlError& error) {
+            message = ErrorText(error);
+            busy = error.Failure() == TSqlFailure::Busy;
         } catch (const std::exception& error) {
             message = ErrorText(error);
         }
-        if (!ucVL.Connected() && ucVL.IsSQLite()) {
+        // A file another program holds locked is sound: its repair would
+        // swap the live data for a dump taken under that program's writes.
+        if (!ucVL.Connected() && ucVL.IsSQLite() && !busy) {
             const QString question = QStringLiteral("Eroare de conectare la datele locale.\r\nMesaj de eroare: ") +
                 message + QStringLiteral("\r\nÎncercăm să o corectăm?");
             if (MessageDlg(question, TMsgIcon::Error, TMsgButtons::OKCancel) == TMsgResult::OK) {
