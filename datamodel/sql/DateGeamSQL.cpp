@@ -269,9 +269,10 @@ QString TDateGeamSQL::SnapshotBazaSQLite(const QString& folder)
         copy.Connect();
         copy.ExecSQL(QStringLiteral("PRAGMA busy_timeout=3000"));
         copy.ExecSQL(QStringLiteral("VACUUM INTO ?"), {target});
-    } catch (...) {
+    } catch (const std::exception& error) {
         QFile::remove(target);
-        throw;
+        throw Exception(QStringLiteral("Copia bazei de date nu poate fi creată în %1: %2")
+                            .arg(QDir::toNativeSeparators(folder), ErrorText(error)));
     }
     return target;
 }

@@ -67,8 +67,7 @@ QString SqliteFileReason(int primaryCode)
 // The database file named with why it cannot be used, SQLite's own words after.
 QString SqliteFileMessage(const QString& file, const QString& reason, const QString& sqliteText)
 {
-    return QStringLiteral("Baza de date \"%1\" nu poate fi folosita: %2 (%3).")
-        .arg(QDir::toNativeSeparators(file), reason, sqliteText);
+    return QStringLiteral("Baza de date \"%1\": %2 (%3).").arg(QDir::toNativeSeparators(file), reason, sqliteText);
 }
 
 bool IsPostgresConnectionCode(const QString& code)

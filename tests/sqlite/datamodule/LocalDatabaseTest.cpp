@@ -2,6 +2,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "shared/product/DataFolders.h"
 #include "support/FakeClock.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
 
 #include <QDir>
@@ -150,8 +151,7 @@ TEST_F(LocalDatabase, AFileThatIsNoDatabaseOrIsDamagedIsNamedWithTheReason)
         damaged->ExecScalar("SELECT SUM(LENGTH(Denumire)) FROM StocGeam");
         ADD_FAILURE() << "the damaged table was read";
     } catch (const ESqlError& error) {
-        EXPECT_TRUE(error.Message().startsWith(
-            "Baza de date \"" + DatabaseFile() + "\" nu poate fi folosita: fisierul este deteriorat ("))
+        EXPECT_TRUE(error.Message().startsWith("Baza de date \"" + DatabaseFile() + "\": fisierul este deteriorat ("))
             << error.Message().toStdString();
     }
     damaged.reset();
@@ -169,7 +169,7 @@ TEST_F(LocalDatabase, AFileThatIsNoDatabaseOrIsDamagedIsNamedWithTheReason)
         ASSERT_EQ(prompt.Messages().size(), 2);
         EXPECT_TRUE(prompt.Messages()[0].startsWith("Eroare de conectare la datele locale.\r\nMesaj de eroare: "
                                                     "Baza de date \"" +
-            DatabaseFile() + "\" nu poate fi folosita: fisierul nu este o baza de date ("))
+            DatabaseFile() + "\": fisierul nu este o baza de date ("))
             << prompt.Messages()[0].toStdString();
     }
 
@@ -184,8 +184,8 @@ TEST_F(LocalDatabase, AFileThatIsNoDatabaseOrIsDamagedIsNamedWithTheReason)
     prompt.Answer(TMsgResult::Cancel).Answer(TMsgResult::Cancel);
     EXPECT_FALSE(Connect());
     ASSERT_EQ(prompt.Messages().size(), 2);
-    EXPECT_TRUE(prompt.Messages()[0].contains(
-        "Baza de date \"" + DatabaseFile() + "\" nu poate fi folosita: in locul folderului este un fisier ("))
+    EXPECT_TRUE(
+        prompt.Messages()[0].contains("Baza de date \"" + DatabaseFile() + "\": in locul folderului este un fisier ("))
         << prompt.Messages()[0].toStdString();
 }
 
@@ -237,6 +237,27 @@ TEST_F(LocalDatabase, SnapshotIsAConsistentCopyInANewPrivateFile)
     copy.reset();
     EXPECT_TRUE(QFile::remove(snapshot));
     EXPECT_TRUE(QFile::remove(second));
+}
+
+TEST_F(LocalDatabase, ASnapshotThatFillsTheDiskLeavesNothingAndSaysWhy)
+{
+    FillStockAndDamage("StocGeam", 0, 0);
+    ASSERT_TRUE(Connect());
+    const QString folder = DataRoot5();
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    try {
+        const vitralo::testing::TFileSizeLimit limit(16 * 1024);
+        Module->SnapshotBazaSQLite(folder);
+        ADD_FAILURE() << "a copy was made on a full disk";
+    } catch (const Exception& error) {
+        EXPECT_TRUE(error.Message().startsWith("Copia bazei de date nu poate fi creată în " + folder + ": "))
+            << error.Message().toStdString();
+        // A size limit reaches SQLite as a failed write, a full disk as a full one.
+        EXPECT_TRUE(error.Message().contains("eroare de citire sau scriere pe disc") ||
+            error.Message().contains("discul este plin"))
+            << error.Message().toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
 }
 
 TEST_F(LocalDatabase, TableCacheIsReadAgainOnlyAfterTenMinutesAndANewDay)
