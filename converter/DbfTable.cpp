@@ -3,11 +3,14 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/errors/Exception.h"
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cmath>
+#include <memory>
 
 namespace vitralo {
 
@@ -73,11 +76,13 @@ QByteArray RightAligned(const QByteArray& text, int length)
     return QByteArray(length - static_cast<int>(text.size()), ' ') + text;
 }
 
-void WriteWhole(const QString& path, const QByteArray& bytes)
+// Writes the bytes beside the file of that name, to the disk, not yet in its place.
+std::unique_ptr<QSaveFile> WrittenBeside(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(FileErrorMessage(TFileAction::Create, file));
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly) || file->write(bytes) != bytes.size() || !file->flush())
+        throw Exception(FileErrorMessage(TFileAction::Create, *file));
+    return file;
 }
 
 } // namespace
@@ -236,9 +241,18 @@ QByteArray TDbfTable::DbtBytes() const
 
 void TDbfTable::Save(const QString& dbfPath) const
 {
+    // A table points into its memo file: both are written whole before either
+    // takes the place of an old one, so a full disk leaves the old pair as it was.
+    std::vector<std::unique_ptr<QSaveFile>> files;
     if (HasMemo())
-        WriteWhole(DbtPathOf(dbfPath), DbtBytes());
-    WriteWhole(dbfPath, DbfBytes());
+        files.push_back(WrittenBeside(DbtPathOf(dbfPath), DbtBytes()));
+    files.push_back(WrittenBeside(dbfPath, DbfBytes()));
+    for (const auto& file : files)
+        if (!CommitWhole(*file))
+            throw Exception(FileErrorMessage(TFileAction::Create, *file));
+    const QString staleMemos = DbtPathOf(dbfPath);
+    if (!HasMemo() && QFileInfo::exists(staleMemos) && !QFile::remove(staleMemos))
+        throw Exception(QStringLiteral("Cannot delete file \"%1\"").arg(staleMemos));
 }
 
 } // namespace vitralo

@@ -41,7 +41,9 @@ public:
     QByteArray DbtBytes() const; // empty when the table has no memo column
 
     // Writes "<path>.dbf" content to dbfPath and the memo file beside it with
-    // the extension ".dbt", each through a temporary renamed into place.
+    // the extension ".dbt", each through a temporary renamed into place once
+    // both are written; a memo file left from an older table without memos
+    // is deleted.
     void Save(const QString& dbfPath) const;
 
 private:

@@ -51,13 +51,6 @@ bool IsSameFile(const QString& a, const QString& b)
     return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
 }
 
-void RemoveOldTable(const QString& dbfPath)
-{
-    for (const QString& path : {dbfPath, DbtPathOf(dbfPath)})
-        if (QFileInfo::exists(path) && !QFile::remove(path))
-            throw Exception(QStringLiteral("Cannot delete file \"%1\"").arg(path));
-}
-
 } // namespace
 
 QStringList LentrixFieldList(const QString& argument)
@@ -122,7 +115,6 @@ void ExportaCDSinDBF(const QStringList& fieldNames, TDataSet& dataSet, const QSt
         columns.push_back(DbfColumnFor(field, DbfFieldName(entry)));
     }
     TDbfTable table(std::move(columns), today);
-    RemoveOldTable(dbfPath);
 
     std::vector<QVariant> values(sources.size());
     dataSet.First();

@@ -1,6 +1,7 @@
 #include "updater/UpdaterFlow.h"
 
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 #include "updater/HistoryText.h"
 #include "updater/UpdateError.h"
 #include "updater/UpdateFiles.h"
@@ -233,7 +234,7 @@ bool TUpdaterFlow::DescarcaInstalator(const QString& fisier)
         file.cancelWriting();
         return false;
     }
-    if (!file.commit())
+    if (!CommitWhole(file))
         throw EUpdateError(FileErrorMessage(TFileAction::Write, file));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/dataset/MemDataSet.h"
 #include "platform/errors/Exception.h"
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/IntText.h"
 #include "platform/numerics/NumericErrors.h"
@@ -240,7 +241,7 @@ QJSValue TFunctions::PX_WriteUnicodeStringToFile(const QString& text, const QStr
         bytes.append(static_cast<char>(c.unicode() >> 8));
     }
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !CommitWhole(out))
         return Fail(FileErrorMessage(TFileAction::Create, out));
     return QJSValue(true);
 }

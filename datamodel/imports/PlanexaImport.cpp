@@ -3,13 +3,17 @@
 #include "datamodel/imports/TabelPlanexa.h"
 #include "datamodel/messages/MessageFormat.h"
 #include "datamodel/messages/MessageTree.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/files/FileErrorText.h"
 #include "platform/files/MappedFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <array>
 
 namespace vitralo {
 
@@ -23,6 +27,40 @@ QString TextulErorii(const QFile& file)
 {
     const QString motiv = FileErrorReason(file, TFileAction::Delete);
     return motiv.left(1).toUpper() + motiv.mid(1) + u'.';
+}
+
+// What tells a file still being written from one left alone: its size and
+// the time of its last change.
+struct TStareFisier {
+    qint64 Size = -1;
+    QDateTime Modified;
+    bool operator==(const TStareFisier&) const = default;
+};
+
+TStareFisier StareFisier(const QString& path)
+{
+    const QFileInfo info(path); // a new object: QFileInfo keeps what it read
+    return info.exists() ? TStareFisier {info.size(), info.lastModified()} : TStareFisier {};
+}
+
+// The first of the exported files that is no longer as it was; empty when none.
+QString FisierSchimbat(const std::array<QString, 2>& fisiere, const std::array<TStareFisier, 2>& stari)
+{
+    for (size_t i = 0; i < fisiere.size(); ++i)
+        if (!(StareFisier(fisiere[i]) == stari[i]))
+            return fisiere[i];
+    return {};
+}
+
+// The working copy of an exported file, read; a failure names the exported file.
+TTabelPlanexa CitesteCopia(const QString& copie, const QString& exportat)
+{
+    try {
+        return TTabelPlanexa::DinFisier(copie);
+    } catch (const std::exception& error) {
+        throw Exception(FormatMessage(
+            QStringLiteral("fisierul \"%s\" este deteriorat sau incomplet (%s)"), {exportat, ExceptionMessage(error)}));
+    }
 }
 
 } // namespace
@@ -85,7 +123,16 @@ bool TPreluarePlanexa::CopiazaFisierImport(const QString& stem, int j, const QSt
             nod, FormatMessage(QStringLiteral("\"%s\" nu este un fisier obisnuit si nu poate fi preluat!"), {sursa}));
         return false;
     }
-    return QFile::copy(sursa, tinta);
+    QFile fisier(sursa);
+    if (fisier.copy(tinta))
+        return true;
+    QString motiv = FileStateReason(tinta, TFileAction::Create);
+    if (motiv.isEmpty())
+        motiv = FileStateReason(sursa, TFileAction::Open);
+    if (motiv.isEmpty())
+        motiv = FileErrorReason(tinta, TFileAction::Create, QFileDevice::CopyError);
+    FTree.AddChild(nod, FileErrorMessage(TFileAction::Create, tinta, motiv));
+    return false;
 }
 
 bool TPreluarePlanexa::StergeFisierImport(const QString& stem, int j, const QString& cale, TMessageNode& nod)
@@ -132,22 +179,43 @@ void TPreluarePlanexa::PreiaComenzi(const QStringList& caiImport)
         if (!VerificaCaleExport(cale, StemPanouri, nod))
             continue;
         for (int j = 0; j <= 100; ++j) {
+            // The design program may still be writing the pair: it is fetched
+            // only as it stood before it was copied, and left while it changes.
+            const std::array<QString, 2> surse = {
+                FisierExport(cale, StemPanouri, j), FisierExport(cale, StemComenzi, j)};
+            const std::array<TStareFisier, 2> stari = {StareFisier(surse[0]), StareFisier(surse[1])};
             if (!CopiazaFisierImport(StemPanouri, j, cale, nod) || !CopiazaFisierImport(StemComenzi, j, cale, nod))
                 continue;
-            FTextProgres = QStringLiteral("Se preiau comenzile din ") + FisierExport(cale, StemPanouri, j);
+            FTextProgres = QStringLiteral("Se preiau comenzile din ") + surse[0];
             try {
                 TRezultatPereche rezultat;
                 {
                     if (FProgres.Arata)
                         FProgres.Arata(FTextProgres, 0);
-                    const TTabelPlanexa comenzi = TTabelPlanexa::DinFisier(copieComenzi);
-                    const TTabelPlanexa panouri = TTabelPlanexa::DinFisier(copiePanouri);
+                    const TTabelPlanexa comenzi = CitesteCopia(copieComenzi, surse[1]);
+                    const TTabelPlanexa panouri = CitesteCopia(copiePanouri, surse[0]);
+                    if (const QString scris = FisierSchimbat(surse, stari); !scris.isEmpty()) {
+                        QFile::remove(copieComenzi);
+                        QFile::remove(copiePanouri);
+                        FTree.AddChild(nod,
+                            FormatMessage(
+                                QStringLiteral("\"%s\" se scrie inca; perechea a ramas in dosarul de export."),
+                                {scris}));
+                        continue;
+                    }
                     rezultat = PreiaComenziDinCds(comenzi, panouri);
                 }
-                StergeFisierImport(StemPanouri, j, cale, nod) && StergeFisierImport(StemComenzi, j, cale, nod);
+                const QString schimbat = FisierSchimbat(surse, stari);
+                if (schimbat.isEmpty())
+                    StergeFisierImport(StemPanouri, j, cale, nod) && StergeFisierImport(StemComenzi, j, cale, nod);
                 QFile::remove(copieComenzi);
                 QFile::remove(copiePanouri);
                 AdaugaRezultat(nod, rezultat);
+                if (!schimbat.isEmpty())
+                    FTree.AddChild(nod,
+                        FormatMessage(
+                            QStringLiteral("\"%s\" s-a schimbat in timpul preluarii si a ramas in dosarul de export."),
+                            {schimbat}));
             } catch (const std::exception& error) {
                 // Nothing of the pair stayed in the database and its files stay
                 // in the export folder; the copies are kept for the shop to see.

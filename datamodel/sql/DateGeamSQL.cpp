@@ -105,13 +105,19 @@ bool TDateGeamSQL::Conecteaza()
     bool retry = false;
     do {
         QString message;
+        bool busy = false;
         try {
             ucVL.Connect();
             retry = false;
+        } catch (const ESqlError& error) {
+            message = ErrorText(error);
+            busy = error.Failure() == TSqlFailure::Busy;
         } catch (const std::exception& error) {
             message = ErrorText(error);
         }
-        if (!ucVL.Connected() && ucVL.IsSQLite()) {
+        // A file another program holds locked is sound: its repair would
+        // swap the live data for a dump taken under that program's writes.
+        if (!ucVL.Connected() && ucVL.IsSQLite() && !busy) {
             const QString question = QStringLiteral("Eroare de conectare la datele locale.\r\nMesaj de eroare: ") +
                 message + QStringLiteral("\r\nÎncercăm să o corectăm?");
             if (MessageDlg(question, TMsgIcon::Error, TMsgButtons::OKCancel) == TMsgResult::OK) {
@@ -263,9 +269,10 @@ QString TDateGeamSQL::SnapshotBazaSQLite(const QString& folder)
         copy.Connect();
         copy.ExecSQL(QStringLiteral("PRAGMA busy_timeout=3000"));
         copy.ExecSQL(QStringLiteral("VACUUM INTO ?"), {target});
-    } catch (...) {
+    } catch (const std::exception& error) {
         QFile::remove(target);
-        throw;
+        throw Exception(QStringLiteral("Copia bazei de date nu poate fi creată în %1: %2")
+                            .arg(QDir::toNativeSeparators(folder), ErrorText(error)));
     }
     return target;
 }

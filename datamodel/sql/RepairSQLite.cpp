@@ -2,6 +2,7 @@
 // a new file that takes the damaged one's place.
 #include "datamodel/sql/DateGeamSQL.h"
 
+#include "platform/files/SaveFile.h"
 #include "platform/ui/Shell.h"
 #include "shared/product/DataFolders.h"
 
@@ -82,7 +83,7 @@ bool TDateGeamSQL::ReparaBazaSQLite()
         return false;
     file.write((quoted + QStringLiteral(" vitralo.sqlite .dump|") + quoted + QStringLiteral(" new_vitralo.sqlite\n"))
                    .toLocal8Bit());
-    if (!file.commit())
+    if (!CommitWhole(file))
         return false;
     Shell().RunAndWait(QStringLiteral("/bin/sh"), {QStringLiteral("repair.sh")}, folder);
 

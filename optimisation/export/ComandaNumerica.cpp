@@ -1,6 +1,7 @@
 #include "optimisation/export/ComandaNumerica.h"
 
 #include "optimisation/export/ExportHandlers.h"
+#include "platform/files/SaveFile.h"
 #include "platform/ini/FileErrors.h"
 #include "platform/ui/UserPrompt.h"
 #include "shared/product/DataFolders.h"
@@ -89,12 +90,13 @@ void VerificaNumeFisier(const QString& AFolder, const QString& ANume)
 
 void ScrieFisierComanda(const QString& AFisier, const std::function<void(QIODevice&)>& AScriere)
 {
-    QFile::remove(AFisier);
+    // Written beside the old program and put in its place whole: a full disk
+    // never leaves the cutting table half a program, nor none.
     QSaveFile fisier(AFisier);
     if (!fisier.open(QIODevice::WriteOnly))
         throw EFCreateError(fisier);
     AScriere(fisier);
-    if (!fisier.commit())
+    if (!CommitWhole(fisier))
         throw EFCreateError(fisier);
 }
 

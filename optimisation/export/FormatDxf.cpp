@@ -4,8 +4,6 @@
 #include "optimisation/export/ExportHandlers.h"
 #include "shared/dxf/Dxf.h"
 
-#include <QFile>
-
 namespace vitralo {
 
 namespace {
@@ -52,7 +50,6 @@ void ScrieDXFColi(const TContextComanda& context, bool comasat)
     for (size_t i = 0; i < geam.Opti.size(); ++i) {
         const TOptimizat& coala = geam.Opti[i];
         const QString cale = context.Cale(baza + QLatin1Char('_') + QString::number(i + 1) + QStringLiteral(".DXF"));
-        QFile::remove(cale);
         TArrayOfTLinie linii;
         if (comasat)
             LiniiTaiereOrdonate(coala, linii, false);

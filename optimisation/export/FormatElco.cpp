@@ -3,10 +3,6 @@
 // written, and a value line replaces the end line of its own letter.
 #include "optimisation/export/ExportHandlers.h"
 
-#include "platform/ini/FileErrors.h"
-
-#include <QFile>
-
 namespace vitralo {
 
 namespace {
@@ -118,9 +114,9 @@ void HandlerELCO(const TContextComanda& AContext)
     const TGeamOpti& geam = AContext.Geam;
     const QString numar = QString::number(geam.NrOpti);
     const QString caleLista = AContext.Cale(numar + QStringLiteral(".LST"));
-    QFile lista(caleLista);
-    if (!lista.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(lista);
+    // The list names the sheets' programs, so it replaces the old one only
+    // once every program was written.
+    QString lista;
     AContext.Fisiere += caleLista;
     for (size_t i = 0; i < geam.Opti.size(); ++i) {
         const TOptimizat& coala = geam.Opti[i];
@@ -134,9 +130,10 @@ void HandlerELCO(const TContextComanda& AContext)
         scriere.Nod(coala.PasTaiere.get(), 'X');
         scriere.Incheie();
         ScrieText(cale, scriere.Text());
-        WriteAnsiText(nume + QStringLiteral("\r\n"), lista);
+        lista += nume + QStringLiteral("\r\n");
         AContext.Fisiere += QStringLiteral("\r\n") + cale;
     }
+    ScrieText(caleLista, lista);
 }
 
 } // namespace vitralo

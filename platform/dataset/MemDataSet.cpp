@@ -3,6 +3,7 @@
 #include "platform/dataset/ClientDataSetFormat.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 
 #include <QSaveFile>
 
@@ -125,7 +126,7 @@ void TMemDataSet::SaveToFile(const QString& fileName)
             if (file.write(piece.data(), piece.size()) != piece.size())
                 throw EDatabaseError(FileErrorMessage(TFileAction::Write, file));
         });
-    if (!file.commit())
+    if (!CommitWhole(file))
         throw EDatabaseError(FileErrorMessage(TFileAction::Write, file));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ini/MemIniFile.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/SaveFile.h"
 #include "platform/ini/FileErrors.h"
 #include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/FloatText.h"
@@ -18,6 +19,20 @@ namespace vitralo {
 namespace {
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// How many bytes at the end begin a UTF-8 letter that the file lacks the
+// rest of; 0 when the end is whole.
+qsizetype IncompleteUtf8Tail(const QByteArray& bytes)
+{
+    for (qsizetype back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for its lead
+        const qsizetype length = (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : (byte & 0xF8) == 0xF0 ? 4 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
 
 QString Decode(const QByteArray& bytes, bool& utf8Bom)
 {
@@ -38,6 +53,15 @@ QString Decode(const QByteArray& bytes, bool& utf8Bom)
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
+    // A UTF-8 file cut inside its last letter is still UTF-8: read as the
+    // code page, every letter of it would change when it is written again.
+    const qsizetype cut = IncompleteUtf8Tail(bytes);
+    if (cut > 0) {
+        QStringDecoder whole(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = whole(QByteArrayView(bytes).chopped(cut));
+        if (!whole.hasError())
+            return text;
+    }
     return FromAnsi(bytes);
 }
 
@@ -345,7 +369,7 @@ void TMemIniFile::UpdateFile()
     QSaveFile file(FFileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EFCreateError(file);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !CommitWhole(file))
         throw EFCreateError(file);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/protect/DPAPI.h"
 
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 #include "platform/protect/LegacyXorText.h"
 #include "platform/protect/MachineProtection.h"
 
@@ -46,7 +47,7 @@ void TDPAPI::EncryptStringToFile(const QString& APlainText, const QString& AFile
     QSaveFile file(AFilePath);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(FileErrorMessage(TFileAction::Create, file));
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size() || !CommitWhole(file))
         throw Exception(FileErrorMessage(TFileAction::Write, file));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/report/ReportExport.h"
 
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 #include "platform/report/PagedOutput.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRenderer.h"
@@ -31,7 +32,7 @@ void ExportReportPdf(const TPreparedReport& report, const QString& fileName, con
         PaintPages(report, pdf, painter, 0, static_cast<int>(report.pages.size()) - 1);
         painter.end();
     }
-    if (!file.commit())
+    if (!CommitWhole(file))
         throw EReportError(FileErrorMessage(TFileAction::Write, file));
 }
 
@@ -42,7 +43,7 @@ QStringList ExportReportJpeg(const TPreparedReport& report, const QString& baseN
         const QString name = QFileInfo(baseName + QString::number(i + 1) + QStringLiteral(".jpg")).absoluteFilePath();
         QSaveFile file(name);
         if (!file.open(QIODevice::WriteOnly) || !RenderReportPage(report.pages[i], dpi).save(&file, "JPEG", quality) ||
-            !file.commit())
+            !CommitWhole(file))
             throw EReportError(QStringLiteral("Fisierul \"%1\" nu poate fi scris.").arg(name));
         files.append(name);
     }

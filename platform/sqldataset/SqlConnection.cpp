@@ -1,10 +1,13 @@
 #include "platform/sqldataset/SqlConnection.h"
 
+#include "platform/files/FileErrorText.h"
+
 #include <algorithm>
 
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -37,6 +40,34 @@ int SqliteExtendedCode(QSqlDatabase& database)
         return 0;
     sqlite3* access = *static_cast<sqlite3* const*>(handle.constData());
     return access ? sqlite3_extended_errcode(access) : 0;
+}
+
+// Why SQLite cannot use its file, for the failures that lie in the file or
+// its disk rather than in the statement; empty for the others.
+QString SqliteFileReason(int primaryCode)
+{
+    switch (primaryCode) {
+    case SQLITE_CORRUPT:
+        return QStringLiteral("fisierul este deteriorat");
+    case SQLITE_NOTADB:
+        return QStringLiteral("fisierul nu este o baza de date");
+    case SQLITE_FULL:
+        return QStringLiteral("discul este plin");
+    case SQLITE_IOERR:
+        return QStringLiteral("eroare de citire sau scriere pe disc");
+    case SQLITE_READONLY:
+        return QStringLiteral("fisierul sau discul este protejat la scriere");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("fisierul nu poate fi deschis");
+    default:
+        return {};
+    }
+}
+
+// The database file named with why it cannot be used, SQLite's own words after.
+QString SqliteFileMessage(const QString& file, const QString& reason, const QString& sqliteText)
+{
+    return QStringLiteral("Baza de date \"%1\": %2 (%3).").arg(QDir::toNativeSeparators(file), reason, sqliteText);
 }
 
 bool IsPostgresConnectionCode(const QString& code)
@@ -115,7 +146,14 @@ void TSqlConnection::OpenDatabase()
     if (!FDatabase.open()) {
         const QSqlError error = FDatabase.lastError();
         FDatabase.close();
-        throw ESqlError(error.text(), error.nativeErrorCode(), TSqlFailure::Other);
+        QString message = error.text();
+        if (IsSQLite()) {
+            QString reason = FileStateReason(Database, TFileAction::Create);
+            if (reason.isEmpty())
+                reason = SqliteFileReason(SQLITE_CANTOPEN);
+            message = SqliteFileMessage(Database, reason, error.databaseText().trimmed());
+        }
+        throw ESqlError(message, error.nativeErrorCode(), TSqlFailure::Other);
     }
 }
 
@@ -213,6 +251,11 @@ ESqlError TSqlConnection::MakeError(const QSqlError& error, const QString& conte
         message = error.text().trimmed();
     if (message.isEmpty())
         message = context;
+    if (IsSQLite()) {
+        const QString reason = SqliteFileReason(code.toInt() & 0xff);
+        if (!reason.isEmpty())
+            message = SqliteFileMessage(Database, reason, message);
+    }
     return ESqlError(message, code, failure);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/errors/Exceptions.h"
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/NumericErrors.h"
 #include "shared/archive/ArhivaPXFormat.h"
@@ -113,7 +114,7 @@ void RewriteArchiveFile(const QString& fileName, const std::function<void(QFile&
         throw FileError(TFileAction::Create, out);
     write(old, out);
     old.close();
-    if (!out.commit())
+    if (!CommitWhole(out))
         throw FileError(TFileAction::Write, out);
 }
 
@@ -176,7 +177,7 @@ void TArhivaPX::CreateNewArchive(const QString& FileN)
     buffer.open(QIODevice::ReadWrite);
     CreateNewArchive(FileN, buffer);
     QSaveFile out(FileN);
-    if (!out.open(QIODevice::WriteOnly) || out.write(buffer.data()) != buffer.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(buffer.data()) != buffer.size() || !CommitWhole(out))
         throw FileError(TFileAction::Create, out);
 }
 
@@ -558,7 +559,7 @@ bool TArhivaPX::ExtractFile(int Index, const QString& outPath, bool OnlyIfNotExi
         return false;
     QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !CommitWhole(out))
         throw FileError(TFileAction::Create, out);
     QFile stamped(target);
     if (stamped.open(QIODevice::Append))

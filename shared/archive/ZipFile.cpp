@@ -1,5 +1,6 @@
 #include "shared/archive/ZipFile.h"
 
+#include "platform/files/SaveFile.h"
 #include "shared/archive/EntryNames.h"
 
 #include "platform/files/FileErrorText.h"
@@ -429,7 +430,7 @@ void TZipFile::Extract(int index, const QString& path, bool createSubdirs) const
         if (out.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
             throw EZipException(FileErrorMessage(TFileAction::Write, out));
     });
-    if (!out.commit())
+    if (!CommitWhole(out))
         throw EZipException(FileErrorMessage(TFileAction::Write, out));
     const std::uint32_t stamp = header.ModifiedDateTime;
     const QDate date(int(stamp >> 25) + 1980, int(stamp >> 21 & 15), int(stamp >> 16 & 31));

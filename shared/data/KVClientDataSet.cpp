@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dataset/DataSetError.h"
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 
 #include <QSaveFile>
 
@@ -20,7 +21,7 @@ void WriteWholeFile(const QString& fileName, const QByteArray& data)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EDatabaseError(FileErrorMessage(TFileAction::Create, file));
-    if (file.write(data) != data.size() || !file.commit())
+    if (file.write(data) != data.size() || !CommitWhole(file))
         throw EDatabaseError(FileErrorMessage(TFileAction::Write, file));
 }
 

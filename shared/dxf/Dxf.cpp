@@ -1,10 +1,11 @@
 #include "shared/dxf/Dxf.h"
 
+#include "platform/files/SaveFile.h"
 #include "platform/ini/FileErrors.h"
 #include "shared/dxf/DxfText.h"
 
-#include <QFile>
 #include <QIODevice>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <stdexcept>
@@ -48,10 +49,13 @@ void TPXDXF::SaveToStream(QIODevice& AStream, double AScale) const
 
 void TPXDXF::SaveToFile(const QString& AFile, double AScale) const
 {
-    QFile fisier(AFile);
-    if (!fisier.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Put in the old file's place only when whole.
+    QSaveFile fisier(AFile);
+    if (!fisier.open(QIODevice::WriteOnly))
         throw EFCreateError(fisier);
     SaveToStream(fisier, AScale);
+    if (!CommitWhole(fisier))
+        throw EFCreateError(fisier);
 }
 
 void TPXDXF::SetProfileType(TDXFProfile AProfileType)

@@ -3,6 +3,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/errors/Exception.h"
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 #include "shared/archive/AsciiText.h"
 #include "shared/archive/EntryNames.h"
 #include "shared/utils/FileUtils.h"
@@ -250,7 +251,7 @@ void TFolderCache::SaveFile(
     }
     const QString target = DiskPath(FFolder, sub, sFileName);
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(MStream) != MStream.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(MStream) != MStream.size() || !CommitWhole(file))
         throw Exception(FileErrorMessage(TFileAction::Create, file));
 }
 

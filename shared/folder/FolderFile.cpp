@@ -4,6 +4,7 @@
 #include "platform/dataset/MemDataSet.h"
 #include "platform/errors/Exception.h"
 #include "platform/files/FileErrorText.h"
+#include "platform/files/SaveFile.h"
 #include "shared/archive/ArhivaPX.h"
 
 #include <QBuffer>
@@ -63,7 +64,7 @@ QByteArray ReadWholeFile(const QString& fileName)
 void WriteWholeFile(const QString& fileName, const QByteArray& data)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !CommitWhole(file))
         throw Exception(FileErrorMessage(TFileAction::Create, file));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/files/SaveFile.h"
 #include "platform/ini/FileErrors.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ bool CopyFileSafe(const QString& source, const QString& destination)
         if (out.write(chunk) != chunk.size())
             return false;
     }
-    return out.commit();
+    return CommitWhole(out);
 }
 
 void ClearFileAttributes(const QString& fileName)
@@ -181,7 +182,7 @@ void WriteTextFileRetry(const QString& text, const QString& fileName, bool appen
     }
     if (opened.replaced) {
         WriteAnsiText(text, *opened.replaced);
-        if (!opened.replaced->commit())
+        if (!CommitWhole(*opened.replaced))
             throw EFCreateError(*opened.replaced);
         return;
     }

@@ -188,6 +188,103 @@ TEST_P(ImportTest, AFailureInThePairLeavesNoRowAndKeepsEveryFile)
     EXPECT_TRUE(Tree()[1].contains("injected failure"));
 }
 
+TEST_P(ImportTest, AHalfCopiedPairIsReportedByFileAndStaysInTheExportFolder)
+{
+    // What a copy cut short leaves: an empty file, a file cut inside a row.
+    const struct {
+        const char* damaged;
+        int keep; // bytes of the whole file kept
+    } cases[] = {{"ComGeamOpti.cds", 0}, {"DimGeamOpti.cds", -7}, {"ComGeamOpti.cds", 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damaged);
+        FTree.Clear();
+        Orders(0, {{"Pop", 0}});
+        Panes(0, {{"Pop", "1", "G4,,"}, {"Pop", "2", "G6,,"}});
+        const QString damaged = Export() + c.damaged;
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        const QByteArray left = whole.left(c.keep >= 0 ? c.keep : whole.size() + c.keep);
+        ASSERT_TRUE(file.resize(left.size()));
+        file.close();
+        Import().PreiaComenzi({Export()});
+
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 0);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM ComPreluate"), 0);
+        EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
+        EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti.cds"));
+        QFile after(damaged);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), left) << "the damaged file is left as it was";
+        ASSERT_EQ(Tree().size(), 2);
+        EXPECT_TRUE(Tree()[1].contains("\"" + damaged + "\" este deteriorat sau incomplet ("))
+            << Tree()[1].toStdString();
+    }
+}
+
+TEST_P(ImportTest, AWorkingCopyThatCannotBeMadeIsReportedAndThePairLeftInPlace)
+{
+    Orders(0, {{"Pop", 0}});
+    Panes(0, {{"Pop", "1", "G4,,"}});
+    // A file stands where the data folder should be.
+    ASSERT_TRUE(QDir(Data()).removeRecursively());
+    {
+        QFile file(FFolders.path() + "/Date");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    Import().PreiaComenzi({Export()});
+    EXPECT_EQ(Tree(),
+        (QStringList {Export(),
+            "Fisierul \"" + Data() + "DimGeamOpti.cds\" nu poate fi creat: in locul folderului este un fisier."}));
+    EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
+    EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti.cds"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
+}
+
+TEST_P(ImportTest, AnExportedFileStillBeingWrittenStaysInTheExportFolder)
+{
+    Orders(0, {{"Pop", 0}});
+    Panes(0, {{"Pop", "1", "G4,,"}});
+    Orders(1, {{"Ion", 0}});
+    Panes(1, {{"Ion", "1", "G4,,"}});
+    Orders(2, {{"Ana", 0}});
+    Panes(2, {{"Ana", "1", "G4,,"}});
+    const auto grow = [](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("more rows");
+    };
+    // The design program goes on writing pair 0 once it was copied, and pair
+    // 1 while its orders go to the database.
+    TPreluarePlanexa import = Import();
+    QString pair;
+    import.SetProgres({[&](const QString& text, int) {
+                           if (pair != text && text.endsWith("/DimGeamOpti.cds"))
+                               grow(Export() + "DimGeamOpti.cds");
+    pair = text;
+}
+, nullptr
+} // namespace vitralo::testing
+);
+Conn().Monitor = [&](const QString& sql) {
+    if (pair.endsWith("/DimGeamOpti1.cds") && sql.startsWith("INSERT INTO DimNeexec"))
+        grow(Export() + "ComGeamOpti1.cds");
+};
+import.PreiaComenzi({Export()});
+Conn().Monitor = nullptr;
+
+EXPECT_EQ(Tree(),
+    (QStringList {Export(), "\"" + Export() + "DimGeamOpti.cds\" se scrie inca; perechea a ramas in dosarul de export.",
+        "Au fost importate: Ion",
+        "\"" + Export() + "ComGeamOpti1.cds\" s-a schimbat in timpul preluarii si a ramas in dosarul de export.",
+        "Au fost importate: Ana"}));
+EXPECT_EQ(Names(), (QStringList {"Ion", "Ana"}));
+EXPECT_EQ(QDir(Export()).entryList(QDir::Files),
+    (QStringList {"ComGeamOpti.cds", "ComGeamOpti1.cds", "DimGeamOpti.cds", "DimGeamOpti1.cds", "ExportVitralo.sgn"}));
+EXPECT_EQ(QDir(Data()).entryList(QDir::Files), QStringList {}) << "working copies deleted";
+}
+
 TEST_P(ImportTest, TextsWiderThanTheirColumnOrHoldingNulsAreCutTheSameOnEveryServerAndReported)
 {
     const QString nul(QChar(u'\0'));

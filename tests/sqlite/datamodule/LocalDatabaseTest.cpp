@@ -2,6 +2,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "shared/product/DataFolders.h"
 #include "support/FakeClock.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
 
 #include <QDir>
@@ -28,6 +29,23 @@ protected:
     {
         Module = std::make_unique<TDateGeamSQL>();
         return Module->Conecteaza();
+    }
+    // 400 stock rows, then `bytes` of noise at `offset` in the first page of
+    // the table or index `object`; the module is closed.
+    void FillStockAndDamage(const QString& object, qint64 offset, int bytes)
+    {
+        ASSERT_TRUE(Connect());
+        TSqlTransaction transaction(Module->ucVL);
+        for (int i = 0; i < 400; ++i)
+            Module->ucVL.ExecSQL(
+                "INSERT INTO StocGeam (Cod, Denumire) VALUES (?, ?)", {QString("C%1").arg(i), QString(60, QChar('x'))});
+        transaction.Commit();
+        const int page = Module->ucVL.ExecScalar("SELECT rootpage FROM sqlite_master WHERE name = ?", {object}).toInt();
+        Module.reset();
+        QFile file(DatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(qint64(page - 1) * 4096 + offset);
+        file.write(QByteArray(bytes, '\x5a'));
     }
     std::unique_ptr<TSqlConnection> Open(const QString& path)
     {
@@ -96,23 +114,85 @@ TEST_F(LocalDatabase, RandomBytesAskForTheRepairAndAreLeftAloneWhenItCannotHelp)
     EXPECT_EQ(Module->Setari(), nullptr);
 }
 
-TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
+TEST_F(LocalDatabase, AFileLockedByAnotherProgramIsWaitedForNeverRepaired)
 {
     ASSERT_TRUE(Connect());
-    TSqlTransaction transaction(Module->ucVL);
-    for (int i = 0; i < 400; ++i)
-        Module->ucVL.ExecSQL(
-            "INSERT INTO StocGeam (Cod, Denumire) VALUES (?, ?)", {QString("C%1").arg(i), QString(60, QChar('x'))});
-    transaction.Commit();
-    const int page = Module->ucVL.ExecScalar("SELECT rootpage FROM sqlite_master WHERE name = 'StocGeam_Cod'").toInt();
+    Module->ucVL.ExecSQL("INSERT INTO StocGeam (Cod) VALUES ('G4')");
     Module.reset();
-    {
-        // the index pages of StocGeam become noise; the tables stay readable
-        QFile file(DatabaseFile());
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(qint64(page - 1) * 4096 + 8);
-        file.write(QByteArray(2000, '\x5a'));
+    std::unique_ptr<TSqlConnection> other = Open(DatabaseFile());
+    other->ExecSQL("BEGIN EXCLUSIVE");
+
+    ScriptedUserPrompt prompt;
+    prompt.Answer(TMsgResult::OK).Answer(TMsgResult::Cancel);
+    Module = std::make_unique<TDateGeamSQL>();
+    Module->ucVL.LockWaitMs = 50;
+    EXPECT_FALSE(Module->Conecteaza());
+    ASSERT_EQ(prompt.Messages().size(), 2);
+    EXPECT_EQ(prompt.Messages()[0],
+        "Alt calculator lucreaza acum cu aceleasi date. Incercati din nou.\r\n\r\nEroare de conectare la "
+        "SQLite:\"\".\"" +
+            DatabaseFile() + "\". Încercați din nou?");
+
+    other->ExecSQL("COMMIT");
+    other.reset();
+    EXPECT_FALSE(QFile::exists(DataDir5() + "old_vitralo.sqlite"));
+    EXPECT_FALSE(QFile::exists(DataDir5() + "repair.sh"));
+    ASSERT_TRUE(Connect());
+    EXPECT_EQ(Module->ucVL.ExecScalar("SELECT COUNT(*) FROM StocGeam").toInt(), 1);
+}
+
+TEST_F(LocalDatabase, AFileThatIsNoDatabaseOrIsDamagedIsNamedWithTheReason)
+{
+    // The table's first page becomes noise.
+    FillStockAndDamage("StocGeam", 0, 4096);
+    // Found in the middle of the work: the file and why, in Romanian.
+    std::unique_ptr<TSqlConnection> damaged = Open(DatabaseFile());
+    try {
+        damaged->ExecScalar("SELECT SUM(LENGTH(Denumire)) FROM StocGeam");
+        ADD_FAILURE() << "the damaged table was read";
+    } catch (const ESqlError& error) {
+        EXPECT_TRUE(error.Message().startsWith("Baza de date \"" + DatabaseFile() + "\": fisierul este deteriorat ("))
+            << error.Message().toStdString();
     }
+    damaged.reset();
+
+    // Found at the start: the question to repair names it the same way.
+    {
+        QFile file(DatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'v'));
+    }
+    {
+        ScriptedUserPrompt prompt;
+        prompt.Answer(TMsgResult::Cancel).Answer(TMsgResult::Cancel);
+        EXPECT_FALSE(Connect());
+        ASSERT_EQ(prompt.Messages().size(), 2);
+        EXPECT_TRUE(prompt.Messages()[0].startsWith("Eroare de conectare la datele locale.\r\nMesaj de eroare: "
+                                                    "Baza de date \"" +
+            DatabaseFile() + "\": fisierul nu este o baza de date ("))
+            << prompt.Messages()[0].toStdString();
+    }
+
+    // A file where the data folder should be.
+    Module.reset();
+    ASSERT_TRUE(QDir(DataDir5()).removeRecursively());
+    {
+        QFile file(DataDir5().chopped(1));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ScriptedUserPrompt prompt;
+    prompt.Answer(TMsgResult::Cancel).Answer(TMsgResult::Cancel);
+    EXPECT_FALSE(Connect());
+    ASSERT_EQ(prompt.Messages().size(), 2);
+    EXPECT_TRUE(
+        prompt.Messages()[0].contains("Baza de date \"" + DatabaseFile() + "\": in locul folderului este un fisier ("))
+        << prompt.Messages()[0].toStdString();
+}
+
+TEST_F(LocalDatabase, RepairReplacesADamagedFileWithItsDump)
+{
+    // the index pages of StocGeam become noise; the tables stay readable
+    FillStockAndDamage("StocGeam_Cod", 8, 2000);
     Module = std::make_unique<TDateGeamSQL>();
     ASSERT_TRUE(Module->ReparaBazaSQLite());
     EXPECT_TRUE(QFile::exists(DataDir5() + "old_vitralo.sqlite"));
@@ -157,6 +237,27 @@ TEST_F(LocalDatabase, SnapshotIsAConsistentCopyInANewPrivateFile)
     copy.reset();
     EXPECT_TRUE(QFile::remove(snapshot));
     EXPECT_TRUE(QFile::remove(second));
+}
+
+TEST_F(LocalDatabase, ASnapshotThatFillsTheDiskLeavesNothingAndSaysWhy)
+{
+    FillStockAndDamage("StocGeam", 0, 0);
+    ASSERT_TRUE(Connect());
+    const QString folder = DataRoot5();
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+    try {
+        const vitralo::testing::TFileSizeLimit limit(16 * 1024);
+        Module->SnapshotBazaSQLite(folder);
+        ADD_FAILURE() << "a copy was made on a full disk";
+    } catch (const Exception& error) {
+        EXPECT_TRUE(error.Message().startsWith("Copia bazei de date nu poate fi creată în " + folder + ": "))
+            << error.Message().toStdString();
+        // A size limit reaches SQLite as a failed write, a full disk as a full one.
+        EXPECT_TRUE(error.Message().contains("eroare de citire sau scriere pe disc") ||
+            error.Message().contains("discul este plin"))
+            << error.Message().toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
 }
 
 TEST_F(LocalDatabase, TableCacheIsReadAgainOnlyAfterTenMinutesAndANewDay)

@@ -4,6 +4,7 @@
 #include "converter/Lentrix.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/errors/Exception.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -345,6 +346,46 @@ TEST(Lentrix, FailuresPrintOneLineKeepTheInputAndExitWithZero)
         EXPECT_TRUE(QFile::exists(cds));
         EXPECT_FALSE(QFile::exists(dir.filePath("a.dbf"))) << "no partly written table";
     }
+}
+
+TEST(Lentrix, AFullDiskLeavesTheOldTableAndItsMemosTogether)
+{
+    QTemporaryDir dir;
+    const QString cds = dir.filePath("a.cds");
+    const QByteArray oldTable = "old table";
+    const QByteArray oldMemos = "old memos";
+    for (const auto& [name, bytes] : {std::pair {"a.dbf", oldTable}, std::pair {"a.dbt", oldMemos}}) {
+        QFile old(dir.filePath(name));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(bytes);
+    }
+    // One short memo and many rows: the memo file fits on the disk, the table does not.
+    TMemDataSet table;
+    table.FieldDefs().Add("Cod", ftWideString, 20);
+    table.FieldDefs().Add("Nota", ftMemo);
+    table.CreateDataSet();
+    for (int i = 0; i < 400; ++i) {
+        table.Append();
+        table.FieldByName("Cod").SetValue(QString("cod %1").arg(i));
+        if (i == 0)
+            table.FieldByName("Nota").SetValue("scurt");
+        table.Post();
+    }
+    table.SaveToFile(cds);
+
+    TRun run;
+    {
+        const vitralo::testing::TFileSizeLimit limit(4096);
+        run = RunConverter({cds});
+    }
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.console.contains(dir.filePath("a.dbf"))) << run.console.toStdString();
+    for (const auto& [name, bytes] : {std::pair {"a.dbf", oldTable}, std::pair {"a.dbt", oldMemos}}) {
+        QFile old(dir.filePath(name));
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), bytes) << name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList {"a.cds", "a.dbf", "a.dbt"}));
 }
 
 TEST(Lentrix, AnInputThatIsItsOwnTableIsRefusedAndKept)

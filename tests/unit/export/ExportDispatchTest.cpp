@@ -1,5 +1,6 @@
 #include "ExportPlans.h"
 #include "shared/product/DataFolders.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedUi.h"
 
 #include <QDir>
@@ -124,6 +125,37 @@ TEST_F(ExportDispatch, UnwritableFolderReachesTheCaller)
     QString fisiere;
     EXPECT_THROW(GenereazaComandaUtilaj(PlanMic(), QStringLiteral("CMS"), {}, fisiere), EFCreateError);
     QFile::remove(FolderComenzi().chopped(1));
+}
+
+TEST_F(ExportDispatch, ADiskFullingUpLeavesEveryOldProgramWhole)
+{
+    const QByteArray vechi = "program vechi\r\n";
+    for (const QString& format : FormateDebitareCNC()) {
+        SCOPED_TRACE(format.toStdString());
+        QDir(FolderComenzi()).removeRecursively();
+        ScriptedUserPrompt prompt;
+        for (int i = 0; i < 20; ++i)
+            prompt.Answer(TMsgResult::OK);
+        QString fisiere;
+        GenereazaComandaUtilaj(PlanMic(), format, {1, 1}, fisiere);
+        const QStringList scrise = Scrise();
+        ASSERT_FALSE(scrise.isEmpty());
+        for (const QString& nume : scrise) {
+            QFile file(FolderComenzi() + nume);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(vechi);
+        }
+        {
+            const TFileSizeLimit limit(vechi.size());
+            EXPECT_THROW(GenereazaComandaUtilaj(PlanMic(), format, {1, 1}, fisiere), EFCreateError);
+        }
+        EXPECT_EQ(Scrise(), scrise) << "no file half written";
+        for (const QString& nume : scrise) {
+            QFile file(FolderComenzi() + nume);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), vechi) << nume.toStdString();
+        }
+    }
 }
 
 TEST_F(ExportDispatch, TuromasReportsEveryStepTooDeep)

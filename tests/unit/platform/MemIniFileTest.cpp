@@ -158,6 +158,37 @@ TEST_F(MemIniFileTest, ReadsUtf8WithBomUtf16AndWindows1250AndWritesUtf8)
     }
 }
 
+TEST_F(MemIniFileTest, DamagedFilesAreReadAsFarAsTheyGoAndKeepEveryLine)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* key; // in section S
+        QString value;
+        QByteArray written; // after K is set to "nou"
+    } cases[] = {
+        {"CRLF and a byte-order mark", "\xEF\xBB\xBF[S]\r\nK=1\r\nL=Pl\xC4\x83\r\n", "L", QString::fromUtf16(u"Plă"),
+            "\xEF\xBB\xBF[S]\r\nK=nou\r\nL=Pl\xC4\x83\r\n"},
+        {"a key repeated: the first counts", "[S]\nK=1\nL=a\nK=2\nL=b\n", "L", "a", "[S]\nK=nou\nL=a\nK=2\nL=b\n"},
+        {"a section repeated: the first counts", "[S]\nL=a\n[S]\nK=1\nL=b\n", "L", "a",
+            "[S]\nL=a\nK=nou\n[S]\nK=1\nL=b\n"},
+        {"cut inside a header", "[S]\nL=a\n[T", "L", "a", "[S]\nL=a\n[T\nK=nou\n"},
+        {"cut inside a letter", "[S]\nL=Pl\xC4\x83\nM=\xC4", "L", QString::fromUtf16(u"Plă"),
+            "[S]\nL=Pl\xC4\x83\nM=\nK=nou\n"},
+        {"binary garbage", QByteArray("[S]\nL=a\n\x00\x01\xFF=\x02\n", 13), "L", "a",
+            QByteArray("[S]\nL=a\n\x00\x01\xCB\x99=\x02\nK=nou\n", 21)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(c.bytes);
+        TMemIniFile ini(Path());
+        EXPECT_EQ(ini.ReadString("S", c.key, "?"), c.value);
+        ini.WriteString("S", "K", "nou");
+        ini.UpdateFile();
+        EXPECT_EQ(ReadBytes(), c.written);
+    }
+}
+
 TEST_F(MemIniFileTest, MissingFileIsEmptyAndCreatedWhenWritten)
 {
     TMemIniFile ini(Path("new.ini"));
