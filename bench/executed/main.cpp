@@ -11,8 +11,8 @@
 #include "app/executed/TabComenziExecutate.h"
 #include "app/executed/TabOptimizariExecutate.h"
 #include "app/startup/ApplicationContext.h"
+#include "bench/common/StoredPlan.h"
 #include "datamodel/sql/DateGeamSQL.h"
-#include "optimisation/stream/OptimizareStream.h"
 #include "platform/clock/Clock.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/process/HugePageHeap.h"
@@ -67,51 +67,6 @@ int LunaRandului(int i, int total, int inAglomerata)
     return luna >= LunaAglomerata ? luna + 1 : luna;
 }
 
-// A guillotine tree of 2^adancime panes over a rectangle.
-std::unique_ptr<TPasTaiere> Arbore(int x, int y, int adancime, int& numar)
-{
-    auto nod = std::make_unique<TPasTaiere>();
-    nod->X = x;
-    nod->Y = y;
-    nod->NrPas = numar;
-    if (adancime == 0) {
-        nod->Geam = std::make_unique<TDeOptimizat>();
-        nod->Geam->X = x - 4;
-        nod->Geam->Y = y - 4;
-        nod->Geam->NumeCom = QStringLiteral("Comanda %1").arg(numar % 97);
-        nod->Geam->Descriere = QStringLiteral("P%1").arg(numar++);
-        return nod;
-    }
-    const bool oriz = adancime % 2 == 0;
-    nod->PrimaTaiere = oriz ? TDirTaiere::dtORIZ : TDirTaiere::dtVERT;
-    nod->Rest1 = Arbore(oriz ? x : x / 2, oriz ? y / 2 : y, adancime - 1, numar);
-    nod->Rest2 = Arbore(oriz ? x : x - x / 2, oriz ? y - y / 2 : y, adancime - 1, numar);
-    return nod;
-}
-
-// A stored plan of a usual size: six sheets of sixteen panes each.
-QByteArray Plan(int nrOpti)
-{
-    TGeamOpti g;
-    g.Cod = QStringLiteral("G%1").arg(4 + nrOpti % 3 * 2);
-    g.Denumire = QStringLiteral("Float ") + g.Cod;
-    g.NrOpti = nrOpti;
-    g.vPierdere = 8 + nrOpti % 7;
-    g.vCapeti = 3 + nrOpti % 5;
-    g.vNrColiIn = 6;
-    int numar = 1;
-    for (int s = 0; s < 6; ++s) {
-        TOptimizat& o = g.Opti.emplace_back();
-        o.X = 3210;
-        o.Y = 2250;
-        o.Coala = true;
-        o.PasTaiere = Arbore(o.X, o.Y, 4, numar);
-    }
-    QByteArray b;
-    WriteOptimizare(b, g);
-    return b;
-}
-
 void Fill(TSqlConnection& connection)
 {
     TSqlTransaction transaction(connection);
@@ -148,7 +103,7 @@ void Fill(TSqlConnection& connection)
         connection.ExecSQL(QStringLiteral("INSERT INTO Optimizari (NrOpti, Data, CodGeam, DenumireGeam, Comenzi, Opti) "
                                           "VALUES (?, ?, ?, ?, ?, ?)"),
             {o + 1, zi, QStringLiteral("G4"), QStringLiteral("Float G4"), QStringLiteral("Comanda %1").arg(o),
-                Plan(o + 1)});
+                bench::StoredPlan(o + 1, QStringLiteral("G%1").arg(4 + (o + 1) % 3 * 2), 6)});
     }
     transaction.Commit();
 }

@@ -1,8 +1,10 @@
 // The search on one stock rectangle: layouts per second and allocations per
-// layout once the node pool has grown (expected 0).
+// layout once the node pool has grown (expected 0). The ordering of a glass's
+// pieces before each run, for a glass of a big shop's orders.
 
 #include "bench/optimiser/AllocationCounter.h"
 #include "bench/optimiser/BenchInstance.h"
+#include "optimisation/engine/OptiGeam.h"
 #include "optimisation/engine/RectangleSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +58,24 @@ void BM_CautaPeDreptunghi(benchmark::State& state)
     state.counters["allocs_per_layout"] = double(alocari) / double(std::max<std::int64_t>(layouts, 1));
 }
 BENCHMARK(BM_CautaPeDreptunghi)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The pieces of one glass ordered by area and by width, as the optimisation
+// window does on opening and every run does before its variants.
+void BM_CreazaDeOptiInit(benchmark::State& state)
+{
+    TGeamOpti geam;
+    geam.Setari.Rotire = true;
+    for (int i = 0; i < state.range(0); ++i)
+        geam.AdaugaGeamLaListaInit(
+            QStringLiteral("1_Client"), QStringLiteral("F%1").arg(i), i, 300 + i * 37 % 1800, 250 + i * 29 % 1400);
+    for (auto _ : state) {
+        TOptiGeam::CreazaDeOptiInit(geam, 1);
+        TOptiGeam::CreazaDeOptiInit(geam, 2);
+        benchmark::DoNotOptimize(geam.DeOptiInit.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CreazaDeOptiInit)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vitralo

@@ -97,39 +97,29 @@ void TOptiGeam::PreiaStocul()
 
 void TOptiGeam::CreazaDeOptiInit(TGeamOpti& Geam, int Metoda)
 {
+    // Each piece goes before the first one already listed with a smaller key
+    // (after those with an equal one): a stable sort on the key, largest
+    // first. Any other method puts each piece first: the list reversed.
     ArrayOfTDeOptimizat lista;
     lista.reserve(Geam.ListaInit.size());
     for (const TDeOptimizat& piesa : Geam.ListaInit) {
-        int b = piesa.X;
-        int c = piesa.Y;
+        TDeOptimizat& copie = lista.emplace_back(piesa);
         if (Geam.Setari.Rotire) {
-            b = std::max(piesa.X, piesa.Y);
-            c = std::min(piesa.X, piesa.Y);
+            copie.X = std::max(piesa.X, piesa.Y);
+            copie.Y = std::min(piesa.X, piesa.Y);
         }
-        std::size_t j = lista.size();
-        if (Metoda == 1) {
-            const std::int64_t arie = std::int64_t(b) * c;
-            for (std::size_t k = 0; k < lista.size(); ++k)
-                if (std::int64_t(lista[k].X) * lista[k].Y < arie) {
-                    j = k;
-                    break;
-                }
-        } else if (Metoda == 2) {
-            for (std::size_t k = 0; k < lista.size(); ++k)
-                if (lista[k].X < b) {
-                    j = k;
-                    break;
-                }
-        } else {
-            j = 0;
-        }
-        TDeOptimizat copie = piesa;
-        copie.X = b;
-        copie.Y = c;
         copie.swFolosit = false;
         copie.swMomentanExclus = false;
-        lista.insert(lista.begin() + std::ptrdiff_t(j), std::move(copie));
     }
+    if (Metoda == 1)
+        std::stable_sort(lista.begin(), lista.end(), [](const TDeOptimizat& a, const TDeOptimizat& b) {
+            return std::int64_t(a.X) * a.Y > std::int64_t(b.X) * b.Y;
+        });
+    else if (Metoda == 2)
+        std::stable_sort(
+            lista.begin(), lista.end(), [](const TDeOptimizat& a, const TDeOptimizat& b) { return a.X > b.X; });
+    else
+        std::reverse(lista.begin(), lista.end());
     Geam.DeOptiInit = std::move(lista);
 }
 

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <tuple>
+#include <vector>
 
 namespace vitralo::testing {
 namespace {
@@ -342,6 +345,39 @@ TEST(Driver, PieceOrderings)
     EXPECT_EQ(ordine(), "dcba"); // X: 1200, 4, 3, 2
     EXPECT_EQ(g.DeOptiInit[0].X, 1200);
     EXPECT_EQ(g.DeOptiInit[0].Y, 500);
+}
+
+// Many pieces with equal keys, in every ordering and with and without
+// rotation: the order is the one of inserting each piece before the first
+// listed one with a smaller key, the list rebuilt from scratch each time.
+TEST(Driver, PieceOrderingsOfManyPiecesKeepEqualKeysInTheirOrder)
+{
+    TGeamOpti g;
+    for (int i = 0; i < 400; ++i)
+        g.AdaugaGeamLaListaInit("", QString::number(i), i, 100 + i * 37 % 9 * 50, 100 + i * 53 % 7 * 50);
+    const auto inserare = [&g](int metoda) {
+        std::vector<std::tuple<int, int, int>> lista; // X, Y, NrCrt
+        for (const TDeOptimizat& p : g.ListaInit) {
+            const int x = g.Setari.Rotire ? std::max(p.X, p.Y) : p.X;
+            const int y = g.Setari.Rotire ? std::min(p.X, p.Y) : p.Y;
+            auto j = lista.begin();
+            if (metoda == 1 || metoda == 2)
+                j = std::find_if(lista.begin(), lista.end(), [&](const auto& q) {
+                    return metoda == 1 ? std::get<0>(q) * std::get<1>(q) < x * y : std::get<0>(q) < x;
+                });
+            lista.insert(j, {x, y, p.NrCrt});
+        }
+        return lista;
+    };
+    for (const bool rotire : {false, true})
+        for (const int metoda : {1, 2, 3}) {
+            g.Setari.Rotire = rotire;
+            TOptiGeam::CreazaDeOptiInit(g, metoda);
+            std::vector<std::tuple<int, int, int>> obtinut;
+            for (const TDeOptimizat& p : g.DeOptiInit)
+                obtinut.emplace_back(p.X, p.Y, p.NrCrt);
+            EXPECT_EQ(obtinut, inserare(metoda)) << "rotire " << rotire << ", metoda " << metoda;
+        }
 }
 
 TEST_F(RataFixa, EndToEndOverOffcutsAndSheets)
