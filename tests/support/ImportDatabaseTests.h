@@ -2,6 +2,7 @@
 // Test bodies of fetching orders from the design program's export folders,
 // shared by the sqlite, pg and mariadb test programs of the area "imports".
 
+#include "FileSizeLimit.h"
 #include "PlanexaExportFixture.h"
 #include "SchemaFixture.h"
 #include "ScriptedUi.h"
@@ -239,6 +240,23 @@ TEST_P(ImportTest, AWorkingCopyThatCannotBeMadeIsReportedAndThePairLeftInPlace)
             "Fisierul \"" + Data() + "DimGeamOpti.cds\" nu poate fi creat: in locul folderului este un fisier."}));
     EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
     EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti.cds"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
+}
+
+TEST_P(ImportTest, ADataFolderThatFillsUpDuringTheCopyLeavesThePairInPlace)
+{
+    Orders(0, {{"Pop", 0}});
+    Panes(0, std::vector<std::tuple<const char*, const char*, const char*>>(200, {"Pop", "1", "G4,,"}));
+    {
+        const TFileSizeLimit limit(4096);
+        Import().PreiaComenzi({Export()});
+    }
+    ASSERT_EQ(Tree().size(), 2);
+    EXPECT_TRUE(Tree()[1].startsWith("Fisierul \"" + Data() + "DimGeamOpti.cds\" nu poate fi creat: "))
+        << Tree()[1].toStdString();
+    EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
+    EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti.cds"));
+    EXPECT_EQ(QDir(Data()).entryList(QDir::Files), QStringList {}) << "no cut copy left";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
 }
 
