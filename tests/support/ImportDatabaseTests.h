@@ -121,12 +121,15 @@ TEST_P(ImportTest, FolderProblemsAndAnEmptyListAreReported)
     EXPECT_EQ(Tree(), (QStringList {Export(), "Nu exista date pentru import!"}));
     FTree.Clear();
     QFile::remove(Export() + "ExportVitralo.sgn");
-    Import().PreiaComenzi({Export(), FFolders.path() + "/none/"});
+    Touch(FFolders.path() + "/file");
+    Import().PreiaComenzi({Export(), FFolders.path() + "/none/", FFolders.path() + "/file"});
     const QStringList tree = Tree();
-    ASSERT_EQ(tree.size(), 5);
+    ASSERT_EQ(tree.size(), 8);
     EXPECT_EQ(tree[1], "Nu este o cale de export din Planexa!");
     EXPECT_EQ(tree[3], "Nu este gasit!");
     EXPECT_EQ(tree[4], "Sistemul nu gaseste calea specificata.");
+    EXPECT_EQ(tree[6], "Nu este gasit!");
+    EXPECT_EQ(tree[7], "In locul folderului este un fisier.");
 }
 
 TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)
