@@ -1,5 +1,6 @@
 #include "app/reports/ExportConsum.h"
 
+#include "platform/dataset/DataSetError.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/errors/Exceptions.h"
@@ -158,9 +159,9 @@ QString ExportaConsum(const QString& fileName, TDataSet& cdsConsum, const TSetar
                 .arg(QDir::toNativeSeparators(folder)));
     try {
         export_.SaveToFile(cds);
-    } catch (const std::exception&) {
-        throw EDoNotSendException(
-            QStringLiteral("Fisierul \"%1\" nu poate fi scris.").arg(QDir::toNativeSeparators(cds)));
+    } catch (const std::exception& error) {
+        // The save's own message names the file and why (a full disk, no right).
+        throw EDoNotSendException(ExceptionMessage(error));
     }
     shell.StartDetached(lentrix, {QFileInfo(cds).absoluteFilePath()});
     return cds;

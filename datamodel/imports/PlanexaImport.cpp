@@ -86,7 +86,9 @@ bool TPreluarePlanexa::VerificaCaleExport(const QString& cale, const QString& st
     const QFileInfo folder(cale);
     if (!folder.isDir()) {
         FTree.AddChild(nod, QStringLiteral("Nu este gasit!"));
-        FTree.AddChild(nod, QStringLiteral("Sistemul nu gaseste calea specificata."));
+        FTree.AddChild(nod,
+            folder.exists() ? QStringLiteral("In locul folderului este un fisier.")
+                            : QStringLiteral("Sistemul nu gaseste calea specificata."));
         return false;
     }
     const QDir dir(cale);

@@ -28,6 +28,34 @@ namespace {
         FileErrorReason(fileName, TFileAction::Open, QFileDevice::OpenError, systemError)));
 }
 
+// Files up to this size are read rather than mapped: a mapped page that the
+// disk cannot read, or that another program cut off the file, ends the
+// process (SIGBUS) where a read fails with an error or comes back short.
+// Larger files are mapped, so that a reader that refuses their first bytes
+// never reads the rest.
+constexpr qint64 MaxReadWhole = qint64(64) << 20;
+
+// The file's bytes read from the handle, at most `size`: fewer when another
+// program cut the file meanwhile.
+QByteArray ReadWhole(int handle, qint64 size, const QString& fileName)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(handle, bytes.data() + done, static_cast<size_t>(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw EFileReadError(FileErrorMessage(TFileAction::Read, fileName,
+                FileErrorReason(fileName, TFileAction::Read, QFileDevice::ReadError, errno)));
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
 } // namespace
 
 bool IsRegularFile(const QString& fileName)
@@ -65,6 +93,10 @@ TMappedFile::TMappedFile(const QString& fileName)
     const qint64 size = FFile.size();
     if (size == 0)
         return;
+    if (size <= MaxReadWhole) {
+        FBytes = ReadWhole(handle, size, fileName);
+        return;
+    }
     FMapped = FFile.map(0, size);
     if (FMapped) {
         FBytes = QByteArray::fromRawData(reinterpret_cast<const char*>(FMapped), size);

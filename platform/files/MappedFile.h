@@ -23,8 +23,10 @@ bool IsRegularFile(const QString& fileName);
 // forever, a device may never end, a folder holds no data.
 void CheckRegularFile(const QString& fileName);
 
-// The bytes of a regular file, mapped read-only rather than copied, so that
-// only the pages a reader touches are read. Anything but a regular file is
+// The bytes of a regular file: read when it is small enough to be read
+// whole (so that a failing disk or a file cut meanwhile gives an error or
+// short bytes, never a crash), else mapped read-only rather than copied, so
+// that only the pages a reader touches are read. Anything but a regular file is
 // refused before it is opened for reading, with the message of
 // CheckRegularFile; a file that cannot be opened or read raises
 // EFileReadError ("Fisierul ... nu poate fi deschis: ...").

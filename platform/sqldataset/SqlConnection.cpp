@@ -3,6 +3,7 @@
 #include "platform/files/FileErrorText.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include <QAtomicInt>
 #include <QDate>
@@ -52,9 +53,9 @@ QString SqliteFileReason(int primaryCode)
     case SQLITE_NOTADB:
         return QStringLiteral("fisierul nu este o baza de date");
     case SQLITE_FULL:
-        return QStringLiteral("discul este plin");
+        return SystemErrorReason(ENOSPC);
     case SQLITE_IOERR:
-        return QStringLiteral("eroare de citire sau scriere pe disc");
+        return SystemErrorReason(EIO);
     case SQLITE_READONLY:
         return QStringLiteral("fisierul sau discul este protejat la scriere");
     case SQLITE_CANTOPEN:

@@ -2,6 +2,7 @@
 // Test bodies of fetching orders from the design program's export folders,
 // shared by the sqlite, pg and mariadb test programs of the area "imports".
 
+#include "FileSizeLimit.h"
 #include "PlanexaExportFixture.h"
 #include "SchemaFixture.h"
 #include "ScriptedUi.h"
@@ -120,12 +121,15 @@ TEST_P(ImportTest, FolderProblemsAndAnEmptyListAreReported)
     EXPECT_EQ(Tree(), (QStringList {Export(), "Nu exista date pentru import!"}));
     FTree.Clear();
     QFile::remove(Export() + "ExportVitralo.sgn");
-    Import().PreiaComenzi({Export(), FFolders.path() + "/none/"});
+    Touch(FFolders.path() + "/file");
+    Import().PreiaComenzi({Export(), FFolders.path() + "/none/", FFolders.path() + "/file"});
     const QStringList tree = Tree();
-    ASSERT_EQ(tree.size(), 5);
+    ASSERT_EQ(tree.size(), 8);
     EXPECT_EQ(tree[1], "Nu este o cale de export din Planexa!");
     EXPECT_EQ(tree[3], "Nu este gasit!");
     EXPECT_EQ(tree[4], "Sistemul nu gaseste calea specificata.");
+    EXPECT_EQ(tree[6], "Nu este gasit!");
+    EXPECT_EQ(tree[7], "In locul folderului este un fisier.");
 }
 
 TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)
@@ -239,6 +243,23 @@ TEST_P(ImportTest, AWorkingCopyThatCannotBeMadeIsReportedAndThePairLeftInPlace)
             "Fisierul \"" + Data() + "DimGeamOpti.cds\" nu poate fi creat: in locul folderului este un fisier."}));
     EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
     EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti.cds"));
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
+}
+
+TEST_P(ImportTest, ADataFolderThatFillsUpDuringTheCopyLeavesThePairInPlace)
+{
+    Orders(0, {{"Pop", 0}});
+    Panes(0, std::vector<std::tuple<const char*, const char*, const char*>>(200, {"Pop", "1", "G4,,"}));
+    {
+        const TFileSizeLimit limit(4096);
+        Import().PreiaComenzi({Export()});
+    }
+    ASSERT_EQ(Tree().size(), 2);
+    EXPECT_TRUE(Tree()[1].startsWith("Fisierul \"" + Data() + "DimGeamOpti.cds\" nu poate fi creat: "))
+        << Tree()[1].toStdString();
+    EXPECT_TRUE(QFile::exists(Export() + "ComGeamOpti.cds"));
+    EXPECT_TRUE(QFile::exists(Export() + "DimGeamOpti.cds"));
+    EXPECT_EQ(QDir(Data()).entryList(QDir::Files), QStringList {}) << "no cut copy left";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ComNeexec"), 0);
 }
 

@@ -48,6 +48,17 @@ TEST(MappedFile, RegularFilesAreMappedWhole)
     EXPECT_EQ(Refusal(path, false), QString());
 }
 
+TEST(MappedFile, AFileCutByAnotherProgramWhileItIsReadNeverEndsTheProcess)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes(256 * 1024, 'v');
+    const QString path = Written(dir, "comanda.vlr", bytes);
+    const TMappedFile file(path);
+    // The program that writes the file starts it again.
+    ASSERT_TRUE(QFile::resize(path, 0));
+    EXPECT_EQ(file.Bytes(), bytes) << "the bytes are those of the file as it was opened";
+}
+
 TEST(MappedFile, AnythingButARegularFileIsRefusedWithoutBlocking)
 {
     QTemporaryDir dir;

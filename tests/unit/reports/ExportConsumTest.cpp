@@ -133,6 +133,21 @@ TEST_F(ExportConsumTest, AMissingFolderIsToldByItsName)
     EXPECT_TRUE(Shell.Calls().empty());
 }
 
+TEST_F(ExportConsumTest, AFileThatCannotBeWrittenIsToldWithTheReasonAndNothingIsStarted)
+{
+    AddRow(Module.cdsConsum, "Geam 4", 12, "C", "N", 1);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("1203 Pop.cds")); // a folder in the file's place
+    try {
+        ExportaConsum("1203 Pop", Module.cdsConsum, Setari, Shell, "lentrix");
+        ADD_FAILURE() << "the export must fail";
+    } catch (const EDoNotSendException& e) {
+        EXPECT_EQ(e.Message(),
+            "Fisierul \"" + QDir::toNativeSeparators(Dir.path() + "/1203 Pop.cds") +
+                "\" nu poate fi creat: in locul fisierului este un folder.");
+    }
+    EXPECT_TRUE(Shell.Calls().empty());
+}
+
 TEST_F(ExportConsumTest, OtherFormatsAndBadSizesWriteNothing)
 {
     AddRow(Module.cdsConsum, "Geam 4", 12, "C", "N", 1);
