@@ -1,8 +1,12 @@
-// A shop after ten years (ShopFixture.h) and the steps of its day that grow
-// with the data, through the real program: the start until the main window
-// shows, the tabs, ticking orders, the optimisation window opened on 5,000
-// panes. Prints one JSON line per step. --data DIR keeps the data root in DIR
-// (filled once, reused afterwards), for the program to be started on.
+// A shop after ten years (ShopFixture.h) and the steps of its day, through
+// the real program: the start until the main window shows, the tabs, ticking
+// the big order and then orders up to 5,000 panes, typing in the panes'
+// filter row, the optimisation window on them (opened, optimising stopped
+// after 5 s, applying stopped after 30 s), the labels and consumption of the
+// big order with their PDFs, the stock editor, another month of the executed
+// orders with its filter row, and the backup. Prints one JSON line per step.
+// --data DIR keeps the data root in DIR (filled once, reused afterwards), for
+// the program to be started on; --fill-only stops after filling it.
 #include "ShopFixture.h"
 
 #include "app/editors/FormEditStocGeam.h"
