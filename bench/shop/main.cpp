@@ -1,26 +1,45 @@
-// A shop after ten years (ShopFixture.h) and the steps of its day that grow
-// with the data, through the real program: the start until the main window
-// shows, the tabs, ticking orders, the optimisation window opened on 5,000
-// panes. Prints one JSON line per step. --data DIR keeps the data root in DIR
-// (filled once, reused afterwards), for the program to be started on.
+// A shop after ten years (ShopFixture.h) and the steps of its day, through
+// the real program: the start until the main window shows, the tabs, ticking
+// the big order and then orders up to 5,000 panes, typing in the panes'
+// filter row, the optimisation window on them (opened, optimising stopped
+// after 5 s, applying stopped after 30 s), the labels and consumption of the
+// big order with their PDFs, the stock editor, another month of the executed
+// orders with its filter row, and the backup. Prints one JSON line per step.
+// --data DIR keeps the data root in DIR (filled once, reused afterwards), for
+// the program to be started on; --fill-only stops after filling it.
 #include "ShopFixture.h"
 
+#include "app/editors/FormEditStocGeam.h"
+#include "app/executed/TabComenziExecutate.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/optimisation/FormOptiGeam.h"
+#include "app/orders/FormCheckList.h"
+#include "app/orders/FormReadValue.h"
 #include "app/orders/TabComenziInLucru.h"
 #include "app/startup/ApplicationContext.h"
 #include "app/startup/PornireVitralo.h"
 #include "datamodel/sql/DateGeamSQL.h"
 #include "platform/clock/Clock.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/report/preview/FormPreview.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UnansweredInputs.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
 #include "shared/product/DataFolders.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -45,6 +64,12 @@ public:
         std::fprintf(stderr, "asked: %s\n", qPrintable(text));
         return TMsgResult::OK;
     }
+    std::optional<QString> SaveFileName(
+        const QString&, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return FisierDeScris;
+    }
+    QString FisierDeScris;
 };
 
 // Starts nothing: the day stays inside this process.
@@ -74,7 +99,7 @@ void Time(const char* step, const std::function<int()>& work)
 }
 
 // Runs `step` on the next modal window of class T once it shows.
-template <class T> void WhenModal(std::function<void(T&)> step)
+template <class T> QPointer<QTimer> WhenModal(std::function<void(T&)> step)
 {
     auto* timer = new QTimer(qApp);
     timer->setInterval(5);
@@ -87,6 +112,34 @@ template <class T> void WhenModal(std::function<void(T&)> step)
         step(*window);
     });
     timer->start();
+    return timer;
+}
+
+// Types `text` key by key into the filter row of `grid` above `field`, as
+// the filter follows each key, then Enter; the rows shown after it.
+int TypeInFilter(TDBGridFilter& grid, const QString& field, const QString& text)
+{
+    grid.SetFilterVisible(true);
+    QApplication::processEvents();
+    int column = -1;
+    for (int i = 0; i < grid.DBGrid()->ColumnCount(); ++i)
+        if (grid.DBGrid()->ColumnFieldName(i).compare(field, Qt::CaseInsensitive) == 0)
+            column = i;
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* edit : grid.findChildren<QLineEdit*>())
+        if (edit->property("column").isValid() && edit->property("column").toInt() == column)
+            editor = edit;
+    if (editor == nullptr)
+        throw std::runtime_error("no filter editor for " + field.toStdString());
+    editor->setFocus();
+    editor->clear();
+    for (const QChar c : text) {
+        editor->insert(QString(c));
+        QApplication::processEvents();
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    return grid.DBGrid()->model()->rowCount();
 }
 
 void Day()
@@ -100,10 +153,10 @@ void Day()
         ini.UpdateFile();
     }
     TPromptTacut prompt;
+    // The preview's PDF button asks the process-wide prompt.
+    SetUserPrompt(&prompt);
     TShellTacut shell;
-    TOptiuniMain optiuni;
-    optiuni.folderProgram = QDir::tempPath();
-    TPornireVitralo program(prompt, shell, CurrentClock(), optiuni);
+    TPornireVitralo program(prompt, shell, CurrentClock());
     Time("start_until_main_window", [&] {
         if (!program.Porneste())
             throw std::runtime_error("the program did not start");
@@ -134,14 +187,112 @@ void Day()
             orders.BifeazaComandaDupaId(id);
         return 168;
     });
-    QElapsedTimer opened;
-    WhenModal<TFormOptiGeam>([&opened](TFormOptiGeam& window) {
+    Time("type_in_panes_filter_of_5000_panes", [&] { return TypeInFilter(*orders.dbgDimNeexec, "Descriere", "F12"); });
+    Time("clear_panes_filter", [&] { return TypeInFilter(*orders.dbgDimNeexec, "Descriere", ""); });
+    // The optimisation window on 5,000 panes: opened, every glass optimised
+    // for a while, stopped, and the plans applied to the stock.
+    QElapsedTimer clock;
+    QString pdf = QDir::temp().filePath(QStringLiteral("bench_shop_%1.pdf").arg(QCoreApplication::applicationPid()));
+    prompt.FisierDeScris = pdf;
+    WhenModal<TFormOptiGeam>([&](TFormOptiGeam& window) {
         QApplication::processEvents();
-        Report("optimisation_window_shown", window.StringGrid1->rowCount(), opened.nsecsElapsed() / 1e6, 0);
+        Report("optimisation_window_shown", window.StringGrid1->rowCount(), clock.nsecsElapsed() / 1e6, 0);
+        // The run keeps the window's events going; Stop is pressed after 5 s.
+        QTimer::singleShot(5000, &window, [&] {
+            clock.restart();
+            window.ButtonStopOpti->click();
+        });
+        window.ButtonOptiTot->click();
+        while (window.InPrelucrare())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        Report("optimisation_stopped", window.StringGrid1->rowCount(), clock.nsecsElapsed() / 1e6, 0);
+        std::fprintf(stderr, "estimated: %s\n", qPrintable(window.lblTimpEstimat->text()));
+        const QPointer<QTimer> cutSheets = WhenModal<TFormPreview>([&](TFormPreview& preview) {
+            Report("applied_to_stock_until_cut_sheets_shown", preview.PageCount(), clock.nsecsElapsed() / 1e6, 0);
+            clock.restart();
+            preview.ExportPdfFromButton();
+            Report("cut_sheets_pdf", static_cast<int>(QFileInfo(pdf).size() / 1024), clock.nsecsElapsed() / 1e6, 0);
+            preview.close();
+        });
+        // Applying optimises the glasses left without plans first: the
+        // shortest time per sheet and the least effort, stopped after 30 s.
+        window.edtTimpPerCoala->setText(QStringLiteral("1"));
+        window.trEfort->setValue(window.trEfort->minimum());
+        QTimer::singleShot(30000, &window, [&window] { window.ButtonStopOpti->click(); });
+        clock.restart();
+        window.btnAplica->click();
+        if (window.isVisible()) {
+            Report("apply_stopped_after_30_s", 0, clock.nsecsElapsed() / 1e6, 0);
+            delete cutSheets.data();
+            window.close();
+        }
+    });
+    clock.start();
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+
+    // The documents of the big order, on the orders in work.
+    Time("tick_big_order_alone", [&] {
+        for (TFisiere& fisier : orders.Fisiere)
+            fisier.Ales = fisier.IDCom == 1;
+        orders.ReincarcaComenzilePastrandBifele();
+        return orders.clbComenzi->count();
+    });
+    const auto document = [&](const char* step, const QString& item) {
+        WhenModal<TFormReadValue>([](TFormReadValue& value) {
+            value.Edit1->setText(QStringLiteral("0"));
+            value.OK->click();
+        });
+        WhenModal<TFormCheckList>([](TFormCheckList& types) { types.ButtonOK->click(); });
+        WhenModal<TFormPreview>([&](TFormPreview& preview) {
+            Report(step, preview.PageCount(), clock.nsecsElapsed() / 1e6, 0);
+            clock.restart();
+            preview.ExportPdfFromButton();
+            Report((QByteArray(step) + "_pdf").constData(), static_cast<int>(QFileInfo(pdf).size() / 1024),
+                clock.nsecsElapsed() / 1e6, 0);
+            preview.close();
+        });
+        clock.restart();
+        main.Actiune(item)->trigger();
+        QApplication::processEvents();
+    };
+    document("labels_of_big_order_shown", QStringLiteral("ListEtichetetermopan1"));
+    document("consumption_of_big_order_shown", QStringLiteral("ListConsumpecomanda1"));
+
+    // The stock editor.
+    WhenModal<TFormEditStocGeam>([&](TFormEditStocGeam& window) {
+        QApplication::processEvents();
+        Report("stock_editor_shown", 1, clock.nsecsElapsed() / 1e6, 0);
+        clock.restart();
         window.close();
     });
-    opened.start();
-    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    clock.restart();
+    main.Actiune(QStringLiteral("EditareStoc1"))->trigger();
+    Report("stock_editor_closed", 1, clock.nsecsElapsed() / 1e6, 0);
+
+    // The executed tabs on other months.
+    tabs.setCurrentIndex(1);
+    auto& executed = *main.findChild<TTabComenziExecutate*>();
+    QComboBox& month = *executed.cobxLunaComExec();
+    Time("executed_orders_other_month", [&] {
+        month.setCurrentIndex(std::min(month.count() - 1, 5));
+        while (executed.TimerComExec()->isActive())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return executed.uqComExecV().RecordCount();
+    });
+    Time("type_in_executed_orders_filter",
+        [&] { return TypeInFilter(*executed.dbgfComExec(), "Fisier", QStringLiteral("1000")); });
+    tabs.setCurrentIndex(0);
+
+    // The backup of the data folder.
+    prompt.FisierDeScris =
+        QDir::temp().filePath(QStringLiteral("bench_shop_%1").arg(QCoreApplication::applicationPid()));
+    Time("backup", [&] {
+        main.Actiune(QStringLiteral("Arhiveazabazadedate1"))->trigger();
+        return static_cast<int>(QFileInfo(prompt.FisierDeScris + QStringLiteral(".VL5")).size() / 1024);
+    });
+    QFile::remove(prompt.FisierDeScris + QStringLiteral(".VL5"));
+    QFile::remove(pdf);
+    SetUserPrompt(nullptr);
     main.close();
 }
 
