@@ -178,13 +178,15 @@ void CreeazaArhivaDate(const QString& fisier, const TSurseArhiva& surse, const T
     // and renames it into place on Close; a failure before then leaves the
     // target untouched.
     try {
-        zip.PXZip(fisier, root, false);
+        // The snapshot is zipped in the same run, so the bar counts its bytes too.
+        std::vector<TPXAddedFile> snapshot;
         if (cuSnapshot) {
             QString relativ = QDir::fromNativeSeparators(surse.BazaLive);
             if (relativ.startsWith(root))
                 relativ = relativ.mid(root.size());
-            zip.Add(surse.Snapshot, relativ);
+            snapshot.push_back({surse.Snapshot, relativ});
         }
+        zip.PXZip(fisier, root, false, snapshot);
     } catch (...) {
         zip.Abandon();
         throw;

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -83,13 +84,21 @@ bool TPXZipFile::FileInPXExcludedFiles(const QString& AFileName) const
     return MatchesFileList(AFileName, FPXExcludedFiles);
 }
 
-void TPXZipFile::ReportPercent(long long done, long long total)
+int TPXZipFile::PercentOf(long long done, long long total)
 {
-    if (FPXOnTotalPercentDone && total > 0)
-        FPXOnTotalPercentDone(*this, static_cast<int>(std::llrint(static_cast<double>(done) / total * 100)));
+    return total > 0 ? static_cast<int>(std::llrint(static_cast<double>(done) / total * 100)) : 0;
 }
 
-void TPXZipFile::PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder)
+int TPXZipFile::ReportPercent(long long done, long long total)
+{
+    const int percent = PercentOf(done, total);
+    if (FPXOnTotalPercentDone && total > 0)
+        FPXOnTotalPercentDone(*this, percent);
+    return percent;
+}
+
+void TPXZipFile::PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder,
+    const std::vector<TPXAddedFile>& addedAfter)
 {
     const QString source = QDir::cleanPath(Slashed(SourcePath));
     const QString base = AIncludeRootFolder ? source.left(source.lastIndexOf(u'/') + 1) : source + u'/';
@@ -105,18 +114,30 @@ void TPXZipFile::PXZip(const QString& ZipFileName, const QString& SourcePath, bo
         return FPXDoAll || FileInPXFilesList(file.mid(base.size()));
     };
 
-    long long count = 0;
+    std::vector<TPXAddedFile> files;
     for (const QString& file : ListFilesRecursive(source))
-        count += counts(file) ? 1 : 0;
+        if (counts(file))
+            files.push_back({file, file.mid(base.size())});
+    files.insert(files.end(), addedAfter.begin(), addedAfter.end());
+    // An empty file weighs a byte, so that a tree of empty files still moves.
+    const auto weightOf = [](const QString& file) { return std::max<long long>(QFileInfo(file).size(), 1); };
+    std::vector<long long> weights;
+    long long total = 0;
+    for (const TPXAddedFile& file : files)
+        total += weights.emplace_back(weightOf(file.FileName));
 
     Open(ZipFileName, TZipMode::zmWrite);
-    long long added = 0;
-    for (const QString& file : ListFilesRecursive(source)) {
-        if (!counts(file))
-            continue;
-        Add(file, file.mid(base.size()));
-        ++added;
-        ReportPercent(added, std::max(count, added));
+    long long done = 0;
+    int shown = -1;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        // Within a file only a change of the percentage is told; after it, always.
+        Add(files[i].FileName, files[i].ArchiveFileName, [&](std::uint64_t read) {
+            const long long inFile = std::min(static_cast<long long>(read), weights[i]);
+            if (inFile < weights[i] && PercentOf(done + inFile, total) != shown)
+                shown = ReportPercent(done + inFile, total);
+        });
+        done += weights[i];
+        shown = ReportPercent(done, std::max(total, done));
     }
 }
 

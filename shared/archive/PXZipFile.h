@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vitralo {
 
@@ -19,14 +20,23 @@ using TPXPromptForOverwrite =
 // "name", "begin*", "*end", "begin*end"; letter case ignored).
 bool MatchesFileList(const QString& fileName, const QStringList& patterns);
 
+// A disk file added to an archive after the folder tree, under its entry name.
+struct TPXAddedFile {
+    QString FileName;
+    QString ArchiveFileName;
+};
+
 // A zip archive of a folder tree with include and exclude patterns, extraction
 // with an overwrite question and progress in percent.
 class TPXZipFile : public TZipFile {
 public:
     TPXZipFile() = default;
 
-    // Zips every file below SourcePath; the archive stays open until Close.
-    void PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder);
+    // Zips every file below SourcePath, then the files `addedAfter`; the
+    // archive stays open until Close. Progress goes by the bytes read, so that
+    // a big file moves the bar while it is compressed.
+    void PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder,
+        const std::vector<TPXAddedFile>& addedAfter = {});
     // Extracts the open archive below Path in two passes.
     void PXExtract(const QString& Path);
     // Checks, then extracts everything; False when the check or the extraction fails.
@@ -49,7 +59,9 @@ public:
 
 private:
     bool FileInPXExcludedFiles(const QString& AFileName) const;
-    void ReportPercent(long long done, long long total);
+    static int PercentOf(long long done, long long total);
+    // Tells the percentage, when anyone listens, and returns it.
+    int ReportPercent(long long done, long long total);
 
     TPXPromptForOverwrite FPXOnPromptForOverwrite;
     TPXOnTotalPercentDone FPXOnTotalPercentDone;

@@ -47,8 +47,10 @@ public:
     void Abandon();
     TZipMode Mode() const;
 
-    // Adds a disk file under an entry name, stamped with the file's modification time.
-    void Add(const QString& fileName, const QString& archiveFileName);
+    // Adds a disk file under an entry name, stamped with the file's modification
+    // time. `onRead`, when given, hears the bytes read so far after each chunk.
+    void Add(const QString& fileName, const QString& archiveFileName,
+        const std::function<void(std::uint64_t bytesRead)>& onRead = {});
     void AddBytes(const QByteArray& data, const QString& archiveFileName, std::uint32_t dosDateTime);
 
     int FileCount() const;

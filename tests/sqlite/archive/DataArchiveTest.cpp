@@ -88,7 +88,11 @@ TEST_F(DataArchiveTest, BackupHoldsTheSnapshotUnderTheDatabaseNameAndNoCompanion
     CreeazaArhivaDate(Out("copie.VL5"), surse, [&](int p) { percents.push_back(p); });
     EXPECT_EQ(Entries(Out("copie.VL5")), (QStringList {"Date/Setari.ini", "Date/Vitralo.db", "Optimizari/12.txt"}));
     EXPECT_FALSE(QFile::exists(surse.Snapshot));
-    EXPECT_FALSE(percents.empty());
+    // The database copy is the bulk of the work: the bar reaches 100 only
+    // once it is in, the two small files are a sliver of it.
+    ASSERT_GE(percents.size(), 3u);
+    EXPECT_LT(percents[percents.size() - 2], 10);
+    EXPECT_EQ(percents.back(), 100);
 
     // The stored database is whole and holds the live rows.
     EXPECT_EQ(VerificaArhivaDate(Out("copie.VL5"), "Date/Vitralo.db"), QString());

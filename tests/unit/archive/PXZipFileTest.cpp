@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vitralo {
@@ -109,6 +110,35 @@ TEST_F(PXZipFileTest, ZippingReportsProgressRoundedHalfToEven)
         else
             EXPECT_EQ(percents, (std::vector<int> {12, 25, 38, 50, 62, 75, 88, 100}));
     }
+}
+
+TEST_F(PXZipFileTest, ZippingBigFilesMovesTheBarByTheBytesRead)
+{
+    // Two files of 16 read chunks each, then a third added after the tree:
+    // every chunk that changes the percentage is told, the end of every file
+    // always, and the added file is the last entry.
+    const QByteArray mebibyte(1 << 20, 'v');
+    WriteFile(Path("src/a.bin"), mebibyte);
+    WriteFile(Path("src/b.bin"), mebibyte);
+    WriteFile(Path("extra.db"), mebibyte + mebibyte);
+    std::vector<int> percents;
+    TPXZipFile zip;
+    zip.SetPXOnTotalPercentDone([&](TPXZipFile&, int percent) { percents.push_back(percent); });
+    zip.PXZip(Path("big.zip"), Path("src"), false, {{Path("extra.db"), "Date/baza.db"}});
+    zip.Close();
+
+    ASSERT_EQ(percents.size(), 64u);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
+    EXPECT_EQ(percents[0], 2); // 64 KiB of 4 MiB
+    EXPECT_EQ(percents[15], 25); // the end of a.bin
+    EXPECT_EQ(percents[31], 50); // the end of b.bin
+    EXPECT_EQ(percents.back(), 100);
+    TZipFile reader;
+    reader.Open(Path("big.zip"), TZipMode::zmRead);
+    ASSERT_EQ(reader.FileCount(), 3);
+    EXPECT_EQ(reader.FileName(2), "Date/baza.db");
+    EXPECT_EQ(reader.FileInfo(2).UncompressedSize, 2u << 20);
 }
 
 TEST_F(PXZipFileTest, RoundTripKeepsContentAndDosTimeStamps)
