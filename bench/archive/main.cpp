@@ -1,6 +1,6 @@
-// Times the backup of a grown shop's data root: many small files in the data
-// folders and one big database file, whose consistent copy goes into the
-// archive after the folders. Reports the wall time, the peak resident memory
+// Times the backup of a grown shop's data root and its restore: many small
+// files in the data folders and one big database file, whose consistent copy
+// goes into the archive after the folders. Reports the wall time, the peak resident memory
 // and the longest stretch without a progress report, the time a user looks at
 // a bar that does not move (the window is repainted only by those reports).
 //
@@ -75,22 +75,48 @@ int main(int argc, char** argv)
         (qint64(files) * fileKb >> 10) + bigMb, PeakRssMb());
     std::fflush(stdout);
 
+    // One stopwatch over the steps a user waits through; each progress report
+    // ends a wait.
     QElapsedTimer clock;
-    clock.start();
     qint64 last = 0;
     qint64 longest = 0;
     int reports = 0;
-    const TSurseArhiva surse {root, root + QStringLiteral("Date/baza.db"), temp.path() + QStringLiteral("/snapshot.db")};
-    CreeazaArhivaDate(temp.path() + QStringLiteral("/backup.VL5"), surse, [&](int) {
+    const auto start = [&] {
+        clock.start();
+        last = 0;
+        longest = 0;
+        reports = 0;
+    };
+    const auto progres = [&](int) {
         const qint64 now = clock.elapsed();
         longest = std::max(longest, now - last);
         last = now;
         ++reports;
-    });
-    const qint64 total = clock.elapsed();
-    longest = std::max(longest, total - last);
-    std::printf("{\"step\":\"arhivare\",\"ms\":%lld,\"progress_reports\":%d,\"longest_wait_ms\":%lld,"
-                "\"rss_mb\":%.0f,\"archive_MB\":%lld}\n",
-        total, reports, longest, PeakRssMb(), QFileInfo(temp.path() + QStringLiteral("/backup.VL5")).size() >> 20);
+    };
+    const auto report = [&](const char* step) {
+        const qint64 total = clock.elapsed();
+        longest = std::max(longest, total - last);
+        std::printf("{\"step\":\"%s\",\"ms\":%lld,\"progress_reports\":%d,\"longest_wait_ms\":%lld,"
+                    "\"rss_mb\":%.0f}\n",
+            step, total, reports, longest, PeakRssMb());
+        std::fflush(stdout);
+    };
+
+    const QString arhiva = temp.path() + QStringLiteral("/backup.VL5");
+    start();
+    CreeazaArhivaDate(
+        arhiva, {root, root + QStringLiteral("Date/baza.db"), temp.path() + QStringLiteral("/snapshot.db")}, progres);
+    report("arhivare");
+    std::printf("{\"archive_MB\":%lld}\n", QFileInfo(arhiva).size() >> 20);
+
+    // Restored as a server shop restores (no database file to open after).
+    start();
+    const QString motiv = VerificaArhivaDate(arhiva, {}, TDiscArhiva(), progres);
+    report("verificare");
+    if (!motiv.isEmpty())
+        return 3;
+    start();
+    RestaureazaArhivaDate(arhiva, root, {}, progres);
+    report("dezarhivare");
     return 0;
 }

@@ -408,7 +408,8 @@ void TZipFile::Read(int index, const std::function<void(const char*, std::size_t
         throw EZipException(damaged);
 }
 
-void TZipFile::Extract(int index, const QString& path, bool createSubdirs) const
+void TZipFile::Extract(
+    int index, const QString& path, bool createSubdirs, const std::function<void(std::uint64_t)>& onWritten) const
 {
     RequireReading();
     const TZipHeader& header = FileInfo(index);
@@ -431,9 +432,13 @@ void TZipFile::Extract(int index, const QString& path, bool createSubdirs) const
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         throw EZipException(FileErrorMessage(TFileAction::Create, out));
+    std::uint64_t written = 0;
     Read(index, [&](const char* data, std::size_t size) {
         if (out.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
             throw EZipException(FileErrorMessage(TFileAction::Write, out));
+        written += size;
+        if (onWritten)
+            onWritten(written);
     });
     if (!CommitWhole(out))
         throw EZipException(FileErrorMessage(TFileAction::Write, out));

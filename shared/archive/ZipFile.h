@@ -63,7 +63,9 @@ public:
         std::size_t chunkSize = 65536) const;
     // Extracts an entry below a folder (the entry name, subfolders created when
     // asked); the file is written whole or not at all. Unsafe names are refused.
-    void Extract(int index, const QString& path, bool createSubdirs = true) const;
+    // `onWritten`, when given, hears the bytes written so far after each chunk.
+    void Extract(int index, const QString& path, bool createSubdirs = true,
+        const std::function<void(std::uint64_t bytesWritten)>& onWritten = {}) const;
 
     static std::uint32_t DosStampOf(const QDateTime& value);
 

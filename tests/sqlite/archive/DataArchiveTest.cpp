@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vitralo::testing {
 namespace {
 
@@ -95,7 +97,16 @@ TEST_F(DataArchiveTest, BackupHoldsTheSnapshotUnderTheDatabaseNameAndNoCompanion
     EXPECT_EQ(percents.back(), 100);
 
     // The stored database is whole and holds the live rows.
-    EXPECT_EQ(VerificaArhivaDate(Out("copie.VL5"), "Date/Vitralo.db"), QString());
+    // The check reads every entry, then the database once more to open it:
+    // the bar goes through both and ends full.
+    percents.clear();
+    EXPECT_EQ(VerificaArhivaDate(Out("copie.VL5"), "Date/Vitralo.db", TDiscArhiva(),
+                  [&](int p) { percents.push_back(p); }),
+        QString());
+    ASSERT_GE(percents.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LT(percents[percents.size() - 2], 75); // the check done, the database not yet opened
+    EXPECT_EQ(percents.back(), 100);
     QTemporaryDir check;
     TZipFile zip;
     zip.Open(Out("copie.VL5"), TZipMode::zmRead);
