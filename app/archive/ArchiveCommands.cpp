@@ -88,14 +88,18 @@ bool Incarcadatedinarhiva(TApplicationContext& context, QWidget* parent,
     if (!fisier)
         return false;
     const QString bazaRelativa = BazaRelativa(context);
-    // Checked before anything is closed: a bad archive changes nothing.
-    const QString motiv = VerificaArhivaDate(*fisier, bazaRelativa, disc);
+    TFormProgress progres(QStringLiteral("Dezarhivare"), parent);
+    progres.show();
+    // Checked before anything is closed: a bad archive changes nothing. The
+    // check reads the whole archive, so the bar shows it too.
+    const QString motiv = VerificaArhivaDate(
+        *fisier, bazaRelativa, disc, [&progres](int percent) { progres.AfiseazaProgres(percent); });
     if (!motiv.isEmpty()) {
+        progres.hide();
         context.Prompt().Ask(motiv, {}, TMsgIcon::Error, TMsgButtons::OK);
         return false;
     }
-    TFormProgress progres(QStringLiteral("Dezarhivare"), parent);
-    progres.show();
+    progres.AfiseazaProgres(0);
     context.Sql().CloseAll();
     context.Sql().ucVL.Disconnect();
     try {

@@ -6,6 +6,7 @@
 //
 //   bench_import [panes] [orders]    default: 100,000 panes, runs with 1 and 1,000 orders
 //   bench_import --scrie DIR panes orders, then bench_import --importa DIR: one run by hand
+#include "bench/common/PeakMemory.h"
 #include "datamodel/imports/PlanexaImport.h"
 #include "datamodel/imports/TabelPlanexa.h"
 #include "datamodel/messages/MessageTree.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 
 using namespace vitralo;
+using vitralo::bench::PeakRssMb;
 
 namespace {
 
@@ -35,18 +37,6 @@ class TPromptTacut : public TUnansweredInputs {
 public:
     TMsgResult Ask(const QString&, const QString&, TMsgIcon, TMsgButtons) override { return TMsgResult::OK; }
 };
-
-// The peak resident memory of this process, in MB.
-double PeakRssMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    return -1;
-}
 
 // A pair as the design program writes it, with every column the import reads.
 void ScriePereche(const QString& folder, int panouri, int comenzi)

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -178,13 +179,15 @@ void CreeazaArhivaDate(const QString& fisier, const TSurseArhiva& surse, const T
     // and renames it into place on Close; a failure before then leaves the
     // target untouched.
     try {
-        zip.PXZip(fisier, root, false);
+        // The snapshot is zipped in the same run, so the bar counts its bytes too.
+        std::vector<TPXAddedFile> snapshot;
         if (cuSnapshot) {
             QString relativ = QDir::fromNativeSeparators(surse.BazaLive);
             if (relativ.startsWith(root))
                 relativ = relativ.mid(root.size());
-            zip.Add(surse.Snapshot, relativ);
+            snapshot.push_back({surse.Snapshot, relativ});
         }
+        zip.PXZip(fisier, root, false, snapshot);
     } catch (...) {
         zip.Abandon();
         throw;
@@ -194,17 +197,35 @@ void CreeazaArhivaDate(const QString& fisier, const TSurseArhiva& surse, const T
         DeleteFileOrRaise(surse.Snapshot);
 }
 
-QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa, const TDiscArhiva& disc)
+QString VerificaArhivaDate(
+    const QString& fisier, const QString& bazaRelativa, const TDiscArhiva& disc, const TProgresArhiva& progres)
 {
     TPXZipFile zip;
     QString motiv = DeschideArhiva(zip, fisier, bazaRelativa);
     if (!motiv.isEmpty())
         return motiv;
+    // The database is read twice, in the check and extracted to be opened:
+    // the bar is shared by the bytes of each.
+    const int indexBaza = bazaRelativa.isEmpty() ? -1 : IndexIntrare(zip, bazaRelativa);
+    std::uint64_t totalArhiva = 0;
+    for (int i = 0; i < zip.FileCount(); ++i)
+        totalArhiva = AdunaSaturat(totalArhiva, zip.FileInfo(i).UncompressedSize);
+    const std::uint64_t marimeBaza = indexBaza < 0 ? 0 : zip.FileInfo(indexBaza).UncompressedSize;
+    const double parteVerificare =
+        totalArhiva == 0 ? 1.0 : static_cast<double>(totalArhiva) / (static_cast<double>(totalArhiva) + marimeBaza);
+    int aratat = -1;
+    const auto spune = [&](double parte) {
+        const int percent = static_cast<int>(std::llrint(100 * parte));
+        if (!progres || percent == aratat)
+            return;
+        aratat = percent;
+        progres(percent);
+    };
+    zip.SetPXOnTotalPercentDone([&](TPXZipFile&, int percent) { spune(percent / 100.0 * parteVerificare); });
     if (!zip.CheckArchive())
         return QStringLiteral("Arhiva este deteriorată.");
-    if (bazaRelativa.isEmpty())
+    if (indexBaza < 0)
         return {};
-    const int indexBaza = IndexIntrare(zip, bazaRelativa);
     QTemporaryDir temp;
     if (!temp.isValid())
         return QStringLiteral("Nu se poate crea un dosar temporar.");
@@ -214,7 +235,9 @@ QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa, c
         return error.Message();
     }
     try {
-        zip.Extract(indexBaza, temp.path(), false);
+        zip.Extract(indexBaza, temp.path(), false, [&](std::uint64_t written) {
+            spune(parteVerificare + (1 - parteVerificare) * static_cast<double>(written) / marimeBaza);
+        });
     } catch (const std::exception&) {
         return QStringLiteral("Arhiva este deteriorată.");
     }

@@ -35,7 +35,9 @@ void CreeazaArhivaDate(const QString& fisier, const TSurseArhiva& surse, const T
 // Why an archive cannot be restored; empty when it can.
 // `bazaRelativa`: the SQLite file's name relative to the data root ("Date/x.db")
 // when the program runs on SQLite, else empty.
-QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa, const TDiscArhiva& disc = TDiscArhiva());
+// Every entry is read to its end: `progres` hears how far.
+QString VerificaArhivaDate(const QString& fisier, const QString& bazaRelativa, const TDiscArhiva& disc = TDiscArhiva(),
+    const TProgresArhiva& progres = {});
 
 // Replaces the data folders by the archive's: the names and the room on the
 // disk checked first, extracted into a folder beside them, the database

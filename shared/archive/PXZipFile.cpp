@@ -10,7 +10,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace vitralo {
@@ -33,6 +35,18 @@ QStringList ListFilesRecursive(const QString& folder)
     files.sort();
     return files;
 }
+
+// What a file counts for in the progress: its bytes; an empty file a byte,
+// so that a run of empty files still moves the bar.
+long long WeightOf(qint64 size) { return std::max<long long>(size, 1); }
+long long WeightOf(const TZipHeader& entry)
+{
+    return WeightOf(static_cast<qint64>(std::min<std::uint64_t>(entry.UncompressedSize, std::numeric_limits<qint64>::max())));
+}
+
+// Within a file the bar is told at most once a MiB: a small file is told at
+// its end alone, as it always was.
+constexpr long long InFileStep = 1 << 20;
 
 QString CombinePath(const QString& folder, const QString& name)
 {
@@ -83,13 +97,36 @@ bool TPXZipFile::FileInPXExcludedFiles(const QString& AFileName) const
     return MatchesFileList(AFileName, FPXExcludedFiles);
 }
 
-void TPXZipFile::ReportPercent(long long done, long long total)
+void TPXZipFile::ReportWithinFile(TByteProgress& progress, std::uint64_t bytes, long long weight)
 {
-    if (FPXOnTotalPercentDone && total > 0)
-        FPXOnTotalPercentDone(*this, static_cast<int>(std::llrint(static_cast<double>(done) / total * 100)));
+    const long long inFile = std::min(static_cast<long long>(bytes), weight);
+    if (inFile < InFileStep || inFile >= weight)
+        return;
+    if (PercentOf(progress.Done + inFile, progress.Total) != progress.Shown)
+        progress.Shown = ReportPercent(progress.Done + inFile, progress.Total);
 }
 
-void TPXZipFile::PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder)
+void TPXZipFile::ReportFileDone(TByteProgress& progress, long long weight)
+{
+    progress.Done += weight;
+    progress.Shown = ReportPercent(progress.Done, std::max(progress.Total, progress.Done));
+}
+
+int TPXZipFile::PercentOf(long long done, long long total)
+{
+    return total > 0 ? static_cast<int>(std::llrint(static_cast<double>(done) / total * 100)) : 0;
+}
+
+int TPXZipFile::ReportPercent(long long done, long long total)
+{
+    const int percent = PercentOf(done, total);
+    if (FPXOnTotalPercentDone && total > 0)
+        FPXOnTotalPercentDone(*this, percent);
+    return percent;
+}
+
+void TPXZipFile::PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder,
+    const std::vector<TPXAddedFile>& addedAfter)
 {
     const QString source = QDir::cleanPath(Slashed(SourcePath));
     const QString base = AIncludeRootFolder ? source.left(source.lastIndexOf(u'/') + 1) : source + u'/';
@@ -105,18 +142,22 @@ void TPXZipFile::PXZip(const QString& ZipFileName, const QString& SourcePath, bo
         return FPXDoAll || FileInPXFilesList(file.mid(base.size()));
     };
 
-    long long count = 0;
+    std::vector<TPXAddedFile> files;
     for (const QString& file : ListFilesRecursive(source))
-        count += counts(file) ? 1 : 0;
+        if (counts(file))
+            files.push_back({file, file.mid(base.size())});
+    files.insert(files.end(), addedAfter.begin(), addedAfter.end());
+    const auto weightOf = [](const QString& file) { return WeightOf(QFileInfo(file).size()); };
+    std::vector<long long> weights;
+    TByteProgress progress;
+    for (const TPXAddedFile& file : files)
+        progress.Total += weights.emplace_back(weightOf(file.FileName));
 
     Open(ZipFileName, TZipMode::zmWrite);
-    long long added = 0;
-    for (const QString& file : ListFilesRecursive(source)) {
-        if (!counts(file))
-            continue;
-        Add(file, file.mid(base.size()));
-        ++added;
-        ReportPercent(added, std::max(count, added));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Add(files[i].FileName, files[i].ArchiveFileName,
+            [&](std::uint64_t read) { ReportWithinFile(progress, read, weights[i]); });
+        ReportFileDone(progress, weights[i]);
     }
 }
 
@@ -125,12 +166,12 @@ void TPXZipFile::PXExtract(const QString& Path)
     RequireReading();
     const int entries = FileCount();
     std::vector<bool> selected(static_cast<std::size_t>(entries));
-    long long total = 0;
+    TByteProgress progress;
     for (int i = 0; i < entries; ++i) {
         selected[std::size_t(i)] = FPXDoAll || FileInPXFilesList(FileName(i));
         if (!selected[std::size_t(i)])
             continue;
-        ++total;
+        progress.Total += WeightOf(FileInfo(i));
         // Every name is checked before anything is written.
         RequireValidPathChars(FileName(i));
         RequireSafeEntryName(FileName(i));
@@ -140,10 +181,13 @@ void TPXZipFile::PXExtract(const QString& Path)
     const auto targetOf = [&](int i) { return CombinePath(folder, Slashed(FileName(i))); };
     std::vector<bool> kept(static_cast<std::size_t>(entries));
 
-    long long done = 0;
     for (int i = 0; i < entries; ++i) {
         if (!selected[std::size_t(i)])
             continue;
+        const long long weight = WeightOf(FileInfo(i));
+        const auto extract = [&] {
+            Extract(i, folder, true, [&](std::uint64_t written) { ReportWithinFile(progress, written, weight); });
+        };
         const QString target = targetOf(i);
         if (!target.endsWith(u'/')) {
             const QFileInfo info(target);
@@ -153,17 +197,16 @@ void TPXZipFile::PXExtract(const QString& Path)
                     FPXOnPromptForOverwrite(*this, overWriteIt, i, target);
                 // The new file replaces the old one only once it is whole.
                 if (overWriteIt)
-                    Extract(i, folder, true);
+                    extract();
                 else
                     kept[std::size_t(i)] = true;
             } else {
                 QDir().mkpath(info.absolutePath());
                 if (FileInfo(i).UncompressedSize > 0 && !info.isDir())
-                    Extract(i, folder, true);
+                    extract();
             }
         }
-        ++done;
-        ReportPercent(done, total);
+        ReportFileDone(progress, weight);
     }
 
     // Empty files and folder entries; a file the user chose to keep stays as it is.
@@ -195,10 +238,20 @@ bool TPXZipFile::CheckArchive()
     RequireReading();
     try {
         const int entries = FileCount();
+        TByteProgress progress;
+        for (int i = 0; i < entries; ++i)
+            progress.Total += WeightOf(FileInfo(i));
         for (int i = 0; i < entries; ++i) {
+            const long long weight = WeightOf(FileInfo(i));
+            std::uint64_t read = 0;
             Read(
-                i, [](const char*, std::size_t) {}, 4096);
-            ReportPercent(i + 1, entries);
+                i,
+                [&](const char*, std::size_t size) {
+                    read += size;
+                    ReportWithinFile(progress, read, weight);
+                },
+                4096);
+            ReportFileDone(progress, weight);
         }
     } catch (...) {
         return false;

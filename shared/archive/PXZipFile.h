@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vitralo {
 
@@ -19,14 +20,23 @@ using TPXPromptForOverwrite =
 // "name", "begin*", "*end", "begin*end"; letter case ignored).
 bool MatchesFileList(const QString& fileName, const QStringList& patterns);
 
+// A disk file added to an archive after the folder tree, under its entry name.
+struct TPXAddedFile {
+    QString FileName;
+    QString ArchiveFileName;
+};
+
 // A zip archive of a folder tree with include and exclude patterns, extraction
-// with an overwrite question and progress in percent.
+// with an overwrite question and progress in percent. Progress goes by the
+// bytes of the files, and a big file moves the bar while it is worked on.
 class TPXZipFile : public TZipFile {
 public:
     TPXZipFile() = default;
 
-    // Zips every file below SourcePath; the archive stays open until Close.
-    void PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder);
+    // Zips every file below SourcePath, then the files `addedAfter`; the
+    // archive stays open until Close.
+    void PXZip(const QString& ZipFileName, const QString& SourcePath, bool AIncludeRootFolder,
+        const std::vector<TPXAddedFile>& addedAfter = {});
     // Extracts the open archive below Path in two passes.
     void PXExtract(const QString& Path);
     // Checks, then extracts everything; False when the check or the extraction fails.
@@ -49,7 +59,20 @@ public:
 
 private:
     bool FileInPXExcludedFiles(const QString& AFileName) const;
-    void ReportPercent(long long done, long long total);
+    // Progress over a run of files weighed by their bytes.
+    struct TByteProgress {
+        long long Total = 0;
+        long long Done = 0; // the files finished
+        int Shown = -1; // the percentage last told
+    };
+    // `bytes` into a file of `weight`: told when a MiB or more is in and the
+    // percentage has changed; its end is left to ReportFileDone.
+    void ReportWithinFile(TByteProgress& progress, std::uint64_t bytes, long long weight);
+    // The end of a file: always told.
+    void ReportFileDone(TByteProgress& progress, long long weight);
+    static int PercentOf(long long done, long long total);
+    // Tells the percentage, when anyone listens, and returns it.
+    int ReportPercent(long long done, long long total);
 
     TPXPromptForOverwrite FPXOnPromptForOverwrite;
     TPXOnTotalPercentDone FPXOnTotalPercentDone;

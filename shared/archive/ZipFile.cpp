@@ -309,7 +309,8 @@ bool WriteEntry(zipFile writer, const QString& name, std::uint32_t dosDateTime, 
 
 } // namespace
 
-void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
+void TZipFile::Add(
+    const QString& fileName, const QString& archiveFileName, const std::function<void(std::uint64_t)>& onRead)
 {
     RequireWriting();
     RequireValidPathChars(archiveFileName);
@@ -323,6 +324,7 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
             FImpl->writer, archiveFileName, stamp, static_cast<std::uint64_t>(file.size()),
             [&](const std::function<void(const char*, std::size_t)>& write) {
                 std::vector<char> buffer(65536);
+                std::uint64_t read = 0;
                 for (;;) {
                     const qint64 got = file.read(buffer.data(), static_cast<qint64>(buffer.size()));
                     if (got < 0)
@@ -330,6 +332,9 @@ void TZipFile::Add(const QString& fileName, const QString& archiveFileName)
                     if (got == 0)
                         break;
                     write(buffer.data(), static_cast<std::size_t>(got));
+                    read += static_cast<std::uint64_t>(got);
+                    if (onRead)
+                        onRead(read);
                 }
             },
             header))
@@ -403,7 +408,8 @@ void TZipFile::Read(int index, const std::function<void(const char*, std::size_t
         throw EZipException(damaged);
 }
 
-void TZipFile::Extract(int index, const QString& path, bool createSubdirs) const
+void TZipFile::Extract(
+    int index, const QString& path, bool createSubdirs, const std::function<void(std::uint64_t)>& onWritten) const
 {
     RequireReading();
     const TZipHeader& header = FileInfo(index);
@@ -426,9 +432,13 @@ void TZipFile::Extract(int index, const QString& path, bool createSubdirs) const
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         throw EZipException(FileErrorMessage(TFileAction::Create, out));
+    std::uint64_t written = 0;
     Read(index, [&](const char* data, std::size_t size) {
         if (out.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
             throw EZipException(FileErrorMessage(TFileAction::Write, out));
+        written += size;
+        if (onWritten)
+            onWritten(written);
     });
     if (!CommitWhole(out))
         throw EZipException(FileErrorMessage(TFileAction::Write, out));

@@ -47,8 +47,10 @@ public:
     void Abandon();
     TZipMode Mode() const;
 
-    // Adds a disk file under an entry name, stamped with the file's modification time.
-    void Add(const QString& fileName, const QString& archiveFileName);
+    // Adds a disk file under an entry name, stamped with the file's modification
+    // time. `onRead`, when given, hears the bytes read so far after each chunk.
+    void Add(const QString& fileName, const QString& archiveFileName,
+        const std::function<void(std::uint64_t bytesRead)>& onRead = {});
     void AddBytes(const QByteArray& data, const QString& archiveFileName, std::uint32_t dosDateTime);
 
     int FileCount() const;
@@ -61,7 +63,9 @@ public:
         std::size_t chunkSize = 65536) const;
     // Extracts an entry below a folder (the entry name, subfolders created when
     // asked); the file is written whole or not at all. Unsafe names are refused.
-    void Extract(int index, const QString& path, bool createSubdirs = true) const;
+    // `onWritten`, when given, hears the bytes written so far after each chunk.
+    void Extract(int index, const QString& path, bool createSubdirs = true,
+        const std::function<void(std::uint64_t bytesWritten)>& onWritten = {}) const;
 
     static std::uint32_t DosStampOf(const QDateTime& value);
 

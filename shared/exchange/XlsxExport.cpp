@@ -80,7 +80,7 @@ Exception CannotWrite(const QString& fileName, const QString& tempName)
 class TWorkbook {
 public:
     TWorkbook(const QString& fileName, const QString& tempName)
-        : FFileName(fileName), FTempName(tempName), FBook(workbook_new(QFile::encodeName(tempName).constData()))
+        : FFileName(fileName), FTempName(tempName), FBook(NewBook(tempName))
     {
         if (!FBook)
             throw CannotWrite(fileName, tempName);
@@ -101,6 +101,15 @@ public:
     }
 
 private:
+    // Rows are written in order and each goes to disk when the next begins,
+    // so a list of 100,000 records does not sit in memory cell by cell.
+    static lxw_workbook* NewBook(const QString& tempName)
+    {
+        lxw_workbook_options options {};
+        options.constant_memory = LXW_TRUE;
+        return workbook_new_opt(QFile::encodeName(tempName).constData(), &options);
+    }
+
     QString FFileName;
     QString FTempName;
     lxw_workbook* FBook;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vitralo::testing {
 namespace {
 
@@ -88,10 +90,23 @@ TEST_F(DataArchiveTest, BackupHoldsTheSnapshotUnderTheDatabaseNameAndNoCompanion
     CreeazaArhivaDate(Out("copie.VL5"), surse, [&](int p) { percents.push_back(p); });
     EXPECT_EQ(Entries(Out("copie.VL5")), (QStringList {"Date/Setari.ini", "Date/Vitralo.db", "Optimizari/12.txt"}));
     EXPECT_FALSE(QFile::exists(surse.Snapshot));
-    EXPECT_FALSE(percents.empty());
+    // The database copy is the bulk of the work: the bar reaches 100 only
+    // once it is in, the two small files are a sliver of it.
+    ASSERT_GE(percents.size(), 3u);
+    EXPECT_LT(percents[percents.size() - 2], 10);
+    EXPECT_EQ(percents.back(), 100);
 
     // The stored database is whole and holds the live rows.
-    EXPECT_EQ(VerificaArhivaDate(Out("copie.VL5"), "Date/Vitralo.db"), QString());
+    // The check reads every entry, then the database once more to open it:
+    // the bar goes through both and ends full.
+    percents.clear();
+    EXPECT_EQ(VerificaArhivaDate(Out("copie.VL5"), "Date/Vitralo.db", TDiscArhiva(),
+                  [&](int p) { percents.push_back(p); }),
+        QString());
+    ASSERT_GE(percents.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LT(percents[percents.size() - 2], 75); // the check done, the database not yet opened
+    EXPECT_EQ(percents.back(), 100);
     QTemporaryDir check;
     TZipFile zip;
     zip.Open(Out("copie.VL5"), TZipMode::zmRead);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vitralo {
@@ -109,6 +110,58 @@ TEST_F(PXZipFileTest, ZippingReportsProgressRoundedHalfToEven)
         else
             EXPECT_EQ(percents, (std::vector<int> {12, 25, 38, 50, 62, 75, 88, 100}));
     }
+}
+
+TEST_F(PXZipFileTest, ZippingBigFilesMovesTheBarByTheBytesRead)
+{
+    // 3 MiB, 64 KiB, then 4 MiB added after the tree: the bar goes by bytes,
+    // a big file moves it once a MiB is in, a small one only at its end.
+    const QByteArray mebibyte(1 << 20, 'v');
+    WriteFile(Path("src/a.bin"), mebibyte.repeated(3));
+    WriteFile(Path("src/b.bin"), mebibyte.left(1 << 16));
+    WriteFile(Path("extra.db"), mebibyte.repeated(4));
+    std::vector<int> percents;
+    TPXZipFile zip;
+    zip.SetPXOnTotalPercentDone([&](TPXZipFile&, int percent) { percents.push_back(percent); });
+    zip.PXZip(Path("big.zip"), Path("src"), false, {{Path("extra.db"), "Date/baza.db"}});
+    zip.Close();
+
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    ASSERT_GE(percents.size(), 10u);
+    EXPECT_EQ(percents.front(), 14); // the first MiB of 7 1/16
+    // a.bin's end is told even when its last MiB already said 42.
+    const auto aEnd = std::find(percents.rbegin(), percents.rend(), 42).base() - 1;
+    ASSERT_LT(aEnd + 2, percents.end());
+    EXPECT_EQ(*(aEnd + 1), 43); // b.bin, told at its end alone
+    EXPECT_EQ(*(aEnd + 2), 58); // a MiB into the added file
+    EXPECT_EQ(percents.back(), 100);
+    TZipFile reader;
+    reader.Open(Path("big.zip"), TZipMode::zmRead);
+    ASSERT_EQ(reader.FileCount(), 3);
+    EXPECT_EQ(reader.FileName(2), "Date/baza.db");
+    EXPECT_EQ(reader.FileInfo(2).UncompressedSize, 4u << 20);
+}
+
+TEST_F(PXZipFileTest, CheckingAndExtractingABigEntryMoveTheBarWithinIt)
+{
+    const QString zipName = MakeZip("big.zip", {{"big.bin", QByteArray(3 << 20, 'v')}, {"small.txt", "x"}});
+    for (const bool extract : {false, true}) {
+        std::vector<int> percents;
+        TPXZipFile zip;
+        zip.SetPXOnTotalPercentDone([&](TPXZipFile&, int percent) { percents.push_back(percent); });
+        zip.Open(zipName, TZipMode::zmRead);
+        if (extract)
+            zip.PXExtract(Path("out"));
+        else
+            EXPECT_TRUE(zip.CheckArchive());
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end())) << extract;
+        ASSERT_GE(percents.size(), 4u) << extract;
+        EXPECT_EQ(percents.front(), 33) << extract; // the first of 3 MiB
+        EXPECT_GT(std::count_if(percents.begin(), percents.end(), [](int p) { return p > 33 && p < 100; }), 20)
+            << extract; // most of the 1 % steps of the last two MiB
+        EXPECT_EQ(percents.back(), 100) << extract;
+    }
+    EXPECT_EQ(ReadFile(Path("out/big.bin")).size(), 3 << 20);
 }
 
 TEST_F(PXZipFileTest, RoundTripKeepsContentAndDosTimeStamps)

@@ -135,7 +135,7 @@ TEST_F(ExportTest, WorkbookHoldsTheCellsFormatsAndPageSetup)
         << xml.toStdString();
     EXPECT_TRUE(xml.contains(R"(<pageSetup paperSize="9")"));
     EXPECT_TRUE(ZipPart(file, "xl/styles.xml").contains(R"(formatCode="DD/MM/YYYY")"));
-    EXPECT_TRUE(ZipPart(file, "xl/sharedStrings.xml").contains(lines[0].toLatin1() + "_x000D_\n"))
+    EXPECT_TRUE(xml.contains(lines[0].toLatin1() + "_x000D_\n")) << xml.toStdString()
         << "MIME lines end in CR LF, the CR escaped in the XML";
 
     // Fitted widths: 1.1 times the longest text; the memo column only to its header.
