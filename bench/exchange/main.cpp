@@ -5,6 +5,8 @@
 // memory so far.
 //
 //   bench_exchange [records]
+//   bench_exchange --cds FILE [records]: only writes the records as the
+//   client-dataset file that the dBase export hands to the converter
 #include "bench/common/PeakMemory.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
@@ -65,7 +67,13 @@ int main(int argc, char** argv)
 {
     RestartWithHugePageHeap(argv);
     QCoreApplication app(argc, argv);
-    const int records = app.arguments().size() > 1 ? app.arguments()[1].toInt() : 100000;
+    QStringList args = app.arguments().mid(1);
+    QString cds;
+    if (args.size() >= 2 && args[0] == QLatin1String("--cds")) {
+        cds = args[1];
+        args = args.mid(2);
+    }
+    const int records = !args.isEmpty() ? args[0].toInt() : 100000;
 
     TMemDataSet source;
     Define(source);
@@ -86,6 +94,10 @@ int main(int argc, char** argv)
         source.Post();
     }
     Report("date", records, 0);
+    if (!cds.isEmpty()) {
+        source.SaveToFile(cds);
+        return 0;
+    }
 
     QTemporaryDir temp;
     const QString file = temp.filePath(QStringLiteral("lista.xlsx"));

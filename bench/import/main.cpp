@@ -7,6 +7,7 @@
 //   bench_import [panes] [orders]    default: 100,000 panes, runs with 1 and 1,000 orders
 //   bench_import --scrie DIR panes orders, then bench_import --importa DIR: one run by hand
 #include "bench/common/PeakMemory.h"
+#include "bench/common/QuietPrompt.h"
 #include "datamodel/imports/PlanexaImport.h"
 #include "datamodel/imports/TabelPlanexa.h"
 #include "datamodel/messages/MessageTree.h"
@@ -15,7 +16,6 @@
 #include "platform/dataset/MemDataSet.h"
 #include "platform/process/HugePageHeap.h"
 #include "platform/sqldataset/SqlConnection.h"
-#include "platform/ui/UnansweredInputs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,14 +29,9 @@
 
 using namespace vitralo;
 using vitralo::bench::PeakRssMb;
+using vitralo::bench::TPromptTacut;
 
 namespace {
-
-// Answers every question with its first button; a fresh database asks none.
-class TPromptTacut : public TUnansweredInputs {
-public:
-    TMsgResult Ask(const QString&, const QString&, TMsgIcon, TMsgButtons) override { return TMsgResult::OK; }
-};
 
 // A pair as the design program writes it, with every column the import reads.
 void ScriePereche(const QString& folder, int panouri, int comenzi)

@@ -1,5 +1,5 @@
 // Times the two heavy reports: the unit labels of 2,000 panes of 3 pieces
-// (6,000 labels after 3 empty ones) filled, prepared and their first page
+// (6,000 labels after 3 empty ones; the pane count may be given) filled, prepared and their first page
 // drawn as the preview shows it; and the optimisation report of 100 cut
 // sheets prepared and written to PDF with its drawings. Prints one JSON line
 // per step.
@@ -29,7 +29,6 @@ using namespace vitralo;
 
 namespace {
 
-constexpr int paneCount = 2000;
 constexpr int piecesPerPane = 3;
 constexpr int sheetCount = 100;
 
@@ -105,6 +104,8 @@ int main(int argc, char* argv[])
 {
     vitralo::RestartWithHugePageHeap(argv); // as the programs run
     QApplication application(argc, argv);
+    // bench_reports [panes]: 2,000 by default, 20,000 for a big shop's day.
+    const int paneCount = application.arguments().size() > 1 ? application.arguments()[1].toInt() : 2000;
     QTemporaryDir folder;
     const QDir shipped(QStringLiteral(VITRALO_SOURCE_DIR "/templates"));
     for (const QString& file : shipped.entryList({QStringLiteral("*.fr3")}))
@@ -124,15 +125,16 @@ int main(int argc, char* argv[])
     Table(panes,
         {"Fisier", "Descriere", "Descriere2", "X:i", "Y:i", "NrBuc:i", "CodGeam1", "CodGeam2", "CodGeam3",
             "DenTermopan", "FormaNereg", "Sprosuri", "InCercevea", "ObsOchi", "CodUnicElement_Fereastra:i",
-            "NrUmplutura:i"});
+            "NrUmplutura:i", "IDCom:i"});
     TMemDataSet orders;
-    Table(orders, {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i"});
+    Table(orders, {"Fisier", "CodUnicOferta:i", "DataLivrare:d", "CodCicluProd:i", "ID:i"});
     for (int o = 0; o < 100; ++o) {
         orders.Append();
         orders.Fields(0).SetAsString(QStringLiteral("%1 Client %2").arg(1000 + o).arg(o));
         orders.Fields(1).SetAsInteger(500 + o);
         orders.Fields(2).SetValue(QDate(2026, 12, 20));
         orders.Fields(3).SetAsInteger(7);
+        orders.Fields(4).SetAsInteger(1 + o);
         orders.Post();
     }
     for (int p = 0; p < paneCount; ++p) {
@@ -147,6 +149,7 @@ int main(int argc, char* argv[])
         panes.Fields(9).SetAsString(p % 2 ? QStringLiteral("4-16-4") : QStringLiteral("4-12-4-12-4"));
         panes.Fields(14).SetAsInteger(1 + (p / 100) * piecesPerPane);
         panes.Fields(15).SetAsInteger(1);
+        panes.Fields(16).SetAsInteger(1 + p % 100);
         panes.Post();
     }
     TCeas timer;
