@@ -4,7 +4,8 @@
 // filter row, the optimisation window on them (opened, optimising stopped
 // after 5 s, applying stopped after 30 s), the labels and consumption of the
 // big order with their PDFs, the stock editor, another month of the executed
-// orders with its filter row, and the backup. Prints one JSON line per step.
+// orders with its filter row, the backup, and the optimisation window on
+// every order in work. Prints one JSON line per step.
 // --data DIR keeps the data root in DIR (filled once, reused afterwards), for
 // the program to be started on; --fill-only stops after filling it.
 #include "ShopFixture.h"
@@ -291,6 +292,22 @@ void Day()
         return static_cast<int>(QFileInfo(prompt.FisierDeScris + QStringLiteral(".VL5")).size() / 1024);
     });
     QFile::remove(prompt.FisierDeScris + QStringLiteral(".VL5"));
+
+    // Every order in work ticked at once, and the optimisation window on all of them.
+    Time("tick_all_orders_at_once", [&] {
+        for (TFisiere& fisier : orders.Fisiere)
+            fisier.Ales = true;
+        orders.ReincarcaComenzilePastrandBifele();
+        return orders.clbComenzi->count();
+    });
+    WhenModal<TFormOptiGeam>([&](TFormOptiGeam& window) {
+        QApplication::processEvents();
+        Report(
+            "optimisation_window_shown_on_every_order", window.StringGrid1->rowCount(), clock.nsecsElapsed() / 1e6, 0);
+        window.close();
+    });
+    clock.restart();
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
     QFile::remove(pdf);
     SetUserPrompt(nullptr);
     main.close();

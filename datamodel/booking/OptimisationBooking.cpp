@@ -5,11 +5,13 @@
 #include "shared/product/CodeTexts.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace vitralo {
 
@@ -25,12 +27,32 @@ const QStringList CampuriCopiate = {QStringLiteral("IDCom"), QStringLiteral("Fis
     QStringLiteral("DenTermopan"), QStringLiteral("ObsOchi"), QStringLiteral("NrUmplutura"),
     QStringLiteral("CodUnicElement_Fereastra")};
 
+// Where the columns are in the rows of one query, by name (any letter case),
+// each found once: looking a name up among a record's fields for every value
+// cost more than the values themselves on orders of thousands of lines.
+class TPozitiiColoane {
+public:
+    explicit TPozitiiColoane(QSqlRecord record) : FRecord(std::move(record)) { }
+    int operator()(const QString& name) const
+    {
+        auto found = FPozitii.constFind(name);
+        if (found == FPozitii.cend())
+            found = FPozitii.insert(name, FRecord.indexOf(name));
+        return *found;
+    }
+
+private:
+    QSqlRecord FRecord;
+    mutable QHash<QString, int> FPozitii;
+};
+
 // A pane line as read, its values by column name (any letter case).
 struct TLinie {
     QSqlRecord Record;
-    QVariant operator[](const QString& name) const { return Record.value(name); }
-    QString Text(const QString& name) const { return Record.value(name).toString(); }
-    int Int(const QString& name) const { return Record.value(name).toInt(); }
+    std::shared_ptr<const TPozitiiColoane> Pozitii;
+    QVariant operator[](const QString& name) const { return Record.value((*Pozitii)(name)); }
+    QString Text(const QString& name) const { return (*this)[name].toString(); }
+    int Int(const QString& name) const { return (*this)[name].toInt(); }
 };
 
 QVariantList Valori(const QList<qint64>& ids)
@@ -52,8 +74,12 @@ std::vector<TLinie> LiniileComenzilor(TSqlConnection& connection, const QList<qi
     QSqlQuery query = connection.Execute(
         QStringLiteral("SELECT * FROM DimNeexec WHERE IDCom IN (%1) ORDER BY ID").arg(SemneParametri(comenzi.size())),
         Valori(comenzi));
-    while (query.next())
-        linii.push_back({query.record()});
+    std::shared_ptr<const TPozitiiColoane> pozitii;
+    while (query.next()) {
+        if (!pozitii)
+            pozitii = std::make_shared<const TPozitiiColoane>(query.record());
+        linii.push_back({query.record(), pozitii});
+    }
     std::stable_sort(linii.begin(), linii.end(), [](const TLinie& a, const TLinie& b) {
         const int fisier = QString::compare(a.Text(QStringLiteral("Fisier")), b.Text(QStringLiteral("Fisier")));
         if (fisier != 0)
@@ -72,10 +98,18 @@ QString MarcaX(const QString& value) { return value.isEmpty() ? QString() : QStr
 std::vector<TPiesaDeOptimizat> PieseDeOptimizat(TSqlConnection& connection, const QList<qint64>& comenzi)
 {
     std::vector<TPiesaDeOptimizat> piese;
+    // Read once per order, not once per line.
+    QHash<qint64, QVariant> coduriOferta;
+    const auto codOferta = [&connection, &coduriOferta](const QVariant& idCom) {
+        auto found = coduriOferta.constFind(idCom.toLongLong());
+        if (found == coduriOferta.cend())
+            found = coduriOferta.insert(idCom.toLongLong(),
+                connection.ExecScalar(QStringLiteral("SELECT CodUnicOferta FROM ComNeexec WHERE ID = ?"), {idCom}));
+        return *found;
+    };
     int n = 1;
     for (const TLinie& linie : LiniileComenzilor(connection, comenzi)) {
-        const QVariant codUnicOferta = connection.ExecScalar(
-            QStringLiteral("SELECT CodUnicOferta FROM ComNeexec WHERE ID = ?"), {linie[QStringLiteral("IDCom")]});
+        const QVariant codUnicOferta = codOferta(linie[QStringLiteral("IDCom")]);
         int celMaiMare = 0;
         for (int k = 1; k <= 3; ++k) {
             const QString cod = linie.Text(Strat("CodGeam", k));

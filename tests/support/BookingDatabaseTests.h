@@ -62,7 +62,8 @@ protected:
         plan.ColiFolosite = 1;
         plan.Foi = {{true, 3000, 2000, 0, {{1000, 900}}}};
         plan.Comenzi = QStringLiteral("A");
-        AplicaSiSalveazaOptimizarea(Conn(), {plan}, true, 0, Now(),
+        AplicaSiSalveazaOptimizarea(
+            Conn(), {plan}, true, 0, Now(),
             [](std::size_t, const TPlanSalvat&, TDateTime) { return QByteArray("plan"); }, rezervare);
     }
     // Sheets in stock, offcut rows, saved plans, pieces still to cut, executed orders.
@@ -125,6 +126,27 @@ TEST_P(BookingTest, PiecesAreNumberedPerLineAcrossItsLayers)
     EXPECT_EQ(got, (QStringList {"1AG4", "2AG4", "3AG4", "1BG6", "4AG4"}));
     EXPECT_EQ(piese.front().CodBare, PaneCodeText(55, 7, 2));
     EXPECT_EQ(piese[1].CodBare, PaneCodeText(55, 8, 2));
+}
+
+// Lines of two orders entered in turn: each piece carries its own order's
+// offer code, the pieces come by order file whatever the order of entry.
+TEST_P(BookingTest, PiecesOfSeveralOrdersCarryTheirOwnOrdersCodes)
+{
+    const qint64 b = Order("B", 66);
+    const qint64 a = Order("A", 55);
+    const qint64 c = Order("C");
+    Conn().ExecSQL(QStringLiteral("UPDATE ComNeexec SET CodUnicOferta = NULL WHERE ID = ?"), {c});
+    Pane(b, "B", "1", 1, {"G4:1:0"});
+    Pane(a, "A", "1", 1, {"G4:1:0"});
+    Pane(c, "C", "1", 1, {"G4:1:0"});
+    Pane(b, "B", "2", 1, {"G6:1:0"});
+    Pane(a, "A", "2", 1, {"G6:1:0"});
+    QStringList got;
+    for (const TPiesaDeOptimizat& p : PieseDeOptimizat(Conn(), {a, b, c}))
+        got << p.Fisier + p.Descriere + QLatin1Char(' ') + p.CodBare;
+    EXPECT_EQ(got,
+        (QStringList {"A1 " + PaneCodeText(55, 7, 2), "A2 " + PaneCodeText(55, 7, 2), "B1 " + PaneCodeText(66, 7, 2),
+            "B2 " + PaneCodeText(66, 7, 2), "C1 " + PaneCodeText(0, 7, 2)}));
 }
 
 TEST_P(BookingTest, OneCodeBookedKeepsTheLineBothMoveItAndItsOrderOnce)
