@@ -297,6 +297,16 @@ int main(int argc, char* argv[])
     Report("filter", timer, QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
     loaded.SetFiltered(false);
 
+    // As the order list filters when orders are ticked one by one.
+    QStringList keys;
+    for (int i = 0; i < 500; ++i)
+        keys << QString::number(i * 2);
+    timer.Restart();
+    loaded.SetFilter(QStringLiteral("Int0 IN (%1)").arg(keys.join(QStringLiteral(", "))));
+    loaded.SetFiltered(true);
+    Report("filter by a list of 500 keys", timer, QStringLiteral(",\"rows\":%1").arg(loaded.RecordCount()));
+    loaded.SetFiltered(false);
+
     int found = 0;
     timer.Restart();
     for (int i = 0; i < searches; ++i) {

@@ -2,8 +2,12 @@
 
 #include "platform/dataset/DataSetError.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 namespace vitralo {
 
@@ -158,12 +162,74 @@ struct IsNullNode : TNode {
     TNodePtr Operand;
 };
 
+// The constants of an IN list, all whole numbers or all texts, looked up
+// instead of walked: ticking orders one by one filters on "IDCom IN (...)" with
+// a longer list each time, and walking it for every row made each tick cost
+// rows times orders.
+class TConstantSet {
+public:
+    // Empty when the list holds anything else: such a list is walked.
+    static std::optional<TConstantSet> Of(const std::vector<QVariant>& values)
+    {
+        TConstantSet set;
+        for (const QVariant& value : values) {
+            if (IsNull(value))
+                continue; // matches nothing
+            if (IsWholeNumber(value))
+                set.FNumbers.push_back(value.toLongLong());
+            else if (value.typeId() == QMetaType::QString)
+                set.FTexts.insert(value.toString());
+            else
+                return std::nullopt;
+        }
+        if (!set.FNumbers.empty() && !set.FTexts.isEmpty())
+            return std::nullopt;
+        std::sort(set.FNumbers.begin(), set.FNumbers.end());
+        return set;
+    }
+
+    // Whether `value` equals a constant, as the list's comparison says; empty
+    // for a value of another kind, which is compared the long way.
+    std::optional<bool> Contains(const QVariant& value) const
+    {
+        if (IsWholeNumber(value) && FTexts.isEmpty())
+            return std::binary_search(FNumbers.begin(), FNumbers.end(), value.toLongLong());
+        if (value.typeId() == QMetaType::QString && FNumbers.empty())
+            return FTexts.contains(*static_cast<const QString*>(value.constData()));
+        return std::nullopt;
+    }
+
+private:
+    static bool IsWholeNumber(const QVariant& value)
+    {
+        return value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong;
+    }
+
+    std::vector<qlonglong> FNumbers;
+    QSet<QString> FTexts;
+};
+
 struct InNode : TNode {
+    // Once the list is read and its constants converted to the value's type.
+    void IndexConstants()
+    {
+        std::vector<QVariant> values;
+        for (const TNodePtr& item : Items) {
+            if (!item->IsLiteral())
+                return;
+            values.push_back(item->Eval({}));
+        }
+        Constants = TConstantSet::Of(values);
+    }
+
     QVariant Eval(const std::vector<QVariant>& record) const override
     {
         const QVariant value = Value->Eval(record);
         if (IsNull(value))
             return false;
+        if (Constants)
+            if (const std::optional<bool> found = Constants->Contains(value))
+                return *found;
         for (const auto& item : Items) {
             const QVariant candidate = item->Eval(record);
             if (!IsNull(candidate) && CompareFieldValues(value, candidate) == 0)
@@ -173,6 +239,7 @@ struct InNode : TNode {
     }
     TNodePtr Value;
     std::vector<TNodePtr> Items;
+    std::optional<TConstantSet> Constants;
 };
 
 struct NotNode : TNode {
@@ -408,6 +475,7 @@ private:
             } while (true);
             Expect(")");
             in->Value = std::move(left);
+            in->IndexConstants();
             result = std::move(in);
         } else if (IsWord(Peek(), "IS")) {
             Take();

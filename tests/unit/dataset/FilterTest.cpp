@@ -58,6 +58,16 @@ TEST(Filter, ExpressionsSelectTheExpectedRecords)
         {"Nume = N'beta'", "B"},
         {"Cod IN ('A', 'C', N'E')", "ACE"},
         {"Nr NOT IN (1, 2)", "CDE"},
+        // Lists of constants are looked up; the answer stays the comparison's.
+        {"Nr IN (5, 1, 3, 1)", "ACE"},
+        {"Nr IN (-4, 0, 6)", ""},
+        {"Nr IN (Nr, 9)", "ABCDE"},
+        {"Cod IN ('a', 'B', 'B')", "B"},
+        {"Nume IN ('', 'beta', 'Alfa ')", "B"},
+        {"LOWER(Nume) IN ('alfa', 'o''neil')", "AC"},
+        {"Pret IN (1.5, -1)", "AD"},
+        {"Pret NOT IN (2.25)", "ACDE"}, // a null is in no list
+        {"Data IN ('2024-01-03', '2023-12-31 10:00:00')", "CE"},
         {"Data >= '2024-01-02' AND Data < '2024-01-03'", "AB"},
         {"Data = '2024-01-03'", "C"},
         {"Data > '2023-12-31 09:59:59'", "ABCE"},
