@@ -1,8 +1,7 @@
 #include "app/startup/PornireVitralo.h"
 #include "platform/clock/Clock.h"
-#include "platform/clock/LocalTimeZone.h"
 #include "platform/crash/Application.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
 #include "platform/widgets/DialogPrompt.h"
@@ -27,8 +26,7 @@ int FailStart(const char* reason)
 
 int main(int argc, char* argv[])
 {
-    vitralo::RestartWithHugePageHeap(argv);
-    vitralo::PinLocalTimeZone();
+    vitralo::PrepareProcess(argv);
     // Its notify() hands every exception escaping an event handler to the
     // crash reporter.
     vitralo::TApplication application(argc, argv);

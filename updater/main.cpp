@@ -1,6 +1,5 @@
-#include "platform/clock/LocalTimeZone.h"
 #include "platform/instance/SingleInstanceGuard.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
 #include "platform/widgets/DialogPrompt.h"
@@ -17,8 +16,7 @@ using vitralo::ambrelo::TFormMain;
 
 int main(int argc, char* argv[])
 {
-    vitralo::RestartWithHugePageHeap(argv);
-    vitralo::PinLocalTimeZone();
+    vitralo::PrepareProcess(argv);
     QApplication application(argc, argv);
     UseDialogPrompts();
     try {

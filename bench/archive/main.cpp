@@ -8,7 +8,7 @@
 //   default: 1,500 MB, 2,000 files of 256 KB (2 GB in all)
 #include "bench/common/PeakMemory.h"
 #include "datamodel/archive/DataArchive.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,7 +57,7 @@ void WriteFile(const QString& name, qint64 bytes, std::mt19937& random)
 
 int main(int argc, char** argv)
 {
-    RestartWithHugePageHeap(argv);
+    vitralo::PrepareProcess(argv); // as the programs run
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const qint64 bigMb = args.size() > 1 ? args[1].toLongLong() : 1500;

@@ -11,7 +11,7 @@
 #include "optimisation/export/ComandaNumerica.h"
 #include "optimisation/model/OptiGeamBaza.h"
 #include "optimisation/stream/OptimizareStream.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/ui/UserPrompt.h"
 
 #include <QCoreApplication>
@@ -41,7 +41,7 @@ qint64 BytesBelow(const QString& folder)
 
 int main(int argc, char** argv)
 {
-    RestartWithHugePageHeap(argv);
+    vitralo::PrepareProcess(argv); // as the programs run
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);

@@ -10,10 +10,9 @@
 //
 // Its heap is the programs' own: huge pages where the system allows them. Run
 // with GLIBC_TUNABLES=glibc.malloc.hugetlb=0 for the times on 4 KiB pages.
-#include "platform/clock/LocalTimeZone.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -237,9 +236,7 @@ void ReportInstructions(const QString& program, const QString& folder)
 
 int main(int argc, char* argv[])
 {
-    // As the programs do, so the figures are theirs.
-    vitralo::RestartWithHugePageHeap(argv);
-    vitralo::PinLocalTimeZone();
+    vitralo::PrepareProcess(argv); // as the programs run
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     int rowCount = 100000;

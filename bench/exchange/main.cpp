@@ -10,7 +10,7 @@
 #include "bench/common/PeakMemory.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "shared/exchange/ExchangeChoosers.h"
 #include "shared/exchange/ImportExcel.h"
 #include "shared/exchange/XlsxExport.h"
@@ -65,7 +65,7 @@ void Report(const char* step, int records, qint64 ms)
 
 int main(int argc, char** argv)
 {
-    RestartWithHugePageHeap(argv);
+    vitralo::PrepareProcess(argv); // as the programs run
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString cds;

@@ -15,7 +15,7 @@
 #include "datamodel/sql/DateGeamSQL.h"
 #include "platform/clock/Clock.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/protect/DPAPI.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
@@ -238,7 +238,7 @@ void RunOnDataRoot(const QString& server)
 
 int main(int argc, char* argv[])
 {
-    vitralo::RestartWithHugePageHeap(argv); // as the programs run
+    vitralo::PrepareProcess(argv); // as the programs run
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The data root (ini files, the embedded database) in a folder of its own.

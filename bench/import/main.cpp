@@ -14,7 +14,7 @@
 #include "datamodel/schema/SchemaCreation.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/sqldataset/SqlConnection.h"
 
 #include <QCoreApplication>
@@ -149,7 +149,7 @@ int Ruleaza(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    vitralo::RestartWithHugePageHeap(argv); // as the programs run
+    vitralo::PrepareProcess(argv); // as the programs run
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--importa"))

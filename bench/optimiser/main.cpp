@@ -32,7 +32,7 @@
 #include "optimisation/model/CutTreeText.h"
 #include "optimisation/model/PlanValidity.h"
 #include "optimisation/stream/OptimizareStream.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -223,7 +223,7 @@ bool RuleazaInstanta(const Optiuni& o, const QString& prefix, const QString& num
 
 int main(int argc, char** argv)
 {
-    vitralo::RestartWithHugePageHeap(argv); // as the programs run
+    vitralo::PrepareProcess(argv); // as the programs run
     QCoreApplication app(argc, argv);
     try {
         const Optiuni o = CitesteOptiunile(argc, argv);

@@ -7,7 +7,7 @@
 #include "datamodel/orders/OrderList.h"
 #include "datamodel/orders/PaneView.h"
 #include "datamodel/schema/SchemaCreation.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
@@ -134,7 +134,7 @@ QString Env(const char* name) { return QString::fromLocal8Bit(std::getenv(name))
 
 int main(int argc, char* argv[])
 {
-    vitralo::RestartWithHugePageHeap(argv); // as the programs run
+    vitralo::PrepareProcess(argv); // as the programs run
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);

@@ -10,7 +10,7 @@
 #include "optimisation/results/OptiGeamTabele.h"
 #include "platform/dataset/Field.h"
 #include "platform/dataset/MemDataSet.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/ui/UnansweredInputs.h"
@@ -102,7 +102,7 @@ std::unique_ptr<TPasTaiere> Fill(int W, int H, int w, int h, int& nrCrt, const Q
 
 int main(int argc, char* argv[])
 {
-    vitralo::RestartWithHugePageHeap(argv); // as the programs run
+    vitralo::PrepareProcess(argv); // as the programs run
     QApplication application(argc, argv);
     // bench_reports [panes]: 2,000 by default, 20,000 for a big shop's day.
     const int paneCount = application.arguments().size() > 1 ? application.arguments()[1].toInt() : 2000;

@@ -22,6 +22,7 @@
 #include "datamodel/sql/DateGeamSQL.h"
 #include "platform/clock/Clock.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/report/preview/FormPreview.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/UnansweredInputs.h"
@@ -317,6 +318,7 @@ void Day()
 
 int main(int argc, char* argv[])
 {
+    vitralo::PrepareProcess(argv); // as the programs run
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QTemporaryDir temporary;

@@ -6,7 +6,7 @@
 // statements sent counted. Prints one JSON line per step.
 #include "datamodel/schema/TableBuilder.h"
 #include "platform/dataset/DataSetModel.h"
-#include "platform/process/HugePageHeap.h"
+#include "platform/process/ProcessStart.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/controls/grid/DBGrid.h"
 
@@ -112,7 +112,7 @@ void GridSteps(TSqlConnection& connection)
 
 int main(int argc, char* argv[])
 {
-    vitralo::RestartWithHugePageHeap(argv); // as the programs run
+    vitralo::PrepareProcess(argv); // as the programs run
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
