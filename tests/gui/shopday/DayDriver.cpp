@@ -91,8 +91,10 @@ void TypeAndEnter(TDBGrid& grid, const QString& text)
 
 void TypeRow(TDBGrid& grid, const QStringList& values, Qt::Key between)
 {
-    // No click: the keys go where the program put the cursor.
-    ASSERT_TRUE(grid.window()->isActiveWindow()) << "the grid's window has the keyboard";
+    // No click: the keys go where the program put the cursor. On a loaded
+    // machine the window manager may hand the keyboard back a moment late.
+    ASSERT_TRUE(QTest::qWaitFor([&grid] { return grid.window()->isActiveWindow(); }, 5000))
+        << "the grid's window has the keyboard";
     const auto target = [&grid] { return QApplication::focusWidget() ? QApplication::focusWidget() : &grid; };
     for (int i = 0; i < values.size(); ++i) {
         for (const QChar c : values[i])
