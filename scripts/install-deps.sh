@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-mysql libgl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # setcap: the start is tested on a program given a file capability
+  libcap2-bin
   # libraries the system calls
   zlib1g-dev libjpeg-dev libssl-dev libicu-dev libcurl4-openssl-dev libminizip-dev zip unzip
   libxlsxwriter-dev libfreexl-dev libzint-dev libsqlite3-dev sqlite3

@@ -236,7 +236,7 @@ void ReportInstructions(const QString& program, const QString& folder)
 
 int main(int argc, char* argv[])
 {
-    vitralo::PrepareProcess(argv); // as the programs run
+    const std::string tunables = vitralo::PrepareProcess(argv); // as the programs run
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     int rowCount = 100000;
@@ -247,7 +247,7 @@ int main(int argc, char* argv[])
     const bool quiet = arguments.contains(QStringLiteral("--quiet-steps"));
 
     if (!quiet)
-        std::printf("{\"step\":\"heap\",\"allocator_tunables\":\"%s\"}\n", qgetenv("GLIBC_TUNABLES").constData());
+        std::printf("{\"step\":\"heap\",\"allocator_tunables\":\"%s\"}\n", tunables.c_str());
 
     QTemporaryDir dir;
     const QString path = dir.filePath("bench.cds");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vitralo {
 
 // Starts the program again, once and before anything else, with the C
@@ -9,7 +11,11 @@ namespace vitralo {
 // virtual machine several times more): with 2 MiB pages the load takes a
 // fraction of the time. Returns, leaving the program as it is, when it already
 // runs so, under a sanitizer or valgrind (which bring their own allocator),
-// when the system turned huge pages off, or when the restart fails.
-void RestartWithHugePageHeap(char* argv[]);
+// when the system turned huge pages off, in the C library's secure mode (where
+// the setting is ignored), or when the restart fails. After the restart the
+// environment is the one the program was started with, so the programs it
+// starts do not inherit the setting. Returns the C library's tunables the
+// allocator runs by (GLIBC_TUNABLES as this start of the process found it).
+std::string RestartWithHugePageHeap(char* argv[]);
 
 } // namespace vitralo

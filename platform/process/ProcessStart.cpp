@@ -5,10 +5,11 @@
 
 namespace vitralo {
 
-void PrepareProcess(char* argv[])
+std::string PrepareProcess(char* argv[])
 {
-    RestartWithHugePageHeap(argv);
+    std::string tunables = RestartWithHugePageHeap(argv);
     PinLocalTimeZone();
+    return tunables;
 }
 
 } // namespace vitralo
