@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vitralo {
 namespace {
 
@@ -41,6 +43,14 @@ public:
 private:
     TDBGrid& FGrid;
 };
+
+void Mark(std::set<qint64>& marks, qint64 bookmark, bool marked)
+{
+    if (marked)
+        marks.insert(bookmark);
+    else
+        marks.erase(bookmark);
+}
 
 } // namespace
 
@@ -175,6 +185,8 @@ void TDBGrid::SetMultiSelect(bool multiSelect)
 {
     FMultiSelect = multiSelect;
     FSelected.clear();
+    FAnchor = NoBookmark;
+    FMarkedBeforeShift.reset();
     setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (selectionModel()) {
         ++FRowsChanging;
@@ -201,10 +213,10 @@ void TDBGrid::SetRowSelected(qint64 bookmark, bool selected)
 {
     if (bookmark == NoBookmark)
         return;
-    if (selected)
-        FSelected.insert(bookmark);
-    else
-        FSelected.erase(bookmark);
+    Mark(FSelected, bookmark, selected);
+    // A row marked so while Shift marks stays marked when the marking goes back over it.
+    if (FMarkedBeforeShift)
+        Mark(*FMarkedBeforeShift, bookmark, selected);
     const int row = FModel ? FModel->BookmarkRow(bookmark) : -1;
     if (row < 0)
         return;
@@ -217,6 +229,7 @@ void TDBGrid::SetRowSelected(qint64 bookmark, bool selected)
 void TDBGrid::ClearSelectedRows()
 {
     FSelected.clear();
+    FMarkedBeforeShift.reset();
     if (!selectionModel())
         return;
     ++FRowsChanging;
@@ -263,6 +276,49 @@ void TDBGrid::selectionChanged(const QItemSelection& selected, const QItemSelect
         for (int row = range.top(); row <= range.bottom(); ++row)
             if (FModel->RowBookmark(row) != NoBookmark)
                 FSelected.insert(FModel->RowBookmark(row));
+}
+
+QItemSelectionModel::SelectionFlags TDBGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    // Only a key or a press moves the anchor (the view asks on releases and drags too).
+    const bool move = event == nullptr || event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
+    if (!FMultiSelect || !FModel || !move)
+        return command;
+    if (!(command & QItemSelectionModel::Current)) {
+        // Without Shift a marking starts afresh, here.
+        FAnchor = index.isValid() ? FModel->RowBookmark(index.row()) : NoBookmark;
+        FMarkedBeforeShift.reset();
+        return command;
+    }
+    // With Shift it runs on from where it began; the first time from the row the cursor leaves.
+    if (FModel->BookmarkRow(FAnchor) < 0)
+        FAnchor = currentIndex().isValid() ? FModel->RowBookmark(currentIndex().row()) : NoBookmark;
+    if (!FMarkedBeforeShift)
+        FMarkedBeforeShift = FSelected;
+    return command;
+}
+
+void TDBGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (FMultiSelect && FModel && FMarkedBeforeShift && (command & QItemSelectionModel::Current) &&
+        state() != QAbstractItemView::DragSelectingState && currentIndex().isValid())
+        MarkFromAnchor();
+    else
+        QTableView::setSelection(rect, command);
+}
+
+void TDBGrid::MarkFromAnchor()
+{
+    const int current = currentIndex().row();
+    int anchor = FModel->BookmarkRow(FAnchor);
+    if (anchor < 0)
+        anchor = current;
+    FSelected = *FMarkedBeforeShift;
+    for (int row = std::min(anchor, current); row <= std::max(anchor, current); ++row)
+        if (const TBookmark bookmark = FModel->RowBookmark(row); bookmark != NoBookmark)
+            FSelected.insert(bookmark);
+    ShowSelectedRows();
 }
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -113,6 +114,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
 
 private:
     void SaveHeaderState();
@@ -128,6 +132,9 @@ private:
     bool Editable() const;
     // Marks the rows of the selected bookmarks in the view.
     void ShowSelectedRows();
+    // Shift with a key or a click: the rows from the anchor to the current
+    // one are marked, besides those marked before Shift was pressed.
+    void MarkFromAnchor();
 
     TDataSet* FDataSet = nullptr;
     std::unique_ptr<TDataSetModel> FModel;
@@ -139,6 +146,12 @@ private:
     bool FMultiSelect = false;
     std::set<qint64> FSelected; // bookmarks of the selected records
     int FRowsChanging = 0; // the view's selection follows rows the model is moving
+    // Where a marking with Shift began and what was marked before it, as
+    // bookmarks: the view's own anchor is lost whenever the model resets (a
+    // window walking the marked records between two keys). Set as the view
+    // asks what a key or a click does, hence mutable.
+    mutable qint64 FAnchor = -1;
+    mutable std::optional<std::set<qint64>> FMarkedBeforeShift;
 };
 
 // The grid inside the filter grid: it tells its owner when the filter

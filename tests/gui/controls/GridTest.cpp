@@ -1,3 +1,4 @@
+#include "platform/dataset/DataSetModel.h"
 #include "shared/controls/grid/ControlRoutines.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "support/DataSetTestSupport.h"
@@ -11,6 +12,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace vitralo {
 namespace {
@@ -55,6 +60,84 @@ TEST(DBGrid, ColumnLayoutSurvivesFilteringTheDataSet)
     EXPECT_EQ(grid.columnWidth(1), 77);
     EXPECT_EQ(grid.DisplayOrder(), std::vector<int>({2, 0, 1, 3, 4}));
     EXPECT_TRUE(grid.isColumnHidden(3));
+}
+
+// The rows marked in a multi-select grid, as the grid keeps them and as the view paints them.
+struct MarkedRows {
+    std::vector<int> kept;
+    std::vector<int> painted;
+};
+
+MarkedRows Marked(const TDBGrid& grid)
+{
+    MarkedRows marked;
+    for (const qint64 bookmark : grid.SelectedRows())
+        marked.kept.push_back(grid.DataModel()->BookmarkRow(bookmark));
+    for (const QModelIndex& row : grid.selectionModel()->selectedRows())
+        marked.painted.push_back(row.row());
+    std::sort(marked.painted.begin(), marked.painted.end());
+    return marked;
+}
+
+// Shift with the arrows marks from the row where the marking began, also when
+// the records are walked with the views asleep between the keys (as a window
+// reading the marked records does after each move, as a user types).
+TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
+{
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int clickRow = -1; // a click on this row (with the modifiers) instead of a key
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const struct {
+        const char* what;
+        int start;
+        std::vector<Step> steps;
+        std::vector<int> marked;
+    } cases[] = {
+        {"down twice", 0, {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}}, {0, 1, 2}},
+        {"up twice", 3, {{Qt::Key_Up, shift}, {Qt::Key_Up, shift}}, {1, 2, 3}},
+        {"back unmarks the row left", 0, {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}, {Qt::Key_Up, shift}}, {0, 1}},
+        {"back past the start", 2, {{Qt::Key_Down, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, shift}}, {1, 2}},
+        {"an arrow without Shift starts afresh", 0, {{Qt::Key_Down, shift}, {Qt::Key_Down, {}}}, {2}},
+        {"after a plain arrow the marking begins there", 0,
+            {{Qt::Key_Down, shift}, {Qt::Key_Down, {}}, {Qt::Key_Down, shift}}, {2, 3}},
+        {"rows marked with Ctrl stay", 0,
+            {{Qt::Key_unknown, ctrl, 4}, {Qt::Key_Up, shift}, {Qt::Key_Up, shift}, {Qt::Key_Down, shift}}, {0, 3, 4}},
+        {"Shift+click, then Shift+Up", 1, {{Qt::Key_unknown, shift, 3}, {Qt::Key_Up, shift}}, {1, 2}},
+    };
+    for (const bool refresh : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (refresh ? ", records walked between the keys" : ""));
+            auto table = testing::MakeTable({"A|a|1||", "B|b|2||", "C|c|3||", "D|d|4||", "E|e|5||"});
+            TDBGrid grid;
+            grid.SetMultiSelect(true);
+            grid.SetDataSet(table.get());
+            grid.resize(400, 300);
+            grid.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+            auto cell = [&grid](int row) { return grid.visualRect(grid.model()->index(row, 0)).center(); };
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(c.start));
+            for (const Step& step : c.steps) {
+                if (refresh) {
+                    const TBookmark here = table->GetBookmark();
+                    table->DisableControls();
+                    table->First();
+                    table->GotoBookmark(here);
+                    table->EnableControls();
+                }
+                if (step.clickRow >= 0)
+                    QTest::mouseClick(grid.viewport(), Qt::LeftButton, step.modifiers, cell(step.clickRow));
+                else
+                    QTest::keyClick(&grid, step.key, step.modifiers);
+            }
+            const MarkedRows marked = Marked(grid);
+            EXPECT_EQ(marked.kept, c.marked);
+            EXPECT_EQ(marked.painted, c.marked);
+        }
+    }
 }
 
 TEST(ControlRoutines, FocusOnlyWhenTheWholeParentChainIsVisible)

@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,46 @@ TEST_F(ExecutedTabs, MarkedOrdersLoadTheirPanesAndGoBackToWork)
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM ComExec").toInt(), 2);
     // The marks are gone; only the current row counts as marked again.
     EXPECT_EQ(tab.FisiereExec().size(), 1U);
+}
+
+// Marking orders with Shift and the arrows as a user types: between the keys
+// the tab's timer loads the marked orders' panes, and the marking still runs
+// from the order where it began.
+TEST_F(ExecutedTabs, OrdersMarkedWithShiftAndArrowsBetweenTheTimersRuns)
+{
+    TTabComenziExecutate tab(*FContext);
+    tab.ReincarcaLuniComExec();
+    tab.cobxLunaComExec()->setCurrentText(FLuna);
+    ASSERT_EQ(tab.uqComExecV().RecordCount(), 4);
+    tab.resize(1000, 520);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    TDBGrid& grid = *tab.dbgfComExec()->DBGrid();
+    grid.setFocus();
+    auto marked = [&tab] {
+        QStringList names;
+        for (const auto& order : tab.FisiereExec())
+            names << order.Fisier;
+        return names.join(' ').toStdString();
+    };
+    // Each key as a person types it: the timer has run before the next one.
+    auto type = [&tab](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(tab.dbgfComExec()->DBGrid(), key, modifiers);
+        QTest::qWait(2 * tab.TimerComExec()->interval());
+        ASSERT_FALSE(tab.TimerComExec()->isActive());
+    };
+    QTest::qWait(2 * tab.TimerComExec()->interval());
+    ASSERT_EQ(marked(), "Ana");
+
+    type(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), "Ana Bogdan");
+    type(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), "Ana Bogdan Cristi");
+    EXPECT_EQ(tab.uqDimExecV().RecordCount(), 1 + 2 + 3);
+    type(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), "Ana Bogdan") << "going back unmarks the order left";
+    type(Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(marked(), "Cristi") << "an arrow without Shift starts afresh";
 }
 
 TEST_F(ExecutedTabs, FilteringClearsTheMarks)
