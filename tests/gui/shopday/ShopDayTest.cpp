@@ -329,8 +329,23 @@ void ShopDay::NewOrder()
 
 void ShopDay::PlanexaOrder()
 {
-    ScrieComenziPlanexa(Export(), 0, {{"Ionescu", 0}});
-    ScrieGeamuriPlanexa(Export(), 0, {{"Ionescu", "1", "G4,G4L,"}, {"Ionescu", "2", "G4,,"}});
+    // An order of two regular units of the type of the morning, as the design
+    // program sends it: a newcomer's sample that goes through the whole day,
+    // unit labels with the window elements' bar codes included.
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "ComGeamOpti", 0),
+        {{"Fisier", ftWideString, 100}, {"Nume", ftWideString, 50}, {"DataLivrare", ftDateTime},
+            {"CodUnicOferta", ftInteger}, {"CodUnicComanda", ftInteger}},
+        {{"Ionescu", "Ionescu", QDateTime(QDate(2027, 1, 15), QTime(0, 0)), 42, 0}});
+    const QVariant none;
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "DimGeamOpti", 0),
+        {{"Fisier", ftWideString, 100}, {"Descriere", ftWideString, 50}, {"X", ftInteger}, {"Y", ftInteger},
+            {"NrBuc", ftInteger}, {"CodGeam1", ftWideString, 30}, {"CodGeam2", ftWideString, 30},
+            {"CodGeam3", ftWideString, 30}, {"CodDist1", ftWideString, 30}, {"CodDist2", ftWideString, 30},
+            {"DenTermopan", ftWideString, 50}, {"FormaNereg", ftBoolean}, {"Sprosuri", ftBoolean},
+            {"InCercevea", ftBoolean}, {"CodUnicElement_Fereastra", ftInteger}},
+        {{"Ionescu", "1", 1000, 500, 2, "G4", "G4L", none, "D16", none, "4-16-4 Low-E", false, false, false, 1},
+            {"Ionescu", "2", 1000, 500, 2, "G4", "G4L", none, "D16", none, "4-16-4 Low-E", false, false, false,
+                3}});
     KeepSamples("planexa", {Export() + "ExportVitralo.sgn", Export() + "ComGeamOpti.cds", Export() + "DimGeamOpti.cds"});
     WhenModal<TFormListaMesajeVL>([](TFormListaMesajeVL& window) {
         Screenshot(window, "day-08-planexa-import");
@@ -459,16 +474,24 @@ void ShopDay::Optimise()
     EXPECT_EQ(Main()->PanouStare(1)->text(), "Nr. Geamuri = 0");
 }
 
-// The executed tab: the month chosen, every order of it marked, their panes shown.
+// The executed tab: the month chosen, every order of it marked by keys as the
+// guide says, their panes shown. The tab's timer runs between the keys.
 void ShopDay::ExecutedOrders()
 {
     ShowExecutedMonth();
     auto& executate = *Main()->findChild<TTabComenziExecutate*>();
     TDBGrid& comenzi = *executate.dbgfComExec()->DBGrid();
-    const auto rand = [&comenzi](int row) { return comenzi.visualRect(comenzi.model()->index(row, 1)).center(); };
-    QTest::mouseClick(comenzi.viewport(), Qt::LeftButton, {}, rand(2));
-    QTest::mouseClick(comenzi.viewport(), Qt::LeftButton, Qt::ShiftModifier, rand(0));
-    EXPECT_EQ(comenzi.SelectedRows().size(), 3u);
+    for (int tab = 0; tab < 40 && QApplication::focusWidget() != &comenzi; ++tab) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle(60);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), &comenzi) << "Tab reaches the executed orders";
+    ASSERT_EQ(comenzi.currentIndex().row(), 0);
+    for (int row = 1; row <= 2; ++row) {
+        QTest::keyClick(&comenzi, Qt::Key_Down, Qt::ShiftModifier);
+        Settle(150);
+    }
+    EXPECT_EQ(comenzi.SelectedRows().size(), 3u) << "the order the marking began on included";
     QTRY_COMPARE_WITH_TIMEOUT(executate.FisiereExec().size(), size_t {3}, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(executate.uqDimExecV().RecordCount(), 7, 5000);
     Settle(300);
@@ -505,7 +528,7 @@ void ShopDay::Labels()
         QStringList offered;
         for (int i = 0; i < types.Count(); ++i)
             offered << types.CheckListBox1->item(i)->text();
-        EXPECT_EQ(offered, QStringList {"4-16-4 Low-E"}) << "the imported panes have no unit type";
+        EXPECT_EQ(offered, QStringList {"4-16-4 Low-E"}) << "every order is of the one type";
         Screenshot(types, "day-14-label-types");
         QTest::mouseClick(types.ButtonOK, Qt::LeftButton);
     });
@@ -522,10 +545,12 @@ void ShopDay::Labels()
     FromMenu("Document1", "ListEtichetetermopan1", "day-14-labels-menu");
     EXPECT_GT(QFileInfo(pdf).size(), 5000);
     const QString text = PdfText(pdf);
-    // A label per unit piece; the imported panes have no unit type, so no unit label.
+    // A label per unit piece, of every marked order.
     EXPECT_EQ(text.count("1_Popescu"), 7) << text.toStdString();
     EXPECT_EQ(text.count("2_Popa - 42"), 6) << text.toStdString();
-    EXPECT_FALSE(text.contains("Ionescu")) << text.toStdString();
+    EXPECT_EQ(text.count("Ionescu"), 4) << text.toStdString();
+    for (const char* code : {"F00000420001", "F00000420002", "F00000420003", "F00000420004"})
+        EXPECT_EQ(text.count(code), 1) << code << " names one window element";
 }
 
 // What the marked orders took from the stock, per order, to PDF.
