@@ -182,7 +182,7 @@ TEST_F(FormSetariVLTest, AFailedPostKeepsTheWindowOpen)
 }
 
 // A consumption-export folder that does not exist is met when the settings
-// are saved, not at the first export: created on Yes, kept open on No.
+// are saved, not at the first export: created on Yes, kept open on Cancel.
 TEST_F(FormSetariVLTest, AMissingExportFolderIsOfferedForCreationOnOK)
 {
     QTemporaryDir shop;
@@ -200,14 +200,15 @@ TEST_F(FormSetariVLTest, AMissingExportFolderIsOfferedForCreationOnOK)
     };
 
     cale->setText(folder);
-    Prompt.Answer(TMsgResult::No);
+    Prompt.Answer(TMsgResult::Cancel);
     ok();
-    EXPECT_TRUE(Form->isVisible()) << "nothing saved while the folder is missing";
+    EXPECT_TRUE(Form->isVisible()) << "Cancel goes back to the folder";
     EXPECT_EQ(Form->Pagini()->currentWidget()->objectName(), "tsExportConsum");
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(saved(), "");
     ASSERT_EQ(Prompt.Messages().size(), 1);
     EXPECT_EQ(Prompt.Messages()[0], "Folderul pentru export \"" + folder + "\" nu exista. Il creez?");
+    EXPECT_EQ(Prompt.Calls()[0].buttons, TMsgButtons::YesNoCancel);
 
     cale->setText(file);
     Prompt.Answer(TMsgResult::OK);
@@ -231,6 +232,28 @@ TEST_F(FormSetariVLTest, AMissingExportFolderIsOfferedForCreationOnOK)
         EXPECT_FALSE(Form->isVisible()) << text.toStdString();
     }
     EXPECT_EQ(Prompt.Messages().size(), 3);
+}
+
+// A shop whose export folder is on a network share that is offline now keeps
+// the folder as typed and still saves its other settings; the export checks
+// the folder again when it runs.
+TEST_F(FormSetariVLTest, NoKeepsAMissingExportFolderAsTypedAndSaves)
+{
+    QTemporaryDir shop;
+    const QString folder = shop.path() + "/server/consum";
+    Deschide();
+    Control<QLineEdit>("edtExportPath")->setText(folder);
+    Control<QLineEdit>("edtNivelMax")->setText("6");
+    Prompt.Answer(TMsgResult::No);
+    QTest::mouseClick(Form->Button1(), Qt::LeftButton);
+
+    EXPECT_FALSE(Form->isVisible());
+    ASSERT_EQ(Prompt.Calls().size(), 1u);
+    EXPECT_EQ(Prompt.Calls()[0].text, "Folderul pentru export \"" + folder + "\" nu exista. Il creez?");
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing created";
+    const TMemIniFile ini(DataDir5() + "Setari.ini");
+    EXPECT_EQ(ini.ReadString("FormatExportConsum", "edtExportPath", ""), folder + "/");
+    EXPECT_EQ(ini.ReadString("Optimizare", "edtNivelMax", ""), "6");
 }
 
 TEST_F(FormSetariVLTest, FontButtonsWriteTheChoiceAtOnce)
