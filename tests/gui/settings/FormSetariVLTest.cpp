@@ -12,6 +12,7 @@
 #include "shared/product/DataFolders.h"
 #include "support/ConsumptionTestSupport.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -311,6 +312,59 @@ TEST_F(FormSetariVLTest, ScreenshotsOfEveryPage)
         EXPECT_FALSE(imagine.isNull());
         EXPECT_TRUE(imagine.save(folder + QStringLiteral("/settings-%1.png").arg(i + 1)));
     }
+}
+
+// The guide's keys for the settings: the window opens on the page titles,
+// and a page turned by Ctrl+Tab, from the titles too, takes the keyboard to
+// its first control.
+TEST_F(FormSetariVLTest, CtrlTabTakesTheKeyboardToThePagesFirstControl)
+{
+    QTemporaryDir shop;
+    Deschide();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::qWait(50);
+    const auto page = [this] { return Form->Pagini()->currentWidget()->objectName().toStdString(); };
+    const auto tabUntil = [](const char* control) {
+        for (int i = 0; i < 20; ++i)
+            if (TypeKey(Qt::Key_Tab) == control)
+                return true;
+        return false;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const std::string titles = Form->Pagini()->tabBar()->objectName().toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), Form->Pagini()->tabBar());
+    EXPECT_EQ(TypeKey(Qt::Key_Tab, ctrl), "edtNrUltimeiOpti") << "from the page titles";
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), titles);
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, ctrl | Qt::ShiftModifier), "memoCaleImport") << "from the page titles";
+    EXPECT_EQ(page(), "tsPlanexa");
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), titles);
+
+    // "Legatura cu Planexa": Tab three times from the titles to "Adauga cale".
+    for (const char* control : {"memoCaleImport", "btnCautaPlanexa", "Button2"})
+        EXPECT_EQ(TypeKey(Qt::Key_Tab), control);
+    Prompt.AnswerFile(shop.path() + "/planexa/ExportVitralo.sgn");
+    TypeKey(Qt::Key_Space);
+    EXPECT_EQ(Form->PaginaPlanexa()->memoCaleImport->toPlainText(), shop.path() + "/planexa/");
+
+    // "Optimizare": Tab until "Exporta optimizarea catre masina", Space, Tab into "Format".
+    EXPECT_EQ(TypeKey(Qt::Key_Tab, ctrl), "edtNrUltimeiOpti");
+    EXPECT_TRUE(tabUntil("cbxExportaOpti"));
+    TypeKey(Qt::Key_Space);
+    EXPECT_EQ(TypeKey(Qt::Key_Tab), "clbxFormatDebitareCNC");
+
+    // "Export Consum", two pages on: the cursor is in "Locatia pentru export".
+    TypeKey(Qt::Key_Tab, ctrl);
+    EXPECT_TRUE(Form->dbgfSetariOptiGeam()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(TypeKey(Qt::Key_Tab, ctrl), "edtExportPath");
+    EXPECT_EQ(page(), "tsExportConsum");
+    QTest::keyClicks(QApplication::focusWidget(), shop.path());
+    EXPECT_EQ(TypeKey(Qt::Key_Tab), "cbxFormatExport");
+    TypeKey(Qt::Key_Return);
+    EXPECT_FALSE(Form->isVisible()) << "Enter saves (OK)";
+    const TMemIniFile ini(DataDir5() + "Setari.ini");
+    EXPECT_EQ(ini.ReadString("FormatExportConsum", "edtExportPath", ""), shop.path() + "/");
+    EXPECT_TRUE(ini.ReadBool("Optimizare", "cbxExportaOpti", false));
 }
 
 TEST(FormSetariConectareTest, OKWritesTheConnectionAndCancelWritesNothing)
