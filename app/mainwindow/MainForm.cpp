@@ -12,6 +12,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/controls/layout/LayoutPersistence.h"
+#include "shared/controls/pages/PageControl.h"
 #include "shared/exchange/ExchangeIniFolder.h"
 #include "shared/product/DataFolders.h"
 #include "shared/product/ProgramVersion.h"
@@ -49,6 +50,16 @@ QWidget* PaginaNoua(QTabWidget& tabs, const char* nume, const char* titlu)
     return pagina;
 }
 
+// Puts `control` last in the Tab order of `window`.
+void UltimulLaTab(QWidget& window, QWidget& control)
+{
+    QWidget* ultimul = window.previousInFocusChain();
+    while (ultimul != &window && ultimul->focusPolicy() == Qt::NoFocus)
+        ultimul = ultimul->previousInFocusChain();
+    if (ultimul != &window && ultimul != &control)
+        QWidget::setTabOrder(ultimul, &control);
+}
+
 } // namespace
 
 TMain::TMain(TApplicationContext& context, TOptiuniMain optiuni, QWidget* parent)
@@ -65,7 +76,7 @@ void TMain::ConstruiesteFereastra()
     setObjectName(QStringLiteral("Main"));
     resize(902, 657);
 
-    FPageControl = new QTabWidget(this);
+    FPageControl = new TPageControl(this);
     FPageControl->setObjectName(QStringLiteral("PageControl1"));
     FPagini.push_back(PaginaNoua(*FPageControl, "TabSheetComNeexec", "Comenzi in lucru"));
     FPagini.push_back(PaginaNoua(*FPageControl, "TabSheetComExec", "Comenzi executate"));
@@ -209,6 +220,10 @@ void TMain::showEvent(QShowEvent* event)
     if (FAfisata)
         return;
     FAfisata = true;
+    // The areas fill the pages after the style box was made, so Tab from the
+    // page titles would stop at the box first, where an arrow key changes the
+    // program's look: the box comes after every page's controls.
+    UltimulLaTab(*this, *FStil);
     FormShow();
 }
 

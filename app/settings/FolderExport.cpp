@@ -28,8 +28,14 @@ bool VerificaFolderExport(const QString& cale, IUserPrompt& prompt)
             TMsgIcon::Error, TMsgButtons::OK);
         return false;
     }
-    if (prompt.Ask(QStringLiteral("Folderul pentru export \"%1\" nu exista. Il creez?").arg(folder), Titlu,
-            TMsgIcon::Confirmation, TMsgButtons::YesNo) != TMsgResult::Yes)
+    // A folder on a network share that is offline now is still the right
+    // one: "Nu" keeps it as typed (the export checks it again when it runs).
+    const TMsgResult raspuns =
+        prompt.Ask(QStringLiteral("Folderul pentru export \"%1\" nu exista. Il creez?").arg(folder), Titlu,
+            TMsgIcon::Confirmation, TMsgButtons::YesNoCancel);
+    if (raspuns == TMsgResult::No)
+        return true;
+    if (raspuns != TMsgResult::Yes)
         return false;
     if (QDir().mkpath(folder))
         return true;

@@ -13,6 +13,7 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/ui/UserPrompt.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "shared/controls/pages/PageControl.h"
 #include "shared/data/DataSetUtils.h"
 #include "shared/product/CaleSetariIni.h"
 
@@ -36,7 +37,7 @@ TFormSetariVL::TFormSetariVL(
     setSizeGripEnabled(true);
     CaleSetariIni = FSetari.Cai().SetariIni;
 
-    FPagini = Numit(new QTabWidget(this), "PageControl1");
+    FPagini = Numit(new TPageControl(this), "PageControl1");
     FPlanexa = new TPaginaPlanexa(prompt, FPagini);
     FOptimizare = new TPaginaOptimizare(FSetari, prompt, FPagini);
     FSetariOptiGeam = Numit(new TDBGridFilter(FPagini), "dbgfSetariOptiGeam");

@@ -9,6 +9,7 @@
 #include "shared/product/ProgramVersion.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,8 +20,10 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -398,6 +401,69 @@ TEST_F(MainWindow, FirstStartBlockRunsOnce)
     start();
     EXPECT_EQ(tests, 1) << "a later start neither tests nor searches";
     EXPECT_FALSE(QFile::exists(settings));
+}
+
+// A page turned by Ctrl+Tab or Ctrl+Shift+Tab takes the keyboard to its first
+// control, from the page titles too, where the window starts; Tab walks the
+// page's controls before the style box, whose arrow keys change the look. The
+// instance that the restart after a restore starts does the same.
+TEST_F(MainWindow, CtrlTabTakesTheKeyboardToThePagesFirstControl)
+{
+    WriteFile(ProductIni(), QStringLiteral("[Vitralo]\nTestOpti=1\n"));
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct Turn {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        const char* control;
+    } turns[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1, "cobxLunaComExec"},
+        {Qt::Key_Tab, Qt::ControlModifier, 2, "cobxLunaOptimizari"},
+        {Qt::Key_Tab, Qt::ControlModifier, 0, "clbComenzi"},
+        {Qt::Key_Backtab, back, 2, "cobxLunaOptimizari"},
+        {Qt::Key_Backtab, back, 1, "cobxLunaComExec"},
+    };
+    const auto typeTheKeys = [&](TMain& main) {
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        QTest::qWait(50);
+        QTabWidget* tabs = main.PageControl1();
+        const std::string titles = tabs->tabBar()->objectName().toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), tabs->tabBar()) << "the window starts on the page titles";
+        for (const Turn& turn : turns) {
+            EXPECT_EQ(TypeKey(turn.key, turn.modifiers), turn.control) << "to page " << turn.page;
+            EXPECT_EQ(tabs->currentIndex(), turn.page);
+        }
+        // Tab order on "Comenzi executate": titles, the page's controls, the style box.
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), titles);
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), "cbxWindowStyle");
+        EXPECT_EQ(TypeKey(Qt::Key_Tab), titles);
+        EXPECT_EQ(TypeKey(Qt::Key_Tab), "cobxLunaComExec");
+        EXPECT_EQ(tabs->currentIndex(), 1);
+    };
+
+    QTemporaryDir copii;
+    const QString arhiva = copii.filePath(QStringLiteral("copie"));
+    {
+        TProgramVitralo program(*FContext, Optiuni());
+        ASSERT_TRUE(program.Porneste());
+        program.Main()->show();
+        typeTheKeys(*program.Main());
+        if (HasFailure())
+            return;
+        FPrompt.AnswerFile(arhiva);
+        program.Main()->Actiune(QStringLiteral("Arhiveazabazadedate1"))->trigger();
+        FPrompt.Answer(TMsgResult::OK).AnswerFile(arhiva + QStringLiteral(".VL5")).Answer(TMsgResult::OK);
+        program.Main()->Actiune(QStringLiteral("Incarcadatedinarhiva1"))->trigger();
+        ASSERT_FALSE(FShell.Calls().empty());
+        ASSERT_EQ(FShell.Calls().back().kind, ScriptedShell::Kind::RestartProgram);
+    }
+    // The instance the restart starts, on the restored data.
+    FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
+    TProgramVitralo program(*FContext, Optiuni());
+    ASSERT_TRUE(program.Porneste());
+    program.Main()->show();
+    typeTheKeys(*program.Main());
 }
 
 TEST_F(MainWindow, SecondInstanceTouchesNeitherDatabaseNorIni)

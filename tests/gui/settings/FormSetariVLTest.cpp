@@ -12,6 +12,7 @@
 #include "shared/product/DataFolders.h"
 #include "support/ConsumptionTestSupport.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QDir>
@@ -182,7 +183,7 @@ TEST_F(FormSetariVLTest, AFailedPostKeepsTheWindowOpen)
 }
 
 // A consumption-export folder that does not exist is met when the settings
-// are saved, not at the first export: created on Yes, kept open on No.
+// are saved, not at the first export: created on Yes, kept open on Cancel.
 TEST_F(FormSetariVLTest, AMissingExportFolderIsOfferedForCreationOnOK)
 {
     QTemporaryDir shop;
@@ -200,14 +201,15 @@ TEST_F(FormSetariVLTest, AMissingExportFolderIsOfferedForCreationOnOK)
     };
 
     cale->setText(folder);
-    Prompt.Answer(TMsgResult::No);
+    Prompt.Answer(TMsgResult::Cancel);
     ok();
-    EXPECT_TRUE(Form->isVisible()) << "nothing saved while the folder is missing";
+    EXPECT_TRUE(Form->isVisible()) << "Cancel goes back to the folder";
     EXPECT_EQ(Form->Pagini()->currentWidget()->objectName(), "tsExportConsum");
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_EQ(saved(), "");
     ASSERT_EQ(Prompt.Messages().size(), 1);
     EXPECT_EQ(Prompt.Messages()[0], "Folderul pentru export \"" + folder + "\" nu exista. Il creez?");
+    EXPECT_EQ(Prompt.Calls()[0].buttons, TMsgButtons::YesNoCancel);
 
     cale->setText(file);
     Prompt.Answer(TMsgResult::OK);
@@ -231,6 +233,28 @@ TEST_F(FormSetariVLTest, AMissingExportFolderIsOfferedForCreationOnOK)
         EXPECT_FALSE(Form->isVisible()) << text.toStdString();
     }
     EXPECT_EQ(Prompt.Messages().size(), 3);
+}
+
+// A shop whose export folder is on a network share that is offline now keeps
+// the folder as typed and still saves its other settings; the export checks
+// the folder again when it runs.
+TEST_F(FormSetariVLTest, NoKeepsAMissingExportFolderAsTypedAndSaves)
+{
+    QTemporaryDir shop;
+    const QString folder = shop.path() + "/server/consum";
+    Deschide();
+    Control<QLineEdit>("edtExportPath")->setText(folder);
+    Control<QLineEdit>("edtNivelMax")->setText("6");
+    Prompt.Answer(TMsgResult::No);
+    QTest::mouseClick(Form->Button1(), Qt::LeftButton);
+
+    EXPECT_FALSE(Form->isVisible());
+    ASSERT_EQ(Prompt.Calls().size(), 1u);
+    EXPECT_EQ(Prompt.Calls()[0].text, "Folderul pentru export \"" + folder + "\" nu exista. Il creez?");
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing created";
+    const TMemIniFile ini(DataDir5() + "Setari.ini");
+    EXPECT_EQ(ini.ReadString("FormatExportConsum", "edtExportPath", ""), folder + "/");
+    EXPECT_EQ(ini.ReadString("Optimizare", "edtNivelMax", ""), "6");
 }
 
 TEST_F(FormSetariVLTest, FontButtonsWriteTheChoiceAtOnce)
@@ -288,6 +312,59 @@ TEST_F(FormSetariVLTest, ScreenshotsOfEveryPage)
         EXPECT_FALSE(imagine.isNull());
         EXPECT_TRUE(imagine.save(folder + QStringLiteral("/settings-%1.png").arg(i + 1)));
     }
+}
+
+// The guide's keys for the settings: the window opens on the page titles,
+// and a page turned by Ctrl+Tab, from the titles too, takes the keyboard to
+// its first control.
+TEST_F(FormSetariVLTest, CtrlTabTakesTheKeyboardToThePagesFirstControl)
+{
+    QTemporaryDir shop;
+    Deschide();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::qWait(50);
+    const auto page = [this] { return Form->Pagini()->currentWidget()->objectName().toStdString(); };
+    const auto tabUntil = [](const char* control) {
+        for (int i = 0; i < 20; ++i)
+            if (TypeKey(Qt::Key_Tab) == control)
+                return true;
+        return false;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const std::string titles = Form->Pagini()->tabBar()->objectName().toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), Form->Pagini()->tabBar());
+    EXPECT_EQ(TypeKey(Qt::Key_Tab, ctrl), "edtNrUltimeiOpti") << "from the page titles";
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), titles);
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, ctrl | Qt::ShiftModifier), "memoCaleImport") << "from the page titles";
+    EXPECT_EQ(page(), "tsPlanexa");
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), titles);
+
+    // "Legatura cu Planexa": Tab three times from the titles to "Adauga cale".
+    for (const char* control : {"memoCaleImport", "btnCautaPlanexa", "Button2"})
+        EXPECT_EQ(TypeKey(Qt::Key_Tab), control);
+    Prompt.AnswerFile(shop.path() + "/planexa/ExportVitralo.sgn");
+    TypeKey(Qt::Key_Space);
+    EXPECT_EQ(Form->PaginaPlanexa()->memoCaleImport->toPlainText(), shop.path() + "/planexa/");
+
+    // "Optimizare": Tab until "Exporta optimizarea catre masina", Space, Tab into "Format".
+    EXPECT_EQ(TypeKey(Qt::Key_Tab, ctrl), "edtNrUltimeiOpti");
+    EXPECT_TRUE(tabUntil("cbxExportaOpti"));
+    TypeKey(Qt::Key_Space);
+    EXPECT_EQ(TypeKey(Qt::Key_Tab), "clbxFormatDebitareCNC");
+
+    // "Export Consum", two pages on: the cursor is in "Locatia pentru export".
+    TypeKey(Qt::Key_Tab, ctrl);
+    EXPECT_TRUE(Form->dbgfSetariOptiGeam()->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(TypeKey(Qt::Key_Tab, ctrl), "edtExportPath");
+    EXPECT_EQ(page(), "tsExportConsum");
+    QTest::keyClicks(QApplication::focusWidget(), shop.path());
+    EXPECT_EQ(TypeKey(Qt::Key_Tab), "cbxFormatExport");
+    TypeKey(Qt::Key_Return);
+    EXPECT_FALSE(Form->isVisible()) << "Enter saves (OK)";
+    const TMemIniFile ini(DataDir5() + "Setari.ini");
+    EXPECT_EQ(ini.ReadString("FormatExportConsum", "edtExportPath", ""), shop.path() + "/");
+    EXPECT_TRUE(ini.ReadBool("Optimizare", "cbxExportaOpti", false));
 }
 
 TEST(FormSetariConectareTest, OKWritesTheConnectionAndCancelWritesNothing)
