@@ -6,6 +6,7 @@
 #include "PlanexaExportFixture.h"
 #include "SchemaFixture.h"
 #include "ScriptedUi.h"
+#include "VlrBytes.h"
 #include "datamodel/imports/ExternalOrders.h"
 #include "datamodel/imports/PlanexaImport.h"
 #include "datamodel/messages/MessageTree.h"
@@ -142,6 +143,33 @@ TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)
     EXPECT_TRUE(Tree().contains("Pop, 2, G8, G9, "));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE CodGeam1 = 'G4' AND CodGeam2 = ''"), 1);
+}
+
+TEST_P(ImportTest, HalfASurrogatePairInAFileIsStoredAsAReplacementCharacterOnEveryServer)
+{
+    const QString lone = "lone" + QString(QChar(0xD800)) + "surrogate";
+    const QString stored = QString::fromUtf16(u"lone\uFFFDsurrogate");
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "ComGeamOpti", 0),
+        {{"Fisier", ftWideString, 100}, {"Nume", ftWideString, 50}}, {{"Pop", lone}});
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "DimGeamOpti", 0),
+        {{"Fisier", ftWideString, 100}, {"Descriere", ftWideString, 50}, {"CodGeam1", ftWideString, 30}},
+        {{"Pop", lone, "G4"}});
+    Import().PreiaComenzi({Export()});
+    EXPECT_EQ(Conn().ExecScalar("SELECT Nume FROM ComNeexec WHERE Fisier = 'Pop'").toString(), stored);
+    EXPECT_EQ(Conn().ExecScalar("SELECT Descriere FROM DimNeexec WHERE Fisier = 'Pop'").toString(), stored);
+
+    // An order file picked from a folder: its header texts name the order.
+    const QString dosar = FFolders.path() + "/vlr/";
+    QDir().mkpath(dosar);
+    QFile vlr(dosar + "comanda.vlr");
+    ASSERT_TRUE(vlr.open(QIODevice::WriteOnly));
+    vlr.write(ComandaExternaVLR(lone, "42"));
+    vlr.close();
+    const std::vector<TComandaExterna> comenzi = ComenziExterneDinDosar(dosar);
+    ASSERT_EQ(comenzi.size(), 1u);
+    const qint64 id = CreeazaComandaExterna(Conn(), NumeComandaExterna(comenzi[0]), "CI", 46000, QDate(2026, 1, 5),
+        {"G4", "", "", "", ""}, "4-16-4", comenzi[0].Lista);
+    EXPECT_EQ(Conn().ExecScalar("SELECT Fisier FROM ComNeexec WHERE ID = ?", {id}).toString(), stored + " - 42");
 }
 
 TEST_P(ImportTest, OrderWithoutGlassIsNotKeptNorLoggedNorAnyOfItsPanes)
