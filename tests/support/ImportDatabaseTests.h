@@ -145,6 +145,31 @@ TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE CodGeam1 = 'G4' AND CodGeam2 = ''"), 1);
 }
 
+TEST_P(ImportTest, StockOptionFindsACodeAsTheServersLookupOfTheStockByCodeDoes)
+{
+    // MariaDB's collation ignores case, trailing blanks and most accents;
+    // SQLite and PostgreSQL compare to the letter.
+    Conn().ExecSQL("INSERT INTO StocGeam (Cod, X, Y, NrBuc) VALUES ('G4', 3210, 2250, 5)");
+    const std::vector<std::tuple<const char*, const char*, const char*>> panes = {
+        {"Pop", "0", "G4,,"}, {"Pop", "1", "g4,,"}, {"Pop", "2", "G4 ,,"}, {"Pop", "3", "\u011E4,,"}, {"Pop", "4", "G5,,"}};
+    Orders(0, {{"Pop", 0}});
+    Panes(0, panes);
+    Import({true, false}).PreiaComenzi({Export()});
+
+    for (const auto& [fisier, descriere, coduri] : panes) {
+        const QString cod = QString::fromUtf8(coduri).section(',', 0, 0);
+        SCOPED_TRACE(cod.toStdString());
+        const bool inStoc = Count("SELECT COUNT(*) FROM StocGeam WHERE Cod = ?", {cod}) > 0;
+        QSqlQuery pane = Conn().Execute("SELECT CodGeam1 FROM DimNeexec WHERE Descriere = ?", {descriere});
+        EXPECT_EQ(pane.next(), inStoc);
+        if (inStoc) {
+            EXPECT_EQ(pane.value(0).toString(), cod) << "the pane keeps its own spelling";
+        }
+        EXPECT_EQ(Tree().contains(QStringLiteral("Pop, %1, %2, , ").arg(descriere, cod)), !inStoc);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM StocGeam WHERE Cod = 'g4'") > 0, Conn().IsMySQL());
+}
+
 TEST_P(ImportTest, HalfASurrogatePairInAFileIsStoredAsAReplacementCharacterOnEveryServer)
 {
     const QString lone = "lone" + QString(QChar(0xD800)) + "surrogate";
