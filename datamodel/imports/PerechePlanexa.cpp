@@ -137,21 +137,19 @@ TPerechePlanexa::TPerechePlanexa(TSqlConnection& connection, IUserPrompt& prompt
 {
 }
 
-void TPerechePlanexa::CitesteStocul()
+QString TPerechePlanexa::CodGeamDinStoc(const QString& cod)
 {
-    if (!FOptiuni.DoarGeamExistentInStoc)
-        return;
-    QSqlQuery coduri = FConnection.Execute(QStringLiteral("SELECT DISTINCT Cod FROM StocGeam WHERE Cod IS NOT NULL"));
-    while (coduri.next())
-        FStoc.insert(coduri.value(0).toString());
-}
-
-QString TPerechePlanexa::CodGeamDinStoc(const QString& cod) const
-{
-    // Compared as stored, to the letter, on every server.
-    if (!FOptiuni.DoarGeamExistentInStoc || cod.isEmpty() || FStoc.count(cod) > 0)
+    if (!FOptiuni.DoarGeamExistentInStoc || cod.isEmpty())
         return cod;
-    return QStringLiteral("");
+    // The stock holds a code as the server's lookup by Cod finds it (MariaDB
+    // ignores case, trailing blanks and accents); asked once per code.
+    auto gasit = FInStoc.find(cod);
+    if (gasit == FInStoc.end()) {
+        const bool inStoc =
+            FConnection.ExecScalar(QStringLiteral("SELECT COUNT(*) FROM StocGeam WHERE Cod = ?"), {cod}).toInt() > 0;
+        gasit = FInStoc.emplace(cod, inStoc).first;
+    }
+    return gasit->second ? cod : QStringLiteral("");
 }
 
 void TPerechePlanexa::CautaGeamuri(const TTabelPlanexa& panouri)
@@ -311,7 +309,6 @@ void TPerechePlanexa::Progres(qsizetype facut)
 TRezultatPereche TPerechePlanexa::Preia(const TTabelPlanexa& comenzi, const TTabelPlanexa& panouri)
 {
     TRezultatPereche rezultat;
-    CitesteStocul();
     const int fisier = comenzi.Coloana(CampFisier);
     for (int rand = 0; rand < comenzi.Randuri(); ++rand)
         FComenzi.try_emplace(comenzi.Text(rand, fisier));

@@ -67,8 +67,7 @@ private:
         QStringList Taiate; // columns whose text was cut
     };
 
-    void CitesteStocul();
-    QString CodGeamDinStoc(const QString& cod) const;
+    QString CodGeamDinStoc(const QString& cod);
     void CautaGeamuri(const TTabelPlanexa& panouri);
     void AlegeComenzile(const TTabelPlanexa& comenzi, TRezultatPereche& rezultat);
     bool SePreia(const QString& nume);
@@ -85,7 +84,7 @@ private:
 
     std::unordered_map<QString, TComanda> FComenzi; // by `Fisier`
     std::vector<TComanda*> FPastrate; // the orders to write, in their order
-    std::unordered_set<QString> FStoc; // glass codes of the stock table
+    std::unordered_map<QString, bool> FInStoc; // glass codes looked up in the stock table: found
     std::unordered_set<QString> FPreluateAcum; // names logged by this pair
     qsizetype FDeFacut = 0;
     int FProcent = -1;

@@ -1,6 +1,7 @@
 #include "datamodel/orderfile/FisiereVLR.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/codepage/Utf16Text.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/files/MappedFile.h"
 #include "platform/ui/UserPrompt.h"
@@ -43,11 +44,7 @@ public:
         FPos += 4;
         const char* start = FData.constData() + FPos;
         FPos += bytes;
-        if (!FWide)
-            return FromAnsi(QByteArrayView(start, bytes));
-        QString text(count, Qt::Uninitialized);
-        qFromLittleEndian<quint16>(start, count, text.data());
-        return text;
+        return FWide ? FromUtf16LE(QByteArrayView(start, bytes)) : FromAnsi(QByteArrayView(start, bytes));
     }
 
     QString String(const char* item)

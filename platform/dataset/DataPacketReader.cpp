@@ -5,6 +5,7 @@
 #include "platform/dataset/PacketCursor.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/codepage/Utf16Text.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -336,11 +337,8 @@ private:
             FromAnsi(bytes, reinterpret_cast<char16_t*>(text.data()));
             return VariantOf(std::move(text));
         }
-        const qsizetype units = bytes.size() / 2;
-        FBudget.Take(TLoadBudget::TextCost(units));
-        QString text(units, Qt::Uninitialized);
-        qFromLittleEndian<quint16>(bytes.data(), units, text.data());
-        return VariantOf(std::move(text));
+        FBudget.Take(TLoadBudget::TextCost(bytes.size() / 2));
+        return VariantOf(FromUtf16LE(bytes));
     }
 
     // A text of a kept field: the same bytes as the field's value in the

@@ -6,6 +6,7 @@
 #include "PlanexaExportFixture.h"
 #include "SchemaFixture.h"
 #include "ScriptedUi.h"
+#include "VlrBytes.h"
 #include "datamodel/imports/ExternalOrders.h"
 #include "datamodel/imports/PlanexaImport.h"
 #include "datamodel/messages/MessageTree.h"
@@ -142,6 +143,58 @@ TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)
     EXPECT_TRUE(Tree().contains("Pop, 2, G8, G9, "));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec"), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE CodGeam1 = 'G4' AND CodGeam2 = ''"), 1);
+}
+
+TEST_P(ImportTest, StockOptionFindsACodeAsTheServersLookupOfTheStockByCodeDoes)
+{
+    // MariaDB's collation ignores case, trailing blanks and most accents;
+    // SQLite and PostgreSQL compare to the letter.
+    Conn().ExecSQL("INSERT INTO StocGeam (Cod, X, Y, NrBuc) VALUES ('G4', 3210, 2250, 5)");
+    const std::vector<std::tuple<const char*, const char*, const char*>> panes = {
+        {"Pop", "0", "G4,,"}, {"Pop", "1", "g4,,"}, {"Pop", "2", "G4 ,,"}, {"Pop", "3", "\u011E4,,"}, {"Pop", "4", "G5,,"}};
+    Orders(0, {{"Pop", 0}});
+    Panes(0, panes);
+    Import({true, false}).PreiaComenzi({Export()});
+
+    for (const auto& [fisier, descriere, coduri] : panes) {
+        const QString cod = QString::fromUtf8(coduri).section(',', 0, 0);
+        SCOPED_TRACE(cod.toStdString());
+        const bool inStoc = Count("SELECT COUNT(*) FROM StocGeam WHERE Cod = ?", {cod}) > 0;
+        QSqlQuery pane = Conn().Execute("SELECT CodGeam1 FROM DimNeexec WHERE Descriere = ?", {descriere});
+        EXPECT_EQ(pane.next(), inStoc);
+        if (inStoc) {
+            EXPECT_EQ(pane.value(0).toString(), cod) << "the pane keeps its own spelling";
+        }
+        EXPECT_EQ(Tree().contains(QStringLiteral("Pop, %1, %2, , ").arg(descriere, cod)), !inStoc);
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM StocGeam WHERE Cod = 'g4'") > 0, Conn().IsMySQL());
+}
+
+TEST_P(ImportTest, HalfASurrogatePairInAFileIsStoredAsAReplacementCharacterOnEveryServer)
+{
+    const QString lone = "lone" + QString(QChar(0xD800)) + "surrogate";
+    const QString stored = QString::fromUtf16(u"lone\uFFFDsurrogate");
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "ComGeamOpti", 0),
+        {{"Fisier", ftWideString, 100}, {"Nume", ftWideString, 50}}, {{"Pop", lone}});
+    ScrieTabelPlanexa(TPreluarePlanexa::FisierExport(Export(), "DimGeamOpti", 0),
+        {{"Fisier", ftWideString, 100}, {"Descriere", ftWideString, 50}, {"CodGeam1", ftWideString, 30}},
+        {{"Pop", lone, "G4"}});
+    Import().PreiaComenzi({Export()});
+    EXPECT_EQ(Conn().ExecScalar("SELECT Nume FROM ComNeexec WHERE Fisier = 'Pop'").toString(), stored);
+    EXPECT_EQ(Conn().ExecScalar("SELECT Descriere FROM DimNeexec WHERE Fisier = 'Pop'").toString(), stored);
+
+    // An order file picked from a folder: its header texts name the order.
+    const QString dosar = FFolders.path() + "/vlr/";
+    QDir().mkpath(dosar);
+    QFile vlr(dosar + "comanda.vlr");
+    ASSERT_TRUE(vlr.open(QIODevice::WriteOnly));
+    vlr.write(ComandaExternaVLR(lone, "42"));
+    vlr.close();
+    const std::vector<TComandaExterna> comenzi = ComenziExterneDinDosar(dosar);
+    ASSERT_EQ(comenzi.size(), 1u);
+    const qint64 id = CreeazaComandaExterna(Conn(), NumeComandaExterna(comenzi[0]), "CI", 46000, QDate(2026, 1, 5),
+        {"G4", "", "", "", ""}, "4-16-4", comenzi[0].Lista);
+    EXPECT_EQ(Conn().ExecScalar("SELECT Fisier FROM ComNeexec WHERE ID = ?", {id}).toString(), stored + " - 42");
 }
 
 TEST_P(ImportTest, OrderWithoutGlassIsNotKeptNorLoggedNorAnyOfItsPanes)
