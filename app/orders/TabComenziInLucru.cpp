@@ -21,7 +21,6 @@
 #include "shared/exchange/ImportExcel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -542,11 +541,8 @@ void TTabComenziInLucru::dbgDimNeexecKeyDown(int key, bool& handled)
         return;
     handled = true;
     // Enter reaches here before the cell editor has put its text into the
-    // line: the text goes in now and the editor closes, as leaving the cell does.
-    if (QWidget* editor = QApplication::focusWidget(); editor != nullptr && grid.viewport()->isAncestorOf(editor)) {
-        grid.itemDelegate()->setModelData(editor, grid.model(), grid.currentIndex());
-        emit grid.itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    // line: the text goes in now and the editor closes.
+    grid.CommitTypedCell();
     const QModelIndex current = grid.currentIndex();
     if (!EsteCamp(grid.ColumnFieldName(current.column()), "NrBuc")) {
         const std::vector<int> order = grid.DisplayOrder();

@@ -8,6 +8,7 @@
 #include "shared/controls/grid/GridCellText.h"
 #include "shared/data/DataSetUtils.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -402,6 +403,23 @@ void TDBGrid::BeginTyping()
     FollowDataSet(column);
     if (currentIndex().isValid())
         scrollTo(currentIndex());
+}
+
+void TDBGrid::CommitTypedCell()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // Enter has already asked the cell's delegate to commit and close its
+    // editor from the event loop: that request is carried out now. Closing
+    // the editor besides would leave the request to a view that no longer
+    // holds the editor.
+    if (QAbstractItemDelegate* delegate = itemDelegateForIndex(currentIndex()))
+        QCoreApplication::sendPostedEvents(delegate, QEvent::MetaCall);
+    // No request was waiting (the editor is still open): the same, here.
+    if (QWidget* editor = indexWidget(currentIndex()); editor && state() == QAbstractItemView::EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 namespace {

@@ -83,6 +83,10 @@ public:
     QString LastTypedField;
     // Puts the cursor on the current row's first typed column and gives the grid the keyboard focus.
     void BeginTyping();
+    // Hands the text of the cell being typed to its record and closes the
+    // cell's editor now, for a form acting on Enter at once (the editor itself
+    // does so for Enter only from the event loop).
+    void CommitTypedCell();
 
     // Several rows may be selected (Ctrl and Shift with the mouse and the
     // keys). The selection is kept as bookmarks: it follows its records

@@ -7,9 +7,11 @@
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/controls/layout/LayoutPersistence.h"
+#include "support/QtMessageWatch.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +61,7 @@ protected:
     {
         CaleIniProgram.clear();
         NumeIniProgram.clear();
+        EXPECT_TRUE(StrayEditors.Caught().isEmpty()) << StrayEditors.Lines();
     }
     // Keys as a user types them: each to whatever has the focus (the cell's editor once it opened).
     static void Type(const QString& text)
@@ -68,6 +71,8 @@ protected:
     }
     int TextWidth(const QFont& font, const QString& text) const { return QFontMetrics(font).horizontalAdvance(text); }
 
+    // Every cell editor is closed once, by the grid that opened it.
+    const testing::QtMessageWatch StrayEditors {testing::EditorOfAnotherView};
     QTemporaryDir Dir;
     TMemDataSet Stock {"cdsStoc"};
     QWidget Window;
@@ -159,6 +164,57 @@ TEST_F(GridTyping, ANewRowIsTypedFromItsFirstTypedColumn)
         EXPECT_EQ(Stock.RecordCount(), rows + 1);
         Grid->setCurrentIndex(Grid->model()->index(0, 0));
     }
+}
+
+// A form acting on Enter in the grid (a key filter of its own) finds the typed
+// text in the record already; so does one acting while the editor is open.
+TEST_F(GridTyping, AFormTakesTheTypedCellAtOnce)
+{
+    class TEnterFilter : public QObject {
+    public:
+        std::function<void()> OnEnter;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+                OnEnter();
+            return QObject::eventFilter(watched, event);
+        }
+    } form;
+    Grid->SetDataSet(&Stock);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    Grid->installEventFilter(&form);
+    Grid->setFocus();
+    const int x = Grid->ColumnByFieldName("X");
+
+    const struct {
+        const char* how;
+        std::function<void()> end;
+    } ways[] = {
+        {"Enter", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"a command while typing", [this] { Grid->CommitTypedCell(); }},
+    };
+    int value = 700;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const QModelIndex cell = Grid->model()->index(0, x);
+        Grid->setCurrentIndex(cell);
+        Type(QString::number(++value));
+        ASSERT_NE(Grid->indexWidget(cell), nullptr) << "the cell's editor is open";
+        int seen = 0;
+        form.OnEnter = [&] {
+            Grid->CommitTypedCell();
+            seen = Stock.FieldByName("X").AsInteger();
+        };
+        way.end();
+        if (seen == 0)
+            seen = Stock.FieldByName("X").AsInteger();
+        EXPECT_EQ(seen, value);
+        EXPECT_EQ(Grid->indexWidget(cell), nullptr) << "and closed";
+        QApplication::processEvents();
+        Grid->PostRow();
+    }
+    Grid->removeEventFilter(&form);
 }
 
 // Tab walks the cells; Ctrl+Tab takes a keyboard user out of the grid (and

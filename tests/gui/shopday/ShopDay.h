@@ -12,6 +12,7 @@
 #include "datamodel/sql/DateGeamSQL.h"
 #include "platform/clock/Clock.h"
 #include "platform/sqldataset/SqlQuery.h"
+#include "support/QtMessageWatch.h"
 #include "support/ScriptedUi.h"
 
 #include <QDir>
@@ -64,7 +65,11 @@ public:
         QFile marker(Export() + "ExportVitralo.sgn");
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     }
-    void TearDown() override { Stop(); }
+    void TearDown() override
+    {
+        Stop();
+        EXPECT_TRUE(FStrayEditors.Caught().isEmpty()) << "the program printed:\n" << FStrayEditors.Lines();
+    }
 
     // The program as `vitralo` starts it, over the scripted prompt and shell.
     void Start()
@@ -127,6 +132,8 @@ public:
         return Scalar("SELECT ID FROM ComNeexec WHERE Fisier LIKE ?", {"%" + name}).toLongLong();
     }
 
+    // A cell editor closed twice or by a view that does not hold it, as the program says on its output.
+    const QtMessageWatch FStrayEditors {EditorOfAnotherView};
     // The name typed for the new order; a second workstation types another.
     QString FNumeComanda = QStringLiteral("Popescu");
     ScriptedUserPrompt FPrompt;

@@ -10,6 +10,7 @@
 #include "shared/exchange/ExchangeIniFolder.h"
 #include "shared/exchange/XlsxExport.h"
 #include "shared/product/DataFolders.h"
+#include "support/QtMessageWatch.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace vitralo::testing {
@@ -225,6 +227,46 @@ TEST_F(OrdersTab, ANewOrderOpensThePanelAndItsLinesTakeTheOrderAndCodes)
     EXPECT_FALSE(FTab->PanouVizibil());
     EXPECT_TRUE(FActiuni.menuAction()->isEnabled());
     EXPECT_TRUE(FTab->ComandaNoua->isEnabled());
+}
+
+// Pane lines typed as a user types them: each value into the editor its first
+// key opens, Enter to the next cell, and Enter on the count stores the line.
+// Every editor is closed once, by the grid that opened it.
+TEST_F(OrdersTab, PaneLinesTypedWithEnterBetweenTheValues)
+{
+    const QtMessageWatch strayEditors(EditorOfAnotherView);
+    FTab->CereComandaNoua = [] { return std::optional<TComandaCeruta>({"N_Nou", "N1", QDate(2027, 3, 1)}); };
+    FTab->ComandaNouaExecute();
+    ASSERT_TRUE(FTab->PanouVizibil());
+    SelectComboItemByText(*FTab->PanelComenziNoi->cbxCodGeam1, "G4");
+    QApplication::setActiveWindow(FTab.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FTab.get()));
+    FTab->btnNavInsert->click();
+    ASSERT_EQ(FTab->uqDimNeexecV.State(), dsInsert);
+    ASSERT_EQ(CurrentColumn(), "Descriere");
+    const auto target = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : &Grid(); };
+    const std::map<QString, QString> lines[] = {
+        {{"Descriere", "P7"}, {"X", "1234"}, {"Y", "567"}, {"NrBuc", "3"}},
+        {{"Descriere", "P8"}, {"X", "890"}, {"Y", "450"}, {"NrBuc", "2"}},
+    };
+    for (const auto& line : lines) {
+        // Enter walks the line's cells up to its count.
+        for (int cell = 0; cell < Grid().ColumnCount(); ++cell) {
+            const QString column = CurrentColumn();
+            for (const QChar c : line.count(column) ? line.at(column) : QString())
+                QTest::keyClick(target(), c.toLatin1());
+            QTest::keyClick(target(), Qt::Key_Return);
+            QApplication::processEvents();
+            if (column == "NrBuc")
+                break;
+        }
+    }
+    EXPECT_EQ(FTab->uqDimNeexecV.State(), dsInsert) << "a new line waits after the last count";
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(Descriere || ' ' || X || ' ' || Y || ' ' || NrBuc, ', ') FROM DimNeexec "
+                     "WHERE Fisier = 'N_Nou'")
+                  .toString(),
+        "P7 1234 567 3, P8 890 450 2");
+    EXPECT_TRUE(strayEditors.Caught().isEmpty()) << strayEditors.Lines();
 }
 
 TEST_F(OrdersTab, TheTypeAndTheCodesFollowEachOther)
