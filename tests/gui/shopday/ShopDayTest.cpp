@@ -500,14 +500,19 @@ void ShopDay::ExecutedOrders()
 
 void ShopDay::ShowExecutedMonth(int orders)
 {
+    // By keys, as the guide says: Ctrl+Tab from the first page's titles, and
+    // the cursor is in "Luna inceput".
     QTabBar* tabs = Main()->PageControl1()->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    EXPECT_EQ(Main()->PageControl1()->currentIndex(), 1);
+    Activate(*tabs);
+    Main()->PageControl1()->setCurrentIndex(0);
+    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+    Settle(100);
+    ASSERT_EQ(Main()->PageControl1()->currentIndex(), 1);
     auto& executate = *Main()->findChild<TTabComenziExecutate*>();
     QComboBox& luna = *executate.cobxLunaComExec();
+    ASSERT_EQ(QApplication::focusWidget(), &luna) << "the page's first control has the keyboard";
     const QString azi = QDate::currentDate().toString("MM.yyyy");
     ASSERT_GE(luna.findText(azi), 0);
-    Activate(luna);
     while (luna.currentText() != azi && luna.currentIndex() + 1 < luna.count())
         QTest::keyClick(&luna, Qt::Key_Down);
     ASSERT_EQ(luna.currentText(), azi);
