@@ -118,8 +118,9 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
 
     FEdit = AddButton(QStringLiteral("tbEdit"), QStringLiteral("Editeaza"), QStringLiteral("Editeaza sablonul"));
     connect(FEdit, &QToolButton::clicked, this, [this] {
-        if (!FTemplateFile.isEmpty())
-            Shell().OpenDocument(FTemplateFile);
+        if (!FTemplateFile.isEmpty() && !Shell().OpenDocument(FTemplateFile))
+            ShowMessage(QStringLiteral("Sablonul \"%1\" nu poate fi deschis: niciun program nu il deschide.")
+                            .arg(QDir::toNativeSeparators(FTemplateFile)));
     });
     bar->addWidget(FEdit);
 

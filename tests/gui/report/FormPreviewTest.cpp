@@ -303,6 +303,17 @@ TEST_F(FormPreviewTest, EditOpensTheTemplateInTheDesktopsEditor)
     EXPECT_FALSE(edit->isEnabled());
 }
 
+TEST_F(FormPreviewTest, EditSaysSoWhenNoProgramOpensTheTemplate)
+{
+    ScriptedShell shell;
+    shell.startsSucceed = false;
+    ScriptedUserPrompt prompt;
+    Form->findChild<QToolButton*>(QStringLiteral("tbEdit"))->click();
+    ASSERT_EQ(shell.Calls().size(), 1u);
+    ASSERT_EQ(prompt.Messages().size(), 1);
+    EXPECT_TRUE(prompt.Messages()[0].contains("/x/ConsumExemplu.fr3")) << prompt.Messages()[0].toStdString();
+}
+
 TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)
 {
     ScriptedShell shell;
