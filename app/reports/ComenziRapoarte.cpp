@@ -8,6 +8,7 @@
 #include "datamodel/messages/MessageTree.h"
 #include "platform/dataset/DataSet.h"
 #include "platform/dataset/DataSetControlsOff.h"
+#include "platform/report/EditTemplate.h"
 #include "platform/sqldataset/SqlConnection.h"
 #include "platform/ui/UserPrompt.h"
 
@@ -258,8 +259,7 @@ void Proformatermopan(TApplicationContext& context, TModulRapoarte& rapoarte, co
 
 void Modificare(TApplicationContext& context, TModulRapoarte& rapoarte)
 {
-    if (!rapoarte.Raportare.FisierSablon().isEmpty())
-        context.Shell().OpenDocument(rapoarte.Raportare.FisierSablon());
+    EditTemplate(context.Shell(), context.Prompt(), rapoarte.Raportare.FisierSablon());
 }
 
 void Exportaconsumulcomenziiselectate(TApplicationContext& context, TModulRapoarte& rapoarte, const TTabCurent& tab)

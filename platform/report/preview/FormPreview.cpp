@@ -1,6 +1,7 @@
 #include "platform/report/preview/FormPreview.h"
 
 #include "platform/ini/MemIniFile.h"
+#include "platform/report/EditTemplate.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/preview/HelpFile.h"
@@ -118,9 +119,7 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
 
     FEdit = AddButton(QStringLiteral("tbEdit"), QStringLiteral("Editeaza"), QStringLiteral("Editeaza sablonul"));
     connect(FEdit, &QToolButton::clicked, this, [this] {
-        if (!FTemplateFile.isEmpty() && !Shell().OpenDocument(FTemplateFile))
-            ShowMessage(QStringLiteral("Sablonul \"%1\" nu poate fi deschis: niciun program nu il deschide.")
-                            .arg(QDir::toNativeSeparators(FTemplateFile)));
+        EditTemplate(Shell(), UserPrompt(), FTemplateFile);
     });
     bar->addWidget(FEdit);
 

@@ -310,6 +310,13 @@ TEST_F(ReportCommands, DimensionReportsAndTheProFormaKeepingItsPrices)
     Modificare(Context, *Module);
     ASSERT_EQ(Shell.Calls().size(), 1u);
     EXPECT_EQ(Shell.Calls()[0].program, ReportsDir5() + "ProformaTermopane.fr3");
+
+    // On a desktop where no program opens the template the user is told so.
+    const qsizetype told = Prompt.Messages().size();
+    Shell.startsSucceed = false;
+    Modificare(Context, *Module);
+    ASSERT_EQ(Prompt.Messages().size(), told + 1);
+    EXPECT_TRUE(Prompt.Messages().last().contains("ProformaTermopane.fr3")) << Prompt.Messages().last().toStdString();
 }
 
 TEST_F(ReportCommands, ConsumptionExportsOnePerTickedOrderAndTheExecutedOne)
