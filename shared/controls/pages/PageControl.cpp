@@ -20,12 +20,12 @@ QWidget* PrimulControl(QWidget& page)
     return nullptr;
 }
 
-bool TurnaPagina(const QKeyEvent& key)
+} // namespace
+
+bool IsPageKey(const QKeyEvent& key)
 {
     return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (key.modifiers() & Qt::ControlModifier);
 }
-
-} // namespace
 
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
 {
@@ -39,7 +39,7 @@ TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
 
 bool TPageControl::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && TurnaPagina(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::KeyPress && IsPageKey(*static_cast<QKeyEvent*>(event))) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return event->isAccepted();
     }
