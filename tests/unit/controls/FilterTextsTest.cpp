@@ -2,6 +2,7 @@
 #include "platform/numerics/ProgramFormat.h"
 #include "shared/controls/filter/FilterConditions.h"
 #include "shared/controls/filter/LocalFilter.h"
+#include "support/CaseNames.h"
 #include "support/DataSetTestSupport.h"
 #include "support/ScriptedUi.h"
 
@@ -111,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(EachTypeAndCondition, FilterTextCases,
         TextCase {"date-time range includes the lower day",
             Column("Moment", ftDateTime, QDate(2024, 3, 1), QDate(2024, 3, 5)),
             "((Moment >= '01.03.2024') and (Moment < '06.03.2024'))", "((Moment >= :1000) and (Moment < :1001))",
-            {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 6)}}));
+            {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 6)}}),
+    ::vitralo::testing::DescribedCaseName());
 
 TEST(FilterTexts, ColumnsJoinAndParametersRestartAtEveryBuild)
 {

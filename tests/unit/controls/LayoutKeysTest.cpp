@@ -1,6 +1,7 @@
 #include "shared/controls/layout/LayoutKeys.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/ini/MemIniFile.h"
+#include "support/CaseNames.h"
 
 #include <QTemporaryDir>
 
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowPlacementCases,
         PlacementCase {"minimised comes back maximised, position kept", {"Left=9000", "WindowState=1"}, false,
             {9000, 240, 800, 600, 2}},
         PlacementCase {"dialog keeps only its position", {"Left=30", "Top=40", "Width=10", "WindowState=2"}, true,
-            {30, 40, 800, 600, -1}}));
+            {30, 40, 800, 600, -1}}),
+    ::vitralo::testing::DescribedCaseName());
 
 TEST(LayoutKeysFiles, GridFilesWithoutAFolderGoToTheProgramFolder)
 {

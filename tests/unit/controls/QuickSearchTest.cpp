@@ -1,4 +1,5 @@
 #include "shared/controls/combo/QuickSearch.h"
+#include "support/CaseNames.h"
 #include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, QuickSearchSequences,
                 {100, QChar(8), 2, false, false, ""}}},
         SequenceCase {"enter, tab and escape pass through", -1,
             {{2000, 'b', 5, true, false, "b"}, {100, QChar(13), 5, false, false, "b"},
-                {100, QChar(9), 5, false, false, "b"}, {100, QChar(27), 5, false, false, ""}}}));
+                {100, QChar(9), 5, false, false, "b"}, {100, QChar(27), 5, false, false, ""}}}),
+    ::vitralo::testing::DescribedCaseName());
 
 TEST(QuickSearch, TitlesAreNeverFoundNorSelectable)
 {

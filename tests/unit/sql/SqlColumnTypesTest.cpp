@@ -1,4 +1,5 @@
 #include "shared/sql/SqlColumnTypes.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,10 @@ const TypeCase typeCases[] = {
     {"Oracle", ftInteger, true, 0, ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, ColumnTypeTable, ::testing::ValuesIn(typeCases));
+INSTANTIATE_TEST_SUITE_P(AllKinds, ColumnTypeTable, ::testing::ValuesIn(typeCases), [](const auto& info) {
+    return vitralo::testing::CaseName(
+        std::string(info.param.kind) + " size " + std::to_string(info.param.size), info.index);
+});
 
 TEST(ColumnTypeMySQL, TakesTheCallersScale)
 {
