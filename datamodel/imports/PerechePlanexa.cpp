@@ -137,19 +137,23 @@ TPerechePlanexa::TPerechePlanexa(TSqlConnection& connection, IUserPrompt& prompt
 {
 }
 
-QString TPerechePlanexa::CodGeamDinStoc(const QString& cod)
+void TPerechePlanexa::CitesteStocul()
 {
-    if (!FOptiuni.DoarGeamExistentInStoc || cod.isEmpty())
+    if (!FOptiuni.DoarGeamExistentInStoc)
+        return;
+    // Every row's code as stored: the server's own comparison (a WHERE or a
+    // DISTINCT) follows its collation, which on MariaDB ignores case, trailing
+    // blanks and accents, and the optimisation tells codes apart to the letter.
+    QSqlQuery coduri = FConnection.Execute(QStringLiteral("SELECT Cod FROM StocGeam WHERE Cod IS NOT NULL"));
+    while (coduri.next())
+        FStoc.insert(coduri.value(0).toString());
+}
+
+QString TPerechePlanexa::CodGeamDinStoc(const QString& cod) const
+{
+    if (!FOptiuni.DoarGeamExistentInStoc || cod.isEmpty() || FStoc.count(cod) > 0)
         return cod;
-    // The stock holds a code as the server's lookup by Cod finds it (MariaDB
-    // ignores case, trailing blanks and accents); asked once per code.
-    auto gasit = FInStoc.find(cod);
-    if (gasit == FInStoc.end()) {
-        const bool inStoc =
-            FConnection.ExecScalar(QStringLiteral("SELECT COUNT(*) FROM StocGeam WHERE Cod = ?"), {cod}).toInt() > 0;
-        gasit = FInStoc.emplace(cod, inStoc).first;
-    }
-    return gasit->second ? cod : QStringLiteral("");
+    return QStringLiteral("");
 }
 
 void TPerechePlanexa::CautaGeamuri(const TTabelPlanexa& panouri)
@@ -309,6 +313,7 @@ void TPerechePlanexa::Progres(qsizetype facut)
 TRezultatPereche TPerechePlanexa::Preia(const TTabelPlanexa& comenzi, const TTabelPlanexa& panouri)
 {
     TRezultatPereche rezultat;
+    CitesteStocul();
     const int fisier = comenzi.Coloana(CampFisier);
     for (int rand = 0; rand < comenzi.Randuri(); ++rand)
         FComenzi.try_emplace(comenzi.Text(rand, fisier));

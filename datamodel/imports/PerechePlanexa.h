@@ -67,7 +67,8 @@ private:
         QStringList Taiate; // columns whose text was cut
     };
 
-    QString CodGeamDinStoc(const QString& cod);
+    void CitesteStocul();
+    QString CodGeamDinStoc(const QString& cod) const;
     void CautaGeamuri(const TTabelPlanexa& panouri);
     void AlegeComenzile(const TTabelPlanexa& comenzi, TRezultatPereche& rezultat);
     bool SePreia(const QString& nume);
@@ -84,7 +85,7 @@ private:
 
     std::unordered_map<QString, TComanda> FComenzi; // by `Fisier`
     std::vector<TComanda*> FPastrate; // the orders to write, in their order
-    std::unordered_map<QString, bool> FInStoc; // glass codes looked up in the stock table: found
+    std::unordered_set<QString> FStoc; // the stock table's glass codes, exactly as stored
     std::unordered_set<QString> FPreluateAcum; // names logged by this pair
     qsizetype FDeFacut = 0;
     int FProcent = -1;

@@ -145,29 +145,41 @@ TEST_P(ImportTest, StockOptionEmptiesUnknownCodesAndExcludesPanesWithoutGlass)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM DimNeexec WHERE CodGeam1 = 'G4' AND CodGeam2 = ''"), 1);
 }
 
-TEST_P(ImportTest, StockOptionFindsACodeAsTheServersLookupOfTheStockByCodeDoes)
+TEST_P(ImportTest, StockOptionKeepsACodeOnlyWhenTheStockHoldsItLetterForLetterOnEveryServer)
 {
-    // MariaDB's collation ignores case, trailing blanks and most accents;
-    // SQLite and PostgreSQL compare to the letter.
-    Conn().ExecSQL("INSERT INTO StocGeam (Cod, X, Y, NrBuc) VALUES ('G4', 3210, 2250, 5)");
-    const std::vector<std::tuple<const char*, const char*, const char*>> panes = {
-        {"Pop", "0", "G4,,"}, {"Pop", "1", "g4,,"}, {"Pop", "2", "G4 ,,"}, {"Pop", "3", "\u011E4,,"}, {"Pop", "4", "G5,,"}};
-    Orders(0, {{"Pop", 0}});
+    // The optimisation groups panes by their exact code, so MariaDB's
+    // collation, which finds "g4", "G4 " and an accented G4 as "G4", must not
+    // decide what the stock holds.
+    for (const char* cod : {"G4", "M6", "m6"})
+        Conn().ExecSQL("INSERT INTO StocGeam (Cod, X, Y, NrBuc) VALUES (?, 3210, 2250, 5)", {QString::fromUtf8(cod)});
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM StocGeam"), 3) << "the stock holds M6 beside m6";
+    struct TCaz {
+        const char* Fisier;
+        const char* Descriere;
+        const char* Coduri; // CodGeam1 to CodGeam3, joined by ','
+        bool Pastrat;
+    };
+    const std::vector<TCaz> cazuri = {{"Pop", "0", "G4,,", true}, {"Pop", "1", "g4,,", false},
+        {"Pop", "2", "M6,,", true}, {"Pop", "3", "m6,,", true}, {"Pop", "4", "G5,,", false},
+        {"Pop", "5", "G4 ,,", false}, {"Pop", "6", "\u011E4,,", false}, {"Ion", "7", "g4,,", false}};
+    std::vector<std::tuple<const char*, const char*, const char*>> panes;
+    for (const TCaz& caz : cazuri)
+        panes.emplace_back(caz.Fisier, caz.Descriere, caz.Coduri);
+    Orders(0, {{"Pop", 0}, {"Ion", 0}});
     Panes(0, panes);
-    Import({true, false}).PreiaComenzi({Export()});
+    Import({true, true}).PreiaComenzi({Export()});
 
-    for (const auto& [fisier, descriere, coduri] : panes) {
-        const QString cod = QString::fromUtf8(coduri).section(',', 0, 0);
+    for (const TCaz& caz : cazuri) {
+        const QString cod = QString::fromUtf8(caz.Coduri).section(',', 0, 0);
         SCOPED_TRACE(cod.toStdString());
-        const bool inStoc = Count("SELECT COUNT(*) FROM StocGeam WHERE Cod = ?", {cod}) > 0;
-        QSqlQuery pane = Conn().Execute("SELECT CodGeam1 FROM DimNeexec WHERE Descriere = ?", {descriere});
-        EXPECT_EQ(pane.next(), inStoc);
-        if (inStoc) {
-            EXPECT_EQ(pane.value(0).toString(), cod) << "the pane keeps its own spelling";
+        QSqlQuery pane = Conn().Execute("SELECT CodGeam1 FROM DimNeexec WHERE Descriere = ?", {caz.Descriere});
+        EXPECT_EQ(pane.next(), caz.Pastrat);
+        if (caz.Pastrat) {
+            EXPECT_EQ(pane.value(0).toString(), cod);
         }
-        EXPECT_EQ(Tree().contains(QStringLiteral("Pop, %1, %2, , ").arg(descriere, cod)), !inStoc);
+        EXPECT_EQ(Tree().contains(QStringLiteral("%1, %2, %3, , ").arg(caz.Fisier, caz.Descriere, cod)), !caz.Pastrat);
     }
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM StocGeam WHERE Cod = 'g4'") > 0, Conn().IsMySQL());
+    EXPECT_EQ(Names(), QStringList {"Pop"}) << "an order whose only glass is g4 has none";
 }
 
 TEST_P(ImportTest, HalfASurrogatePairInAFileIsStoredAsAReplacementCharacterOnEveryServer)
