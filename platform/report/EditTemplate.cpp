@@ -7,13 +7,24 @@
 
 namespace vitralo {
 
-void EditTemplate(IShell& shell, IUserPrompt& prompt, const QString& file)
+namespace {
+
+void SayNoProgramOpens(IUserPrompt& prompt, const QString& file)
 {
-    if (file.isEmpty() || shell.OpenDocument(file))
-        return;
     prompt.Ask(QStringLiteral("Sablonul \"%1\" nu poate fi deschis: niciun program nu il deschide.")
                    .arg(QDir::toNativeSeparators(file)),
         QString(), TMsgIcon::None, TMsgButtons::OK);
+}
+
+} // namespace
+
+void EditTemplate(IShell& shell, IUserPrompt& prompt, const QString& file)
+{
+    if (file.isEmpty())
+        return;
+    // The launcher may start and only then find no program for the template.
+    if (!shell.OpenDocumentWatched(file, [&prompt, file] { SayNoProgramOpens(prompt, file); }))
+        SayNoProgramOpens(prompt, file);
 }
 
 } // namespace vitralo

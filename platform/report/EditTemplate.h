@@ -9,7 +9,8 @@ class IUserPrompt;
 
 // Opens a report's template in the desktop's editor. When no program opens it
 // the user is told so, with the template's name: otherwise the command would
-// seem to do nothing.
+// seem to do nothing. The desktop's launcher may fail after this returns: the
+// prompt must then still be there, as the program's own prompts are.
 void EditTemplate(IShell& shell, IUserPrompt& prompt, const QString& file);
 
 } // namespace vitralo

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vitralo {
 
 // Every program, document or address the system starts goes through this seam.
@@ -20,6 +22,15 @@ public:
     // Opens a file with the desktop's program for it, or an address
     // ("https:", "mailto:"); false when nothing could open it.
     virtual bool OpenDocument(const QString& fileOrAddress) = 0;
+    // Opens it as OpenDocument does, and calls onLauncherFailure later, from
+    // the event loop, when the desktop's launcher then fails: it finds no
+    // program for the file, or crashes. A launcher still running is no
+    // failure, as some run the program they start in the foreground. A shell
+    // that cannot tell only opens.
+    virtual bool OpenDocumentWatched(const QString& fileOrAddress, std::function<void()> /*onLauncherFailure*/)
+    {
+        return OpenDocument(fileOrAddress);
+    }
     // Starts a new instance of the running program, without arguments; the
     // caller then ends this one. False when it cannot be started.
     virtual bool RestartProgram() = 0;

@@ -1,6 +1,14 @@
 #include "tests/support/ScriptedUi.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vitralo {
 
@@ -166,10 +174,52 @@ bool ScriptedShell::OpenDocument(const QString& fileOrAddress)
     return startsSucceed;
 }
 
+bool ScriptedShell::OpenDocumentWatched(const QString& fileOrAddress, std::function<void()> onLauncherFailure)
+{
+    const bool opened = OpenDocument(fileOrAddress);
+    if (opened && launcherFails && onLauncherFailure)
+        QTimer::singleShot(0, std::move(onLauncherFailure));
+    return opened;
+}
+
 bool ScriptedShell::RestartProgram()
 {
     FCalls.push_back({Kind::RestartProgram, {}, {}, {}});
     return startsSucceed;
+}
+
+StandInLauncher::StandInLauncher(const QByteArray& body, const QByteArray& interpreter) : FPath(qgetenv("PATH"))
+{
+    if (!body.isEmpty()) {
+        // Every launcher notes its process, so that its end can be waited for.
+        QFile script(FFolder.filePath(QStringLiteral("xdg-open")));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!" + interpreter + "\necho $$ >> \"$0.pids\"\n" + body + "\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The launcher's own commands are found on the PATH it had.
+    qputenv("PATH", (FFolder.path().toLocal8Bit() + (body.isEmpty() ? QByteArray() : ":" + FPath)));
+}
+
+StandInLauncher::~StandInLauncher() { qputenv("PATH", FPath); }
+
+bool StandInLauncher::AllEnded(qsizetype launchers) const
+{
+    QStringList pids;
+    const auto started = [this, launchers, &pids] {
+        QFile file(FFolder.filePath(QStringLiteral("xdg-open.pids")));
+        if (file.open(QIODevice::ReadOnly))
+            pids = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        return pids.size() >= launchers;
+    };
+    // A launcher's process stays listed until the shell has seen its end.
+    const auto ended = [&pids] {
+        return std::none_of(pids.cbegin(), pids.cend(),
+            [](const QString& pid) { return QFileInfo::exists(QStringLiteral("/proc/") + pid); });
+    };
+    const bool done = QTest::qWaitFor(started, 10000) && QTest::qWaitFor(ended, 10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done;
 }
 
 } // namespace vitralo

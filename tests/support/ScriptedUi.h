@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <deque>
@@ -92,18 +93,43 @@ public:
     ScriptedShell& ExitCode(int code);
     // What StartDetached, OpenDocument and RestartProgram report.
     bool startsSucceed = true;
+    // A document opened with OpenDocumentWatched then has its launcher fail:
+    // the failure is reported from the event loop, as the real shell does.
+    bool launcherFails = false;
 
     const std::vector<Call>& Calls() const { return FCalls; }
 
     bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
     int RunAndWait(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
     bool OpenDocument(const QString& fileOrAddress) override;
+    bool OpenDocumentWatched(const QString& fileOrAddress, std::function<void()> onLauncherFailure) override;
     bool RestartProgram() override;
 
 private:
     std::deque<int> FExitCodes;
     std::vector<Call> FCalls;
     IShell* FPrevious = nullptr;
+};
+
+// A stand-in for the desktop's launcher, for tests of the real shell: an
+// "xdg-open" script in a folder put first on PATH while it lives. An empty
+// body leaves the folder empty and alone on PATH: a desktop without a launcher.
+class StandInLauncher {
+public:
+    explicit StandInLauncher(const QByteArray& body, const QByteArray& interpreter = "/bin/sh");
+    ~StandInLauncher();
+    StandInLauncher(const StandInLauncher&) = delete;
+    StandInLauncher& operator=(const StandInLauncher&) = delete;
+
+    QString Folder() const { return FFolder.path(); }
+    // Lets the event loop run until this many launchers have started and
+    // every one has ended and its end was seen; false when one has not after
+    // a few seconds.
+    bool AllEnded(qsizetype launchers) const;
+
+private:
+    QTemporaryDir FFolder;
+    QByteArray FPath;
 };
 
 } // namespace vitralo

@@ -314,6 +314,17 @@ TEST_F(FormPreviewTest, EditSaysSoWhenNoProgramOpensTheTemplate)
     EXPECT_TRUE(prompt.Messages()[0].contains("/x/ConsumExemplu.fr3")) << prompt.Messages()[0].toStdString();
 }
 
+// The real shell: the desktop's launcher starts, then finds no program.
+TEST_F(FormPreviewTest, EditSaysSoWhenTheLauncherFindsNoProgram)
+{
+    StandInLauncher launcher("exit 3");
+    ScriptedUserPrompt prompt;
+    Form->findChild<QToolButton*>(QStringLiteral("tbEdit"))->click();
+    ASSERT_TRUE(launcher.AllEnded(1));
+    EXPECT_EQ(prompt.Messages(),
+        QStringList({"Sablonul \"/x/ConsumExemplu.fr3\" nu poate fi deschis: niciun program nu il deschide."}));
+}
+
 TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)
 {
     ScriptedShell shell;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,13 @@ TEST_F(ReportCommands, DimensionReportsAndTheProFormaKeepingItsPrices)
     Shell.startsSucceed = false;
     Modificare(Context, *Module);
     ASSERT_EQ(Prompt.Messages().size(), told + 1);
+    EXPECT_TRUE(Prompt.Messages().last().contains("ProformaTermopane.fr3")) << Prompt.Messages().last().toStdString();
+
+    // And when the desktop's launcher starts and only then finds no program.
+    Shell.startsSucceed = true;
+    Shell.launcherFails = true;
+    Modificare(Context, *Module);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Prompt.Messages().size() == told + 2; }));
     EXPECT_TRUE(Prompt.Messages().last().contains("ProformaTermopane.fr3")) << Prompt.Messages().last().toStdString();
 }
 
