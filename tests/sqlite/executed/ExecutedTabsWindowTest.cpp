@@ -519,7 +519,13 @@ TEST_F(ExecutedTabsInMain, CtrlTabTurnsThePageFromEveryControlAndLeavesTheGrids)
             ASSERT_TRUE(date);
             date->SetValue(QDate(2026, 12, 1));
         }
-        std::vector<QWidget*> controls = ShownFilterEditors(*page.grid);
+        std::vector<QWidget*> controls;
+        for (int column = 0; column < page.grid->DBGrid()->ColumnCount(); ++column)
+            for (QWidget* editor : {static_cast<QWidget*>(page.grid->ConditionButton(column)),
+                     page.grid->UpperEditor(column), page.grid->LowerEditor(column)})
+                if (editor && editor->isVisible())
+                    controls.push_back(editor);
+        ASSERT_GE(controls.size(), 2U);
         controls.insert(controls.begin(), {page.month, &Toggle(page.toggle)});
         for (QWidget* control : controls) {
             SCOPED_TRACE(control->objectName().toStdString());
