@@ -39,7 +39,6 @@ TTabComenziExecutate::TTabComenziExecutate(TApplicationContext& context, QWidget
     FFiltruVizibil = new QToolButton(this);
     FFiltruVizibil->setObjectName(QStringLiteral("ToolButton7"));
     FFiltruVizibil->setText(QStringLiteral(" Filtru vizibil "));
-    FFiltruVizibil->setCheckable(true);
     bara->addWidget(FFiltruVizibil);
     bara->addStretch();
     layout->addLayout(bara);
@@ -53,6 +52,7 @@ TTabComenziExecutate::TTabComenziExecutate(TApplicationContext& context, QWidget
     FComenzi->SetNrArticoleMax(0);
     FComenzi->SetInstantFilter(false);
     FComenzi->SetFilterVisible(false);
+    FComenzi->BindFilterVisibleButton(*FFiltruVizibil);
     FComenzi->DBGrid()->SetMultiSelect(true);
     FPanouri = new TDBGrid(FSplitter);
     FPanouri->setObjectName(QStringLiteral("dbgDimExec"));
@@ -83,7 +83,6 @@ TTabComenziExecutate::TTabComenziExecutate(TApplicationContext& context, QWidget
     connect(FComenzi->DBGrid(), &QWidget::customContextMenuRequested, this,
         [this](const QPoint& pos) { FMeniu->popup(FComenzi->DBGrid()->viewport()->mapToGlobal(pos)); });
 
-    connect(FFiltruVizibil, &QToolButton::toggled, this, [this](bool down) { FComenzi->SetFilterVisible(down); });
     connect(FLuna, &QComboBox::currentTextChanged, this, [this] { cobxLunaComExecChange(); });
     FuqComExecV.AfterScroll = [this](TDataSet&) { FTimer->start(); };
     FComenzi->DupaFiltrare = [this](TDBGridFilter&, const QString&, const QString&, const QVariantList&) {

@@ -39,7 +39,6 @@ TTabOptimizariExecutate::TTabOptimizariExecutate(TApplicationContext& context, Q
     FFiltruVizibil = new QToolButton(this);
     FFiltruVizibil->setObjectName(QStringLiteral("ToolButton8"));
     FFiltruVizibil->setText(QStringLiteral(" Filtru vizibil "));
-    FFiltruVizibil->setCheckable(true);
     bara->addWidget(FFiltruVizibil);
     bara->addStretch();
     stanga->addLayout(bara);
@@ -51,6 +50,7 @@ TTabOptimizariExecutate::TTabOptimizariExecutate(TApplicationContext& context, Q
     FOptimizari->SetNrArticoleMax(0);
     FOptimizari->SetInstantFilter(false);
     FOptimizari->SetFilterVisible(false);
+    FOptimizari->BindFilterVisibleButton(*FFiltruVizibil);
     stanga->addWidget(FOptimizari, 1);
     layout->addLayout(stanga, 1);
 
@@ -107,7 +107,6 @@ TTabOptimizariExecutate::TTabOptimizariExecutate(TApplicationContext& context, Q
     dreapta->addStretch();
     layout->addLayout(dreapta);
 
-    connect(FFiltruVizibil, &QToolButton::toggled, this, [this](bool down) { FOptimizari->SetFilterVisible(down); });
     connect(FLuna, &QComboBox::currentTextChanged, this, [this] { cobxLunaOptimizariChange(); });
     connect(FPrevizualizare, &QPushButton::clicked, this, &TTabOptimizariExecutate::Button2Click);
     connect(FExportaCNC, &QPushButton::clicked, this, &TTabOptimizariExecutate::btnComEx_ExportaCNCClick);

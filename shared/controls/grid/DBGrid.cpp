@@ -284,7 +284,8 @@ QItemSelectionModel::SelectionFlags TDBGrid::selectionCommand(const QModelIndex&
 {
     const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
     // Only a key or a press moves the anchor (the view asks on releases and drags too).
-    const bool move = event == nullptr || event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
+    const bool move =
+        event == nullptr || event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
     if (!FMultiSelect || !FModel || !move)
         return command;
     if (!(command & QItemSelectionModel::Current)) {
@@ -443,18 +444,52 @@ QWidget* TDBGrid::ControlOutsideGrid(bool next) const
 {
     // A filter grid's editors and buttons belong to the grid too.
     const QWidget* area = qobject_cast<TDBGridFilter*>(parentWidget());
-    if (area == nullptr)
-        area = this;
+    return ControlOutside(area != nullptr ? *area : *this, next);
+}
+
+QWidget* TDBGrid::ControlOutside(const QWidget& area, bool next) const
+{
     // On a tab page the way out stays on the page: off it, Ctrl+Tab turns the page.
     const QWidget* page = PaginaTab(*this);
     for (QWidget* control = next ? nextInFocusChain() : previousInFocusChain(); control != this;
          control = next ? control->nextInFocusChain() : control->previousInFocusChain()) {
-        if (control->window() == window() && control != area && !area->isAncestorOf(control) &&
+        if (control->window() == window() && control != &area && !area.isAncestorOf(control) &&
             (page == nullptr || page->isAncestorOf(control)) && (control->focusPolicy() & Qt::TabFocus) &&
             control->isVisible() && control->isEnabled())
             return control;
     }
     return nullptr;
+}
+
+bool TDBGrid::OnEndCell(bool last) const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || model() == nullptr)
+        return true;
+    if (last ? current.row() < model()->rowCount() - 1 : current.row() > 0)
+        return false;
+    const QHeaderView& header = *horizontalHeader();
+    const int step = last ? 1 : -1;
+    for (int visual = header.visualIndex(current.column()) + step; visual >= 0 && visual < header.count();
+         visual += step)
+        if (!header.isSectionHidden(header.logicalIndex(visual)))
+            return false;
+    return true;
+}
+
+bool TDBGrid::focusNextPrevChild(bool next)
+{
+    // Tab walks the cells; past the last one (or before the first with
+    // Shift+Tab) it goes on to the page's next control, the filter row above
+    // included, and not to whatever the window holds after the page.
+    // (The table view itself would wrap round from the first cell to the last.)
+    if (tabKeyNavigation() && !OnEndCell(next))
+        return QTableView::focusNextPrevChild(next);
+    if (QWidget* control = ControlOutside(*this, next)) {
+        control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event)

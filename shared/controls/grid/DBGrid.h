@@ -116,6 +116,7 @@ protected:
     virtual void DataLinkActivated() { }
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
@@ -130,6 +131,10 @@ private:
     void ShowPostError();
     // The window's next (or previous) control that is neither the grid nor part of its filter grid.
     QWidget* ControlOutsideGrid(bool next) const;
+    // The window's next (or previous) control outside `area`; on a tab page, one of the page's.
+    QWidget* ControlOutside(const QWidget& area, bool next) const;
+    // The current cell is the last one Tab walks (the first, for Shift+Tab), or there is none.
+    bool OnEndCell(bool last) const;
     bool OnLastColumn() const;
     // Enter here stores the row being typed: the last column, or the last typed one.
     bool EndsTyping() const;

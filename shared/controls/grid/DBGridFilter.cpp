@@ -16,13 +16,13 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QHelpEvent>
 #include <QScrollBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
@@ -96,11 +96,29 @@ protected:
     }
 };
 
+// Puts `control` right after `previous` in the window's Tab order, with the
+// parts of it the order holds (the line edit of a date editor, which hands
+// its focus to the editor); gives the last of them.
+QWidget* PutAfterInTabOrder(QWidget& previous, QWidget& control)
+{
+    QWidget::setTabOrder(&previous, &control);
+    QWidget* last = &control;
+    for (QWidget* part : control.findChildren<QWidget*>()) {
+        if (part->focusProxy() != &control)
+            continue;
+        QWidget::setTabOrder(last, part);
+        last = part;
+    }
+    return last;
+}
+
 } // namespace
 
 TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterText(QStringLiteral("Filtrează"))
 {
-    setFocusPolicy(Qt::StrongFocus);
+    // Focusing the panel focuses the grid; Tab passes the panel by, to the
+    // filter row's editors before the grid.
+    setFocusPolicy(Qt::ClickFocus);
     BuildFilterRow();
     FDBGrid = new TKVDBGrid(this);
     FDBGrid->setObjectName(QStringLiteral("DBGrid"));
@@ -118,6 +136,7 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
         // The release that ends a drag is no title click.
         FColumnJustMoved = true;
         QTimer::singleShot(0, this, [this] { FColumnJustMoved = false; });
+        OrderEditorsForTab();
         if (ExtDBGridColumnMoved)
             ExtDBGridColumnMoved(column, from, to);
     };
@@ -179,7 +198,13 @@ void TDBGridFilter::BuildFilterRow()
     connect(FButtonMenu, &QToolButton::clicked, this,
         [this] { FPopupMenu->popup(FButtonMenu->mapToGlobal(QPoint(0, FButtonMenu->height()))); });
 
+    // The keyboard has the menu's work in the editors (Esc cancels the
+    // filter) and the filter button's (Enter in a value applies it): Tab goes
+    // from the editors straight on to the grid.
+    FButtonMenu->setFocusPolicy(Qt::NoFocus);
+
     FButtonFiltreaza = new QPushButton(FButtonFilterText, FPanelFiltru);
+    FButtonFiltreaza->setFocusPolicy(Qt::ClickFocus);
     connect(FButtonFiltreaza, &QPushButton::clicked, this, [this] { AplicaFiltru(); });
 
     FEditFiltruAvansat = new QLineEdit(FPanelFiltru);
@@ -282,6 +307,8 @@ void TDBGridFilter::UpdateFilterPanelHeight()
         height = FreeLineTop - 16;
     else if (FFiltruAvansat)
         height = FreeLineTop + FEditFiltruAvansat->sizeHint().height() + 2;
+    // Below the row's edge the free line is out of sight, and out of Tab's way too.
+    FEditFiltruAvansat->setVisible(FFiltruAvansat && !FOnlySimpleFilter);
     FPanelFiltru->resize(FPanelFiltru->width(), height);
     LayoutChildren();
 }
@@ -304,8 +331,22 @@ void TDBGridFilter::SetFilterVisible(bool visible)
 {
     if (visible == FFilterVisible)
         return;
+    ShowFilterRow(visible);
+    emit FilterVisibleChanged(visible);
+}
+
+void TDBGridFilter::ShowFilterRow(bool visible)
+{
     FFilterVisible = visible;
     LayoutChildren();
+}
+
+void TDBGridFilter::BindFilterVisibleButton(QAbstractButton& button)
+{
+    button.setCheckable(true);
+    button.setChecked(FFilterVisible);
+    connect(&button, &QAbstractButton::toggled, this, &TDBGridFilter::SetFilterVisible);
+    connect(this, &TDBGridFilter::FilterVisibleChanged, &button, &QAbstractButton::setChecked);
 }
 
 void TDBGridFilter::SetInstantFilter(bool value)
@@ -382,7 +423,7 @@ void TDBGridFilter::SetActive(bool active)
     if (!FActive)
         return;
     const bool filterVisible = FFilterVisible;
-    SetFilterVisible(false);
+    ShowFilterRow(false);
     try {
         if (OpenWithColumnsRebuild)
             FDBGrid->ResetColumnOrder();
@@ -394,7 +435,8 @@ void TDBGridFilter::SetActive(bool active)
         BuildEditors(keep);
         if (!keep)
             SeteazaCDS();
-        SetFilterVisible(filterVisible);
+        OrderEditorsForTab();
+        ShowFilterRow(filterVisible);
         FButtonFiltreaza->raise();
     } catch (...) {
         // The grid still shows the data; the filter row stays hidden until the next opening.
@@ -427,8 +469,13 @@ void TDBGridFilter::BuildEditors(bool keep)
             connect(button, &QToolButton::clicked, this, [this, button] { CycleConditionType(button); });
             FtipCond.push_back(button);
         }
-        if (field)
+        if (field) {
             FFieldNCond[field->FieldName().toUpper()] = i;
+            // Named after their column, for whoever reads which control has the keyboard.
+            FedtCondS[static_cast<size_t>(i)]->setObjectName(QStringLiteral("edtCondS") + field->FieldName());
+            FedtCondJ[static_cast<size_t>(i)]->setObjectName(QStringLiteral("edtCondJ") + field->FieldName());
+            FtipCond[static_cast<size_t>(i)]->setObjectName(QStringLiteral("tipCond") + field->FieldName());
+        }
     }
 }
 
@@ -530,6 +577,22 @@ void TDBGridFilter::SyncColumnsVisible()
         else
             FColumnsVisible.insert(key, !FDBGrid->isColumnHidden(i));
     }
+}
+
+void TDBGridFilter::OrderEditorsForTab()
+{
+    std::vector<QWidget*> controls;
+    for (int column : FDBGrid->DisplayOrder())
+        for (QWidget* control :
+            {static_cast<QWidget*>(ConditionButton(column)), UpperEditor(column), LowerEditor(column)})
+            if (control)
+                controls.push_back(control);
+    controls.push_back(FEditFiltruAvansat);
+    controls.push_back(FArticoleMax);
+    controls.push_back(FDBGrid);
+    QWidget* previous = this;
+    for (QWidget* control : controls)
+        previous = PutAfterInTabOrder(*previous, *control);
 }
 
 void TDBGridFilter::HideFilterEditors()

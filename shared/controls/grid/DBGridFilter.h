@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -67,6 +68,9 @@ public:
     void SetFiltruAvansat(bool value);
     bool FilterVisible() const { return FFilterVisible; }
     void SetFilterVisible(bool visible);
+    // A toggle button that shows the filter row while down, and is down
+    // while the row shows, whoever shows it (a restored layout too).
+    void BindFilterVisibleButton(QAbstractButton& button);
     bool InstantFilter() const { return FInstantFilter; }
     void SetInstantFilter(bool value);
 
@@ -146,6 +150,9 @@ public:
     // Places the editors under the titles now (otherwise done when the grid moves).
     void PlaceFilterEditors();
 
+signals:
+    void FilterVisibleChanged(bool visible);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -153,6 +160,8 @@ protected:
 
 private:
     void BuildFilterRow();
+    // Shows or hides the row without telling anyone (while the grid opens).
+    void ShowFilterRow(bool visible);
     void BuildColumnChooser();
     void BuildEditors(bool keep);
     QWidget* MakeEditor(int column, bool upper, TFieldType type, QWidget* existing);
@@ -160,6 +169,9 @@ private:
     // button's default caption, a date editor's date; 0 for a plain edit.
     int FilterEditorsWidth(int column) const;
     void SyncColumnsVisible();
+    // The filter row's editors, column by column as shown, come just before
+    // the grid in the window's Tab order (hidden ones are passed over).
+    void OrderEditorsForTab();
     void HideFilterEditors();
     void SchedulePlacement();
     void DrawTitleCell(QPainter& painter, const QRect& rect, int column);

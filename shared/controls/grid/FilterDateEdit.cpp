@@ -1,6 +1,7 @@
 #include "shared/controls/grid/FilterDateEdit.h"
 
 #include "platform/numerics/ProgramFormat.h"
+#include "shared/controls/pages/PageControl.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -55,7 +56,21 @@ void TFilterDateEdit::keyPressEvent(QKeyEvent* event)
         Clear();
         return;
     }
+    // The date edit takes Ctrl+Tab for its sections; it belongs to the page around.
+    if (IsPageKey(*event)) {
+        event->ignore();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
+}
+
+bool TFilterDateEdit::focusNextPrevChild(bool next)
+{
+    // An empty date has no sections to step through, and the date edit keeps
+    // Tab on its blank for ever: the keyboard goes on to the next control.
+    if (IsEmpty())
+        return QWidget::focusNextPrevChild(next);
+    return QDateEdit::focusNextPrevChild(next);
 }
 
 } // namespace vitralo

@@ -7,12 +7,14 @@
 #include "platform/ini/MemIniFile.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "shared/controls/grid/FilterDateEdit.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/product/DataFolders.h"
 #include "support/CutTreeBuilder.h"
 #include "support/FakeClock.h"
 #include "support/ProgramIniScope.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,10 +22,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <iostream>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +290,343 @@ TEST_F(ExecutedTabs, InTheMainWindowTheGridsKeepTheirHeightAndColumns)
     EXPECT_EQ(width("dbgDimExec", "dbgDimExec", "Descriere"), 144) << "saved as the tab changed";
     EXPECT_EQ(width("dbgfOptimizari", optimizariGrid, "NrOpti"), 155) << "saved as the window went";
     EXPECT_EQ(ini.ReadInteger("Vitralo", "dbgfComExec", 0), 180);
+}
+
+// The main window over the fixture's data, its executed tabs on this month.
+class ExecutedTabsInMain : public ExecutedTabs {
+protected:
+    void SetUp() override
+    {
+        ExecutedTabs::SetUp();
+        if (HasFatalFailure())
+            return;
+        FContext.reset();
+        {
+            TMemIniFile ini(DataRoot5() + "Vitralo.ini");
+            ini.WriteBool("Vitralo", "TestOpti", true);
+            ini.UpdateFile();
+        }
+        OpenMain();
+    }
+    void TearDown() override
+    {
+        FMain.reset();
+        ExecutedTabs::TearDown();
+    }
+    void OpenMain()
+    {
+        FMain.reset();
+        FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
+        TOptiuniMain optiuni;
+        optiuni.folderProgram = FProgramFolder.path();
+        optiuni.azi = [] { return QDate(2026, 12, 13); };
+        FMain = std::make_unique<TMain>(*FContext, optiuni);
+        ConnectExecutedCommands(*FMain, *FContext);
+        FMain->resize(1000, 600);
+        FMain->show();
+        FMain->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FMain.get()));
+        Comenzi = FMain->findChild<TTabComenziExecutate*>();
+        Optimizari = FMain->findChild<TTabOptimizariExecutate*>();
+        ASSERT_TRUE(Comenzi && Optimizari);
+        Comenzi->cobxLunaComExec()->setCurrentText(FLuna);
+        Optimizari->cobxLunaOptimizari()->setCurrentText(FLuna);
+        ASSERT_TRUE(Comenzi->uqComExecV().Active() && Optimizari->uqOptimizariV().Active());
+        QTest::qWait(50);
+    }
+    QTabWidget& Pages() const { return *FMain->PageControl1(); }
+    QToolButton& Toggle(const char* name) const { return *FMain->findChild<QToolButton*>(name); }
+    // The keyboard on a page's month box, the filter row shown or hidden by its toggle.
+    void StartOnMonth(int page, QComboBox& month, TDBGridFilter& grid, QToolButton& toggle, bool rowShown)
+    {
+        Pages().setCurrentIndex(page);
+        month.setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        if (grid.FilterVisible() != rowShown) {
+            ASSERT_EQ(TypeKey(Qt::Key_Tab), toggle.objectName().toStdString());
+            TypeKey(Qt::Key_Space);
+            month.setFocus(Qt::BacktabFocusReason);
+            QTest::qWait(50);
+        }
+        ASSERT_EQ(grid.FilterVisible(), rowShown);
+    }
+
+    QTemporaryDir FProgramFolder;
+    std::unique_ptr<TMain> FMain;
+    TTabComenziExecutate* Comenzi = nullptr;
+    TTabOptimizariExecutate* Optimizari = nullptr;
+};
+
+// The shown filter editors of a grid as a person reads them: column by
+// column from the left, the upper one above the lower one.
+std::vector<QWidget*> ShownFilterEditors(const TDBGridFilter& grid)
+{
+    std::vector<QWidget*> editors;
+    for (QWidget* w : grid.PanelFiltru()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && (w->objectName().startsWith("edtCond") || w->objectName().startsWith("tipCond")))
+            editors.push_back(w);
+    std::sort(editors.begin(), editors.end(),
+        [](const QWidget* a, const QWidget* b) { return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y()); });
+    return editors;
+}
+
+std::vector<std::string> Names(const std::vector<QWidget*>& controls)
+{
+    std::vector<std::string> names;
+    for (const QWidget* control : controls)
+        names.push_back(control->objectName().toStdString());
+    return names;
+}
+
+// Tab walks from the month box past the toggle "Filtru vizibil" through the
+// shown filter editors, column by column, to the grid, and Shift+Tab walks
+// back; a hidden row's editors are passed over. Both executed tabs.
+TEST_F(ExecutedTabsInMain, TabWalksFromTheMonthPastTheFilterRowToTheGridAndBack)
+{
+    struct Page {
+        int index;
+        QComboBox* month;
+        TDBGridFilter* grid;
+        const char* toggle;
+    };
+    for (const Page& page : {Page {1, Comenzi->cobxLunaComExec(), Comenzi->dbgfComExec(), "ToolButton7"},
+             Page {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}}) {
+        SCOPED_TRACE(page.toggle);
+        StartOnMonth(page.index, *page.month, *page.grid, Toggle(page.toggle), true);
+        std::vector<std::string> chain = {page.month->objectName().toStdString(), page.toggle};
+        const std::vector<std::string> editors = Names(ShownFilterEditors(*page.grid));
+        ASSERT_GE(editors.size(), 2U);
+        chain.insert(chain.end(), editors.begin(), editors.end());
+        chain.push_back(page.grid->DBGrid()->objectName().toStdString());
+        std::vector<std::string> walked = {chain.front()};
+        for (size_t i = 1; i < chain.size(); ++i)
+            walked.push_back(TypeKey(Qt::Key_Tab));
+        EXPECT_EQ(walked, chain) << "Tab";
+        std::vector<std::string> back = {walked.back()};
+        for (size_t i = 1; i < chain.size(); ++i)
+            back.push_back(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier));
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, chain) << "Shift+Tab";
+        std::cout << "[ info     ] " << page.toggle << ": " << chain.size() - 1
+                  << " Tabs from the month box to the grid with the filter row shown\n";
+
+        // The row hidden by its toggle: two Tabs, each way.
+        ASSERT_EQ(TypeKey(Qt::Key_Tab), page.toggle);
+        TypeKey(Qt::Key_Space);
+        ASSERT_FALSE(page.grid->FilterVisible());
+        EXPECT_EQ(TypeKey(Qt::Key_Tab), page.grid->DBGrid()->objectName().toStdString());
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), page.toggle);
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), page.month->objectName().toStdString());
+    }
+}
+
+// Tab and Shift+Tab leave every kind of filter editor of the executed orders,
+// keys typed as a person does: an empty date at once, a filled-in date after
+// stepping through its day, month and year.
+TEST_F(ExecutedTabsInMain, TabAndShiftTabLeaveEveryKindOfFilterEditor)
+{
+    TDBGridFilter& grid = *Comenzi->dbgfComExec();
+    StartOnMonth(1, *Comenzi->cobxLunaComExec(), grid, Toggle("ToolButton7"), true);
+    const struct Case {
+        const char* field;
+        const char* editor;
+        bool filled;
+    } cases[] = {
+        {"ID", "edtCondJID", false}, // a single plain edit
+        {"Vanzator", "tipCondVanzator", false}, // the condition button
+        {"Vanzator", "edtCondJVanzator", false}, // the text under it
+        {"CodClient", "edtCondSCodClient", false}, // number from
+        {"CodClient", "edtCondJCodClient", false}, // number to
+        {"DataCreare", "edtCondSDataCreare", false},
+        {"DataCreare", "edtCondJDataCreare", false},
+        {"DataLivrare", "edtCondSDataLivrare", false},
+        {"DataLivrare", "edtCondJDataLivrare", false},
+        {"DataIncepere", "edtCondSDataIncepere", false},
+        {"DataIncepere", "edtCondJDataIncepere", false},
+        {"DataTerminare", "edtCondSDataTerminare", false},
+        {"DataTerminare", "edtCondJDataTerminare", false},
+        {"CodIntern", "tipCondCodIntern", false},
+        {"CodIntern", "edtCondJCodIntern", false},
+        {"DataCreare", "edtCondSDataCreare", true},
+        {"DataTerminare", "edtCondJDataTerminare", true},
+    };
+    TDBGrid& orders = *grid.DBGrid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.editor) + (c.filled ? " filled in" : ""));
+        // The column in view, so that its editors show.
+        orders.scrollTo(orders.model()->index(0, orders.ColumnByFieldName(c.field)));
+        QTest::qWait(50);
+        std::vector<QWidget*> chain = ShownFilterEditors(grid);
+        chain.insert(chain.begin(), &Toggle("ToolButton7"));
+        chain.push_back(&orders);
+        const auto at =
+            std::find_if(chain.begin(), chain.end(), [&c](const QWidget* w) { return w->objectName() == c.editor; });
+        ASSERT_NE(at, chain.end()) << "not shown";
+        const std::string editor = c.editor;
+        const std::string next = (*(at + 1))->objectName().toStdString();
+        const std::string previous = (*(at - 1))->objectName().toStdString();
+        // Arriving by Tab from the control before.
+        (*(at - 1))->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        ASSERT_EQ(TypeKey(Qt::Key_Tab), editor);
+        int sections = 1;
+        if (c.filled) {
+            // A date picked in the calendar ("Azi").
+            auto* date = qobject_cast<TFilterDateEdit*>(*at);
+            ASSERT_TRUE(date);
+            date->SetValue(QDate(2026, 12, 1));
+            // Back at the day, as when it was reached.
+            (*(at - 1))->setFocus(Qt::TabFocusReason);
+            QTest::qWait(50);
+            ASSERT_EQ(TypeKey(Qt::Key_Tab), editor);
+            sections = 3;
+        }
+        for (int i = 1; i < sections; ++i)
+            EXPECT_EQ(TypeKey(Qt::Key_Tab), editor) << "section " << i + 1;
+        EXPECT_EQ(TypeKey(Qt::Key_Tab), next) << "Tab leaves";
+        if (next == orders.objectName().toStdString())
+            orders.setCurrentIndex(orders.model()->index(0, orders.DisplayOrder().front()));
+        for (int i = 0; i < sections; ++i)
+            EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), editor) << "Shift+Tab comes back, section " << i;
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), previous) << "Shift+Tab leaves";
+        if (HasFailure())
+            return;
+    }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the page from every control of the
+// executed tabs, the filter row's empty and filled-in dates among them, and
+// take the keyboard to the new page's first control; from a grid, where Tab
+// walks the cells, they leave the grid for the control after or before it.
+TEST_F(ExecutedTabsInMain, CtrlTabTurnsThePageFromEveryControlAndLeavesTheGrids)
+{
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Page {
+        int index;
+        QComboBox* month;
+        TDBGridFilter* grid;
+        const char* toggle;
+    };
+    const Page pages[] = {{1, Comenzi->cobxLunaComExec(), Comenzi->dbgfComExec(), "ToolButton7"},
+        {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}};
+    const std::string firstOf[] = {"", "cobxLunaComExec", "cobxLunaOptimizari"};
+    for (const Page& page : pages) {
+        StartOnMonth(page.index, *page.month, *page.grid, Toggle(page.toggle), true);
+        if (page.index == 2) {
+            // A date filled in too.
+            auto* date =
+                qobject_cast<TFilterDateEdit*>(page.grid->UpperEditor(page.grid->DBGrid()->ColumnByFieldName("Data")));
+            ASSERT_TRUE(date);
+            date->SetValue(QDate(2026, 12, 1));
+        }
+        std::vector<QWidget*> controls;
+        for (int column = 0; column < page.grid->DBGrid()->ColumnCount(); ++column)
+            for (QWidget* editor : {static_cast<QWidget*>(page.grid->ConditionButton(column)),
+                     page.grid->UpperEditor(column), page.grid->LowerEditor(column)})
+                if (editor && editor->isVisible())
+                    controls.push_back(editor);
+        ASSERT_GE(controls.size(), 2U);
+        controls.insert(controls.begin(), {page.month, &Toggle(page.toggle)});
+        for (QWidget* control : controls) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            for (const auto& [key, modifiers, to] :
+                {std::tuple(Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ControlModifier), (page.index + 1) % 3),
+                    std::tuple(Qt::Key_Backtab, back, page.index - 1)}) {
+                Pages().setCurrentIndex(page.index);
+                control->setFocus(Qt::TabFocusReason);
+                QTest::qWait(50);
+                ASSERT_EQ(QApplication::focusWidget(), control);
+                const std::string now = TypeKey(key, modifiers);
+                EXPECT_EQ(Pages().currentIndex(), to);
+                if (!firstOf[to].empty()) { // the orders in work are not on this window
+                    EXPECT_EQ(now, firstOf[to]);
+                }
+            }
+        }
+    }
+
+    // The grids: the filter grid's grid leaves past its own filter row.
+    Pages().setCurrentIndex(1);
+    const struct Way {
+        QWidget* grid;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* to;
+    } ways[] = {
+        {Comenzi->dbgfComExec()->DBGrid(), Qt::Key_Backtab, back, "ToolButton7"},
+        {Comenzi->dbgfComExec()->DBGrid(), Qt::Key_Tab, Qt::ControlModifier, "dbgDimExec"},
+        {Comenzi->dbgDimExec(), Qt::Key_Backtab, back, "dbgfComExecDBGrid"},
+        {Optimizari->dbgfOptimizari()->DBGrid(), Qt::Key_Backtab, back, "ToolButton8"},
+        {Optimizari->dbgfOptimizari()->DBGrid(), Qt::Key_Tab, Qt::ControlModifier, "edtCodOpti"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.grid->objectName().toStdString() + " to " + way.to);
+        Pages().setCurrentIndex(way.grid == Optimizari->dbgfOptimizari()->DBGrid() ? 2 : 1);
+        way.grid->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        EXPECT_EQ(TypeKey(way.key, way.modifiers), way.to);
+    }
+}
+
+// "Filtru vizibil" is down exactly while its filter row shows: as the window
+// opens with the layout stored last time, after a press, after a month
+// change that restores the layout, and at the next start.
+TEST_F(ExecutedTabsInMain, TheFilterToggleIsDownWhileTheRowShows)
+{
+    const auto check = [this](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Toggle("ToolButton7").isChecked(), Comenzi->dbgfComExec()->FilterVisible());
+        EXPECT_EQ(Toggle("ToolButton8").isChecked(), Optimizari->dbgfOptimizari()->FilterVisible());
+    };
+    check("opened");
+    for (const char* toggle : {"ToolButton7", "ToolButton8"}) {
+        Pages().setCurrentIndex(std::string(toggle) == "ToolButton7" ? 1 : 2);
+        QToolButton& button = Toggle(toggle);
+        button.setFocus(Qt::TabFocusReason);
+        const bool before = button.isChecked();
+        TypeKey(Qt::Key_Space);
+        EXPECT_NE(button.isChecked(), before) << "the first press changes the row";
+        check("pressed");
+    }
+    // Another month and back: the layout is saved and restored each time.
+    Comenzi->cobxLunaComExec()->setCurrentIndex(Comenzi->cobxLunaComExec()->currentIndex() == 0 ? 1 : 0);
+    Comenzi->cobxLunaComExec()->setCurrentText(FLuna);
+    check("month changed");
+    const bool shown = Comenzi->dbgfComExec()->FilterVisible();
+    FMain.reset();
+    OpenMain();
+    EXPECT_EQ(Comenzi->dbgfComExec()->FilterVisible(), shown) << "the layout kept the row";
+    check("next start");
+}
+
+// The style box in the tab widget's corner stays the last control of the
+// window's Tab order when the lists make their filter editors anew after the
+// window was built (another month).
+TEST_F(ExecutedTabsInMain, TheStyleBoxStaysLastAfterTheMonthChanges)
+{
+    const auto lastOfTheTabOrder = [this] {
+        std::string last;
+        for (QWidget* w = FMain->nextInFocusChain(); w != FMain.get(); w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+                last = w->objectName().toStdString();
+        return last;
+    };
+    for (int page : {1, 2}) {
+        Pages().setCurrentIndex(page);
+        QComboBox* month = page == 1 ? Comenzi->cobxLunaComExec() : Optimizari->cobxLunaOptimizari();
+        TDBGridFilter* grid = page == 1 ? Comenzi->dbgfComExec() : Optimizari->dbgfOptimizari();
+        grid->SetFilterVisible(true);
+        ASSERT_GE(month->count(), 1);
+        month->setCurrentIndex(month->count() - 1);
+        month->setCurrentText(FLuna);
+        QTest::qWait(50);
+        EXPECT_EQ(lastOfTheTabOrder(), "cbxWindowStyle") << "page " << page;
+        // From the page titles, Shift+Tab reaches the style box first.
+        Pages().tabBar()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), "cbxWindowStyle");
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier),
+            grid == Comenzi->dbgfComExec() ? "dbgDimExec" : "btnPierdereMediePeLuna");
+    }
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+// The keyboard on "Comenzi in lucru" of the real main window.
+
+#include "app/mainwindow/MainForm.h"
+#include "app/orders/TabComenziInLucru.h"
+#include "shared/controls/grid/DBGrid.h"
+#include "shared/controls/grid/DBGridFilter.h"
+#include "support/ProgramFixture.h"
+#include "support/TypedKeys.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vitralo::testing {
+namespace {
+
+class OrdersInWorkKeys : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        QDir().mkpath(DataRoot5());
+        QFile ini(DataRoot5() + QStringLiteral("Vitralo.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Vitralo]\nTestOpti=1\n");
+        ini.close();
+        Baza([](TSqlConnection& c) {
+            c.ExecSQL(QStringLiteral("INSERT INTO ComNeexec (ID, Fisier, DataLivrare) VALUES (1, 'A', '2027-01-05')"));
+            c.ExecSQL(QStringLiteral("INSERT INTO DimNeexec (IDCom, Fisier, Descriere, X, Y, NrBuc, CodGeam1, Taiat1, "
+                                     "DeTaiat1) VALUES (1, 'A', 'P1', 900, 500, 3, 'G4', 0, 3), "
+                                     "(1, 'A', 'P2', 800, 400, 1, 'G4', 0, 1)"));
+        });
+    }
+};
+
+// Tab walks the panes' cells; past the last one it goes on round the page,
+// to its first control, as Ctrl+Tab leaves the grid, and Shift+Tab before
+// the first cell goes back to the navigator's buttons; the style box in the
+// page titles' corner stays the window's last control.
+TEST_F(OrdersInWorkKeys, TabPastThePanesLastCellStaysOnThePage)
+{
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    tab->BifeazaComanda(0, true);
+    TDBGrid& grid = *tab->dbgDimNeexec->DBGrid();
+    ASSERT_EQ(grid.model()->rowCount(), 2);
+    QTest::qWait(50);
+    const std::string name = grid.objectName().toStdString();
+
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::qWait(50);
+    ASSERT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(TypeKey(Qt::Key_Tab), "clbComenzi");
+    EXPECT_EQ(main.PageControl1()->currentIndex(), 0);
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), "qt_tabwidget_tabbar");
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), "cbxWindowStyle") << "last of the window";
+    EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), name) << "the page's last control before it";
+
+    // Back at the first cell, Shift+Tab goes to the filter row above, and
+    // Ctrl+Shift+Tab leaves past it for the navigator.
+    // The filter row's nearest shown editor before the grid, as the grid now scrolls.
+    const auto above = [&] {
+        for (QWidget* w = grid.previousInFocusChain(); w != &grid && tab->dbgDimNeexec->isAncestorOf(w);
+             w = w->previousInFocusChain())
+            if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+                return w->objectName().toStdString();
+        return std::string("btnCancel");
+    };
+    for (const Qt::KeyboardModifiers modifiers :
+        {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::ShiftModifier | Qt::ControlModifier}) {
+        grid.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::qWait(50);
+        const std::string to = modifiers & Qt::ControlModifier ? "btnCancel" : above();
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, modifiers), to);
+    }
+    grid.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(TypeKey(Qt::Key_Tab, Qt::ControlModifier), "clbComenzi") << "Ctrl+Tab leaves the same way";
+}
+
+} // namespace
+} // namespace vitralo::testing
