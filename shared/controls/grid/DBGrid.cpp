@@ -187,8 +187,7 @@ void TDBGrid::SetMultiSelect(bool multiSelect)
 {
     FMultiSelect = multiSelect;
     FSelected.clear();
-    FAnchor = NoBookmark;
-    FMarkedBeforeShift.reset();
+    RestartMarking({});
     setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (selectionModel()) {
         ++FRowsChanging;
@@ -231,7 +230,8 @@ void TDBGrid::SetRowSelected(qint64 bookmark, bool selected)
 void TDBGrid::ClearSelectedRows()
 {
     FSelected.clear();
-    FMarkedBeforeShift.reset();
+    // The next marking with Shift begins at the current row, not where the cleared one began.
+    RestartMarking({});
     if (!selectionModel())
         return;
     ++FRowsChanging;
@@ -284,13 +284,15 @@ QItemSelectionModel::SelectionFlags TDBGrid::selectionCommand(const QModelIndex&
 {
     const QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
     // Only a key or a press moves the anchor (the view asks on releases and drags too).
-    const bool move = event == nullptr || event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
+    const bool move =
+        event == nullptr || event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress;
     if (!FMultiSelect || !FModel || !move)
         return command;
     if (!(command & QItemSelectionModel::Current)) {
-        // Without Shift a marking starts afresh, here.
-        FAnchor = index.isValid() ? FModel->RowBookmark(index.row()) : NoBookmark;
-        FMarkedBeforeShift.reset();
+        // Without Shift a marking starts afresh, here. A press below the last
+        // row moves no cursor: the marking goes on, unless the press clears the marks.
+        if (index.isValid() || (command & QItemSelectionModel::Clear))
+            RestartMarking(index);
         return command;
     }
     // With Shift it runs on from where it began; the first time from the row the cursor leaves.
@@ -301,18 +303,31 @@ QItemSelectionModel::SelectionFlags TDBGrid::selectionCommand(const QModelIndex&
     return command;
 }
 
-void TDBGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+void TDBGrid::RestartMarking(const QModelIndex& at) const
 {
-    if (FMultiSelect && FModel && FMarkedBeforeShift && (command & QItemSelectionModel::Current) &&
-        state() != QAbstractItemView::DragSelectingState && currentIndex().isValid())
-        MarkFromAnchor();
-    else
-        QTableView::setSelection(rect, command);
+    FAnchor = at.isValid() && FModel ? FModel->RowBookmark(at.row()) : NoBookmark;
+    FMarkedBeforeShift.reset();
 }
 
-void TDBGrid::MarkFromAnchor()
+void TDBGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
 {
-    const int current = currentIndex().row();
+    // Shift, with a key, a click or a drag (a hand moves the mouse a pixel
+    // while clicking): the view would mark from its last plain press instead.
+    const bool shift =
+        (command & ~(QItemSelectionModel::Rows | QItemSelectionModel::Columns)) == QItemSelectionModel::SelectCurrent;
+    if (!FMultiSelect || !FModel || !FMarkedBeforeShift || !shift) {
+        QTableView::setSelection(rect, command);
+        return;
+    }
+    // A drag marks before it moves the cursor to the row under the mouse, at the rectangle's far corner.
+    const QModelIndex to =
+        state() == QAbstractItemView::DragSelectingState ? indexAt(rect.bottomRight()) : currentIndex();
+    if (to.isValid())
+        MarkFromAnchor(to.row());
+}
+
+void TDBGrid::MarkFromAnchor(int current)
+{
     int anchor = FModel->BookmarkRow(FAnchor);
     if (anchor < 0)
         anchor = current;
