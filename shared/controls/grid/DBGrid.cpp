@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,9 +41,25 @@ public:
         painter->restore();
         if (FGrid.OnDrawColumnCell)
             FGrid.OnDrawColumnCell(*painter, option.rect, index.column(), index.row());
+        // Last, over the form's own painting: where the keys go, in the grid that has them.
+        if (option.state & QStyle::State_HasFocus)
+            DrawFocusFrame(*painter, option, selected);
     }
 
 private:
+    // The style's focus frame around the cell, in a colour that stands out from the cell's.
+    void DrawFocusFrame(QPainter& painter, const QStyleOptionViewItem& option, bool selected) const
+    {
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(option);
+        // Shown however the grid got the keyboard (some styles draw it only after a key moved the focus).
+        frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        frame.backgroundColor = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+        painter.save();
+        FGrid.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, &FGrid);
+        painter.restore();
+    }
+
     TDBGrid& FGrid;
 };
 

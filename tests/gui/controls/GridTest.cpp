@@ -9,11 +9,15 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,6 +179,68 @@ TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
             const MarkedRows marked = Marked(grid);
             EXPECT_EQ(marked.kept, c.marked);
             EXPECT_EQ(marked.painted, c.marked);
+        }
+    }
+}
+
+// Where two images differ: the bounding rectangle of the differing pixels (empty when none).
+QRect Difference(const QImage& a, const QImage& b)
+{
+    QRect differs;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    return differs;
+}
+
+// The grid with the keyboard shows where it is: the style's focus frame on
+// its current cell, all round it; the same grid without the keyboard paints
+// nothing else differently. Both for a grid of marked rows and for a grid
+// whose current row is its selection, in the default and the Windows style.
+TEST(DBGrid, FocusFrameOnTheCurrentCellOnlyWhileTheGridHasTheKeyboard)
+{
+    for (const QString& styleName : {QString(), QStringLiteral("Windows")}) {
+        for (const bool multiSelect : {false, true}) {
+            SCOPED_TRACE((styleName.isEmpty() ? "default style" : styleName.toStdString()) +
+                (multiSelect ? ", marked rows" : ", one selected row"));
+            // Made before the window, which does not own it and must go first.
+            std::unique_ptr<QStyle> style(styleName.isEmpty() ? nullptr : QStyleFactory::create(styleName));
+            ASSERT_EQ(style == nullptr, styleName.isEmpty());
+            auto table = testing::MakeTable({"A|a|1||", "B|b|2||", "C|c|3||"});
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* grid = new TDBGrid(&window);
+            auto* other = new QLineEdit(&window);
+            layout->addWidget(grid);
+            layout->addWidget(other);
+            if (style) {
+                grid->setStyle(style.get());
+                other->setStyle(style.get());
+            }
+            grid->SetMultiSelect(multiSelect);
+            grid->SetDataSet(table.get());
+            window.resize(400, 300);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            const QModelIndex current = grid->model()->index(1, 1);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(current).center());
+            ASSERT_EQ(grid->currentIndex(), current);
+
+            grid->setFocus();
+            ASSERT_TRUE(grid->hasFocus());
+            const QImage focused = grid->viewport()->grab().toImage();
+            other->setFocus();
+            ASSERT_FALSE(grid->hasFocus());
+            const QImage unfocused = grid->viewport()->grab().toImage();
+
+            const QRect cell = grid->visualRect(current);
+            const QRect frame = Difference(focused, unfocused);
+            ASSERT_FALSE(frame.isEmpty()) << "no focus frame";
+            EXPECT_TRUE(cell.contains(frame)) << "the frame is drawn on the current cell only";
+            EXPECT_GE(frame.width(), cell.width() - 4) << "all round the cell";
+            EXPECT_GE(frame.height(), cell.height() - 4) << "all round the cell";
         }
     }
 }
