@@ -329,7 +329,8 @@ void TDBGrid::RestartMarking(const QModelIndex& at) const
 void TDBGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
 {
     // Shift, with a key, a click or a drag (a hand moves the mouse a pixel
-    // while clicking): the view would mark from its last plain press instead.
+    // while clicking), marks from where the marking began: the view's own
+    // start is its last plain press, and lost whenever the model resets.
     const bool shift =
         (command & ~(QItemSelectionModel::Rows | QItemSelectionModel::Columns)) == QItemSelectionModel::SelectCurrent;
     if (!FMultiSelect || !FModel || !FMarkedBeforeShift || !shift) {

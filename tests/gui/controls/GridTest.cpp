@@ -130,8 +130,12 @@ TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
             {Press(down), Press(down, shift), Press(down, shift), ClearMarks(), Press(down, shift)}, {3, 4}},
         {"a Shift+click moved a pixel keeps the rows marked with Ctrl", 0, {Click(2, ctrl), ClickMovedAPixel(4, shift)},
             {0, 2, 3, 4}},
+        {"a Shift+click below the last row changes nothing", 1,
+            {Press(down, shift), Press(down, shift), Click(belowTheLastRow, shift)}, {1, 2, 3}},
         {"a Shift+click below the last row keeps the start", 1,
             {Press(down, shift), Press(down, shift), Click(belowTheLastRow, shift), Press(up, shift)}, {1, 2}},
+        {"a plain click below the last row clears the marks and starts afresh", 1,
+            {Press(down, shift), Press(down, shift), Click(belowTheLastRow, {}), Press(up, shift)}, {2, 3}},
     };
     for (const bool refresh : {false, true}) {
         for (const auto& c : cases) {
