@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,9 +41,25 @@ public:
         painter->restore();
         if (FGrid.OnDrawColumnCell)
             FGrid.OnDrawColumnCell(*painter, option.rect, index.column(), index.row());
+        // Last, over the form's own painting: where the keys go, in the grid that has them.
+        if (option.state & QStyle::State_HasFocus)
+            DrawFocusFrame(*painter, option, selected);
     }
 
 private:
+    // The style's focus frame around the cell, in a colour that stands out from the cell's.
+    void DrawFocusFrame(QPainter& painter, const QStyleOptionViewItem& option, bool selected) const
+    {
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(option);
+        // Shown however the grid got the keyboard (some styles draw it only after a key moved the focus).
+        frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        frame.backgroundColor = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+        painter.save();
+        FGrid.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, &FGrid);
+        painter.restore();
+    }
+
     TDBGrid& FGrid;
 };
 
@@ -187,8 +204,7 @@ void TDBGrid::SetMultiSelect(bool multiSelect)
 {
     FMultiSelect = multiSelect;
     FSelected.clear();
-    FAnchor = NoBookmark;
-    FMarkedBeforeShift.reset();
+    RestartMarking({});
     setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (selectionModel()) {
         ++FRowsChanging;
@@ -231,7 +247,8 @@ void TDBGrid::SetRowSelected(qint64 bookmark, bool selected)
 void TDBGrid::ClearSelectedRows()
 {
     FSelected.clear();
-    FMarkedBeforeShift.reset();
+    // The next marking with Shift begins at the current row, not where the cleared one began.
+    RestartMarking({});
     if (!selectionModel())
         return;
     ++FRowsChanging;
@@ -289,9 +306,10 @@ QItemSelectionModel::SelectionFlags TDBGrid::selectionCommand(const QModelIndex&
     if (!FMultiSelect || !FModel || !move)
         return command;
     if (!(command & QItemSelectionModel::Current)) {
-        // Without Shift a marking starts afresh, here.
-        FAnchor = index.isValid() ? FModel->RowBookmark(index.row()) : NoBookmark;
-        FMarkedBeforeShift.reset();
+        // Without Shift a marking starts afresh, here. A press below the last
+        // row moves no cursor: the marking goes on, unless the press clears the marks.
+        if (index.isValid() || (command & QItemSelectionModel::Clear))
+            RestartMarking(index);
         return command;
     }
     // With Shift it runs on from where it began; the first time from the row the cursor leaves.
@@ -302,18 +320,32 @@ QItemSelectionModel::SelectionFlags TDBGrid::selectionCommand(const QModelIndex&
     return command;
 }
 
-void TDBGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+void TDBGrid::RestartMarking(const QModelIndex& at) const
 {
-    if (FMultiSelect && FModel && FMarkedBeforeShift && (command & QItemSelectionModel::Current) &&
-        state() != QAbstractItemView::DragSelectingState && currentIndex().isValid())
-        MarkFromAnchor();
-    else
-        QTableView::setSelection(rect, command);
+    FAnchor = at.isValid() && FModel ? FModel->RowBookmark(at.row()) : NoBookmark;
+    FMarkedBeforeShift.reset();
 }
 
-void TDBGrid::MarkFromAnchor()
+void TDBGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
 {
-    const int current = currentIndex().row();
+    // Shift, with a key, a click or a drag (a hand moves the mouse a pixel
+    // while clicking), marks from where the marking began: the view's own
+    // start is its last plain press, and lost whenever the model resets.
+    const bool shift =
+        (command & ~(QItemSelectionModel::Rows | QItemSelectionModel::Columns)) == QItemSelectionModel::SelectCurrent;
+    if (!FMultiSelect || !FModel || !FMarkedBeforeShift || !shift) {
+        QTableView::setSelection(rect, command);
+        return;
+    }
+    // A drag marks before it moves the cursor to the row under the mouse, at the rectangle's far corner.
+    const QModelIndex to =
+        state() == QAbstractItemView::DragSelectingState ? indexAt(rect.bottomRight()) : currentIndex();
+    if (to.isValid())
+        MarkFromAnchor(to.row());
+}
+
+void TDBGrid::MarkFromAnchor(int current)
+{
     int anchor = FModel->BookmarkRow(FAnchor);
     if (anchor < 0)
         anchor = current;

@@ -141,9 +141,11 @@ private:
     bool Editable() const;
     // Marks the rows of the selected bookmarks in the view.
     void ShowSelectedRows();
-    // Shift with a key or a click: the rows from the anchor to the current
-    // one are marked, besides those marked before Shift was pressed.
-    void MarkFromAnchor();
+    // Shift with a key, a click or a drag: the rows from the anchor to
+    // `current` are marked, besides those marked before Shift was pressed.
+    void MarkFromAnchor(int current);
+    // A marking with Shift begins afresh at `at`; invalid: at the row current when Shift is pressed.
+    void RestartMarking(const QModelIndex& at) const;
 
     TDataSet* FDataSet = nullptr;
     std::unique_ptr<TDataSetModel> FModel;

@@ -9,11 +9,15 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,34 +83,59 @@ MarkedRows Marked(const TDBGrid& grid)
     return marked;
 }
 
+// One thing a user (or the window) does to a multi-select grid.
+struct Step {
+    enum Kind { Key, Click, ClickMovedAPixel, ClearMarks } kind;
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key = Qt::Key_unknown;
+    int row = -1; // the row clicked; the row count: below the last row
+};
+
+Step Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { return {Step::Key, modifiers, key}; }
+Step Click(int row, Qt::KeyboardModifiers modifiers) { return {Step::Click, modifiers, Qt::Key_unknown, row}; }
+// A click whose mouse moves a pixel between the press and the release, as a hand does.
+Step ClickMovedAPixel(int row, Qt::KeyboardModifiers modifiers)
+{
+    return {Step::ClickMovedAPixel, modifiers, Qt::Key_unknown, row};
+}
+Step ClearMarks() { return {Step::ClearMarks, {}}; }
+
 // Shift with the arrows marks from the row where the marking began, also when
 // the records are walked with the views asleep between the keys (as a window
 // reading the marked records does after each move, as a user types).
 TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
 {
-    struct Step {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        int clickRow = -1; // a click on this row (with the modifiers) instead of a key
-    };
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::Key down = Qt::Key_Down;
+    const Qt::Key up = Qt::Key_Up;
+    const int belowTheLastRow = 5;
     const struct {
         const char* what;
         int start;
         std::vector<Step> steps;
         std::vector<int> marked;
     } cases[] = {
-        {"down twice", 0, {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}}, {0, 1, 2}},
-        {"up twice", 3, {{Qt::Key_Up, shift}, {Qt::Key_Up, shift}}, {1, 2, 3}},
-        {"back unmarks the row left", 0, {{Qt::Key_Down, shift}, {Qt::Key_Down, shift}, {Qt::Key_Up, shift}}, {0, 1}},
-        {"back past the start", 2, {{Qt::Key_Down, shift}, {Qt::Key_Up, shift}, {Qt::Key_Up, shift}}, {1, 2}},
-        {"an arrow without Shift starts afresh", 0, {{Qt::Key_Down, shift}, {Qt::Key_Down, {}}}, {2}},
-        {"after a plain arrow the marking begins there", 0,
-            {{Qt::Key_Down, shift}, {Qt::Key_Down, {}}, {Qt::Key_Down, shift}}, {2, 3}},
-        {"rows marked with Ctrl stay", 0,
-            {{Qt::Key_unknown, ctrl, 4}, {Qt::Key_Up, shift}, {Qt::Key_Up, shift}, {Qt::Key_Down, shift}}, {0, 3, 4}},
-        {"Shift+click, then Shift+Up", 1, {{Qt::Key_unknown, shift, 3}, {Qt::Key_Up, shift}}, {1, 2}},
+        {"down twice", 0, {Press(down, shift), Press(down, shift)}, {0, 1, 2}},
+        {"up twice", 3, {Press(up, shift), Press(up, shift)}, {1, 2, 3}},
+        {"back unmarks the row left", 0, {Press(down, shift), Press(down, shift), Press(up, shift)}, {0, 1}},
+        {"back past the start", 2, {Press(down, shift), Press(up, shift), Press(up, shift)}, {1, 2}},
+        {"an arrow without Shift starts afresh", 0, {Press(down, shift), Press(down)}, {2}},
+        {"after a plain arrow the marking begins there", 0, {Press(down, shift), Press(down), Press(down, shift)},
+            {2, 3}},
+        {"rows marked with Ctrl stay", 0, {Click(4, ctrl), Press(up, shift), Press(up, shift), Press(down, shift)},
+            {0, 3, 4}},
+        {"Shift+click, then Shift+Up", 1, {Click(3, shift), Press(up, shift)}, {1, 2}},
+        {"cleared marks start afresh from the current row", 0,
+            {Press(down), Press(down, shift), Press(down, shift), ClearMarks(), Press(down, shift)}, {3, 4}},
+        {"a Shift+click moved a pixel keeps the rows marked with Ctrl", 0, {Click(2, ctrl), ClickMovedAPixel(4, shift)},
+            {0, 2, 3, 4}},
+        {"a Shift+click below the last row changes nothing", 1,
+            {Press(down, shift), Press(down, shift), Click(belowTheLastRow, shift)}, {1, 2, 3}},
+        {"a Shift+click below the last row keeps the start", 1,
+            {Press(down, shift), Press(down, shift), Click(belowTheLastRow, shift), Press(up, shift)}, {1, 2}},
+        {"a plain click below the last row clears the marks and starts afresh", 1,
+            {Press(down, shift), Press(down, shift), Click(belowTheLastRow, {}), Press(up, shift)}, {2, 3}},
     };
     for (const bool refresh : {false, true}) {
         for (const auto& c : cases) {
@@ -118,7 +147,11 @@ TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
             grid.resize(400, 300);
             grid.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-            auto cell = [&grid](int row) { return grid.visualRect(grid.model()->index(row, 0)).center(); };
+            auto cell = [&grid](int row) {
+                const int last = grid.model()->rowCount() - 1;
+                const QPoint centre = grid.visualRect(grid.model()->index(std::min(row, last), 0)).center();
+                return row > last ? centre + QPoint(0, 2 * grid.rowHeight(last)) : centre;
+            };
             QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(c.start));
             for (const Step& step : c.steps) {
                 if (refresh) {
@@ -128,14 +161,90 @@ TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
                     table->GotoBookmark(here);
                     table->EnableControls();
                 }
-                if (step.clickRow >= 0)
-                    QTest::mouseClick(grid.viewport(), Qt::LeftButton, step.modifiers, cell(step.clickRow));
-                else
+                switch (step.kind) {
+                case Step::Key:
                     QTest::keyClick(&grid, step.key, step.modifiers);
+                    break;
+                case Step::Click:
+                    QTest::mouseClick(grid.viewport(), Qt::LeftButton, step.modifiers, cell(step.row));
+                    break;
+                case Step::ClickMovedAPixel: {
+                    const QPoint moved = cell(step.row) + QPoint(0, 1);
+                    QTest::mousePress(grid.viewport(), Qt::LeftButton, step.modifiers, cell(step.row));
+                    QTest::mouseEvent(QTest::MouseMove, grid.viewport(), Qt::NoButton, step.modifiers, moved);
+                    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, step.modifiers, moved);
+                    break;
+                }
+                case Step::ClearMarks:
+                    grid.ClearSelectedRows();
+                    break;
+                }
             }
             const MarkedRows marked = Marked(grid);
             EXPECT_EQ(marked.kept, c.marked);
             EXPECT_EQ(marked.painted, c.marked);
+        }
+    }
+}
+
+// Where two images differ: the bounding rectangle of the differing pixels (empty when none).
+QRect Difference(const QImage& a, const QImage& b)
+{
+    QRect differs;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    return differs;
+}
+
+// The grid with the keyboard shows where it is: the style's focus frame on
+// its current cell, all round it; the same grid without the keyboard paints
+// nothing else differently. Both for a grid of marked rows and for a grid
+// whose current row is its selection, in the default and the Windows style.
+TEST(DBGrid, FocusFrameOnTheCurrentCellOnlyWhileTheGridHasTheKeyboard)
+{
+    for (const QString& styleName : {QString(), QStringLiteral("Windows")}) {
+        for (const bool multiSelect : {false, true}) {
+            SCOPED_TRACE((styleName.isEmpty() ? "default style" : styleName.toStdString()) +
+                (multiSelect ? ", marked rows" : ", one selected row"));
+            // Made before the window, which does not own it and must go first.
+            std::unique_ptr<QStyle> style(styleName.isEmpty() ? nullptr : QStyleFactory::create(styleName));
+            ASSERT_EQ(style == nullptr, styleName.isEmpty());
+            auto table = testing::MakeTable({"A|a|1||", "B|b|2||", "C|c|3||"});
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* grid = new TDBGrid(&window);
+            auto* other = new QLineEdit(&window);
+            layout->addWidget(grid);
+            layout->addWidget(other);
+            if (style) {
+                grid->setStyle(style.get());
+                other->setStyle(style.get());
+            }
+            grid->SetMultiSelect(multiSelect);
+            grid->SetDataSet(table.get());
+            window.resize(400, 300);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            const QModelIndex current = grid->model()->index(1, 1);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(current).center());
+            ASSERT_EQ(grid->currentIndex(), current);
+
+            grid->setFocus();
+            ASSERT_TRUE(grid->hasFocus());
+            const QImage focused = grid->viewport()->grab().toImage();
+            other->setFocus();
+            ASSERT_FALSE(grid->hasFocus());
+            const QImage unfocused = grid->viewport()->grab().toImage();
+
+            const QRect cell = grid->visualRect(current);
+            const QRect frame = Difference(focused, unfocused);
+            ASSERT_FALSE(frame.isEmpty()) << "no focus frame";
+            EXPECT_TRUE(cell.contains(frame)) << "the frame is drawn on the current cell only";
+            EXPECT_GE(frame.width(), cell.width() - 4) << "all round the cell";
+            EXPECT_GE(frame.height(), cell.height() - 4) << "all round the cell";
         }
     }
 }

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace vitralo::testing {
 namespace {
 
@@ -143,6 +145,33 @@ TEST_F(ExecutedTabs, MarkedOrdersLoadTheirPanesAndGoBackToWork)
     EXPECT_EQ(tab.FisiereExec().size(), 1U);
 }
 
+// The orders' tab of this month, shown, its grid with the keyboard, its timer run.
+void ShowForTyping(TTabComenziExecutate& tab)
+{
+    tab.resize(1000, 520);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+    tab.dbgfComExec()->DBGrid()->setFocus();
+    QTest::qWait(2 * tab.TimerComExec()->interval());
+}
+
+// The marked orders whose panes the timer loaded.
+std::string MarkedOrders(const TTabComenziExecutate& tab)
+{
+    QStringList names;
+    for (const auto& order : tab.FisiereExec())
+        names << order.Fisier;
+    return names.join(' ').toStdString();
+}
+
+// A key as a person types it: the timer has run before the next one.
+void Type(TTabComenziExecutate& tab, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(tab.dbgfComExec()->DBGrid(), key, modifiers);
+    QTest::qWait(2 * tab.TimerComExec()->interval());
+    ASSERT_FALSE(tab.TimerComExec()->isActive());
+}
+
 // Marking orders with Shift and the arrows as a user types: between the keys
 // the tab's timer loads the marked orders' panes, and the marking still runs
 // from the order where it began.
@@ -152,35 +181,38 @@ TEST_F(ExecutedTabs, OrdersMarkedWithShiftAndArrowsBetweenTheTimersRuns)
     tab.ReincarcaLuniComExec();
     tab.cobxLunaComExec()->setCurrentText(FLuna);
     ASSERT_EQ(tab.uqComExecV().RecordCount(), 4);
-    tab.resize(1000, 520);
-    tab.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
-    TDBGrid& grid = *tab.dbgfComExec()->DBGrid();
-    grid.setFocus();
-    auto marked = [&tab] {
-        QStringList names;
-        for (const auto& order : tab.FisiereExec())
-            names << order.Fisier;
-        return names.join(' ').toStdString();
-    };
-    // Each key as a person types it: the timer has run before the next one.
-    auto type = [&tab](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QTest::keyClick(tab.dbgfComExec()->DBGrid(), key, modifiers);
-        QTest::qWait(2 * tab.TimerComExec()->interval());
-        ASSERT_FALSE(tab.TimerComExec()->isActive());
-    };
-    QTest::qWait(2 * tab.TimerComExec()->interval());
-    ASSERT_EQ(marked(), "Ana");
+    ShowForTyping(tab);
+    ASSERT_EQ(MarkedOrders(tab), "Ana");
 
-    type(Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(marked(), "Ana Bogdan");
-    type(Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(marked(), "Ana Bogdan Cristi");
+    Type(tab, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(MarkedOrders(tab), "Ana Bogdan");
+    Type(tab, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(MarkedOrders(tab), "Ana Bogdan Cristi");
     EXPECT_EQ(tab.uqDimExecV().RecordCount(), 1 + 2 + 3);
-    type(Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(marked(), "Ana Bogdan") << "going back unmarks the order left";
-    type(Qt::Key_Down, Qt::NoModifier);
-    EXPECT_EQ(marked(), "Cristi") << "an arrow without Shift starts afresh";
+    Type(tab, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(MarkedOrders(tab), "Ana Bogdan") << "going back unmarks the order left";
+    Type(tab, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_EQ(MarkedOrders(tab), "Cristi") << "an arrow without Shift starts afresh";
+}
+
+// A filter clears the marks: the next marking with Shift begins at the
+// current order, not where the cleared one began.
+TEST_F(ExecutedTabs, AfterAFilterShiftAndArrowsMarkFromTheCurrentOrder)
+{
+    TTabComenziExecutate tab(*FContext);
+    tab.ReincarcaLuniComExec();
+    tab.cobxLunaComExec()->setCurrentText(FLuna);
+    ShowForTyping(tab);
+    Type(tab, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(MarkedOrders(tab), "Ana Bogdan");
+
+    tab.dbgfComExec()->AplicaFiltru();
+    QTest::qWait(2 * tab.TimerComExec()->interval());
+    ASSERT_EQ(MarkedOrders(tab), "Bogdan") << "only the current order counts as marked";
+    Type(tab, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(MarkedOrders(tab), "Bogdan Cristi");
+    Type(tab, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(MarkedOrders(tab), "Bogdan");
 }
 
 TEST_F(ExecutedTabs, FilteringClearsTheMarks)
