@@ -198,13 +198,10 @@ void TDBGridFilter::BuildFilterRow()
     connect(FButtonMenu, &QToolButton::clicked, this,
         [this] { FPopupMenu->popup(FButtonMenu->mapToGlobal(QPoint(0, FButtonMenu->height()))); });
 
-    // The keyboard has the menu's work in the editors (Esc cancels the
-    // filter) and the filter button's (Enter in a value applies it): Tab goes
-    // from the editors straight on to the grid.
-    FButtonMenu->setFocusPolicy(Qt::NoFocus);
+    FButtonMenu->setObjectName(QStringLiteral("ButtonMenu"));
 
     FButtonFiltreaza = new QPushButton(FButtonFilterText, FPanelFiltru);
-    FButtonFiltreaza->setFocusPolicy(Qt::ClickFocus);
+    FButtonFiltreaza->setObjectName(QStringLiteral("ButtonFiltreaza"));
     connect(FButtonFiltreaza, &QPushButton::clicked, this, [this] { AplicaFiltru(); });
 
     FEditFiltruAvansat = new QLineEdit(FPanelFiltru);
@@ -581,7 +578,9 @@ void TDBGridFilter::SyncColumnsVisible()
 
 void TDBGridFilter::OrderEditorsForTab()
 {
-    std::vector<QWidget*> controls;
+    // The row's controls left to right: the menu (which alone gives
+    // "Coloane" to the keyboard), the editors, the filter button.
+    std::vector<QWidget*> controls {FButtonMenu};
     for (int column : FDBGrid->DisplayOrder())
         for (QWidget* control :
             {static_cast<QWidget*>(ConditionButton(column)), UpperEditor(column), LowerEditor(column)})
@@ -589,6 +588,7 @@ void TDBGridFilter::OrderEditorsForTab()
                 controls.push_back(control);
     controls.push_back(FEditFiltruAvansat);
     controls.push_back(FArticoleMax);
+    controls.push_back(FButtonFiltreaza);
     controls.push_back(FDBGrid);
     QWidget* previous = this;
     for (QWidget* control : controls)

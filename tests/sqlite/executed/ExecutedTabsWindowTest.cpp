@@ -410,9 +410,10 @@ std::vector<std::string> Names(const std::vector<QWidget*>& controls)
     return names;
 }
 
-// Tab walks from the month box past the toggle "Filtru vizibil" through the
-// shown filter editors, column by column, to the grid, and Shift+Tab walks
-// back; a hidden row's editors are passed over. Both executed tabs.
+// Tab walks from the month box past the toggle "Filtru vizibil" along the
+// filter row: its menu button, the shown editors column by column, the filter
+// button; then to the grid, and Shift+Tab walks back; a hidden row is passed
+// over. Both executed tabs.
 TEST_F(ExecutedTabsInMain, TabWalksFromTheMonthPastTheFilterRowToTheGridAndBack)
 {
     struct Page {
@@ -425,10 +426,11 @@ TEST_F(ExecutedTabsInMain, TabWalksFromTheMonthPastTheFilterRowToTheGridAndBack)
              Page {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}}) {
         SCOPED_TRACE(page.toggle);
         StartOnMonth(page.index, *page.month, *page.grid, Toggle(page.toggle), true);
-        std::vector<std::string> chain = {page.month->objectName().toStdString(), page.toggle};
+        std::vector<std::string> chain = {page.month->objectName().toStdString(), page.toggle, "ButtonMenu"};
         const std::vector<std::string> editors = Names(ShownFilterEditors(*page.grid));
         ASSERT_GE(editors.size(), 2U);
         chain.insert(chain.end(), editors.begin(), editors.end());
+        chain.push_back("ButtonFiltreaza");
         chain.push_back(page.grid->DBGrid()->objectName().toStdString());
         std::vector<std::string> walked = {chain.front()};
         for (size_t i = 1; i < chain.size(); ++i)
@@ -489,8 +491,8 @@ TEST_F(ExecutedTabsInMain, TabAndShiftTabLeaveEveryKindOfFilterEditor)
         orders.scrollTo(orders.model()->index(0, orders.ColumnByFieldName(c.field)));
         QTest::qWait(50);
         std::vector<QWidget*> chain = ShownFilterEditors(grid);
-        chain.insert(chain.begin(), &Toggle("ToolButton7"));
-        chain.push_back(&orders);
+        chain.insert(chain.begin(), grid.findChild<QWidget*>("ButtonMenu"));
+        chain.push_back(grid.ButtonFiltreaza());
         const auto at =
             std::find_if(chain.begin(), chain.end(), [&c](const QWidget* w) { return w->objectName() == c.editor; });
         ASSERT_NE(at, chain.end()) << "not shown";
@@ -516,8 +518,6 @@ TEST_F(ExecutedTabsInMain, TabAndShiftTabLeaveEveryKindOfFilterEditor)
         for (int i = 1; i < sections; ++i)
             EXPECT_EQ(TypeKey(Qt::Key_Tab), editor) << "section " << i + 1;
         EXPECT_EQ(TypeKey(Qt::Key_Tab), next) << "Tab leaves";
-        if (next == orders.objectName().toStdString())
-            orders.setCurrentIndex(orders.model()->index(0, orders.DisplayOrder().front()));
         for (int i = 0; i < sections; ++i)
             EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), editor) << "Shift+Tab comes back, section " << i;
         EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), previous) << "Shift+Tab leaves";
