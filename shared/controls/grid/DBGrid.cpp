@@ -47,16 +47,19 @@ public:
     }
 
 private:
-    // The style's focus frame around the cell, in a colour that stands out from the cell's.
-    void DrawFocusFrame(QPainter& painter, const QStyleOptionViewItem& option, bool selected) const
+    // A dotted frame just inside the cell, in the colour of the cell's text:
+    // it shows on a marked cell as on a plain one, which the styles' own focus
+    // frames (a faint outline in the highlight colour) do not.
+    static void DrawFocusFrame(QPainter& painter, const QStyleOptionViewItem& option, bool selected)
     {
-        QStyleOptionFocusRect frame;
-        frame.QStyleOption::operator=(option);
-        // Shown however the grid got the keyboard (some styles draw it only after a key moved the focus).
-        frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
-        frame.backgroundColor = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+        QPen dots(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        dots.setCosmetic(true);
+        dots.setDashPattern({1, 1});
         painter.save();
-        FGrid.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, &FGrid);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(dots);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter.restore();
     }
 

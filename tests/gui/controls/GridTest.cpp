@@ -187,20 +187,28 @@ TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
     }
 }
 
-// Where two images differ: the bounding rectangle of the differing pixels (empty when none).
-QRect Difference(const QImage& a, const QImage& b)
+// Where two images differ: the bounding rectangle of the differing pixels
+// (empty when none), and the largest difference of grey between two of them.
+struct ImageDifference {
+    QRect where;
+    int contrast = 0;
+};
+
+ImageDifference Difference(const QImage& a, const QImage& b)
 {
-    QRect differs;
+    ImageDifference differs;
     for (int y = 0; y < std::min(a.height(), b.height()); ++y)
         for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                differs |= QRect(x, y, 1, 1);
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                differs.where |= QRect(x, y, 1, 1);
+                differs.contrast = std::max(differs.contrast, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
+            }
     return differs;
 }
 
-// The grid with the keyboard shows where it is: the style's focus frame on
-// its current cell, all round it; the same grid without the keyboard paints
-// nothing else differently. Both for a grid of marked rows and for a grid
+// The grid with the keyboard shows where it is: a focus frame on its current
+// cell, all round it, that stands out from a marked cell as from a plain one;
+// the same grid without the keyboard paints nothing else differently. Both for a grid of marked rows and for a grid
 // whose current row is its selection, in the default and the Windows style.
 TEST(DBGrid, FocusFrameOnTheCurrentCellOnlyWhileTheGridHasTheKeyboard)
 {
@@ -240,8 +248,10 @@ TEST(DBGrid, FocusFrameOnTheCurrentCellOnlyWhileTheGridHasTheKeyboard)
             const QImage unfocused = grid->viewport()->grab().toImage();
 
             const QRect cell = grid->visualRect(current);
-            const QRect frame = Difference(focused, unfocused);
+            const ImageDifference differs = Difference(focused, unfocused);
+            const QRect frame = differs.where;
             ASSERT_FALSE(frame.isEmpty()) << "no focus frame";
+            EXPECT_GE(differs.contrast, 96) << "a frame that can be seen on the cell";
             EXPECT_TRUE(cell.contains(frame)) << "the frame is drawn on the current cell only";
             EXPECT_GE(frame.width(), cell.width() - 4) << "all round the cell";
             EXPECT_GE(frame.height(), cell.height() - 4) << "all round the cell";
