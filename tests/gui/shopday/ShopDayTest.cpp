@@ -344,9 +344,9 @@ void ShopDay::PlanexaOrder()
             {"DenTermopan", ftWideString, 50}, {"FormaNereg", ftBoolean}, {"Sprosuri", ftBoolean},
             {"InCercevea", ftBoolean}, {"CodUnicElement_Fereastra", ftInteger}},
         {{"Ionescu", "1", 1000, 500, 2, "G4", "G4L", none, "D16", none, "4-16-4 Low-E", false, false, false, 1},
-            {"Ionescu", "2", 1000, 500, 2, "G4", "G4L", none, "D16", none, "4-16-4 Low-E", false, false, false,
-                3}});
-    KeepSamples("planexa", {Export() + "ExportVitralo.sgn", Export() + "ComGeamOpti.cds", Export() + "DimGeamOpti.cds"});
+            {"Ionescu", "2", 1000, 500, 2, "G4", "G4L", none, "D16", none, "4-16-4 Low-E", false, false, false, 3}});
+    KeepSamples(
+        "planexa", {Export() + "ExportVitralo.sgn", Export() + "ComGeamOpti.cds", Export() + "DimGeamOpti.cds"});
     WhenModal<TFormListaMesajeVL>([](TFormListaMesajeVL& window) {
         Screenshot(window, "day-08-planexa-import");
         window.close();
@@ -474,18 +474,43 @@ void ShopDay::Optimise()
     EXPECT_EQ(Main()->PanouStare(1)->text(), "Nr. Geamuri = 0");
 }
 
-// The executed tab: the month chosen, every order of it marked by keys as the
-// guide says, their panes shown. The tab's timer runs between the keys.
+// The executed tab by keys, as the guide says: the month chosen, the list
+// filtered through the filter row and the filter cancelled, then every order
+// marked from the first. The tab's timer runs between the keys.
 void ShopDay::ExecutedOrders()
 {
     ShowExecutedMonth();
     auto& executate = *Main()->findChild<TTabComenziExecutate*>();
-    TDBGrid& comenzi = *executate.dbgfComExec()->DBGrid();
-    for (int tab = 0; tab < 40 && QApplication::focusWidget() != &comenzi; ++tab) {
+    TDBGridFilter& filtru = *executate.dbgfComExec();
+    TDBGrid& comenzi = *filtru.DBGrid();
+    // Tab along the filter row to the editor under "Fisier".
+    QWidget* fisier = filtru.LowerEditor(comenzi.ColumnByFieldName("Fisier"));
+    ASSERT_TRUE(fisier);
+    int tabs = 0;
+    for (; tabs < 40 && QApplication::focusWidget() != fisier; ++tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Settle(60);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), fisier) << "Tab reaches the filter under \"Fisier\"";
+    EXPECT_EQ(tabs, 14) << "as many Tabs as the guide says";
+    for (const char letter : QByteArray("Pop")) {
+        QTest::keyClick(fisier, letter);
+        Settle(60);
+    }
+    QTest::keyClick(fisier, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 2, 5000);
+    Settle(300);
+    Screenshot(*Main(), "day-12-executed-filter");
+    // Escape cancels the filter, and the marking starts afresh.
+    QTest::keyClick(fisier, Qt::Key_Escape);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 3, 5000);
+    Settle(150);
+    for (tabs = 0; tabs < 40 && QApplication::focusWidget() != &comenzi; ++tabs) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         Settle(60);
     }
     ASSERT_EQ(QApplication::focusWidget(), &comenzi) << "Tab reaches the executed orders";
+    EXPECT_EQ(tabs, 10) << "as many Tabs as the guide says";
     ASSERT_EQ(comenzi.currentIndex().row(), 0);
     for (int row = 1; row <= 2; ++row) {
         QTest::keyClick(&comenzi, Qt::Key_Down, Qt::ShiftModifier);
