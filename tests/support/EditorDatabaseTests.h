@@ -4,8 +4,10 @@
 // of the area "editors".
 
 #include "DataModuleFixture.h"
+#include "FilterRowControls.h"
 #include "ProgramIniScope.h"
 #include "ScriptedUi.h"
+#include "TypedKeys.h"
 #include "app/editors/FormEditStocGeam.h"
 #include "app/editors/FormEditareTermopan.h"
 #include "app/editors/FormEditareUmpluturi.h"
@@ -26,8 +28,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vitralo::testing {
@@ -230,6 +234,41 @@ TEST_P(EditorWindows, UnitTypeLayersFollowTheGridByKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), form.CloseButton()) << "past the thickness, then Inchide";
     form.Query().Cancel();
+}
+
+// The types' filter row is walked by Tab right before its grid: the menu
+// button, every shown editor column by column (Denumire's condition and text
+// included), the filter button, then the grid; Shift+Tab walks back.
+TEST_P(EditorWindows, UnitTypeFilterRowIsWalkedByTabBeforeTheGrid)
+{
+    Data().ucVL.ExecSQL(QStringLiteral("INSERT INTO Termopane (Denumire, CodGeam1, CodGeam2, CodDist1) "
+                                       "VALUES ('Dublu', 'G4', 'G4L', 'D16')"));
+    TFormEditareTermopan form(Data(), FPrompt);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TDBGridFilter& filter = *form.Grid();
+    filter.SetFilterVisible(true);
+    QTest::qWait(50);
+    std::vector<std::string> chain = {"ButtonMenu"};
+    for (const QWidget* editor : ShownFilterEditors(filter))
+        chain.push_back(editor->objectName().toStdString());
+    ASSERT_NE(std::find(chain.begin(), chain.end(), "edtCondJDenumire"), chain.end());
+    if (filter.ButtonFiltreaza()->isVisible())
+        chain.push_back("ButtonFiltreaza");
+    chain.push_back(filter.DBGrid()->objectName().toStdString());
+    filter.findChild<QWidget*>("ButtonMenu")->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> walked = {chain.front()};
+    while (walked.size() < chain.size())
+        walked.push_back(TypeKey(Qt::Key_Tab));
+    EXPECT_EQ(walked, chain) << "Tab";
+    // Back from the row's last control (Shift+Tab in the grid walks its cells).
+    chain.pop_back();
+    form.findChild<QWidget*>(QString::fromStdString(chain.back()))->setFocus(Qt::BacktabFocusReason);
+    std::vector<std::string> back = {chain.back()};
+    while (back.size() < chain.size())
+        back.push_back(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier));
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, chain) << "Shift+Tab";
 }
 
 TEST_P(EditorWindows, UsersStoreDigestsAndTheFirstUserMayEditUsers)

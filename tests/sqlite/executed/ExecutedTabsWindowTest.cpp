@@ -12,6 +12,7 @@
 #include "shared/product/DataFolders.h"
 #include "support/CutTreeBuilder.h"
 #include "support/FakeClock.h"
+#include "support/FilterRowControls.h"
 #include "support/ProgramIniScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
@@ -388,19 +389,6 @@ protected:
     TTabComenziExecutate* Comenzi = nullptr;
     TTabOptimizariExecutate* Optimizari = nullptr;
 };
-
-// The shown filter editors of a grid as a person reads them: column by
-// column from the left, the upper one above the lower one.
-std::vector<QWidget*> ShownFilterEditors(const TDBGridFilter& grid)
-{
-    std::vector<QWidget*> editors;
-    for (QWidget* w : grid.PanelFiltru()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isVisible() && (w->objectName().startsWith("edtCond") || w->objectName().startsWith("tipCond")))
-            editors.push_back(w);
-    std::sort(editors.begin(), editors.end(),
-        [](const QWidget* a, const QWidget* b) { return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y()); });
-    return editors;
-}
 
 std::vector<std::string> Names(const std::vector<QWidget*>& controls)
 {
