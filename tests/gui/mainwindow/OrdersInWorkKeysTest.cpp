@@ -7,6 +7,7 @@
 #include "support/ProgramFixture.h"
 #include "support/TypedKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,36 @@ TEST_F(OrdersInWorkKeys, TabPastThePanesLastCellStaysOnThePage)
     }
     grid.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(TypeKey(Qt::Key_Tab, Qt::ControlModifier), "clbComenzi") << "Ctrl+Tab leaves the same way";
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the page from every control of the page
+// but a grid, which they leave instead.
+TEST_F(OrdersInWorkKeys, CtrlTabTurnsThePageFromEveryControl)
+{
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    tab->BifeazaComanda(0, true);
+    QTest::qWait(50);
+    QWidget& page = *main.PageControl1()->widget(0);
+    std::vector<QWidget*> controls;
+    for (QWidget* w : page.findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+            qobject_cast<QAbstractItemView*>(w) == nullptr)
+            controls.push_back(w);
+    ASSERT_GE(controls.size(), 5U);
+    for (QWidget* control : controls) {
+        for (const auto& [modifiers, to] : {std::pair(Qt::KeyboardModifiers(Qt::ControlModifier), 1),
+                 std::pair(Qt::ControlModifier | Qt::ShiftModifier, 2)}) {
+            main.PageControl1()->setCurrentIndex(0);
+            control->setFocus(Qt::TabFocusReason);
+            QTest::qWait(20);
+            ASSERT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
+            TypeKey(modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+            EXPECT_EQ(main.PageControl1()->currentIndex(), to)
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -365,6 +366,43 @@ TEST_F(FormSetariVLTest, CtrlTabTakesTheKeyboardToThePagesFirstControl)
     const TMemIniFile ini(DataDir5() + "Setari.ini");
     EXPECT_EQ(ini.ReadString("FormatExportConsum", "edtExportPath", ""), shop.path() + "/");
     EXPECT_TRUE(ini.ReadBool("Optimizare", "cbxExportaOpti", false));
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the page from every control of every page
+// but a grid, which they leave instead.
+TEST_F(FormSetariVLTest, CtrlTabTurnsThePageFromEveryControl)
+{
+    Deschide();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTabWidget& pages = *Form->Pagini();
+    const int count = pages.count();
+    size_t tried = 0;
+    for (int index = 0; index < count; ++index) {
+        pages.setCurrentIndex(index);
+        QTest::qWait(20);
+        std::vector<QWidget*> controls;
+        for (QWidget* w : pages.widget(index)->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy() &&
+                qobject_cast<QAbstractItemView*>(w) == nullptr)
+                controls.push_back(w);
+        tried += controls.size();
+        for (QWidget* control : controls) {
+            for (const auto& [key, modifiers, to] :
+                {std::tuple(Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ControlModifier), (index + 1) % count),
+                    std::tuple(
+                        Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, (index + count - 1) % count)}) {
+                pages.setCurrentIndex(index);
+                control->setFocus(Qt::TabFocusReason);
+                QTest::qWait(20);
+                ASSERT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
+                TypeKey(key, modifiers);
+                EXPECT_EQ(pages.currentIndex(), to)
+                    << control->metaObject()->className() << " " << control->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(tried, 20U) << "the pages' controls were found";
 }
 
 TEST(FormSetariConectareTest, OKWritesTheConnectionAndCancelWritesNothing)
