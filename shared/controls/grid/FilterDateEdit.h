@@ -26,11 +26,23 @@ signals:
     void ValueChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
 
 private:
+    // Today's date in the editor, its first section selected for typing over.
+    void StartWithToday();
+    void OpenCalendar();
+
     bool FWithNow;
+    // A date started by typing whose value nobody was told of yet: the
+    // digit that started it did not change it.
+    bool FUntold = false;
+    // The last digit filled its section and moved on to the next.
+    bool FMovedOn = false;
 };
 
 } // namespace vitralo

@@ -649,5 +649,51 @@ TEST_F(ExecutedTabsInMain, TheStyleBoxStaysLastAfterTheMonthChanges)
     }
 }
 
+// A date range typed into the empty filter dates of the executed orders, key
+// by key in the program's date format, filters the orders on Enter.
+TEST_F(ExecutedTabsInMain, DatesTypedIntoTheEmptyFilterRowFilterTheOrders)
+{
+    TDBGridFilter& grid = *Comenzi->dbgfComExec();
+    StartOnMonth(1, *Comenzi->cobxLunaComExec(), grid, Toggle("ToolButton7"), true);
+    TDBGrid& orders = *grid.DBGrid();
+    orders.scrollTo(orders.model()->index(0, orders.ColumnByFieldName("DataIncepere")));
+    QTest::qWait(50);
+    const int column = orders.ColumnByFieldName("DataIncepere");
+    auto* from = qobject_cast<TFilterDateEdit*>(grid.UpperEditor(column));
+    auto* to = qobject_cast<TFilterDateEdit*>(grid.LowerEditor(column));
+    ASSERT_TRUE(from && to && from->IsEmpty() && to->IsEmpty());
+    // The orders of this month started on its 2nd; "to" is the first day past the range.
+    const QDate started = QDate::fromString("02." + FLuna, "dd.MM.yyyy");
+    const auto type = [](const QDate& date, const QString& format) {
+        for (const QChar c : date.toString(format)) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QTest::qWait(20);
+        }
+    };
+    for (const auto& [first, last, count] :
+        {std::tuple(started, started.addDays(1), 4), std::tuple(started.addDays(1), started.addDays(9), 0)}) {
+        SCOPED_TRACE(first.toString(Qt::ISODate).toStdString());
+        from->Clear();
+        to->Clear();
+        // Arriving by Tab from the editor before.
+        const std::vector<QWidget*> row = ShownFilterEditors(grid);
+        const auto at = std::find(row.begin(), row.end(), from);
+        ASSERT_TRUE(at != row.end() && at != row.begin());
+        (*(at - 1))->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        ASSERT_EQ(TypeKey(Qt::Key_Tab), from->objectName().toStdString());
+        type(first, from->displayFormat());
+        EXPECT_EQ(from->Value().toDate().toString(Qt::ISODate).toStdString(), first.toString(Qt::ISODate).toStdString())
+            << from->text().toStdString();
+        // Typed to its last section: Tab goes on to the "to" date.
+        ASSERT_EQ(TypeKey(Qt::Key_Tab), to->objectName().toStdString());
+        type(last, to->displayFormat());
+        EXPECT_EQ(to->Value().toDate().toString(Qt::ISODate).toStdString(), last.toString(Qt::ISODate).toStdString())
+            << to->text().toStdString();
+        TypeKey(Qt::Key_Return);
+        EXPECT_EQ(Comenzi->uqComExecV().RecordCount(), count);
+    }
+}
+
 } // namespace
 } // namespace vitralo::testing
