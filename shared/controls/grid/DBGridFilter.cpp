@@ -1124,7 +1124,9 @@ bool TDBGridFilter::eventFilter(QObject* watched, QEvent* event)
         AnuleazaFiltru();
         return true;
     }
-    if (kind == 0 && (enter || key == Qt::Key_Down)) {
+    // Alt+Down is a date editor's key for its calendar.
+    const bool down = key == Qt::Key_Down && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier);
+    if (kind == 0 && (enter || down)) {
         FocusIfVisible(LowerEditor(column));
         return true;
     }

@@ -18,6 +18,7 @@
 #include "support/TypedKeys.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -693,6 +694,31 @@ TEST_F(ExecutedTabsInMain, DatesTypedIntoTheEmptyFilterRowFilterTheOrders)
         TypeKey(Qt::Key_Return);
         EXPECT_EQ(Comenzi->uqComExecV().RecordCount(), count);
     }
+}
+
+// In the filter row Down goes from a "from" date to its "to" date, and
+// Alt+Down opens the "from" date's calendar, as it does off the row.
+TEST_F(ExecutedTabsInMain, AltDownOpensTheCalendarOfAFromDate)
+{
+    TDBGridFilter& grid = *Comenzi->dbgfComExec();
+    StartOnMonth(1, *Comenzi->cobxLunaComExec(), grid, Toggle("ToolButton7"), true);
+    TDBGrid& orders = *grid.DBGrid();
+    const int column = orders.ColumnByFieldName("DataIncepere");
+    orders.scrollTo(orders.model()->index(0, column));
+    QTest::qWait(50);
+    auto* from = qobject_cast<TFilterDateEdit*>(grid.UpperEditor(column));
+    auto* to = qobject_cast<TFilterDateEdit*>(grid.LowerEditor(column));
+    ASSERT_TRUE(from && to);
+    from->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    EXPECT_EQ(TypeKey(Qt::Key_Down), to->objectName().toStdString());
+    from->setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    TypeKey(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(from->calendarWidget()->isVisible()) << "the calendar open";
+    TypeKey(Qt::Key_Escape);
+    EXPECT_FALSE(from->calendarWidget()->isVisible());
+    EXPECT_TRUE(from->IsEmpty());
 }
 
 } // namespace
