@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimer>

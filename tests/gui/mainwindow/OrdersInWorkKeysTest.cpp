@@ -6,11 +6,10 @@
 #include "shared/controls/grid/DBGridFilter.h"
 #include "support/ProgramFixture.h"
 #include "support/TypedKeys.h"
+#include "support/WriteFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTabWidget>
 #include <QTest>
 
@@ -26,11 +25,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        QDir().mkpath(DataRoot5());
-        QFile ini(DataRoot5() + QStringLiteral("Vitralo.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[Vitralo]\nTestOpti=1\n");
-        ini.close();
+        Write(DataRoot5() + QStringLiteral("Vitralo.ini"), "[Vitralo]\nTestOpti=1\n");
         Baza([](TSqlConnection& c) {
             c.ExecSQL(QStringLiteral("INSERT INTO ComNeexec (ID, Fisier, DataLivrare) VALUES (1, 'A', '2027-01-05')"));
             c.ExecSQL(QStringLiteral("INSERT INTO DimNeexec (IDCom, Fisier, Descriere, X, Y, NrBuc, CodGeam1, Taiat1, "
