@@ -23,5 +23,21 @@ source "$root/scripts/test-servers.sh"
 trap vitralo_stop_test_servers EXIT
 vitralo_start_test_servers "$build"
 
+# Tests write under the build tree only: the sources are the same after them.
+source_state() {
+  git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1 || return 0
+  git -C "$root" status --porcelain -uall
+  git -C "$root" diff --binary | sha1sum
+}
+before=$(source_state)
+
 cd "$build"
-ctest -j "$jobs" --output-on-failure --no-tests=error "$@"
+status=0
+ctest -j "$jobs" --output-on-failure --no-tests=error "$@" || status=$?
+
+if [ "$(source_state)" != "$before" ]; then
+  echo "the tests changed the source tree:"
+  git -C "$root" status --short
+  status=1
+fi
+exit $status

@@ -18,6 +18,7 @@
 #include "shared/controls/grid/DBGridFilter.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/product/PasswordDigest.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,13 +40,11 @@ namespace vitralo::testing {
 // What the user sees, kept beside the build for the documentation.
 inline void SaveScreenshot(QWidget& window, const char* name)
 {
-    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
     window.resize(900, 480);
     // Twice: the filter rows place their editors once the grids are laid out.
     for (int i = 0; i < 2; ++i)
         QApplication::processEvents();
-    window.grab().save(folder + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
+    SaveScreenshot(window.grab().toImage(), QString::fromUtf8(name));
 }
 
 class EditorWindows : public DataModuleFixture {

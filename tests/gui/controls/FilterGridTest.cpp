@@ -10,6 +10,7 @@
 #include "support/DataSetTestSupport.h"
 #include "support/DatabaseTestSupport.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -363,9 +364,7 @@ TEST_F(FilterGridTest, Screenshot)
     Settle();
     const QImage image = Grid->grab().toImage();
     EXPECT_EQ(image.width(), 640);
-    const QString out = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(out);
-    EXPECT_TRUE(image.save(out + "/filter-grid.png"));
+    EXPECT_TRUE(testing::SaveScreenshot(image, QStringLiteral("filter-grid")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/editors/FormLogin.h"
 #include "app/editors/FormDespre.h"
 #include "shared/product/ProgramVersion.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,9 +82,7 @@ TEST(FormLoginTest, AbandonGivesNoLogin)
         Scrie("ana");
         Tasta(Qt::Key_Down);
         Scrie("s3cret");
-        const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-        QDir().mkpath(folder);
-        login.grab().save(folder + QStringLiteral("/login.png"));
+        SaveScreenshot(login.grab().toImage(), QStringLiteral("login"));
         QTest::mouseClick(login.btnCancel(), Qt::LeftButton);
     });
     EXPECT_FALSE(date.has_value());
@@ -97,9 +96,7 @@ TEST(FormDespreTest, ShowsTheProgramAndItsVersion)
     EXPECT_NE(ProgramVersionText(), QStringLiteral("0.0.0")) << "the build carries its version";
     QTimer::singleShot(0, &despre, [&despre] {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&despre));
-        const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-        QDir().mkpath(folder);
-        despre.grab().save(folder + QStringLiteral("/about.png"));
+        SaveScreenshot(despre.grab().toImage(), QStringLiteral("about"));
         QTest::keyClick(&despre, Qt::Key_Return);
         if (despre.isVisible()) {
             ADD_FAILURE() << "Enter does not close the box";

@@ -6,6 +6,7 @@
 #include "platform/sqldataset/SqlConnection.h"
 #include "platform/ui/UnansweredInputs.h"
 #include "support/PlanexaExportFixture.h"
+#include "support/Screenshots.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,8 +80,8 @@ TEST(ImportProgress, TheWindowShowsEachPairAndStepsAsideForQuestions)
                              legaturi.Arata(text, percent);
                              vizibila = vizibila && progres.Fereastra()->isVisible();
                              if (percent == 50 && texte.size() == 1)
-                                 progres.Fereastra()->grab().save(
-                                     QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/import-progress.png"));
+                                 SaveScreenshot(progres.Fereastra()->grab().toImage(),
+                                     QStringLiteral("import-progress"));
                          },
         legaturi.Ascunde});
     preluare.PreiaComenzi({export_});

@@ -8,6 +8,7 @@
 #include "support/DatabaseTestSupport.h"
 #include "support/FakeFormSetari.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -184,9 +185,7 @@ TEST_F(FormOptiGeamTest, RunsBothEnginesAppliesToStockAndSavesThePlan)
     ASSERT_EQ(Shell.Calls().size(), 1u) << "the end sound, through a detached player";
     EXPECT_EQ(Shell.Calls()[0].arguments, QStringList {sunet.fileName()});
 
-    const QString cale = QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/optimisation.png");
-    QDir().mkpath(QFileInfo(cale).path());
-    Form->grab().save(cale);
+    SaveScreenshot(Form->grab().toImage(), QStringLiteral("optimisation"));
 
     const int resturiFolosite = geam.vNrCapetiIn;
     QTest::mouseClick(Form->btnAplica, Qt::LeftButton);
@@ -254,8 +253,7 @@ TEST_F(FormOptiGeamTest, DetailsCollapseTheLowerPanelToItsButtonRow)
     Form->cbxNuModificaStocul->setChecked(true);
     EXPECT_TRUE(Form->lblNuModificaStocul->isVisible());
     QApplication::processEvents();
-    const QString cale = QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/optimisation-collapsed.png");
-    Form->grab().save(cale);
+    SaveScreenshot(Form->grab().toImage(), QStringLiteral("optimisation-collapsed"));
 
     QTest::mouseClick(Form->btnDetalii, Qt::LeftButton);
     for (QWidget* w : detalii)

@@ -9,6 +9,7 @@
 #include "support/ScriptedUi.h"
 #include "support/VlrBytes.h"
 #include "support/WriteFile.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,9 +101,7 @@ TEST_F(Picker, OpensWithEveryColumnOfTheFilesInView)
                 << name.toStdString() << " " << row;
     }
     EXPECT_EQ(grid.model()->index(0, grid.ColumnByFieldName("DataLivrare")).data().toString(), "15.03.2023");
-    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    form->grab().save(folder + "/picker.png");
+    SaveScreenshot(form->grab().toImage(), QStringLiteral("picker"));
     format.ShortDateFormat = savedDate;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/widgets/DialogPrompt.h"
 #include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,7 +143,7 @@ TEST_F(FormPreviewTest, ZoomToPageShowsTheWholePagesThatFitAndTheWheelTurnsThem)
 
     form.ZoomToPage();
     QApplication::processEvents();
-    form.grab().save(QStringLiteral(VITRALO_SOURCE_DIR "/docs/screens/preview-whole-pages.png"));
+    testing::SaveScreenshot(form.grab().toImage(), QStringLiteral("preview-whole-pages"));
     form.hide();
 }
 

@@ -7,6 +7,7 @@
 #include "shared/product/DataFolders.h"
 #include "support/ReportTestSupport.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,9 +60,7 @@ TEST(LabelsPreview, ThePreviewShowsTheLabelsOfTheTab)
                 QApplication::processEvents();
                 pageCount = preview->PageCount();
                 pageLabel = preview->PageLabel()->text();
-                const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-                QDir().mkpath(folder);
-                preview->grab().save(folder + "/labels.png");
+                testing::SaveScreenshot(preview->grab().toImage(), QStringLiteral("labels"));
                 preview->accept();
             });
             inWindow(std::move(report), file);
@@ -71,7 +70,7 @@ TEST(LabelsPreview, ThePreviewShowsTheLabelsOfTheTab)
     ASSERT_TRUE(raportare.PrevizualizeazaRaport("EticheteTermopan"));
     EXPECT_EQ(pageCount, 1);
     EXPECT_EQ(pageLabel, "Pag. 1 / 1");
-    EXPECT_TRUE(QFile::exists(VITRALO_BINARY_DIR "/screenshots/labels.png"));
+    EXPECT_TRUE(QFile::exists(testing::ScreenshotFolder() + QStringLiteral("/labels.png")));
     QDir(DataRoot5()).removeRecursively();
 }
 

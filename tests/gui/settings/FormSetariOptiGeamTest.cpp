@@ -2,6 +2,7 @@
 #include "platform/dataset/MemDataSet.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,9 +57,7 @@ TEST(FormSetariOptiGeamTest, AcceptingUnchangedAppendsTheDefaults)
         cod = Control<QLabel>(dialog, "CodGeam")->text();
         EXPECT_EQ(dialog.windowTitle(), "Setari Optimizare Geam");
         EXPECT_EQ(Control<QSlider>(dialog, "tbrRefolosireResturi")->maximum(), 10);
-        const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-        QDir().mkpath(folder);
-        EXPECT_TRUE(dialog.grab().toImage().save(folder + "/settings-glass.png"));
+        EXPECT_TRUE(SaveScreenshot(dialog.grab().toImage(), QStringLiteral("settings-glass")));
         QTest::mouseClick(Control<QPushButton>(dialog, "Button1"), Qt::LeftButton);
     });
     TFormSetariOptiGeam::ShowAndAppend(*tabel, "F4", "Float 4");

@@ -13,6 +13,7 @@
 #include "support/ConsumptionTestSupport.h"
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
+#include "support/Screenshots.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -304,14 +305,12 @@ TEST_F(FormSetariVLTest, ScreenshotsOfEveryPage)
     ini.UpdateFile();
     Deschide();
     Form->PaginaPlanexa()->memoCaleImport->setPlainText("/home/atelier/Planexa3/ExportVitralo/");
-    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
     for (int i = 0; i < Form->Pagini()->count(); ++i) {
         Form->Pagini()->setCurrentIndex(i);
         QTest::qWait(50);
         const QImage imagine = Form->grab().toImage();
         EXPECT_FALSE(imagine.isNull());
-        EXPECT_TRUE(imagine.save(folder + QStringLiteral("/settings-%1.png").arg(i + 1)));
+        EXPECT_TRUE(SaveScreenshot(imagine, QStringLiteral("settings-%1").arg(i + 1)));
     }
 }
 

@@ -15,15 +15,6 @@
 
 namespace vitralo::testing {
 
-QString ScreenshotFolder()
-{
-    const QString folder = qEnvironmentVariableIsSet("VITRALO_SCREENS_DIR")
-        ? qEnvironmentVariable("VITRALO_SCREENS_DIR")
-        : QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 void KeepSamples(const QString& kind, const QStringList& files)
 {
     const QString folder = (qEnvironmentVariableIsSet("VITRALO_SAMPLES_DIR")
@@ -150,7 +141,7 @@ void Screenshot(QWidget& window, const QString& name)
     }
     if (picture.isNull())
         picture = top.grab();
-    EXPECT_TRUE(picture.save(QDir(ScreenshotFolder()).filePath(name + QStringLiteral(".png")))) << name.toStdString();
+    EXPECT_TRUE(SaveScreenshot(picture.toImage(), name)) << name.toStdString();
 }
 
 } // namespace vitralo::testing

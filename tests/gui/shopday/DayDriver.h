@@ -3,6 +3,8 @@
 // from inside their own event loop, widgets found by their names, and
 // screenshots of windows with their title bars.
 
+#include "support/Screenshots.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,7 +70,6 @@ template <class T> T* Named(const QObject& parent, const QString& name)
 // a window manager draws them) as `name`.png in the screenshot folder:
 // VITRALO_SCREENS_DIR, else the build's "screenshots".
 void Screenshot(QWidget& window, const QString& name);
-QString ScreenshotFolder();
 
 // Copies the files the day imports (a design program's export folder, an
 // order file) into `kind` under the sample folder, for a newcomer to try the

@@ -7,7 +7,7 @@ set -euo pipefail
 
 mode=$1
 program=$(realpath "$2")
-shots=$(realpath -m "$3")
+shots=$(realpath -m "${VITRALO_SCREENS_DIR:-$3}")
 
 if [ "${VITRALO_SMOKE_INSIDE:-}" != 1 ]; then
   for tool in xvfb-run xwininfo import convert sqlite3; do
@@ -40,12 +40,14 @@ case "$mode" in
     printf '[Updates]\nAuto=0\n' >"$XDG_DATA_HOME/Korvant/Vitralo5/Updates.ini"
     caption_pattern='"Vitralo [0-9]+\.[0-9]+\.[0-9]+ free": \("vitralo"'
     shot="$shots/vitralo-main-window.png"
+    window_shot="$shots/main-window.png"
     ;;
   error)
     # Qt passes a relative XDG_DATA_HOME through; the program must refuse it.
     export XDG_DATA_HOME="relative/share"
     caption_pattern='"Vitralo": \("vitralo"'
     shot="$shots/vitralo-data-root-error.png"
+    window_shot="${shot%.png}-window.png"
     ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac
@@ -109,7 +111,7 @@ client_top=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$client")
 read -r frame_l frame_r frame_t frame_b < <(xprop -id "$window_id" _NET_FRAME_EXTENTS |
   grep -oE '[0-9]+, [0-9]+, [0-9]+, [0-9]+' | tr -d ',' || echo "0 0 0 0")
 convert "$shot" -crop "$((width + frame_l + frame_r))x$((height + frame_t + frame_b))+$((client_left - frame_l))+$((client_top - frame_t))" \
-  +repage "${shot%.png}-window.png"
+  +repage "$window_shot"
 
 case "$mode" in
   main)

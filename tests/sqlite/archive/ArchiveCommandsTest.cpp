@@ -5,6 +5,7 @@
 #include "sqlite/archive/DiscDeTest.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -170,9 +171,7 @@ TEST(ArchiveProgress, WindowCaptionAndBar)
     EXPECT_EQ(form.ProgressBar1()->value(), 100);
     form.show();
     form.AfiseazaProgres(40);
-    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    form.grab().save(folder + QStringLiteral("/progress.png"));
+    SaveScreenshot(form.grab().toImage(), QStringLiteral("progress"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/ProgramIniScope.h"
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -62,14 +63,12 @@ QByteArray Plan(const QString& cod, int nrOpti, int x, int y, double pierdere, d
 
 void SaveScreenshot(QWidget& window, const char* name)
 {
-    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
     window.resize(1000, 520);
     window.show();
     // Twice: the filter rows place their editors once the grids are laid out.
     for (int i = 0; i < 2; ++i)
         QApplication::processEvents();
-    window.grab().save(folder + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
+    testing::SaveScreenshot(window.grab().toImage(), QString::fromUtf8(name));
 }
 
 // Both tabs over an embedded database holding four executed orders of this

@@ -12,6 +12,7 @@
 #include "shared/product/DataFolders.h"
 #include "support/QtMessageWatch.h"
 #include "support/ScriptedUi.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,10 +119,8 @@ TEST_F(OrdersTab, TickingShowsTheTickedOrdersPanesAndTheirCount)
     EXPECT_TRUE(FTab->Fisiere[static_cast<size_t>(Item(FB))].Ales);
 
     // Save a picture of the tab as a user sees it with two orders ticked.
-    const QString folder = QStringLiteral(VITRALO_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
     QApplication::processEvents();
-    FTab->grab().save(folder + "/orders.png");
+    SaveScreenshot(FTab->grab().toImage(), QStringLiteral("orders"));
 
     Tick(FA, false);
     Tick(FB, false);

@@ -6,6 +6,7 @@
 #include "platform/canvas/Canvas.h"
 #include "support/CanvasTestImages.h"
 #include "support/CutTreeBuilder.h"
+#include "support/Screenshots.h"
 
 #include <QFile>
 #include <QPainter>
@@ -267,7 +268,7 @@ TEST(CutSheetDrawing, PrintsToPdfAndPng)
         Tipareste(
             baza, 0, 0, nullptr, canvas, 96, 0.05, TTipAfisIdentificare::taiNumeCom_Desc1_Desc2_NrCrtFata, setari);
     }
-    ASSERT_TRUE(png.save(folder + "/cut-sheet.png"));
+    ASSERT_TRUE(testing::SaveScreenshot(png, QStringLiteral("cut-sheet")));
     EXPECT_EQ(colorBox(png, clBlack).topLeft(), QPoint(0, 1));
 }
 
