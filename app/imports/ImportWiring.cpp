@@ -17,8 +17,9 @@
 #include "platform/errors/Exceptions.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/ui/UserPrompt.h"
+#include "platform/widgets/DateBox.h"
 #include "shared/controls/layout/LayoutKeys.h"
-#include <QDateEdit>
+
 #include <QLineEdit>
 
 namespace vitralo {
@@ -52,9 +53,9 @@ void PreiaComenziExterneExecute(TMain& main, TApplicationContext& context)
     TFormComenziExterne picker(liste, tipuri, context.Prompt(), &main);
     if (picker.exec() != QDialog::Accepted)
         return;
-    TFormCreareComanda dialog(ProgramIniFile(), QDate::currentDate(), &main);
+    TFormCreareComanda dialog(ProgramIniFile(), DateTimeToQDate(Date()), &main);
     dialog.edtNume3->setText(picker.NumeComanda());
-    dialog.DateTimePicker1->setDate(DateTimeToQDate(picker.DataLivrare()));
+    dialog.DateTimePicker1->SetValue(DateTimeToQDate(picker.DataLivrare()));
     if (dialog.exec() != QDialog::Accepted)
         return;
     qint64 id = 0;

@@ -1,9 +1,8 @@
 #include "app/orders/FormCreareComanda.h"
 
 #include "app/orders/DialogRules.h"
-#include "platform/numerics/ProgramFormat.h"
+#include "platform/widgets/DateBox.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,10 +24,8 @@ TFormCreareComanda::TFormCreareComanda(const QString& iniFile, const QDate& azi,
     edtNume2->setObjectName(QStringLiteral("edtNume2"));
     edtNume3 = new QLineEdit(this);
     edtNume3->setObjectName(QStringLiteral("edtNume3"));
-    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1 = new TDateBox(false, this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(ProgramFormat().ShortDateFormat);
-    DateTimePicker1->setCalendarPopup(true);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
@@ -57,7 +54,7 @@ TFormCreareComanda::TFormCreareComanda(const QString& iniFile, const QDate& azi,
     const TNumerotareComanda numerotare = CitesteNumerotare(FIniFile, edtNume1->text());
     edtNume1->setText(numerotare.Prefix);
     edtNume2->setText(numerotare.Numar);
-    DateTimePicker1->setDate(azi);
+    DateTimePicker1->SetValue(azi);
     edtNume1->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, &TFormCreareComanda::btnOKClick);
     connect(btnAbandon, &QPushButton::clicked, this, &QDialog::reject);
@@ -72,7 +69,7 @@ QString TFormCreareComanda::NumeComplet() const
 
 QString TFormCreareComanda::CodIntern() const { return vitralo::CodIntern(edtNume1->text(), edtNume2->text()); }
 
-QDate TFormCreareComanda::DataLivrare() const { return DateTimePicker1->date(); }
+QDate TFormCreareComanda::DataLivrare() const { return DateTimePicker1->Date(); }
 
 bool TFormCreareComanda::eventFilter(QObject* watched, QEvent* event)
 {
@@ -88,6 +85,9 @@ bool TFormCreareComanda::eventFilter(QObject* watched, QEvent* event)
 
 void TFormCreareComanda::btnOKClick()
 {
+    // The order is stored with the delivery date typed, or not at all.
+    if (!DateTimePicker1->CheckDate(false))
+        return;
     ScrieNumerotare(FIniFile, {edtNume1->text(), edtNume2->text()});
     accept();
 }

@@ -4,16 +4,17 @@
 #include <QDialog>
 #include <QString>
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
 namespace vitralo {
 
+class TDateBox;
+
 // "Creare Comanda": the name of a new order from a prefix, a number and a
 // name, and its delivery date. It proposes the number after the last one
 // confirmed, remembered in the product ini when OK is pressed; the caller
-// checks the name.
+// checks the name. OK takes no delivery date that is not a date.
 class TFormCreareComanda : public QDialog {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
     QLineEdit* edtNume1 = nullptr; // prefix
     QLineEdit* edtNume2 = nullptr; // number
     QLineEdit* edtNume3 = nullptr; // name
-    QDateEdit* DateTimePicker1 = nullptr;
+    TDateBox* DateTimePicker1 = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnAbandon = nullptr;
 

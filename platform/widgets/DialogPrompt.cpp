@@ -1,10 +1,10 @@
 #include "platform/widgets/DialogPrompt.h"
 
-#include "platform/numerics/ProgramFormat.h"
+#include "platform/numerics/DateTime.h"
 #include "platform/ui/DialogFilter.h"
+#include "platform/widgets/DateBox.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -115,17 +115,20 @@ public:
         dialog.setWindowTitle(caption);
         auto* layout = new QVBoxLayout(&dialog);
         layout->addWidget(new QLabel(DisplayText(prompt), &dialog));
-        auto* edit = new QDateEdit(initial.isValid() ? initial : QDate::currentDate(), &dialog);
-        edit->setDisplayFormat(ProgramFormat().ShortDateFormat);
-        edit->setCalendarPopup(true);
+        auto* edit = new TDateBox(false, &dialog);
+        edit->SetValue(initial.isValid() ? initial : DateTimeToQDate(Date()));
         layout->addWidget(edit);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        // OK takes the date typed, or nothing while the box holds no date.
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, edit] {
+            if (edit->CheckDate(false))
+                dialog.accept();
+        });
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         layout->addWidget(buttons);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return edit->date();
+        return edit->Date();
     }
 
     std::optional<QString> OpenFileName(const QString& caption, const QString& folder, const QString& filter) override

@@ -2,7 +2,10 @@
 
 #include "shared/controls/grid/DBGridFilter.h"
 
+#include <QPushButton>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <utility>
@@ -21,6 +24,25 @@ inline std::vector<QWidget*> ShownFilterEditors(const TDBGridFilter& grid)
     std::sort(editors.begin(), editors.end(),
         [](const QWidget* a, const QWidget* b) { return std::pair(a->x(), a->y()) < std::pair(b->x(), b->y()); });
     return editors;
+}
+
+// Every shown editor and condition button of the filter row lies clear of
+// the row's menu button "-" and of "Filtreaza", whole, so that what is typed
+// into it can be seen; gives how many are shown.
+inline int ExpectShownEditorsClearOfTheRowButtons(const TDBGridFilter& grid)
+{
+    const QWidget* menu = grid.PanelFiltru()->findChild<QWidget*>("ButtonMenu");
+    const QWidget* filter = grid.ButtonFiltreaza();
+    int shown = 0;
+    for (const QWidget* editor : ShownFilterEditors(grid)) {
+        ++shown;
+        for (const QWidget* button : {menu, filter})
+            if (button && button->isVisible())
+                EXPECT_FALSE(editor->geometry().intersects(button->geometry()))
+                    << editor->objectName().toStdString() << " lies under " << button->objectName().toStdString();
+        EXPECT_GE(editor->width(), 12) << editor->objectName().toStdString() << " shows too little";
+    }
+    return shown;
 }
 
 } // namespace vitralo::testing

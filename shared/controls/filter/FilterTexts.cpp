@@ -148,6 +148,9 @@ private:
             else if (!d2 || *d1 == *d2)
                 d2 = d1;
             d2 = d2->addDays(1);
+        } else if (d1 && d2) {
+            // A range holds both its days: its last day too, and a range of one day that day.
+            d2 = d2->addDays(1);
         }
         const auto param = [](const QDate& d) { return QVariant(QDateTime(d, QTime(0, 0))); };
         if (d1 && d2)
@@ -280,12 +283,10 @@ bool ParseFilterNumber(const QString& text, double& value)
 
 QString FilterNumberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
-TDateBounds MonthFilterBounds(int month, int year, TFieldType dataType)
+TDateBounds MonthFilterBounds(int month, int year)
 {
+    // Both days of a range are in it, on date and date-time columns alike.
     const QDate first(year, month, 1);
-    // A date-time column takes the lower day whole, a date column excludes it.
-    if (dataType == ftDate)
-        return {first, first.addMonths(1)};
     return {first, first.addMonths(1).addDays(-1)};
 }
 

@@ -64,11 +64,12 @@ bool ParseFilterNumber(const QString& text, double& value);
 // A number as the filter expressions read it: '.' and every significant digit.
 QString FilterNumberText(double value);
 
-// The two dates a month selection puts into a date column's editors so that
-// the filter takes the whole month and nothing of the next.
+// The two dates a month selection puts into a date column's editors: the
+// month's first and last day, so that the filter takes the whole month and
+// nothing of the next.
 struct TDateBounds {
     QDate Upper, Lower;
 };
-TDateBounds MonthFilterBounds(int month, int year, TFieldType dataType);
+TDateBounds MonthFilterBounds(int month, int year);
 
 } // namespace vitralo

@@ -4,13 +4,14 @@
 #include "platform/dataset/DataSetControlsOff.h"
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/MemDataSet.h"
+#include "platform/widgets/DateBox.h"
 #include "shared/controls/combo/KVCheckListBox.h"
 #include "shared/controls/filter/FilterConditions.h"
 #include "shared/controls/filter/LocalFilter.h"
 #include "shared/controls/grid/ControlRoutines.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/FieldCaptionHook.h"
-#include "shared/controls/grid/FilterDateEdit.h"
+#include "shared/controls/grid/IndicatorColumn.h"
 #include "shared/data/DataSetUtils.h"
 #include "shared/utils/NlsText.h"
 
@@ -47,12 +48,12 @@ bool HasConditionButton(TFieldType type) { return type == ftString || type == ft
 
 bool FitsType(const QWidget* editor, TFieldType type)
 {
-    const auto* date = qobject_cast<const TFilterDateEdit*>(editor);
+    const auto* date = qobject_cast<const TDateBox*>(editor);
     if (type == ftDate)
         return date && !date->WithNow();
     if (type == ftDateTime || type == ftTimeStamp)
         return date && date->WithNow();
-    return qobject_cast<const QLineEdit*>(editor) != nullptr;
+    return !date && qobject_cast<const QLineEdit*>(editor) != nullptr;
 }
 
 bool IsSortBlob(TFieldType type) { return type == ftBlob || type == ftMemo || type == ftWideMemo || type == ftBytes; }
@@ -484,17 +485,22 @@ QWidget* TDBGridFilter::MakeEditor(int column, bool upper, TFieldType type, QWid
     }
     delete existing;
     QWidget* editor = nullptr;
+    // The row's boxes are 17 pixels high: a thin line for a frame leaves the text room.
+    const auto thinFrame = [](QLineEdit& edit) {
+        edit.setFrame(false);
+        edit.setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
+    };
     if (type == ftDate || type == ftDateTime || type == ftTimeStamp) {
-        auto* date = new TFilterDateEdit(type != ftDate, FPanelFiltru);
-        connect(date, &TFilterDateEdit::ValueChanged, this, [this] {
+        auto* date = new TDateBox(type != ftDate, FPanelFiltru);
+        thinFrame(*date);
+        connect(date, &TDateBox::ValueChanged, this, [this] {
             if (FInstantFilter)
                 ClickFilterButton();
         });
         editor = date;
     } else {
         auto* edit = new QLineEdit(FPanelFiltru);
-        edit->setFrame(false);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
+        thinFrame(*edit);
         connect(edit, &QLineEdit::textChanged, this, [this] {
             if (FInstantFilter)
                 ClickFilterButton();
@@ -533,7 +539,7 @@ void TDBGridFilter::ClearEditors()
 {
     for (auto* list : {&FedtCondS, &FedtCondJ})
         for (const QPointer<QWidget>& editor : *list) {
-            if (auto* date = qobject_cast<TFilterDateEdit*>(editor.data()))
+            if (auto* date = qobject_cast<TDateBox*>(editor.data()))
                 date->Clear();
             else if (auto* edit = qobject_cast<QLineEdit*>(editor.data()))
                 edit->clear();
@@ -759,7 +765,7 @@ void TDBGridFilter::GridTitleClick(int column, bool ctrl)
 
 QVariant TDBGridFilter::EditorValue(const QWidget* editor) const
 {
-    if (const auto* date = qobject_cast<const TFilterDateEdit*>(editor))
+    if (const auto* date = qobject_cast<const TDateBox*>(editor))
         return date->Value();
     if (const auto* edit = qobject_cast<const QLineEdit*>(editor))
         return edit->text();
@@ -772,6 +778,12 @@ void TDBGridFilter::SeteazaCDS()
 {
     if (!Fcds || !Fcds->Active())
         return;
+    // A date box whose text is no date filters nothing: it shows so and takes
+    // the keyboard, and the filter in force stays.
+    for (const auto* editors : {&FedtCondS, &FedtCondJ})
+        for (const QPointer<QWidget>& editor : *editors)
+            if (auto* date = qobject_cast<TDateBox*>(editor.data()); date && !date->CheckDate())
+                return;
     PostWithKeyViolationText(*Fcds);
     const bool clientDataSet = dynamic_cast<TMemDataSet*>(Fcds) != nullptr;
     std::vector<TFilterColumn> columns;
@@ -859,23 +871,23 @@ void TDBGridFilter::AnuleazaFiltru()
     FswSeAnuleazaFiltrul = false;
 }
 
-bool TDBGridFilter::DateEditors(const QString& fieldName, TFilterDateEdit*& upper, TFilterDateEdit*& lower) const
+bool TDBGridFilter::DateEditors(const QString& fieldName, TDateBox*& upper, TDateBox*& lower) const
 {
     if (!Fcds || !Fcds->Active() || !Fcds->FindField(fieldName) || !FFieldNCond.contains(fieldName.toUpper()))
         return false;
     const int column = FFieldNCond.value(fieldName.toUpper());
-    upper = qobject_cast<TFilterDateEdit*>(UpperEditor(column));
-    lower = qobject_cast<TFilterDateEdit*>(LowerEditor(column));
+    upper = qobject_cast<TDateBox*>(UpperEditor(column));
+    lower = qobject_cast<TDateBox*>(LowerEditor(column));
     return upper && lower;
 }
 
 void TDBGridFilter::SeteazaData(int luna, int an, const QString& fieldName)
 {
-    TFilterDateEdit* upper = nullptr;
-    TFilterDateEdit* lower = nullptr;
+    TDateBox* upper = nullptr;
+    TDateBox* lower = nullptr;
     if (!DateEditors(fieldName, upper, lower))
         return;
-    const TDateBounds bounds = MonthFilterBounds(luna, an, Fcds->FindField(fieldName)->DataType());
+    const TDateBounds bounds = MonthFilterBounds(luna, an);
     upper->SetValue(bounds.Upper);
     lower->SetValue(bounds.Lower);
     ClickFilterButton();
@@ -883,8 +895,8 @@ void TDBGridFilter::SeteazaData(int luna, int an, const QString& fieldName)
 
 void TDBGridFilter::DeseteazaData(const QString& fieldName)
 {
-    TFilterDateEdit* upper = nullptr;
-    TFilterDateEdit* lower = nullptr;
+    TDateBox* upper = nullptr;
+    TDateBox* lower = nullptr;
     if (!DateEditors(fieldName, upper, lower))
         return;
     upper->Clear();
@@ -896,8 +908,9 @@ bool TDBGridFilter::FocusPePrimaCasuteDeFiltru()
 {
     if (!Fcds || !Fcds->Active() || FDBGrid->ColumnCount() == 0)
         return false;
+    // A plain edit: a date box is a line edit too, but no first filter box.
     auto* edit = qobject_cast<QLineEdit*>(LowerEditor(0));
-    if (!edit || !edit->isVisible())
+    if (!edit || qobject_cast<TDateBox*>(edit) || !edit->isVisible())
         return false;
     FocusIfVisible(edit);
     return true;

@@ -24,7 +24,7 @@ class QToolButton;
 namespace vitralo {
 
 class TDataSet;
-class TFilterDateEdit;
+class TDateBox;
 class TKVCheckListBox;
 class TKVDBGrid;
 
@@ -187,7 +187,7 @@ private:
     int ColumnIndexOfEditor(const QObject* editor, int& kind) const;
     void ClickFilterButton();
     // The two date editors of a field of the open dataset; false when it has none.
-    bool DateEditors(const QString& fieldName, TFilterDateEdit*& upper, TFilterDateEdit*& lower) const;
+    bool DateEditors(const QString& fieldName, TDateBox*& upper, TDateBox*& lower) const;
 
     TKVDBGrid* FDBGrid = nullptr;
     TDataSet* Fcds = nullptr;

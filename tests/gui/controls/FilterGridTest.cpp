@@ -1,16 +1,16 @@
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/sqldataset/SqlQuery.h"
+#include "platform/widgets/DateBox.h"
 #include "shared/controls/combo/KVCheckListBox.h"
 #include "shared/controls/filter/FilterConditions.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
-#include "shared/controls/grid/FilterDateEdit.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/controls/layout/LayoutPersistence.h"
 #include "support/DataSetTestSupport.h"
 #include "support/DatabaseTestSupport.h"
-#include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedUi.h"
 
 #include <QApplication>
 #include <QDir>
@@ -79,7 +79,7 @@ protected:
 
     QStringList Codes() const { return testing::Column(*Query, "Cod"); }
     QLineEdit* Edit(QWidget* w) const { return qobject_cast<QLineEdit*>(w); }
-    TFilterDateEdit* DateEdit(QWidget* w) const { return qobject_cast<TFilterDateEdit*>(w); }
+    TDateBox* DateEdit(QWidget* w) const { return qobject_cast<TDateBox*>(w); }
     int Left(int column) const
     {
         return Grid->DBGrid()->TitleRect(column).left() + Grid->DBGrid()->x() - Grid->PanelFiltru()->x();

@@ -4,8 +4,10 @@
 #include "app/orders/FormReadValue.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/numerics/ProgramFormat.h"
+#include "platform/widgets/DateBox.h"
+#include "support/FakeClock.h"
+#include "support/TypedKeys.h"
 
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +80,61 @@ TEST_F(NewOrderDialog, NamesTheOrderAndRemembersOnlyOnOk)
     EXPECT_EQ(next.edtNume2->text(), "43");
 
     EXPECT_EQ(NumeComplet("", "", ""), "_");
+}
+
+// "Data Livrare" typed key by key, Enter in the prefix going to it and Enter
+// in it pressing OK: the order gets the date typed, whatever the box held and
+// whatever today is; OK takes no date that is not one, and writes nothing.
+TEST_F(NewOrderDialog, TheDeliveryDateTypedIsTheOneTaken)
+{
+    const QString savedFormat = ProgramFormat().ShortDateFormat;
+    ProgramFormat().ShortDateFormat = QStringLiteral("dd.MM.yyyy");
+    FakeClock clock;
+    const struct {
+        QDate today;
+        const char* keys;
+        QDate taken; // invalid: refused
+    } cases[] = {
+        {{2026, 12, 14}, "05.01.2027", {2027, 1, 5}},
+        {{2026, 12, 14}, "05012027", {2027, 1, 5}},
+        {{2026, 2, 10}, "31.03.2026", {2026, 3, 31}},
+        {{2026, 2, 10}, "31032026", {2026, 3, 31}},
+        {{2026, 2, 10}, "29.01.2026", {2026, 1, 29}},
+        {{2025, 11, 15}, "31.12.2025", {2025, 12, 31}},
+        {{2025, 11, 15}, "05.12.25", {2025, 12, 5}},
+        {{2026, 2, 10}, "31.04.2026", {}},
+        {{2026, 2, 10}, "29.02.2027", {}},
+        {{2026, 2, 10}, "310326", {2026, 3, 31}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.today.toString("dd.MM.yyyy") + " + " + c.keys).toStdString());
+        QFile::remove(Ini());
+        clock.SetCurrentDateTime(QDateTime(c.today, QTime(8, 0)));
+        TFormCreareComanda form(Ini(), c.today);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.edtNume1->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(TypeKey(Qt::Key_Return), "DateTimePicker1");
+        for (const char key : std::string(c.keys)) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(QChar(key)));
+            QTest::qWait(20);
+        }
+        TypeKey(Qt::Key_Return);
+        if (c.taken.isValid()) {
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_EQ(form.DataLivrare(), c.taken);
+            EXPECT_TRUE(TMemIniFile(Ini()).ValueExists("ComandaNoua", "edtNume2"));
+        } else {
+            EXPECT_TRUE(form.isVisible()) << "OK refused";
+            EXPECT_NE(form.result(), QDialog::Accepted);
+            EXPECT_FALSE(form.DataLivrare().isValid());
+            EXPECT_TRUE(form.DateTimePicker1->IsMarked()) << "the box shows it is no date";
+            EXPECT_EQ(QApplication::focusWidget(), form.DateTimePicker1);
+            EXPECT_FALSE(TMemIniFile(Ini()).ValueExists("ComandaNoua", "edtNume2")) << "nothing written";
+        }
+    }
+    ProgramFormat().ShortDateFormat = savedFormat;
 }
 
 TEST(CheckListDialog, GroupTitlesPassTheirTickToTheirRows)

@@ -5,9 +5,10 @@
 #include "app/startup/ApplicationContext.h"
 #include "optimisation/stream/OptimizareStream.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/numerics/ProgramFormat.h"
+#include "platform/widgets/DateBox.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
-#include "shared/controls/grid/FilterDateEdit.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/product/DataFolders.h"
 #include "support/CutTreeBuilder.h"
@@ -15,8 +16,8 @@
 #include "support/FilterRowControls.h"
 #include "support/ProgramIniScope.h"
 #include "support/ScriptedUi.h"
-#include "support/TypedKeys.h"
 #include "support/Screenshots.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -442,9 +444,9 @@ TEST_F(ExecutedTabsInMain, TabWalksFromTheMonthPastTheFilterRowToTheGridAndBack)
     }
 }
 
-// Tab and Shift+Tab leave every kind of filter editor of the executed orders,
-// keys typed as a person does: an empty date at once, a filled-in date after
-// stepping through its day, month and year.
+// Tab and Shift+Tab leave every kind of filter editor of the executed orders
+// at once, keys typed as a person does: empty or filled-in, and a date
+// erased by Backspace, which is an empty date.
 TEST_F(ExecutedTabsInMain, TabAndShiftTabLeaveEveryKindOfFilterEditor)
 {
     TDBGridFilter& grid = *Comenzi->dbgfComExec();
@@ -491,24 +493,29 @@ TEST_F(ExecutedTabsInMain, TabAndShiftTabLeaveEveryKindOfFilterEditor)
         (*(at - 1))->setFocus(Qt::TabFocusReason);
         QTest::qWait(50);
         ASSERT_EQ(TypeKey(Qt::Key_Tab), editor);
-        int sections = 1;
         if (c.filled) {
             // A date picked in the calendar ("Azi").
-            auto* date = qobject_cast<TFilterDateEdit*>(*at);
+            auto* date = qobject_cast<TDateBox*>(*at);
             ASSERT_TRUE(date);
             date->SetValue(QDate(2026, 12, 1));
-            // Back at the day, as when it was reached.
             (*(at - 1))->setFocus(Qt::TabFocusReason);
             QTest::qWait(50);
             ASSERT_EQ(TypeKey(Qt::Key_Tab), editor);
-            sections = 3;
         }
-        for (int i = 1; i < sections; ++i)
-            EXPECT_EQ(TypeKey(Qt::Key_Tab), editor) << "section " << i + 1;
         EXPECT_EQ(TypeKey(Qt::Key_Tab), next) << "Tab leaves";
-        for (int i = 0; i < sections; ++i)
-            EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), editor) << "Shift+Tab comes back, section " << i;
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), editor) << "Shift+Tab comes back";
         EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), previous) << "Shift+Tab leaves";
+        if (c.filled) {
+            // Erased by keys, the date is gone: Tab leaves the box, as an empty one.
+            auto* date = qobject_cast<TDateBox*>(*at);
+            ASSERT_EQ(TypeKey(Qt::Key_Tab), editor);
+            TypeKey(Qt::Key_A, Qt::ControlModifier);
+            TypeKey(Qt::Key_Backspace);
+            EXPECT_TRUE(date->IsEmpty());
+            EXPECT_FALSE(date->Value().isValid()) << "no old date kept behind the blank";
+            EXPECT_EQ(TypeKey(Qt::Key_Tab), next) << "Tab leaves the erased date";
+            EXPECT_TRUE(date->text().isEmpty()) << "and the old date does not come back";
+        }
         if (HasFailure())
             return;
     }
@@ -535,7 +542,7 @@ TEST_F(ExecutedTabsInMain, CtrlTabTurnsThePageFromEveryControlAndLeavesTheGrids)
         if (page.index == 2) {
             // A date filled in too.
             auto* date =
-                qobject_cast<TFilterDateEdit*>(page.grid->UpperEditor(page.grid->DBGrid()->ColumnByFieldName("Data")));
+                qobject_cast<TDateBox*>(page.grid->UpperEditor(page.grid->DBGrid()->ColumnByFieldName("Data")));
             ASSERT_TRUE(date);
             date->SetValue(QDate(2026, 12, 1));
         }
@@ -649,32 +656,58 @@ TEST_F(ExecutedTabsInMain, TheStyleBoxStaysLastAfterTheMonthChanges)
     }
 }
 
-// A date range typed into the empty filter dates of the executed orders, key
-// by key in the program's date format, filters the orders on Enter.
-TEST_F(ExecutedTabsInMain, DatesTypedIntoTheEmptyFilterRowFilterTheOrders)
+// Dates typed key by key into the filter dates of the executed orders, empty
+// or filled, with today in a 30-day month and in February, filter by the
+// dates typed: Enter in "from" goes on to "to", Enter there filters. A range
+// holds both its days, on this date column too. A text that is no date
+// filters nothing; an erased date is no date at all.
+TEST_F(ExecutedTabsInMain, DatesTypedIntoTheFilterRowFilterByTheDatesTyped)
 {
+    Sql("UPDATE ComExec SET DataCreare = ? WHERE Fisier = 'Ana'", {QDate(2026, 1, 29)});
+    Sql("UPDATE ComExec SET DataCreare = ? WHERE Fisier IN ('Bogdan', 'Cristi')", {QDate(2026, 1, 31)});
+    Sql("UPDATE ComExec SET DataCreare = ? WHERE Fisier = 'Dan'", {QDate(2026, 3, 30)});
     TDBGridFilter& grid = *Comenzi->dbgfComExec();
     StartOnMonth(1, *Comenzi->cobxLunaComExec(), grid, Toggle("ToolButton7"), true);
     TDBGrid& orders = *grid.DBGrid();
-    orders.scrollTo(orders.model()->index(0, orders.ColumnByFieldName("DataIncepere")));
+    const int column = orders.ColumnByFieldName("DataCreare");
+    orders.scrollTo(orders.model()->index(0, column));
     QTest::qWait(50);
-    const int column = orders.ColumnByFieldName("DataIncepere");
-    auto* from = qobject_cast<TFilterDateEdit*>(grid.UpperEditor(column));
-    auto* to = qobject_cast<TFilterDateEdit*>(grid.LowerEditor(column));
+    auto* from = qobject_cast<TDateBox*>(grid.UpperEditor(column));
+    auto* to = qobject_cast<TDateBox*>(grid.LowerEditor(column));
     ASSERT_TRUE(from && to && from->IsEmpty() && to->IsEmpty());
-    // The orders of this month started on its 2nd; "to" is the first day past the range.
-    const QDate started = QDate::fromString("02." + FLuna, "dd.MM.yyyy");
-    const auto type = [](const QDate& date, const QString& format) {
-        for (const QChar c : date.toString(format)) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    const auto listed = [this] {
+        QStringList names;
+        TSqlQuery& query = Comenzi->uqComExecV();
+        for (query.First(); !query.Eof(); query.Next())
+            names << query.FieldByName("Fisier").AsString();
+        names.sort();
+        return names.join(' ').toStdString();
+    };
+    const auto type = [](const char* keys) {
+        for (const char key : std::string(keys)) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(QChar(key)));
             QTest::qWait(20);
         }
     };
-    for (const auto& [first, last, count] :
-        {std::tuple(started, started.addDays(1), 4), std::tuple(started.addDays(1), started.addDays(9), 0)}) {
-        SCOPED_TRACE(first.toString(Qt::ISODate).toStdString());
-        from->Clear();
-        to->Clear();
+    const QDate november(2025, 11, 15);
+    const QDate february(2026, 2, 10);
+    const struct {
+        QDate today;
+        const char* from; // typed over what the box holds; "" erases it
+        const char* to;
+        const char* listed;
+    } cases[] = {
+        {november, "31.01.2026", "31.01.2026", "Bogdan Cristi"}, // one day, a 31st
+        {february, "29.01.2026", "31012026", "Ana Bogdan Cristi"}, // ending on the orders' day
+        {february, "29.01.2026", "30.03.2026", "Ana Bogdan Cristi Dan"},
+        {february, "30.03.2026", "", "Dan"}, // a single date: that day
+        {november, "", "31.01.26", "Bogdan Cristi"},
+        {february, "31.04.2026", "", "Bogdan Cristi"}, // no date: the filter in force stays
+        {february, "", "", "Ana Bogdan Cristi Dan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+        FClock.SetCurrentDateTime(QDateTime(c.today, QTime(10, 0)));
         // Arriving by Tab from the editor before.
         const std::vector<QWidget*> row = ShownFilterEditors(grid);
         const auto at = std::find(row.begin(), row.end(), from);
@@ -682,16 +715,64 @@ TEST_F(ExecutedTabsInMain, DatesTypedIntoTheEmptyFilterRowFilterTheOrders)
         (*(at - 1))->setFocus(Qt::TabFocusReason);
         QTest::qWait(50);
         ASSERT_EQ(TypeKey(Qt::Key_Tab), from->objectName().toStdString());
-        type(first, from->displayFormat());
-        EXPECT_EQ(from->Value().toDate().toString(Qt::ISODate).toStdString(), first.toString(Qt::ISODate).toStdString())
-            << from->text().toStdString();
-        // Typed to its last section: Tab goes on to the "to" date.
-        ASSERT_EQ(TypeKey(Qt::Key_Tab), to->objectName().toStdString());
-        type(last, to->displayFormat());
-        EXPECT_EQ(to->Value().toDate().toString(Qt::ISODate).toStdString(), last.toString(Qt::ISODate).toStdString())
-            << to->text().toStdString();
-        TypeKey(Qt::Key_Return);
-        EXPECT_EQ(Comenzi->uqComExecV().RecordCount(), count);
+        if (*c.from == '\0')
+            TypeKey(Qt::Key_Backspace);
+        type(c.from);
+        ASSERT_EQ(TypeKey(Qt::Key_Return), to->objectName().toStdString()) << "Enter goes on to the \"to\" date";
+        if (*c.to == '\0')
+            TypeKey(Qt::Key_Backspace);
+        type(c.to);
+        const std::string focus = TypeKey(Qt::Key_Return);
+        EXPECT_EQ(listed(), c.listed);
+        if (from->IsNotADate()) {
+            EXPECT_TRUE(from->IsMarked()) << "the box shows it is no date";
+            EXPECT_EQ(focus, from->objectName().toStdString()) << "and has the keyboard";
+            from->Clear();
+        }
+    }
+}
+
+// No filter box lies under the row's own buttons, at any width of the window
+// and wherever the list is scrolled: the grid's indicator column keeps the
+// first column's boxes right of "-", and a box that would reach under
+// "Filtreaza" is cut short before it, or left out when nothing of it would
+// show, and Tab passes it by.
+TEST_F(ExecutedTabsInMain, FilterBoxesLieClearOfTheRowButtons)
+{
+    struct Page {
+        int index;
+        QComboBox* month;
+        TDBGridFilter* grid;
+        const char* toggle;
+    };
+    const Page pages[] = {{1, Comenzi->cobxLunaComExec(), Comenzi->dbgfComExec(), "ToolButton7"},
+        {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}};
+    for (const Page& page : pages) {
+        StartOnMonth(page.index, *page.month, *page.grid, Toggle(page.toggle), true);
+        QScrollBar* scroll = page.grid->DBGrid()->horizontalScrollBar();
+        for (const int width : {1000, 760, 1234}) {
+            FMain->resize(width, 600);
+            QTest::qWait(100);
+            for (const int step : {0, 1, 2}) {
+                SCOPED_TRACE("page " + std::to_string(page.index) + ", width " + std::to_string(width) +
+                    ", scrolled " + std::to_string(step) + "/2");
+                scroll->setValue(scroll->maximum() * step / 2);
+                QTest::qWait(50);
+                EXPECT_GE(ExpectShownEditorsClearOfTheRowButtons(*page.grid), 3);
+                // Tab from the row's menu button to the grid meets only boxes that show.
+                page.grid->PanelFiltru()->findChild<QWidget*>("ButtonMenu")->setFocus(Qt::TabFocusReason);
+                QTest::qWait(20);
+                const std::vector<QWidget*> shown = ShownFilterEditors(*page.grid);
+                for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != page.grid->DBGrid(); ++tabs) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QWidget* now = QApplication::focusWidget();
+                    if (now->objectName().startsWith("edtCond") || now->objectName().startsWith("tipCond"))
+                        EXPECT_NE(std::find(shown.begin(), shown.end(), now), shown.end())
+                            << now->objectName().toStdString() << " takes Tab but does not show";
+                }
+                EXPECT_EQ(QApplication::focusWidget(), page.grid->DBGrid());
+            }
+        }
     }
 }
 
@@ -705,8 +786,8 @@ TEST_F(ExecutedTabsInMain, AltDownOpensTheCalendarOfAFromDate)
     const int column = orders.ColumnByFieldName("DataIncepere");
     orders.scrollTo(orders.model()->index(0, column));
     QTest::qWait(50);
-    auto* from = qobject_cast<TFilterDateEdit*>(grid.UpperEditor(column));
-    auto* to = qobject_cast<TFilterDateEdit*>(grid.LowerEditor(column));
+    auto* from = qobject_cast<TDateBox*>(grid.UpperEditor(column));
+    auto* to = qobject_cast<TDateBox*>(grid.LowerEditor(column));
     ASSERT_TRUE(from && to);
     from->setFocus(Qt::TabFocusReason);
     QTest::qWait(50);

@@ -98,9 +98,14 @@ INSTANTIATE_TEST_SUITE_P(EachTypeAndCondition, FilterTextCases,
         TextCase {"number bad text gives nothing", Column("Pret", ftFloat, {}, "1.2.3"), "", "", {}},
         TextCase {"date single day", Column("Data", ftDate, QDate(2024, 3, 5), {}), "(Data = '05.03.2024')",
             "(Data = :1000)", {1000, Midnight(2024, 3, 5)}},
-        TextCase {"date range excludes the lower day", Column("Data", ftDate, QDate(2024, 3, 1), QDate(2024, 3, 5)),
-            "((Data >= '01.03.2024') and (Data < '05.03.2024'))", "((Data >= :1000) and (Data < :1001))",
-            {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 5)}},
+        TextCase {"date range holds its last day", Column("Data", ftDate, QDate(2024, 3, 1), QDate(2024, 3, 5)),
+            "((Data >= '01.03.2024') and (Data < '06.03.2024'))", "((Data >= :1000) and (Data < :1001))",
+            {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 6)}},
+        TextCase {"date range of one day is that day", Column("Data", ftDate, QDate(2024, 2, 29), QDate(2024, 2, 29)),
+            "((Data >= '29.02.2024') and (Data < '01.03.2024'))", "((Data >= :1000) and (Data < :1001))",
+            {1000, Midnight(2024, 2, 29), 1001, Midnight(2024, 3, 1)}},
+        TextCase {"date lower only", Column("Data", ftDate, {}, QDate(2024, 3, 5)), "(Data = '05.03.2024')",
+            "(Data = :1000)", {1000, Midnight(2024, 3, 5)}},
         TextCase {"date of 1900 counts as none", Column("Data", ftDate, QDate(1900, 1, 1), {}), "", "", {}},
         TextCase {"date-time same day is the whole day",
             Column("Moment", ftDateTime, QDate(2024, 3, 5), QDate(2024, 3, 5)),
@@ -192,16 +197,45 @@ TEST(FilterTexts, MonthBoundsTakeTheWholeMonthOnly)
     // Records on the last day of February and the first of March, late in the day.
     auto table = testing::MakeTable(
         {"A|a|1|1|2024-02-29 23:30:00", "B|b|2|2|2024-03-01 08:00:00", "C|c|3|3|2024-01-31 00:00:00"});
+    const TDateBounds feb = MonthFilterBounds(2, 2024);
+    EXPECT_EQ(feb.Upper, QDate(2024, 2, 1));
+    EXPECT_EQ(feb.Lower, QDate(2024, 2, 29));
     for (TFieldType type : {ftDateTime, ftDate}) {
-        const TDateBounds feb = MonthFilterBounds(2, 2024, type);
         const TFilterTexts texts = BuildFilterTexts({vitralo::Column("Data", type, feb.Upper, feb.Lower)}, {});
         ScriptedUserPrompt prompt;
         ASSERT_TRUE(ApplyLocalFilter(*table, texts.Local)) << texts.Local.toStdString();
         EXPECT_EQ(Column(*table, "Cod"), QStringList({"A"})) << texts.Local.toStdString();
     }
-    const TDateBounds dec = MonthFilterBounds(12, 2024, ftDateTime);
+    const TDateBounds dec = MonthFilterBounds(12, 2024);
     EXPECT_EQ(dec.Upper, QDate(2024, 12, 1));
     EXPECT_EQ(dec.Lower, QDate(2024, 12, 31));
+}
+
+// A range holds both its days on a date column as on a date-time one: the
+// orders of its last day are listed, and a range of one day lists that day's.
+TEST(FilterTexts, DateRangesHoldTheirLastDay)
+{
+    using testing::Column;
+    ShortDate dates("dd.MM.yyyy");
+    auto table = testing::MakeTable({"A|a|1|1|2026-11-30", "B|b|2|2|2026-12-01", "C|c|3|3|2026-12-14",
+        "D|d|4|4|2026-12-14", "E|e|5|5|2026-12-15"});
+    const struct {
+        QVariant from, to;
+        QStringList listed;
+    } cases[] = {
+        {QDate(2026, 12, 14), QDate(2026, 12, 14), {"C", "D"}},
+        {QDate(2026, 12, 1), QDate(2026, 12, 14), {"B", "C", "D"}},
+        {QDate(2026, 11, 30), QDate(2026, 12, 1), {"A", "B"}},
+        {QDate(2026, 12, 14), {}, {"C", "D"}},
+        {{}, QDate(2026, 12, 14), {"C", "D"}},
+    };
+    for (TFieldType type : {ftDate, ftDateTime})
+        for (const auto& c : cases) {
+            const TFilterTexts texts = BuildFilterTexts({vitralo::Column("Data", type, c.from, c.to)}, {});
+            ScriptedUserPrompt prompt;
+            ASSERT_TRUE(ApplyLocalFilter(*table, texts.Local)) << texts.Local.toStdString();
+            EXPECT_EQ(Column(*table, "Cod"), c.listed) << texts.Local.toStdString();
+        }
 }
 
 TEST(LocalFilter, RejectedTextKeepsTheOldFilterAndShowsOneMessage)

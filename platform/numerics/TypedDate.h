@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+namespace vitralo {
+
+// What the text of a date box holds: nothing, a date, or a text that is no
+// date (an impossible day, a half-typed date, a year of three digits).
+struct TTypedDate {
+    enum class TKind { Empty, Date, NotADate };
+    TKind Kind = TKind::Empty;
+    QDate Date;
+
+    bool IsEmpty() const { return Kind == TKind::Empty; }
+    bool IsDate() const { return Kind == TKind::Date; }
+    bool IsNotADate() const { return Kind == TKind::NotADate; }
+};
+
+// Reads a date as a user types it: day, month and year in the order of the
+// short date pattern (`shortDateFormat`, a Qt pattern such as "dd.MM.yyyy"),
+// separated by any marks, or run together as 8 digits (two of day, two of
+// month, four of year) or 6 (a two-digit year). Day and month alone take
+// the year of `today`. The date typed is the date read: an impossible one
+// is no date, never another.
+TTypedDate ReadTypedDate(const QString& text, const QString& shortDateFormat, const QDate& today);
+
+enum class TDatePart { Day, Month, Year };
+
+// Day, month and year in the order the short date pattern writes them.
+std::array<TDatePart, 3> DatePartOrder(const QString& shortDateFormat);
+
+// A year of one or two digits as the program's date format reads it: in the
+// hundred years from fifty before `currentYear` ("25" in 2026 is 2025, "80"
+// is 1980, "75" is 2075).
+int ExpandTwoDigitYear(int year, int currentYear);
+
+} // namespace vitralo
