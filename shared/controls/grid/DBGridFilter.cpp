@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace vitralo {
 namespace {
 
@@ -97,6 +99,22 @@ protected:
     }
 };
 
+// Puts the control where it is wanted, cut short so that it lies between
+// `clearLeft` and `clearRight` (clear of the row's buttons); hides it, and so
+// takes it out of the Tab order, when too little of it is left to show.
+void PlaceBetween(QWidget& control, const QRect& wanted, int clearLeft, int clearRight, bool shown)
+{
+    constexpr int MinShownWidth = 12;
+    const int left = std::max(wanted.left(), clearLeft);
+    const int right = std::min(wanted.left() + wanted.width(), clearRight);
+    if (!shown || right - left < MinShownWidth) {
+        control.hide();
+        return;
+    }
+    control.setGeometry(left, wanted.top(), right - left, wanted.height());
+    control.show();
+}
+
 // Puts `control` right after `previous` in the window's Tab order, with the
 // parts of it the order holds (the line edit of a date editor, which hands
 // its focus to the editor); gives the last of them.
@@ -123,6 +141,7 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
     BuildFilterRow();
     FDBGrid = new TKVDBGrid(this);
     FDBGrid->setObjectName(QStringLiteral("DBGrid"));
+    ShowIndicatorColumn(*FDBGrid);
     // The inner grid is named after the panel: its layout keys follow the panel's name.
     connect(this, &QObject::objectNameChanged, this,
         [this](const QString& name) { FDBGrid->setObjectName(name + QStringLiteral("DBGrid")); });
@@ -631,6 +650,11 @@ void TDBGridFilter::PlaceFilterEditors()
         return;
     const int n = std::min<int>(FDBGrid->ColumnCount(), static_cast<int>(FedtCondS.size()));
     const int dx = FDBGrid->x() - FPanelFiltru->x();
+    // The row's own buttons stand over the editors' way at both ends.
+    const int clearLeft = FButtonMenu->isHidden() ? 0 : FButtonMenu->geometry().right() + 1;
+    int clearRight = FButtonFiltreaza->isHidden() ? FPanelFiltru->width() : FButtonFiltreaza->x();
+    if (!FArticoleMaxPanel->isHidden())
+        clearRight = std::min(clearRight, FArticoleMaxPanel->x());
     for (int i = 0; i < n; ++i) {
         QWidget* upper = UpperEditor(i);
         QWidget* lower = LowerEditor(i);
@@ -650,14 +674,10 @@ void TDBGridFilter::PlaceFilterEditors()
         const bool showUpper = FOnlySimpleFilter || ShowsUpperEditor(type);
         const bool showButton = !FOnlySimpleFilter && HasConditionButton(type);
         const bool showLower = !FOnlySimpleFilter && (!showButton || ConditionNeedsValue(button->text()));
-        upper->setGeometry(left + 3, 0, width - 2, EditorHeight);
-        upper->setVisible(showUpper);
-        lower->setGeometry(left + 3, LowerEditorTop, width - 2, EditorHeight);
-        lower->setVisible(showLower);
-        if (button) {
-            button->setGeometry(left + 2, 0, width, EditorHeight);
-            button->setVisible(showButton);
-        }
+        PlaceBetween(*upper, {left + 3, 0, width - 2, EditorHeight}, clearLeft, clearRight, showUpper);
+        PlaceBetween(*lower, {left + 3, LowerEditorTop, width - 2, EditorHeight}, clearLeft, clearRight, showLower);
+        if (button)
+            PlaceBetween(*button, {left + 2, 0, width, EditorHeight}, clearLeft, clearRight, showButton);
     }
     for (int i = n; i < static_cast<int>(FtipCond.size()); ++i)
         FtipCond[static_cast<size_t>(i)]->hide();
@@ -692,15 +712,11 @@ void TDBGridFilter::DrawTitleCell(QPainter& painter, const QRect& rect, int colu
 void TDBGridFilter::CycleConditionType(QToolButton* button)
 {
     button->setText(NextCondition(button->text()));
+    // The value editor comes and goes with the condition, where there is room for it.
+    PlaceFilterEditors();
     QWidget* lower = LowerEditor(button->property("column").toInt());
-    if (lower) {
-        if (ConditionNeedsValue(button->text())) {
-            lower->show();
-            lower->setFocus();
-        } else {
-            lower->hide();
-        }
-    }
+    if (lower && ConditionNeedsValue(button->text()) && !lower->isHidden())
+        lower->setFocus();
     if (FInstantFilter)
         ClickFilterButton();
 }
