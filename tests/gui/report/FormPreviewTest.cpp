@@ -147,6 +147,68 @@ TEST_F(FormPreviewTest, ZoomToPageShowsTheWholePagesThatFitAndTheWheelTurnsThem)
     form.hide();
 }
 
+// A key typed where the keyboard is, as a person types it: the window's
+// events run before the next one.
+void Tasteaza(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "nothing has the keyboard";
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
+TEST_F(FormPreviewTest, TheKeysTurnThePagesAsAReportViewersDo)
+{
+    TFormPreview& form = *Form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(900, 500);
+    form.SetZoom(1.0);
+    QApplication::processEvents();
+    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"));
+    ASSERT_EQ(QApplication::focusWidget(), scroll) << "the pages have the keyboard";
+    ASSERT_EQ(form.PagesShown(), 1);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "a page taller than the view";
+
+    // PageDown scrolls down the page, then goes on to the next from its top.
+    int presses = 0;
+    while (form.PageNo() == 1 && presses < 20) {
+        Tasteaza(Qt::Key_PageDown);
+        ++presses;
+    }
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 2 / 3");
+    EXPECT_GT(presses, 1) << "the first page is scrolled through first";
+    EXPECT_EQ(bar->value(), bar->minimum());
+    Tasteaza(Qt::Key_PageUp);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the page before from its bottom";
+
+    // Home and End stay on the page.
+    Tasteaza(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    Tasteaza(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+
+    // Ctrl+End and Ctrl+Home: the report's end and beginning, from wherever
+    // the keyboard is in the window.
+    Tasteaza(Qt::Key_Home);
+    Tasteaza(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 3 / 3");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    Tasteaza(Qt::Key_PageDown);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 3 / 3") << "past the last page nothing turns";
+    form.findChild<QToolButton*>(QStringLiteral("ToolButtonPDF"))->setFocus();
+    Tasteaza(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+    EXPECT_EQ(bar->value(), bar->minimum());
+    Tasteaza(Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), bar->minimum());
+    form.hide();
+}
+
 TEST_F(FormPreviewTest, PagesForMailReplaceTheEarlierOnes)
 {
     const QString folder = Form->MailFolder();
