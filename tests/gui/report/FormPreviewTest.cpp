@@ -3,10 +3,13 @@
 // zoom kept between shows, Esc.
 #include "platform/report/preview/FormPreview.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/report/preview/HelpFile.h"
+#include "platform/ui/Shell.h"
 #include "platform/widgets/DialogPrompt.h"
 #include "support/ReportTestSupport.h"
-#include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedUi.h"
+#include "support/WriteFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -397,6 +401,33 @@ TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)
     } else {
         ASSERT_EQ(shell.Calls().size(), 1u);
         EXPECT_TRUE(shell.Calls()[0].program.endsWith("#context-10155"));
+    }
+}
+
+// What the desktop's launcher is handed: F1's address whole, with the topic
+// it opens at; a plain file as its path.
+TEST_F(FormPreviewTest, TheLauncherGetsTheHelpTopicAndAFilesPath)
+{
+    const QString file = Dir.filePath(QStringLiteral("Sablon nou.fr3"));
+    testing::Write(file, "<report/>");
+    const struct {
+        const char* name;
+        QString opened;
+        QString handed;
+    } cases[] = {
+        {"F1", HelpAddress(10155),
+            "file://" + QCoreApplication::applicationDirPath() + "/help/index.html#context-10155"},
+        {"a file", file, file},
+        {"a file's address", QUrl::fromLocalFile(file).toString(), file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInLauncher launcher("printf '%s' \"$1\" > \"$0.argument\"");
+        EXPECT_TRUE(Shell().OpenDocument(c.opened));
+        ASSERT_TRUE(launcher.AllEnded(1));
+        QFile handed(launcher.Folder() + QStringLiteral("/xdg-open.argument"));
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLocal8Bit(handed.readAll()), c.handed);
     }
 }
 
