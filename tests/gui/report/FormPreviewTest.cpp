@@ -44,6 +44,17 @@ protected:
         Form = std::make_unique<TFormPreview>(Root);
         Form->SetReport(testing::ConsumptionReport(*Rows)->Prepare(), QStringLiteral("/x/ConsumExemplu.fr3"));
     }
+    // Shows the window active, no longer maximised, 900 x 500; the pages'
+    // scroll area.
+    QScrollArea& ShowSmall()
+    {
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form->setWindowState(Qt::WindowNoState);
+        Form->resize(900, 500);
+        QApplication::processEvents();
+        return *Form->findChild<QScrollArea*>(QStringLiteral("frxPreview1"));
+    }
     QTemporaryDir Dir;
     QString Root;
     std::unique_ptr<TMemDataSet> Rows;
@@ -107,12 +118,7 @@ void Roteste(TFormPreview& form, int delta)
 TEST_F(FormPreviewTest, ZoomToPageShowsTheWholePagesThatFitAndTheWheelTurnsThem)
 {
     TFormPreview& form = *Form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.setWindowState(Qt::WindowNoState);
-    form.resize(900, 500);
-    QApplication::processEvents();
-    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"));
+    QScrollArea* scroll = &ShowSmall();
     QWidget* view = scroll->widget();
 
     form.ZoomToPage();
@@ -164,13 +170,8 @@ void Tasteaza(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 TEST_F(FormPreviewTest, TheKeysTurnThePagesAsAReportViewersDo)
 {
     TFormPreview& form = *Form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    form.setWindowState(Qt::WindowNoState);
-    form.resize(900, 500);
+    QScrollArea* scroll = &ShowSmall();
     form.SetZoom(1.0);
-    QApplication::processEvents();
-    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"));
     ASSERT_EQ(QApplication::focusWidget(), scroll) << "the pages have the keyboard";
     ASSERT_EQ(form.PagesShown(), 1);
     QScrollBar* bar = scroll->verticalScrollBar();
