@@ -20,8 +20,12 @@ void SayNoProgramOpens(IUserPrompt& prompt, const QString& file)
 
 void EditTemplate(IShell& shell, IUserPrompt& prompt, const QString& file)
 {
-    if (file.isEmpty())
+    // No report shown since the start: there is nothing to edit yet.
+    if (file.isEmpty()) {
+        prompt.Ask(QStringLiteral("Nu exista inca niciun raport de modificat: afisati mai intai un raport."), QString(),
+            TMsgIcon::None, TMsgButtons::OK);
         return;
+    }
     // The launcher may start and only then find no program for the template.
     if (!shell.OpenDocumentWatched(file, [&prompt, file] { SayNoProgramOpens(prompt, file); }))
         SayNoProgramOpens(prompt, file);

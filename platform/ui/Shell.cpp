@@ -73,8 +73,11 @@ public:
         const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (launcher.isEmpty())
             return QDesktopServices::openUrl(url);
-        return StartLauncher(launcher, url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded),
-            std::move(onLauncherFailure));
+        // A file's path drops what follows it in an address: the topic of a
+        // help page ("#context-N") or a query. Those go as the whole address.
+        const bool plainFile = url.isLocalFile() && !url.hasFragment() && !url.hasQuery();
+        return StartLauncher(
+            launcher, plainFile ? url.toLocalFile() : url.toString(QUrl::FullyEncoded), std::move(onLauncherFailure));
     }
 
     bool RestartProgram() override { return QProcess::startDetached(QCoreApplication::applicationFilePath(), {}); }

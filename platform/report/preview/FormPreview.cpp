@@ -118,9 +118,7 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
     bar->addWidget(pdf);
 
     FEdit = AddButton(QStringLiteral("tbEdit"), QStringLiteral("Editeaza"), QStringLiteral("Editeaza sablonul"));
-    connect(FEdit, &QToolButton::clicked, this, [this] {
-        EditTemplate(Shell(), UserPrompt(), FTemplateFile);
-    });
+    connect(FEdit, &QToolButton::clicked, this, [this] { EditTemplate(Shell(), UserPrompt(), FTemplateFile); });
     bar->addWidget(FEdit);
 
     auto* spacer = new QWidget(bar);
@@ -143,6 +141,7 @@ TFormPreview::TFormPreview(const QString& dataRoot, QWidget* parent) : QDialog(p
     FView = new TPreviewPageView;
     FScroll->setWidget(FView);
     FScroll->viewport()->installEventFilter(this);
+    FScroll->installEventFilter(this);
     FScroll->setFocusPolicy(Qt::StrongFocus);
 
     auto* layout = new QVBoxLayout(this);
@@ -207,20 +206,50 @@ void TFormPreview::PageChanged()
 
 int TFormPreview::PagesShown() const { return FView->PagesShown(); }
 
-bool TFormPreview::WheelTurnsPage(int delta)
+bool TFormPreview::TurnsPastTheEdge(bool forward)
 {
     QScrollBar* bar = FScroll->verticalScrollBar();
-    if (delta < 0 && bar->value() >= bar->maximum() && FPageNo + PagesShown() <= PageCount()) {
+    if (forward && bar->value() >= bar->maximum() && FPageNo + PagesShown() <= PageCount()) {
         SetPageNo(FPageNo + PagesShown());
         bar->setValue(bar->minimum());
         return true;
     }
-    if (delta > 0 && bar->value() <= bar->minimum() && FPageNo > 1) {
+    if (!forward && bar->value() <= bar->minimum() && FPageNo > 1) {
         SetPageNo(FPageNo - PagesShown());
         bar->setValue(bar->maximum());
         return true;
     }
     return false;
+}
+
+bool TFormPreview::PagingKey(const QKeyEvent& key)
+{
+    QScrollBar* bar = FScroll->verticalScrollBar();
+    const bool ctrl = key.modifiers() & Qt::ControlModifier;
+    switch (key.key()) {
+    case Qt::Key_PageDown:
+        if (!TurnsPastTheEdge(true))
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        if (!TurnsPastTheEdge(false))
+            bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_Home:
+        // Ctrl: the report's beginning, else the top of the page.
+        if (ctrl)
+            SetPageNo(1);
+        bar->setValue(bar->minimum());
+        return true;
+    case Qt::Key_End:
+        // Ctrl: the report's end, else the bottom of the page.
+        if (ctrl)
+            SetPageNo(PageCount());
+        bar->setValue(bar->maximum());
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TFormPreview::SetZoom(double zoom)
@@ -383,19 +412,25 @@ void TFormPreview::keyPressEvent(QKeyEvent* event)
         ShowHelpContext(kHelpContext);
         return;
     default:
-        QDialog::keyPressEvent(event);
+        // The page keys work wherever the keyboard is in the window.
+        if (!PagingKey(*event))
+            QDialog::keyPressEvent(event);
     }
 }
 
 bool TFormPreview::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window takes the page keys before the pages' own scrolling does.
+    if (watched == FScroll && event->type() == QEvent::KeyPress && PagingKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == FScroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
             SetZoom(FZoom + wheel->angleDelta().y() / 1200.0);
             return true;
         }
-        if (WheelTurnsPage(wheel->angleDelta().y()))
+        const int delta = wheel->angleDelta().y();
+        if (delta != 0 && TurnsPastTheEdge(delta < 0))
             return true;
     }
     // A wider or narrower view takes more or fewer pages side by side.

@@ -74,9 +74,12 @@ protected:
 
 private:
     void PageChanged();
-    // The wheel past the end of the pages shown turns to the next ones (or,
-    // upwards past their top, to the ones before); true when it turned.
-    bool WheelTurnsPage(int delta);
+    // Past the end of the pages shown (forward), the next ones from their
+    // top; past their top (backward), the ones before from their bottom. The
+    // wheel and PageDown/PageUp go on this way; true when it turned.
+    bool TurnsPastTheEdge(bool forward);
+    // The keys a report viewer pages with; true when the key was one of them.
+    bool PagingKey(const QKeyEvent& key);
     void ExportPdf(const QString& fileName);
     QToolButton* AddButton(const QString& name, const QString& text, const QString& hint);
 

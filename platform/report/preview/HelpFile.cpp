@@ -10,14 +10,17 @@ namespace vitralo {
 
 QString HelpFileName() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html"); }
 
+QString HelpAddress(int context)
+{
+    QUrl url = QUrl::fromLocalFile(HelpFileName());
+    url.setFragment(QStringLiteral("context-%1").arg(context));
+    return url.toString();
+}
+
 void ShowHelpContext(int context)
 {
-    const QString file = HelpFileName();
-    if (!QFileInfo::exists(file))
-        return;
-    QUrl url = QUrl::fromLocalFile(file);
-    url.setFragment(QStringLiteral("context-%1").arg(context));
-    Shell().OpenDocument(url.toString());
+    if (QFileInfo::exists(HelpFileName()))
+        Shell().OpenDocument(HelpAddress(context));
 }
 
 } // namespace vitralo

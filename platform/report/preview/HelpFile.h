@@ -7,6 +7,8 @@ namespace vitralo {
 
 // The help file: applicationDirPath() + "/help/index.html".
 QString HelpFileName();
+// The help file's address at the topic of the context: "file://…#context-N".
+QString HelpAddress(int context);
 // Opens the help at "#context-N"; nothing when the help file is missing.
 void ShowHelpContext(int context);
 

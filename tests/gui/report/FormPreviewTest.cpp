@@ -3,10 +3,13 @@
 // zoom kept between shows, Esc.
 #include "platform/report/preview/FormPreview.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/report/preview/HelpFile.h"
+#include "platform/ui/Shell.h"
 #include "platform/widgets/DialogPrompt.h"
 #include "support/ReportTestSupport.h"
-#include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedUi.h"
+#include "support/WriteFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +43,17 @@ protected:
         Root = Dir.path() + QStringLiteral("/");
         Form = std::make_unique<TFormPreview>(Root);
         Form->SetReport(testing::ConsumptionReport(*Rows)->Prepare(), QStringLiteral("/x/ConsumExemplu.fr3"));
+    }
+    // Shows the window active, no longer maximised, 900 x 500; the pages'
+    // scroll area.
+    QScrollArea& ShowSmall()
+    {
+        Form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        Form->setWindowState(Qt::WindowNoState);
+        Form->resize(900, 500);
+        QApplication::processEvents();
+        return *Form->findChild<QScrollArea*>(QStringLiteral("frxPreview1"));
     }
     QTemporaryDir Dir;
     QString Root;
@@ -103,12 +118,7 @@ void Roteste(TFormPreview& form, int delta)
 TEST_F(FormPreviewTest, ZoomToPageShowsTheWholePagesThatFitAndTheWheelTurnsThem)
 {
     TFormPreview& form = *Form;
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.setWindowState(Qt::WindowNoState);
-    form.resize(900, 500);
-    QApplication::processEvents();
-    auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("frxPreview1"));
+    QScrollArea* scroll = &ShowSmall();
     QWidget* view = scroll->widget();
 
     form.ZoomToPage();
@@ -144,6 +154,63 @@ TEST_F(FormPreviewTest, ZoomToPageShowsTheWholePagesThatFitAndTheWheelTurnsThem)
     form.ZoomToPage();
     QApplication::processEvents();
     testing::SaveScreenshot(form.grab().toImage(), QStringLiteral("preview-whole-pages"));
+    form.hide();
+}
+
+// A key typed where the keyboard is, as a person types it: the window's
+// events run before the next one.
+void Tasteaza(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "nothing has the keyboard";
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
+TEST_F(FormPreviewTest, TheKeysTurnThePagesAsAReportViewersDo)
+{
+    TFormPreview& form = *Form;
+    QScrollArea* scroll = &ShowSmall();
+    form.SetZoom(1.0);
+    ASSERT_EQ(QApplication::focusWidget(), scroll) << "the pages have the keyboard";
+    ASSERT_EQ(form.PagesShown(), 1);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "a page taller than the view";
+
+    // PageDown scrolls down the page, then goes on to the next from its top.
+    int presses = 0;
+    while (form.PageNo() == 1 && presses < 20) {
+        Tasteaza(Qt::Key_PageDown);
+        ++presses;
+    }
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 2 / 3");
+    EXPECT_GT(presses, 1) << "the first page is scrolled through first";
+    EXPECT_EQ(bar->value(), bar->minimum());
+    Tasteaza(Qt::Key_PageUp);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the page before from its bottom";
+
+    // Home and End stay on the page.
+    Tasteaza(Qt::Key_Home);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    Tasteaza(Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+
+    // Ctrl+End and Ctrl+Home: the report's end and beginning, from wherever
+    // the keyboard is in the window.
+    Tasteaza(Qt::Key_Home);
+    Tasteaza(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 3 / 3");
+    EXPECT_EQ(bar->value(), bar->maximum());
+    Tasteaza(Qt::Key_PageDown);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 3 / 3") << "past the last page nothing turns";
+    form.findChild<QToolButton*>(QStringLiteral("ToolButtonPDF"))->setFocus();
+    Tasteaza(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(form.PageLabel()->text(), "Pag. 1 / 3");
+    EXPECT_EQ(bar->value(), bar->minimum());
+    Tasteaza(Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), bar->minimum());
     form.hide();
 }
 
@@ -335,6 +402,33 @@ TEST_F(FormPreviewTest, F1WithoutAHelpFileDoesNothing)
     } else {
         ASSERT_EQ(shell.Calls().size(), 1u);
         EXPECT_TRUE(shell.Calls()[0].program.endsWith("#context-10155"));
+    }
+}
+
+// What the desktop's launcher is handed: F1's address whole, with the topic
+// it opens at; a plain file as its path.
+TEST_F(FormPreviewTest, TheLauncherGetsTheHelpTopicAndAFilesPath)
+{
+    const QString file = Dir.filePath(QStringLiteral("Sablon nou.fr3"));
+    testing::Write(file, "<report/>");
+    const struct {
+        const char* name;
+        QString opened;
+        QString handed;
+    } cases[] = {
+        {"F1", HelpAddress(10155),
+            "file://" + QCoreApplication::applicationDirPath() + "/help/index.html#context-10155"},
+        {"a file", file, file},
+        {"a file's address", QUrl::fromLocalFile(file).toString(), file},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInLauncher launcher("printf '%s' \"$1\" > \"$0.argument\"");
+        EXPECT_TRUE(Shell().OpenDocument(c.opened));
+        ASSERT_TRUE(launcher.AllEnded(1));
+        QFile handed(launcher.Folder() + QStringLiteral("/xdg-open.argument"));
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLocal8Bit(handed.readAll()), c.handed);
     }
 }
 

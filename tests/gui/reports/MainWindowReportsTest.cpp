@@ -318,6 +318,17 @@ TEST_F(MainWindowReports, DocumentMenuOverTheTickedOrdersInWork)
     EXPECT_TRUE(FPrompt.Messages().isEmpty()) << FPrompt.Messages().join('\n').toStdString();
 }
 
+// "Modifica documentele" before any report was shown since the start: the
+// user is told why nothing opens.
+TEST_F(MainWindowReports, EditingBeforeAnyReportSaysThereIsNoneYet)
+{
+    Run("Modificare1");
+    for (const ScriptedShell::Call& call : FShell.Calls())
+        EXPECT_NE(call.kind, ScriptedShell::Kind::OpenDocument) << call.program.toStdString();
+    EXPECT_EQ(FPrompt.Messages(),
+        QStringList {QStringLiteral("Nu exista inca niciun raport de modificat: afisati mai intai un raport.")});
+}
+
 // Labels of nothing would be a blank page: the user is told instead, for
 // unit labels and glass labels alike, and nothing is previewed.
 TEST_F(MainWindowReports, LabelsWithNothingTickedSaySoAndShowNothing)

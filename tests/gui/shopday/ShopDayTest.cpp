@@ -418,6 +418,32 @@ void AcceptGlassSettings(int count)
     });
 }
 
+// Pages a preview of several pages by keys, as the guide says, at a
+// person's pace: PageDown through the first page on to the second, Ctrl+End
+// to the last, Ctrl+Home back to the first; the page label follows.
+void PageByKeys(TFormPreview& preview)
+{
+    const int pages = preview.PageCount();
+    ASSERT_GT(pages, 1) << "a report of several pages";
+    ASSERT_TRUE(QTest::qWaitFor([&preview] { return preview.isActiveWindow(); }, 5000))
+        << "the preview has the keyboard";
+    ASSERT_EQ(QApplication::focusWidget(), Named<QWidget>(preview, "frxPreview1")) << "the pages have the keyboard";
+    EXPECT_EQ(preview.PagesShown(), 1) << "one page at a time at the day's zoom";
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        Settle(60);
+    };
+    const auto label = [pages](int page) { return QStringLiteral("Pag. %1 / %2").arg(page).arg(pages); };
+    EXPECT_EQ(preview.PageLabel()->text(), label(1));
+    for (int presses = 0; presses < 20 && preview.PageNo() == 1; ++presses)
+        press(Qt::Key_PageDown);
+    EXPECT_EQ(preview.PageLabel()->text(), label(2)) << "PageDown goes on past the first page's end";
+    press(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(preview.PageLabel()->text(), label(pages));
+    press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(preview.PageLabel()->text(), label(1));
+}
+
 } // namespace
 
 void ShopDay::Optimise()
@@ -446,9 +472,11 @@ void ShopDay::Optimise()
     const QString pdf = Shop() + "day-13-cut-sheets.pdf";
     WhenModal<TFormOptiGeam>([this, pdf](TFormOptiGeam& window) {
         EXPECT_EQ(window.StringGrid1->rowCount(), 2) << "one line per glass code";
-        // After the stock is changed the cut sheets are shown: saved as PDF.
+        // After the stock is changed the cut sheets are shown, paged by keys
+        // and saved as PDF.
         WhenModal<TFormPreview>([this, pdf](TFormPreview& preview) {
             Screenshot(preview, "day-13-cut-sheets");
+            PageByKeys(preview);
             SaveAsPdf(preview, pdf);
         });
         QTest::mouseClick(window.ButtonOptiTot, Qt::LeftButton);

@@ -70,5 +70,16 @@ TEST_F(EditTemplateTest, ALauncherStillRunningIsNoFailure)
     EXPECT_TRUE(Prompt.Messages().isEmpty()) << Prompt.Messages().join('\n').toStdString();
 }
 
+// Before any report was shown there is no template: the user is told so, and
+// nothing is started.
+TEST_F(EditTemplateTest, WithoutAReportShownTheUserIsToldThereIsNothingToEdit)
+{
+    ScriptedShell shell;
+    EditTemplate(shell, Prompt, QString());
+    EXPECT_TRUE(shell.Calls().empty());
+    EXPECT_EQ(Prompt.Messages(),
+        QStringList {QStringLiteral("Nu exista inca niciun raport de modificat: afisati mai intai un raport.")});
+}
+
 } // namespace
 } // namespace vitralo
