@@ -123,7 +123,7 @@ TEST_F(NewOrderDialog, TheDeliveryDateTypedIsTheOneTaken)
         TypeKey(Qt::Key_Return);
         if (c.taken.isValid()) {
             EXPECT_EQ(form.result(), QDialog::Accepted);
-            EXPECT_EQ(form.DataLivrare(), c.taken);
+            EXPECT_EQ(form.DataLivrare().toString(Qt::ISODate), c.taken.toString(Qt::ISODate));
             EXPECT_TRUE(TMemIniFile(Ini()).ValueExists("ComandaNoua", "edtNume2"));
         } else {
             EXPECT_TRUE(form.isVisible()) << "OK refused";

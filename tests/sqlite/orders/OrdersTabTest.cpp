@@ -10,9 +10,10 @@
 #include "shared/exchange/ExchangeIniFolder.h"
 #include "shared/exchange/XlsxExport.h"
 #include "shared/product/DataFolders.h"
+#include "support/FilterRowControls.h"
 #include "support/QtMessageWatch.h"
-#include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -103,6 +105,27 @@ protected:
     QString FStatus;
     qint64 FA = 0, FB = 0, FC = 0;
 };
+
+// The panes' filter boxes lie clear of the filter row's buttons at every
+// width of the tab and wherever the panes are scrolled: none is hidden
+// behind "Filtreaza" while Tab still stops in it.
+TEST_F(OrdersTab, PaneFilterBoxesLieClearOfTheRowButtons)
+{
+    Tick(FA);
+    TDBGridFilter& grid = *FTab->dbgDimNeexec;
+    grid.SetFilterVisible(true);
+    QScrollBar* scroll = Grid().horizontalScrollBar();
+    for (const int width : {1100, 820, 1400}) {
+        FTab->resize(width, 520);
+        QTest::qWait(100);
+        for (const int step : {0, 1, 2}) {
+            SCOPED_TRACE("width " + std::to_string(width) + ", scrolled " + std::to_string(step) + "/2");
+            scroll->setValue(scroll->maximum() * step / 2);
+            QTest::qWait(50);
+            EXPECT_GE(ExpectShownEditorsClearOfTheRowButtons(grid), 3);
+        }
+    }
+}
 
 TEST_F(OrdersTab, TickingShowsTheTickedOrdersPanesAndTheirCount)
 {
