@@ -476,9 +476,11 @@ const QWidget* PaginaTab(const QWidget& widget)
 
 QWidget* TDBGrid::ControlOutsideGrid(bool next) const
 {
-    // A filter grid's editors and buttons belong to the grid too.
-    const QWidget* area = qobject_cast<TDBGridFilter*>(parentWidget());
-    return ControlOutside(area != nullptr ? *area : *this, next);
+    // Forward, a filter grid's editors and buttons belong to the grid too.
+    // Back, the one before is the Tab order's, as from the first cell: the
+    // filter row above stands just before the grid.
+    const QWidget* filterGrid = next ? qobject_cast<TDBGridFilter*>(parentWidget()) : nullptr;
+    return ControlOutside(filterGrid != nullptr ? *filterGrid : *this, next);
 }
 
 QWidget* TDBGrid::ControlOutside(const QWidget& area, bool next) const

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace vitralo::testing {
@@ -60,8 +61,8 @@ TEST_F(OrdersInWorkKeys, TabPastThePanesLastCellStaysOnThePage)
     EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), "cbxWindowStyle") << "last of the window";
     EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), name) << "the page's last control before it";
 
-    // Back at the first cell, Shift+Tab goes to the filter row above, and
-    // Ctrl+Shift+Tab leaves past it for the navigator.
+    // Back at the first cell, Shift+Tab goes to the filter row above, and so
+    // does Ctrl+Shift+Tab, from any cell: the control just before the grid.
     // The filter row's nearest shown editor before the grid, as the grid now scrolls.
     const auto above = [&] {
         for (QWidget* w = grid.previousInFocusChain(); w != &grid && tab->dbgDimNeexec->isAncestorOf(w);
@@ -70,13 +71,13 @@ TEST_F(OrdersInWorkKeys, TabPastThePanesLastCellStaysOnThePage)
                 return w->objectName().toStdString();
         return std::string("btnCancel");
     };
-    for (const Qt::KeyboardModifiers modifiers :
-        {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::ShiftModifier | Qt::ControlModifier}) {
+    for (const auto& [cell, modifiers] : {std::pair(Qt::Key_Home, Qt::KeyboardModifiers(Qt::ShiftModifier)),
+             std::pair(Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier),
+             std::pair(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier)}) {
         grid.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&grid, cell, Qt::ControlModifier);
         QTest::qWait(50);
-        const std::string to = modifiers & Qt::ControlModifier ? "btnCancel" : above();
-        EXPECT_EQ(TypeKey(Qt::Key_Backtab, modifiers), to);
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, modifiers), above()) << (cell == Qt::Key_Home ? "first" : "last") << " cell";
     }
     grid.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(TypeKey(Qt::Key_Tab, Qt::ControlModifier), "clbComenzi") << "Ctrl+Tab leaves the same way";
