@@ -512,6 +512,12 @@ bool TDBGrid::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void TDBGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    DrawFocusFrameWithoutCurrentCell(*this, verticalHeader()->defaultSectionSize());
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent* event)
 {
     // Tab walks the cells, so Ctrl+Tab is the keyboard's way out of the grid

@@ -1,5 +1,6 @@
 #include "shared/controls/grid/FocusFrame.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -23,6 +24,18 @@ void DrawCellFocusFrame(QPainter& painter, const QStyleOptionViewItem& option, b
     if (option.state & QStyle::State_HasFocus)
         DrawFocusFrame(
             painter, option.rect, option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+}
+
+void DrawFocusFrameWithoutCurrentCell(QAbstractItemView& view, int rowHeight)
+{
+    QWidget& viewport = *view.viewport();
+    if (view.currentIndex().isValid() || !(view.hasFocus() || viewport.hasFocus()))
+        return;
+    // The colours of the window's state, as the cells get them.
+    QStyleOption option;
+    option.initFrom(&view);
+    QPainter painter(&viewport);
+    DrawFocusFrame(painter, QRect(0, 0, viewport.width(), rowHeight), option.palette.color(QPalette::Text));
 }
 
 void TFocusFrameDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -3,6 +3,7 @@
 #include "shared/controls/grid/DBGrid.h"
 #include "support/DataSetTestSupport.h"
 #include "support/ImageDifference.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -255,6 +256,53 @@ TEST(DBGrid, FocusFrameOnTheCurrentCellOnlyWhileTheGridHasTheKeyboard)
             EXPECT_TRUE(cell.contains(frame)) << "the frame is drawn on the current cell only";
             EXPECT_GE(frame.width(), cell.width() - 4) << "all round the cell";
             EXPECT_GE(frame.height(), cell.height() - 4) << "all round the cell";
+        }
+    }
+}
+
+// A grid with the keyboard and no rows shows it all the same: a frame on the
+// first row's place, across the grid, that stands out from the empty grid;
+// without the keyboard the grid paints nothing of it. Empty, and with every
+// row filtered away, in the default and the Windows style.
+TEST(DBGrid, WithoutRowsTheGridShowsItHasTheKeyboard)
+{
+    for (const QString& styleName : {QString(), QStringLiteral("Windows")}) {
+        for (const bool filteredAway : {false, true}) {
+            SCOPED_TRACE((styleName.isEmpty() ? "default style" : styleName.toStdString()) +
+                (filteredAway ? ", every row filtered away" : ", no rows"));
+            std::unique_ptr<QStyle> style(styleName.isEmpty() ? nullptr : QStyleFactory::create(styleName));
+            ASSERT_EQ(style == nullptr, styleName.isEmpty());
+            auto table = testing::MakeTable(filteredAway ? QStringList {"A|a|1||", "B|b|2||"} : QStringList {});
+            if (filteredAway) {
+                table->SetFilter("1=0");
+                table->SetFiltered(true);
+            }
+            GridBesideAnEdit window(style.get());
+            TDBGrid* grid = window.Grid;
+            grid->SetDataSet(table.get());
+            ASSERT_TRUE(window.Show());
+            ASSERT_EQ(grid->model()->rowCount(), 0);
+
+            const bool pictured = !style && !filteredAway;
+            grid->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(grid->hasFocus());
+            const QImage focused = grid->viewport()->grab().toImage();
+            if (pictured)
+                testing::SaveScreenshot(window.Window.grab().toImage(), QStringLiteral("grid-empty-with-keyboard"));
+            window.Other->setFocus(Qt::TabFocusReason);
+            const QImage unfocused = grid->viewport()->grab().toImage();
+            if (pictured)
+                testing::SaveScreenshot(window.Window.grab().toImage(), QStringLiteral("grid-empty-without-keyboard"));
+
+            const testing::ImageDifference differs = testing::Difference(focused, unfocused);
+            const QRect frame = differs.where;
+            ASSERT_FALSE(frame.isEmpty()) << "nothing shows the keyboard";
+            EXPECT_GE(differs.contrast, testing::VisibleContrast) << "a frame that can be seen";
+            const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+            EXPECT_LE(frame.top(), 1) << "on the first row's place";
+            EXPECT_GE(frame.height(), rowHeight - 2) << "all round the first row's place";
+            EXPECT_LE(frame.height(), rowHeight) << "on the first row's place";
+            EXPECT_GE(frame.width(), grid->viewport()->width() - 4) << "across the grid";
         }
     }
 }

@@ -4,12 +4,15 @@
 #include "app/orders/TabComenziInLucru.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "support/ImageDifference.h"
 #include "support/ProgramFixture.h"
+#include "support/Screenshots.h"
 #include "support/TypedKeys.h"
 #include "support/WriteFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 
@@ -81,6 +84,42 @@ TEST_F(OrdersInWorkKeys, TabPastThePanesLastCellStaysOnThePage)
     }
     grid.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(TypeKey(Qt::Key_Tab, Qt::ControlModifier), "clbComenzi") << "Ctrl+Tab leaves the same way";
+}
+
+// With no orders in work, the order list and the pane grid still show at a
+// glance which of them has the keyboard: it reaches each by Tab, and leaves
+// it by Tab, and each shows something that stands out while it has it.
+TEST_F(OrdersInWorkKeys, EmptyListAndGridShowWhichHasTheKeyboard)
+{
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    Conn().ExecSQL(QStringLiteral("DELETE FROM DimNeexec"));
+    Conn().ExecSQL(QStringLiteral("DELETE FROM ComNeexec"));
+    tab->ReincarcaListaComenzi();
+    QTest::qWait(50);
+    ASSERT_EQ(tab->clbComenzi->count(), 0);
+    TDBGrid& grid = *tab->dbgDimNeexec->DBGrid();
+    ASSERT_EQ(grid.model()->rowCount(), 0);
+
+    for (QAbstractItemView* view :
+        {static_cast<QAbstractItemView*>(tab->clbComenzi), static_cast<QAbstractItemView*>(&grid)}) {
+        const std::string name = view->objectName().toStdString();
+        SCOPED_TRACE(name);
+        view->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        ASSERT_TRUE(view->hasFocus());
+        const QImage focused = view->viewport()->grab().toImage();
+        SaveScreenshot(tab->grab().toImage(), QString::fromStdString("orders-in-work-empty-" + name));
+        ASSERT_NE(TypeKey(Qt::Key_Tab), name) << "Tab leaves";
+        const QImage unfocused = view->viewport()->grab().toImage();
+
+        const ImageDifference differs = Difference(focused, unfocused);
+        ASSERT_FALSE(differs.where.isEmpty()) << "nothing shows the keyboard";
+        EXPECT_GE(differs.contrast, VisibleContrast) << "a frame that can be seen";
+        EXPECT_GE(differs.where.width(), view->viewport()->width() / 2) << "seen at a glance";
+    }
+    SaveScreenshot(tab->grab().toImage(), QStringLiteral("orders-in-work-empty-without-keyboard"));
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab turn the page from every control of the page
