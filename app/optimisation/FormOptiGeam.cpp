@@ -10,6 +10,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/UserPrompt.h"
 #include "shared/controls/PanelProgressBarWrap.h"
+#include "shared/controls/grid/FocusFrame.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/controls/layout/LayoutPersistence.h"
 #include "shared/product/IFormSetari.h"
@@ -152,6 +153,8 @@ void TFormOptiGeam::ConstruiesteControalele()
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrows choose the glass; Tab goes on to its settings and the buttons.
     StringGrid1->setTabKeyNavigation(false);
+    // Its current cell framed as in the data grids: the style's frame is lost on the marked row.
+    StringGrid1->setItemDelegate(new TFocusFrameDelegate(StringGrid1));
     StringGrid1->verticalHeader()->hide();
     QStringList titluri;
     for (const TColoana& c : ColoaneGrila)
@@ -746,8 +749,8 @@ void TFormOptiGeam::btnAplicaClick()
         EmiteSunetSfarsit();
         // Applied once: a second press after a later failure goes on from the export.
         if (!FAplicat) {
-            const QStringList mesaje = AplicaOptimizareaInStoc(FConexiune, *FBaza, !cbxNuModificaStocul->isChecked(),
-                FFormSetariIntf.get(), Now(), RezervaComenzile);
+            const QStringList mesaje = AplicaOptimizareaInStoc(
+                FConexiune, *FBaza, !cbxNuModificaStocul->isChecked(), FFormSetariIntf.get(), Now(), RezervaComenzile);
             FAplicat = true;
             for (const QString& mesaj : mesaje)
                 FPrompt.Ask(mesaj, windowTitle(), TMsgIcon::Information, TMsgButtons::OK);

@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -152,6 +155,17 @@ TFormComenziExterne::TFormComenziExterne(
         if (QGuiApplication::mouseButtons() == Qt::NoButton && index.isValid() && folder != FCale)
             ShellTreeView1Click(folder);
     });
+    // The folders are read in the background and sorted in as they come,
+    // which moves the current folder: the tree follows it until the user
+    // scrolls it or opens and closes folders.
+    connect(FFolders, &QAbstractItemModel::rowsInserted, this, [this] { UrmaresteDosarulCurent(); });
+    connect(FFolders, &QAbstractItemModel::layoutChanged, this, [this] { UrmaresteDosarulCurent(); });
+    connect(FTree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { FUrmarireDosar = false; });
+    for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(FTree, signal, this, [this] {
+            if (!FInDerulare)
+                FUrmarireDosar = false;
+        });
     connect(FdbgCom->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         const TField& field = FcdsCom.Fields(column);
         if (field.DataType() != ftBlob && field.DataType() != ftMemo && field.DataType() != ftWideMemo)
@@ -199,11 +213,10 @@ void TFormComenziExterne::done(int result)
 void TFormComenziExterne::ShellTreeView1Click(const QString& folder)
 {
     FCale = folder;
-    const QModelIndex index = FFolders->index(folder);
-    if (index.isValid()) {
-        FTree->setCurrentIndex(index);
-        FTree->scrollTo(index);
-    }
+    FDosarCurent = FFolders->index(folder);
+    if (FDosarCurent.isValid())
+        FTree->setCurrentIndex(FDosarCurent);
+    ArataDosarulCurent();
     FcdsCom.AfterScroll = nullptr;
     FcdsCom.DisableControls();
     FcdsCom.EmptyDataSet();
@@ -223,6 +236,39 @@ void TFormComenziExterne::ShellTreeView1Click(const QString& folder)
     FcdsCom.AfterScroll = [this](TDataSet&) { cdsComAfterScroll(); };
     FcdsCom.First();
     cdsComAfterScroll();
+}
+
+void TFormComenziExterne::ArataDosarulCurent()
+{
+    FUrmarireDosar = true;
+    if (!FDosarCurent.isValid())
+        return;
+    if (FTree->viewport()->rect().contains(FTree->visualRect(FDosarCurent)))
+        return;
+    // Opening the folders on the way there is the tree's, not the user's.
+    // In the middle, with folders around it, a scroll bar that comes leaves it in view.
+    const QScopedValueRollback derulare(FInDerulare, true);
+    FTree->scrollTo(FDosarCurent, QAbstractItemView::PositionAtCenter);
+}
+
+void TFormComenziExterne::UrmaresteDosarulCurent()
+{
+    if (!FUrmarireDosar || FDerularePlanificata)
+        return;
+    // Once the model has finished moving its rows.
+    FDerularePlanificata = true;
+    QTimer::singleShot(0, this, [this] {
+        FDerularePlanificata = false;
+        if (FUrmarireDosar)
+            ArataDosarulCurent();
+    });
+}
+
+void TFormComenziExterne::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Scrolled before, the tree did not have its size yet.
+    ArataDosarulCurent();
 }
 
 void TFormComenziExterne::cdsComAfterScroll()

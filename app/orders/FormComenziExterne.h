@@ -5,6 +5,7 @@
 #include "platform/numerics/DateTime.h"
 
 #include <QDialog>
+#include <QPersistentModelIndex>
 
 #include <array>
 #include <vector>
@@ -62,8 +63,13 @@ public:
 
 protected:
     void done(int result) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Scrolls the folder tree to the current folder, and has it follow the folder from now on.
+    void ArataDosarulCurent();
+    // Scrolls to the current folder again, soon, while the tree follows it.
+    void UrmaresteDosarulCurent();
     void cdsComAfterScroll();
     void CodSchimbat(int i);
     void cbxDenTermopanChange();
@@ -85,6 +91,10 @@ private:
     QComboBox* FTermopan = nullptr;
     QLabel* FGrosime = nullptr;
     bool FSincronizare = false;
+    QPersistentModelIndex FDosarCurent; // the folder of FCale in the tree
+    bool FUrmarireDosar = false; // the tree follows the current folder
+    bool FInDerulare = false;
+    bool FDerularePlanificata = false;
 };
 
 } // namespace vitralo

@@ -14,6 +14,7 @@
 #include "shared/controls/combo/KVComboBox.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "shared/controls/grid/FocusFrameListWidget.h"
 #include "shared/controls/layout/LayoutKeys.h"
 #include "shared/controls/layout/LayoutPersistence.h"
 #include "shared/data/DataSetUtils.h"
@@ -68,7 +69,7 @@ TTabComenziInLucru::TTabComenziInLucru(TDateGeamSQL& data, IUserPrompt& prompt, 
     connect(ComandaNoua, &QAction::triggered, this, &TTabComenziInLucru::ComandaNouaExecute);
     connect(ModificaComanda, &QAction::triggered, this, &TTabComenziInLucru::ModificaComandaExecute);
 
-    clbComenzi = new QListWidget(this);
+    clbComenzi = new TFocusFrameListWidget(this);
     clbComenzi->setObjectName(QStringLiteral("clbComenzi"));
     connect(clbComenzi, &QListWidget::itemChanged, this, [this] {
         if (!FInBifare)
@@ -203,8 +204,8 @@ void TTabComenziInLucru::Deschide()
     // Enter walks a pane line from its description to its count (the second
     // description is typed rarely and stands after the count). The hidden key
     // stays first: the grid opens sorted by its first column, the typing order.
-    grid.DefaultColumnOrder = {QStringLiteral("ID"), QStringLiteral("Fisier"), QStringLiteral("Descriere"), QStringLiteral("X"),
-        QStringLiteral("Y"), QStringLiteral("NrBuc"), QStringLiteral("Descriere2")};
+    grid.DefaultColumnOrder = {QStringLiteral("ID"), QStringLiteral("Fisier"), QStringLiteral("Descriere"),
+        QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("NrBuc"), QStringLiteral("Descriere2")};
     grid.FirstTypedField = QStringLiteral("Descriere");
     dbgDimNeexec->SetCDS(&uqDimNeexecV);
     dbgDimNeexec->EnableEditing();

@@ -116,6 +116,7 @@ protected:
     virtual void DataLinkActivated() { }
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
@@ -129,7 +130,8 @@ private:
     // Puts the grid's current cell on the dataset's current record, in `column` (-1: the current column).
     void FollowDataSet(int column = -1);
     void ShowPostError();
-    // The window's next (or previous) control that is neither the grid nor part of its filter grid.
+    // Where Ctrl+Tab goes: the window's next control that is neither the grid
+    // nor part of its filter grid; Ctrl+Shift+Tab: the control before the grid.
     QWidget* ControlOutsideGrid(bool next) const;
     // The window's next (or previous) control outside `area`; on a tab page, one of the page's.
     QWidget* ControlOutside(const QWidget& area, bool next) const;

@@ -2,6 +2,8 @@
 #include "shared/controls/grid/ControlRoutines.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "support/DataSetTestSupport.h"
+#include "support/ImageDifference.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -187,24 +189,33 @@ TEST(DBGrid, ShiftArrowsMarkFromWhereTheMarkingBeganAcrossRefreshes)
     }
 }
 
-// Where two images differ: the bounding rectangle of the differing pixels
-// (empty when none), and the largest difference of grey between two of them.
-struct ImageDifference {
-    QRect where;
-    int contrast = 0;
-};
+// A grid above a line edit that takes the keyboard from it, both in `style`
+// (null: the application's).
+class GridBesideAnEdit {
+public:
+    explicit GridBesideAnEdit(QStyle* style)
+    {
+        auto* layout = new QVBoxLayout(&Window);
+        layout->addWidget(Grid);
+        layout->addWidget(Other);
+        if (style) {
+            Grid->setStyle(style);
+            Other->setStyle(style);
+        }
+    }
+    // Shows the window as the active one; false when it does not become so.
+    bool Show()
+    {
+        Window.resize(400, 300);
+        Window.show();
+        QApplication::setActiveWindow(&Window);
+        return QTest::qWaitForWindowActive(&Window);
+    }
 
-ImageDifference Difference(const QImage& a, const QImage& b)
-{
-    ImageDifference differs;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) {
-                differs.where |= QRect(x, y, 1, 1);
-                differs.contrast = std::max(differs.contrast, std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))));
-            }
-    return differs;
-}
+    QWidget Window;
+    TDBGrid* Grid = new TDBGrid(&Window);
+    QLineEdit* Other = new QLineEdit(&Window);
+};
 
 // The grid with the keyboard shows where it is: a focus frame on its current
 // cell, all round it, that stands out from a marked cell as from a plain one;
@@ -220,22 +231,12 @@ TEST(DBGrid, FocusFrameOnTheCurrentCellOnlyWhileTheGridHasTheKeyboard)
             std::unique_ptr<QStyle> style(styleName.isEmpty() ? nullptr : QStyleFactory::create(styleName));
             ASSERT_EQ(style == nullptr, styleName.isEmpty());
             auto table = testing::MakeTable({"A|a|1||", "B|b|2||", "C|c|3||"});
-            QWidget window;
-            auto* layout = new QVBoxLayout(&window);
-            auto* grid = new TDBGrid(&window);
-            auto* other = new QLineEdit(&window);
-            layout->addWidget(grid);
-            layout->addWidget(other);
-            if (style) {
-                grid->setStyle(style.get());
-                other->setStyle(style.get());
-            }
+            GridBesideAnEdit window(style.get());
+            TDBGrid* grid = window.Grid;
+            QLineEdit* other = window.Other;
             grid->SetMultiSelect(multiSelect);
             grid->SetDataSet(table.get());
-            window.resize(400, 300);
-            window.show();
-            QApplication::setActiveWindow(&window);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(window.Show());
             const QModelIndex current = grid->model()->index(1, 1);
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(current).center());
             ASSERT_EQ(grid->currentIndex(), current);
@@ -248,13 +249,60 @@ TEST(DBGrid, FocusFrameOnTheCurrentCellOnlyWhileTheGridHasTheKeyboard)
             const QImage unfocused = grid->viewport()->grab().toImage();
 
             const QRect cell = grid->visualRect(current);
-            const ImageDifference differs = Difference(focused, unfocused);
+            const testing::ImageDifference differs = testing::Difference(focused, unfocused);
             const QRect frame = differs.where;
             ASSERT_FALSE(frame.isEmpty()) << "no focus frame";
-            EXPECT_GE(differs.contrast, 96) << "a frame that can be seen on the cell";
+            EXPECT_GE(differs.contrast, testing::VisibleContrast) << "a frame that can be seen on the cell";
             EXPECT_TRUE(cell.contains(frame)) << "the frame is drawn on the current cell only";
             EXPECT_GE(frame.width(), cell.width() - 4) << "all round the cell";
             EXPECT_GE(frame.height(), cell.height() - 4) << "all round the cell";
+        }
+    }
+}
+
+// A grid with the keyboard and no rows shows it all the same: a frame on the
+// first row's place, across the grid, that stands out from the empty grid;
+// without the keyboard the grid paints nothing of it. Empty, and with every
+// row filtered away, in the default and the Windows style.
+TEST(DBGrid, WithoutRowsTheGridShowsItHasTheKeyboard)
+{
+    for (const QString& styleName : {QString(), QStringLiteral("Windows")}) {
+        for (const bool filteredAway : {false, true}) {
+            SCOPED_TRACE((styleName.isEmpty() ? "default style" : styleName.toStdString()) +
+                (filteredAway ? ", every row filtered away" : ", no rows"));
+            std::unique_ptr<QStyle> style(styleName.isEmpty() ? nullptr : QStyleFactory::create(styleName));
+            ASSERT_EQ(style == nullptr, styleName.isEmpty());
+            auto table = testing::MakeTable(filteredAway ? QStringList {"A|a|1||", "B|b|2||"} : QStringList {});
+            if (filteredAway) {
+                table->SetFilter("1=0");
+                table->SetFiltered(true);
+            }
+            GridBesideAnEdit window(style.get());
+            TDBGrid* grid = window.Grid;
+            grid->SetDataSet(table.get());
+            ASSERT_TRUE(window.Show());
+            ASSERT_EQ(grid->model()->rowCount(), 0);
+
+            const bool pictured = !style && !filteredAway;
+            grid->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(grid->hasFocus());
+            const QImage focused = grid->viewport()->grab().toImage();
+            if (pictured)
+                testing::SaveScreenshot(window.Window.grab().toImage(), QStringLiteral("grid-empty-with-keyboard"));
+            window.Other->setFocus(Qt::TabFocusReason);
+            const QImage unfocused = grid->viewport()->grab().toImage();
+            if (pictured)
+                testing::SaveScreenshot(window.Window.grab().toImage(), QStringLiteral("grid-empty-without-keyboard"));
+
+            const testing::ImageDifference differs = testing::Difference(focused, unfocused);
+            const QRect frame = differs.where;
+            ASSERT_FALSE(frame.isEmpty()) << "nothing shows the keyboard";
+            EXPECT_GE(differs.contrast, testing::VisibleContrast) << "a frame that can be seen";
+            const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+            EXPECT_LE(frame.top(), 1) << "on the first row's place";
+            EXPECT_GE(frame.height(), rowHeight - 2) << "all round the first row's place";
+            EXPECT_LE(frame.height(), rowHeight) << "on the first row's place";
+            EXPECT_GE(frame.width(), grid->viewport()->width() - 4) << "across the grid";
         }
     }
 }

@@ -4,17 +4,21 @@
 #include "app/orders/TabComenziInLucru.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
+#include "support/ImageDifference.h"
 #include "support/ProgramFixture.h"
+#include "support/Screenshots.h"
 #include "support/TypedKeys.h"
 #include "support/WriteFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace vitralo::testing {
@@ -60,8 +64,8 @@ TEST_F(OrdersInWorkKeys, TabPastThePanesLastCellStaysOnThePage)
     EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), "cbxWindowStyle") << "last of the window";
     EXPECT_EQ(TypeKey(Qt::Key_Backtab, Qt::ShiftModifier), name) << "the page's last control before it";
 
-    // Back at the first cell, Shift+Tab goes to the filter row above, and
-    // Ctrl+Shift+Tab leaves past it for the navigator.
+    // Back at the first cell, Shift+Tab goes to the filter row above, and so
+    // does Ctrl+Shift+Tab, from any cell: the control just before the grid.
     // The filter row's nearest shown editor before the grid, as the grid now scrolls.
     const auto above = [&] {
         for (QWidget* w = grid.previousInFocusChain(); w != &grid && tab->dbgDimNeexec->isAncestorOf(w);
@@ -70,16 +74,52 @@ TEST_F(OrdersInWorkKeys, TabPastThePanesLastCellStaysOnThePage)
                 return w->objectName().toStdString();
         return std::string("btnCancel");
     };
-    for (const Qt::KeyboardModifiers modifiers :
-        {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::ShiftModifier | Qt::ControlModifier}) {
+    for (const auto& [cell, modifiers] : {std::pair(Qt::Key_Home, Qt::KeyboardModifiers(Qt::ShiftModifier)),
+             std::pair(Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier),
+             std::pair(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier)}) {
         grid.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&grid, cell, Qt::ControlModifier);
         QTest::qWait(50);
-        const std::string to = modifiers & Qt::ControlModifier ? "btnCancel" : above();
-        EXPECT_EQ(TypeKey(Qt::Key_Backtab, modifiers), to);
+        EXPECT_EQ(TypeKey(Qt::Key_Backtab, modifiers), above()) << (cell == Qt::Key_Home ? "first" : "last") << " cell";
     }
     grid.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(TypeKey(Qt::Key_Tab, Qt::ControlModifier), "clbComenzi") << "Ctrl+Tab leaves the same way";
+}
+
+// With no orders in work, the order list and the pane grid still show at a
+// glance which of them has the keyboard: it reaches each by Tab, and leaves
+// it by Tab, and each shows something that stands out while it has it.
+TEST_F(OrdersInWorkKeys, EmptyListAndGridShowWhichHasTheKeyboard)
+{
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    Conn().ExecSQL(QStringLiteral("DELETE FROM DimNeexec"));
+    Conn().ExecSQL(QStringLiteral("DELETE FROM ComNeexec"));
+    tab->ReincarcaListaComenzi();
+    QTest::qWait(50);
+    ASSERT_EQ(tab->clbComenzi->count(), 0);
+    TDBGrid& grid = *tab->dbgDimNeexec->DBGrid();
+    ASSERT_EQ(grid.model()->rowCount(), 0);
+
+    for (QAbstractItemView* view :
+        {static_cast<QAbstractItemView*>(tab->clbComenzi), static_cast<QAbstractItemView*>(&grid)}) {
+        const std::string name = view->objectName().toStdString();
+        SCOPED_TRACE(name);
+        view->setFocus(Qt::TabFocusReason);
+        QTest::qWait(50);
+        ASSERT_TRUE(view->hasFocus());
+        const QImage focused = view->viewport()->grab().toImage();
+        SaveScreenshot(tab->grab().toImage(), QString::fromStdString("orders-in-work-empty-" + name));
+        ASSERT_NE(TypeKey(Qt::Key_Tab), name) << "Tab leaves";
+        const QImage unfocused = view->viewport()->grab().toImage();
+
+        const ImageDifference differs = Difference(focused, unfocused);
+        ASSERT_FALSE(differs.where.isEmpty()) << "nothing shows the keyboard";
+        EXPECT_GE(differs.contrast, VisibleContrast) << "a frame that can be seen";
+        EXPECT_GE(differs.where.width(), view->viewport()->width() / 2) << "seen at a glance";
+    }
+    SaveScreenshot(tab->grab().toImage(), QStringLiteral("orders-in-work-empty-without-keyboard"));
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab turn the page from every control of the page

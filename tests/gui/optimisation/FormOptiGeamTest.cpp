@@ -7,8 +7,10 @@
 #include "support/ConsumptionTestSupport.h"
 #include "support/DatabaseTestSupport.h"
 #include "support/FakeFormSetari.h"
-#include "support/ScriptedUi.h"
+#include "support/ImageDifference.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -141,6 +143,34 @@ TEST_F(FormOptiGeamTest, TabLeavesTheGlassList)
     QTest::keyClick(Form->StringGrid1, Qt::Key_Tab);
     EXPECT_FALSE(Form->StringGrid1->hasFocus());
     EXPECT_EQ(Form->StringGrid1->currentRow(), 0);
+}
+
+// The glass list with the keyboard frames its current cell as the data grids
+// do, all round it and seen on the marked row; Tab away, nothing else changes.
+TEST_F(FormOptiGeamTest, TheGlassListFramesItsCurrentCellWhileItHasTheKeyboard)
+{
+    Deschide(Comanda());
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTableWidget& grid = *Form->StringGrid1;
+    grid.setFocus(Qt::TabFocusReason);
+    QTest::qWait(50);
+    ASSERT_EQ(grid.currentRow(), 0);
+    ASSERT_TRUE(grid.item(0, 0)->isSelected());
+    const QImage focused = grid.viewport()->grab().toImage();
+    SaveScreenshot(Form->grab().toImage(), QStringLiteral("optimisation-glass-list-with-keyboard"));
+    ASSERT_NE(TypeKey(Qt::Key_Tab), "StringGrid1");
+    const QImage unfocused = grid.viewport()->grab().toImage();
+
+    const QRect cell = grid.visualRect(grid.currentIndex());
+    const ImageDifference differs = Difference(focused, unfocused);
+    const QRect frame = differs.where;
+    ASSERT_FALSE(frame.isEmpty()) << "nothing shows the keyboard";
+    EXPECT_GE(differs.contrast, VisibleContrast) << "a frame that can be seen on the marked cell";
+    EXPECT_TRUE(cell.contains(frame)) << "the frame is drawn on the current cell only";
+    EXPECT_GE(frame.width(), cell.width() - 4) << "all round the cell";
+    EXPECT_GE(frame.height(), cell.height() - 4) << "all round the cell";
 }
 
 TEST_F(FormOptiGeamTest, WhileBusyClosingStopsInsteadAndCommandsAreInert)

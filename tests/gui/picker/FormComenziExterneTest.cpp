@@ -6,10 +6,10 @@
 #include "shared/product/DataFolders.h"
 #include "support/CdsFixture.h"
 #include "support/ProgramIniScope.h"
+#include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
 #include "support/VlrBytes.h"
 #include "support/WriteFile.h"
-#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,7 +67,6 @@ TEST_F(Picker, ListsTheReadableFilesAndProposesTheOrderName)
     EXPECT_EQ(form->DataLivrare(), 45000);
     ASSERT_NE(form->dbgLista()->DataSet(), nullptr);
     EXPECT_EQ(form->dbgLista()->DataSet()->RecordCount(), 2);
-
 }
 
 // At its first opening, on the folder a user keeps, every column of the order
@@ -94,10 +93,11 @@ TEST_F(Picker, OpensWithEveryColumnOfTheFilesInView)
         if (grid.isColumnHidden(column))
             continue;
         const QString name = grid.ColumnFieldName(column);
-        EXPECT_LE(grid.columnViewportPosition(column) + grid.columnWidth(column), grid.viewport()->width()) << name.toStdString();
+        EXPECT_LE(grid.columnViewportPosition(column) + grid.columnWidth(column), grid.viewport()->width())
+            << name.toStdString();
         for (int row = 0; row < grid.model()->rowCount(); ++row)
-            EXPECT_GT(grid.columnWidth(column),
-                metrics.horizontalAdvance(grid.model()->index(row, column).data().toString()))
+            EXPECT_GT(
+                grid.columnWidth(column), metrics.horizontalAdvance(grid.model()->index(row, column).data().toString()))
                 << name.toStdString() << " " << row;
     }
     EXPECT_EQ(grid.model()->index(0, grid.ColumnByFieldName("DataLivrare")).data().toString(), "15.03.2023");
@@ -172,6 +172,55 @@ TEST_F(Picker, KeysListAFolderAndEnterConfirms)
     QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->Cale(), FFolder.path()) << "the tree keeps its folder";
+}
+
+// The folder shown sits deep, below many other folders: the tree opens with
+// it in view, and a folder set while the window is open, in a part of the
+// tree not read yet, comes into view too once the folders around it are read.
+TEST_F(Picker, TheFolderShownIsInViewInTheTree)
+{
+    const QDir dir(FFolder.path());
+    const int siblings = 60;
+    const struct {
+        const char* folder;
+        const char* crowded; // the folder's parent, full of other folders
+        const char* picture;
+    } cases[] = {
+        {"zz/p1/p2/p3", "zz/p1", "picker-deep-folder-opened"}, {"yy/q1/zz", "yy/q1", "picker-deep-folder-set"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(dir.mkpath(c.folder));
+        for (const QString& parent : {dir.path(), dir.filePath(c.crowded)})
+            for (int i = 0; i < siblings; ++i)
+                ASSERT_TRUE(QDir(parent).mkpath(QStringLiteral("a%1").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    {
+        TMemIniFile ini(DataRoot5() + "ComenziExterne.ini");
+        ini.WriteString("FormComenziExterne", "CaleImplicita", dir.filePath(cases[0].folder));
+        ini.UpdateFile();
+    }
+    auto form = Open();
+    auto* tree = form->findChild<QTreeView*>("ShellTreeView1");
+    ASSERT_NE(tree, nullptr);
+    auto* folders = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(folders, nullptr);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (const auto& c : cases) {
+        const QString folder = dir.filePath(c.folder);
+        SCOPED_TRACE(c.folder);
+        if (&c != &cases[0])
+            form->ShellTreeView1Click(folder);
+        // The folders around it read, and the tree laid out.
+        for (const QString& parent : {dir.path(), dir.filePath(c.crowded)})
+            ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(parent)) > siblings; }))
+                << parent.toStdString();
+        QTest::qWait(200);
+        ASSERT_EQ(folders->filePath(tree->currentIndex()), folder);
+        const QRect item = tree->visualRect(tree->currentIndex());
+        EXPECT_TRUE(tree->viewport()->rect().contains(item))
+            << "the folder at " << item.y() << ", the tree " << tree->viewport()->height() << " high";
+        SaveScreenshot(form->grab().toImage(), QString::fromLatin1(c.picture));
+    }
 }
 
 TEST_F(Picker, TheFolderShownIsShownAgainNextTime)
