@@ -217,9 +217,9 @@ TEST_F(GridTyping, AFormTakesTheTypedCellAtOnce)
     Grid->removeEventFilter(&form);
 }
 
-// Tab walks the cells; Ctrl+Tab takes a keyboard user out of the grid (and
-// past a filter grid's own editors) to the window's next control, and
-// Ctrl+Shift+Tab back, the row being typed kept waiting.
+// Tab walks the cells; Ctrl+Tab takes a keyboard user out of the grid to the
+// window's next control, and Ctrl+Shift+Tab back to the control just before
+// the grid (a filter grid's "Filtreaza"), the row being typed kept waiting.
 TEST(GridLeaving, CtrlTabGoesToTheControlsAroundTheGrid)
 {
     for (const bool filtered : {false, true}) {
@@ -275,7 +275,10 @@ TEST(GridLeaving, CtrlTabGoesToTheControlsAroundTheGrid)
 
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), before);
+        QWidget* justBefore = before;
+        if (auto* filter = qobject_cast<TDBGridFilter*>(grid->parentWidget()))
+            justBefore = filter->ButtonFiltreaza();
+        EXPECT_EQ(QApplication::focusWidget(), justBefore);
     }
 }
 

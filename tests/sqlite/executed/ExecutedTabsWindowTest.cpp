@@ -572,7 +572,7 @@ TEST_F(ExecutedTabsInMain, CtrlTabTurnsThePageFromEveryControlAndLeavesTheGrids)
         }
     }
 
-    // The grids: the filter grid's grid leaves past its own filter row.
+    // The grids: back to the control just before them, the filter row's last.
     Pages().setCurrentIndex(1);
     const struct Way {
         QWidget* grid;
@@ -580,10 +580,10 @@ TEST_F(ExecutedTabsInMain, CtrlTabTurnsThePageFromEveryControlAndLeavesTheGrids)
         Qt::KeyboardModifiers modifiers;
         const char* to;
     } ways[] = {
-        {Comenzi->dbgfComExec()->DBGrid(), Qt::Key_Backtab, back, "ToolButton7"},
+        {Comenzi->dbgfComExec()->DBGrid(), Qt::Key_Backtab, back, "ButtonFiltreaza"},
         {Comenzi->dbgfComExec()->DBGrid(), Qt::Key_Tab, Qt::ControlModifier, "dbgDimExec"},
         {Comenzi->dbgDimExec(), Qt::Key_Backtab, back, "dbgfComExecDBGrid"},
-        {Optimizari->dbgfOptimizari()->DBGrid(), Qt::Key_Backtab, back, "ToolButton8"},
+        {Optimizari->dbgfOptimizari()->DBGrid(), Qt::Key_Backtab, back, "ButtonFiltreaza"},
         {Optimizari->dbgfOptimizari()->DBGrid(), Qt::Key_Tab, Qt::ControlModifier, "edtCodOpti"},
     };
     for (const Way& way : ways) {
