@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vitralo::testing {
 namespace {
@@ -370,6 +371,18 @@ protected:
         QTest::qWait(50);
     }
     QTabWidget& Pages() const { return *FMain->PageControl1(); }
+    // The two executed pages: their month box, their list and the toggle of its filter row.
+    struct Page {
+        int index;
+        QComboBox* month;
+        TDBGridFilter* grid;
+        const char* toggle;
+    };
+    std::vector<Page> ExecutedPages() const
+    {
+        return {{1, Comenzi->cobxLunaComExec(), Comenzi->dbgfComExec(), "ToolButton7"},
+            {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}};
+    }
     QToolButton& Toggle(const char* name) const { return *FMain->findChild<QToolButton*>(name); }
     // The keyboard on a page's month box, the filter row shown or hidden by its toggle.
     void StartOnMonth(int page, QComboBox& month, TDBGridFilter& grid, QToolButton& toggle, bool rowShown)
@@ -528,14 +541,7 @@ TEST_F(ExecutedTabsInMain, TabAndShiftTabLeaveEveryKindOfFilterEditor)
 TEST_F(ExecutedTabsInMain, CtrlTabTurnsThePageFromEveryControlAndLeavesTheGrids)
 {
     const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
-    struct Page {
-        int index;
-        QComboBox* month;
-        TDBGridFilter* grid;
-        const char* toggle;
-    };
-    const Page pages[] = {{1, Comenzi->cobxLunaComExec(), Comenzi->dbgfComExec(), "ToolButton7"},
-        {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}};
+    const std::vector<Page> pages = ExecutedPages();
     const std::string firstOf[] = {"", "cobxLunaComExec", "cobxLunaOptimizari"};
     for (const Page& page : pages) {
         StartOnMonth(page.index, *page.month, *page.grid, Toggle(page.toggle), true);
@@ -739,14 +745,7 @@ TEST_F(ExecutedTabsInMain, DatesTypedIntoTheFilterRowFilterByTheDatesTyped)
 // show, and Tab passes it by.
 TEST_F(ExecutedTabsInMain, FilterBoxesLieClearOfTheRowButtons)
 {
-    struct Page {
-        int index;
-        QComboBox* month;
-        TDBGridFilter* grid;
-        const char* toggle;
-    };
-    const Page pages[] = {{1, Comenzi->cobxLunaComExec(), Comenzi->dbgfComExec(), "ToolButton7"},
-        {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}};
+    const std::vector<Page> pages = ExecutedPages();
     for (const Page& page : pages) {
         StartOnMonth(page.index, *page.month, *page.grid, Toggle(page.toggle), true);
         QScrollBar* scroll = page.grid->DBGrid()->horizontalScrollBar();
