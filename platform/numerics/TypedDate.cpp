@@ -1,50 +1,30 @@
 #include "platform/numerics/TypedDate.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace vitralo {
 
 namespace {
 
-// The digit runs of the text, or nothing when it holds a letter or another
-// character that no date is typed with.
-std::optional<QStringList> DigitRuns(const QString& text)
+// Where each run of digits stands in text[from, to), or nothing when the
+// text holds a letter or another character that no date is typed with.
+std::optional<std::vector<std::pair<qsizetype, qsizetype>>> DigitRuns(const QString& text, qsizetype from, qsizetype to)
 {
-    QStringList runs;
-    QString run;
-    for (const QChar c : text) {
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = text.at(i);
         if (c >= u'0' && c <= u'9') {
-            run += c;
-            continue;
-        }
-        if (c.isLetterOrNumber() || !c.isPrint())
+            if (runs.empty() || runs.back().second != i)
+                runs.emplace_back(i, i + 1);
+            else
+                runs.back().second = i + 1;
+        } else if (c.isLetterOrNumber() || !c.isPrint()) {
             return std::nullopt;
-        if (!run.isEmpty())
-            runs << std::exchange(run, QString());
-    }
-    if (!run.isEmpty())
-        runs << run;
-    return runs;
-}
-
-// Digits run together: two for the day, two for the month, the rest (two
-// or four) for the year, in the pattern's order.
-std::optional<QStringList> SplitRunTogether(const QString& digits, const std::array<TDatePart, 3>& order)
-{
-    if (digits.size() != 8 && digits.size() != 6)
-        return std::nullopt;
-    const qsizetype yearWidth = digits.size() - 4;
-    QStringList runs;
-    qsizetype at = 0;
-    for (const TDatePart part : order) {
-        const qsizetype width = part == TDatePart::Year ? yearWidth : 2;
-        runs << digits.mid(at, width);
-        at += width;
+        }
     }
     return runs;
 }
@@ -73,39 +53,71 @@ int ExpandTwoDigitYear(int year, int currentYear)
     return full;
 }
 
+std::vector<TTypedDatePart> TypedDateParts(const QString& text, const QString& shortDateFormat)
+{
+    // The blanks around the date are no part of it.
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from).isSpace())
+        ++from;
+    while (to > from && text.at(to - 1).isSpace())
+        --to;
+    const std::optional<std::vector<std::pair<qsizetype, qsizetype>>> runs = DigitRuns(text, from, to);
+    if (!runs || runs->empty() || runs->size() > 3)
+        return {};
+    const std::array<TDatePart, 3> order = DatePartOrder(shortDateFormat);
+    std::vector<TTypedDatePart> parts;
+    if (runs->size() == 1) {
+        // Digits run together: two for the day, two for the month, the rest
+        // (two or four) for the year.
+        const qsizetype length = runs->front().second - runs->front().first;
+        if (length != 8 && length != 6)
+            return {};
+        qsizetype at = runs->front().first;
+        for (const TDatePart part : order) {
+            const qsizetype width = part == TDatePart::Year ? length - 4 : 2;
+            parts.push_back({part, at, at + width});
+            at += width;
+        }
+        return parts;
+    }
+    size_t next = 0;
+    for (const TDatePart part : order) {
+        // Day and month alone: no year.
+        if (part == TDatePart::Year && runs->size() == 2)
+            continue;
+        parts.push_back({part, runs->at(next).first, runs->at(next).second});
+        ++next;
+    }
+    return parts;
+}
+
 TTypedDate ReadTypedDate(const QString& text, const QString& shortDateFormat, const QDate& today)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    if (text.trimmed().isEmpty())
         return {};
     const TTypedDate notADate {TTypedDate::TKind::NotADate, {}};
-    const std::array<TDatePart, 3> order = DatePartOrder(shortDateFormat);
-    std::optional<QStringList> runs = DigitRuns(trimmed);
-    if (runs && runs->size() == 1)
-        runs = SplitRunTogether(runs->front(), order);
-    if (!runs || runs->size() < 2 || runs->size() > 3)
+    const std::vector<TTypedDatePart> parts = TypedDateParts(text, shortDateFormat);
+    if (parts.empty())
         return notADate;
 
     int day = 0;
     int month = 0;
+    // Day and month alone: the year is this year's.
     int year = today.year();
-    qsizetype next = 0;
-    for (const TDatePart part : order) {
-        // Day and month alone: the year is this year's.
-        if (part == TDatePart::Year && runs->size() == 2)
-            continue;
-        const QString& run = runs->at(next++);
-        const int value = run.toInt();
-        if (part == TDatePart::Year) {
-            if (run.size() == 4)
+    for (const TTypedDatePart& part : parts) {
+        const qsizetype width = part.End - part.Start;
+        const int value = text.mid(part.Start, width).toInt();
+        if (part.Part == TDatePart::Year) {
+            if (width == 4)
                 year = value;
-            else if (run.size() <= 2)
+            else if (width <= 2)
                 year = ExpandTwoDigitYear(value, today.year());
             else
                 return notADate;
-        } else if (run.size() > 2) {
+        } else if (width > 2) {
             return notADate;
-        } else if (part == TDatePart::Day) {
+        } else if (part.Part == TDatePart::Day) {
             day = value;
         } else {
             month = value;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace vitralo {
 
@@ -31,6 +32,18 @@ enum class TDatePart { Day, Month, Year };
 
 // Day, month and year in the order the short date pattern writes them.
 std::array<TDatePart, 3> DatePartOrder(const QString& shortDateFormat);
+
+// One part of a typed date: which it is, and where its digits stand in the text.
+struct TTypedDatePart {
+    TDatePart Part;
+    qsizetype Start;
+    qsizetype End;
+};
+
+// The parts of a typed date as ReadTypedDate takes them, in the pattern's
+// order: digit runs split by any marks (day and month alone when there are
+// two), or 8 or 6 digits run together. Empty when the text cannot be split so.
+std::vector<TTypedDatePart> TypedDateParts(const QString& text, const QString& shortDateFormat);
 
 // A year of one or two digits as the program's date format reads it: in the
 // hundred years from fifty before `currentYear` ("25" in 2026 is 2025, "80"

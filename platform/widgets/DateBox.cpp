@@ -2,6 +2,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/numerics/ProgramFormat.h"
+#include "platform/widgets/PageKey.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -16,8 +17,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
-#include <utility>
 #include <vector>
 
 namespace vitralo {
@@ -28,13 +27,6 @@ QDate Today() { return CurrentClock().CurrentDateTime().date(); }
 
 QString Pattern() { return ProgramFormat().ShortDateFormat; }
 
-// Ctrl+Tab and Ctrl+Shift+Tab belong to the pages around the box.
-bool IsPageKey(const QKeyEvent& event)
-{
-    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) &&
-        (event.modifiers() & Qt::ControlModifier);
-}
-
 // The keys that open a drop-down list open the calendar too.
 bool IsCalendarKey(const QKeyEvent& event)
 {
@@ -43,46 +35,14 @@ bool IsCalendarKey(const QKeyEvent& event)
         (event.key() == Qt::Key_Down && modifiers == Qt::AltModifier);
 }
 
-// Where each run of digits of the text starts and ends.
-std::vector<std::pair<int, int>> DigitRuns(const QString& text)
-{
-    std::vector<std::pair<int, int>> runs;
-    for (int i = 0; i < text.size(); ++i) {
-        if (!text.at(i).isDigit())
-            continue;
-        const int start = i;
-        while (i < text.size() && text.at(i).isDigit())
-            ++i;
-        runs.emplace_back(start, i);
-    }
-    return runs;
-}
-
-// The part of a typed date that the cursor stands in: digit runs in the
-// pattern's order (day and month alone when there are two), or, for digits
-// run together, two for the day, two for the month and the rest for the year.
+// The part of a typed date that the cursor stands in.
 TDatePart PartAt(const QString& text, int cursor)
 {
-    const std::array<TDatePart, 3> order = DatePartOrder(Pattern());
-    const std::vector<std::pair<int, int>> runs = DigitRuns(text);
-    std::vector<std::pair<int, TDatePart>> ends;
-    if (runs.size() == 1) {
-        const int yearWidth = runs[0].second - runs[0].first - 4;
-        int at = runs[0].first;
-        for (const TDatePart part : order) {
-            at += part == TDatePart::Year ? yearWidth : 2;
-            ends.emplace_back(at, part);
-        }
-    } else {
-        size_t next = 0;
-        for (const TDatePart part : order)
-            if (next < runs.size() && !(part == TDatePart::Year && runs.size() == 2))
-                ends.emplace_back(runs[next++].second, part);
-    }
-    for (const auto& [end, part] : ends)
-        if (cursor <= end)
-            return part;
-    return ends.empty() ? TDatePart::Day : ends.back().second;
+    const std::vector<TTypedDatePart> parts = TypedDateParts(text, Pattern());
+    for (const TTypedDatePart& part : parts)
+        if (cursor <= part.End)
+            return part.Part;
+    return parts.empty() ? TDatePart::Day : parts.back().Part;
 }
 
 // A small arrow for the button that opens the calendar, drawn at the size
@@ -211,17 +171,15 @@ void TDateBox::StepPart(int steps)
     QDate date = Today();
     if (typed.IsDate()) {
         part = PartAt(text(), cursorPosition());
-        date = part == TDatePart::Day ? typed.Date.addDays(steps)
+        date = part == TDatePart::Day  ? typed.Date.addDays(steps)
             : part == TDatePart::Month ? typed.Date.addMonths(steps)
                                        : typed.Date.addYears(steps);
     }
     SetValue(date);
     // The part stepped stays selected: the next arrow steps it again, a digit types over it.
-    const std::array<TDatePart, 3> order = DatePartOrder(Pattern());
-    const std::vector<std::pair<int, int>> runs = DigitRuns(text());
-    for (size_t i = 0; i < order.size() && i < runs.size(); ++i)
-        if (order[i] == part)
-            setSelection(runs[i].first, runs[i].second - runs[i].first);
+    for (const TTypedDatePart& written : TypedDateParts(text(), Pattern()))
+        if (written.Part == part)
+            setSelection(static_cast<int>(written.Start), static_cast<int>(written.End - written.Start));
 }
 
 void TDateBox::OpenCalendar()
@@ -265,6 +223,7 @@ QSize TDateBox::sizeHint() const
 
 void TDateBox::keyPressEvent(QKeyEvent* event)
 {
+    // Ctrl+Tab and Ctrl+Shift+Tab belong to the pages around the box.
     if (IsPageKey(*event)) {
         event->ignore();
         return;

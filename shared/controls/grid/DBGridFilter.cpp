@@ -116,8 +116,8 @@ void PlaceBetween(QWidget& control, const QRect& wanted, int clearLeft, int clea
 }
 
 // Puts `control` right after `previous` in the window's Tab order, with the
-// parts of it the order holds (the line edit of a date editor, which hands
-// its focus to the editor); gives the last of them.
+// parts of it the order holds (children that hand their focus to it); gives
+// the last of them.
 QWidget* PutAfterInTabOrder(QWidget& previous, QWidget& control)
 {
     QWidget::setTabOrder(&previous, &control);

@@ -22,11 +22,6 @@ QWidget* PrimulControl(QWidget& page)
 
 } // namespace
 
-bool IsPageKey(const QKeyEvent& key)
-{
-    return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (key.modifiers() & Qt::ControlModifier);
-}
-
 TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent)
 {
     // A combo box takes Ctrl+Tab for a letter to search its items for, and

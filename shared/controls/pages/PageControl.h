@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/widgets/PageKey.h"
+
 #include <QTabWidget>
 
-class QKeyEvent;
-
 namespace vitralo {
-
-// Ctrl+Tab or Ctrl+Shift+Tab: the keyboard's way to another page, and out of
-// a control that takes Tab for itself.
-bool IsPageKey(const QKeyEvent& key);
 
 // A tab widget whose page turned by the keyboard (Ctrl+Tab, Ctrl+Shift+Tab)
 // takes the keyboard to its first control. Qt moves the focus to the new page
