@@ -179,6 +179,8 @@ void AplicaRezultatOptimizare(
     TSqlTransaction transaction(connection);
     const std::vector<TLinie> linii = LiniileComenzilor(connection, comenzi);
     QVariant ultimaMutata;
+    // The orders whose panes this booking moved: only these may leave the work.
+    QSet<qint64> comenziMutate;
     for (const TLinie& linie : linii) {
         const qint64 id = linie[QStringLiteral("ID")].toLongLong();
         std::array<int, 3> taiat {};
@@ -204,6 +206,7 @@ void AplicaRezultatOptimizare(
         if (!taiataIntreaga)
             continue;
         const QVariant idCom = linie[QStringLiteral("IDCom")];
+        comenziMutate.insert(idCom.toLongLong());
         if (ultimaMutata != idCom) {
             MutaComandaInExecutate(connection, idCom.toLongLong(), acum);
             ultimaMutata = idCom;
@@ -220,9 +223,13 @@ void AplicaRezultatOptimizare(
             executat);
         connection.ExecSQL(QStringLiteral("DELETE FROM DimNeexec WHERE ID = ?"), {id});
     }
-    // Orders left without panes leave the work, whether ticked or not.
-    connection.ExecSQL(QStringLiteral(
-        "DELETE FROM ComNeexec WHERE NOT EXISTS (SELECT 1 FROM DimNeexec WHERE DimNeexec.IDCom = ComNeexec.ID)"));
+    // An order whose last panes moved leaves the work. Any other order stays,
+    // one still without panes too: it may have just been created, here or on
+    // another workstation, and be waiting for its panes to be typed.
+    for (const qint64 idCom : std::as_const(comenziMutate))
+        connection.ExecSQL(QStringLiteral("DELETE FROM ComNeexec WHERE ID = ? AND NOT EXISTS "
+                                          "(SELECT 1 FROM DimNeexec WHERE DimNeexec.IDCom = ?)"),
+            {idCom, idCom});
     transaction.Commit();
 }
 

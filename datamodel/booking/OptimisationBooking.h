@@ -31,9 +31,9 @@ std::vector<TPiesaDeOptimizat> PieseDeOptimizat(TSqlConnection& connection, cons
 
 // Books an accepted optimisation, in one transaction: every piece still to
 // cut of an optimised glass code counts as cut; panes cut on every layer move
-// to the executed panes with their order's header (copied once); orders left
-// without panes, ticked or not, leave the orders in work. A failure rolls
-// everything back.
+// to the executed panes with their order's header (copied once); an order
+// whose last panes moved leaves the orders in work, every other order stays.
+// A failure rolls everything back.
 void AplicaRezultatOptimizare(
     TSqlConnection& connection, const QList<qint64>& comenzi, const QSet<QString>& coduriOptimizate, TDateTime acum);
 

@@ -9,8 +9,10 @@
 #include "shared/product/CodeTexts.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace vitralo::testing {
@@ -161,16 +163,50 @@ TEST_P(BookingTest, OneCodeBookedKeepsTheLineBothMoveItAndItsOrderOnce)
     EXPECT_EQ(Count(QStringLiteral("SELECT DeTaiat1 FROM DimNeexec WHERE Descriere = '1'")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimExec WHERE Descriere = '2'")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComExec WHERE ID = ?"), {a}), 1);
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec WHERE ID = ?"), {empty}), 0)
-        << "an order without panes leaves the work even when not ticked";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec WHERE ID = ?"), {empty}), 1)
+        << "an order this booking did not touch stays, though it has no panes";
 
     AplicaRezultatOptimizare(Conn(), {a}, {QStringLiteral("G6")}, Now());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimNeexec")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT Taiat2 FROM DimExec WHERE Descriere = '1'")), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComExec WHERE ID = ?"), {a}), 1) << "copied once";
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec WHERE ID = ?"), {a}), 0) << "its last panes moved";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec")), 1);
     const QDate creare = Conn().ExecScalar(QStringLiteral("SELECT DataCreare FROM ComExec WHERE ID = ?"), {a}).toDate();
     EXPECT_EQ(creare, QDate(2026, 12, 12)) << "a creation date before 2000 becomes the start date";
+}
+
+// Orders without panes that the booking did not touch stay in work: ticked
+// but empty, or just created here or on another workstation, whose panes are
+// about to be typed. Only the order whose last pane moved leaves.
+TEST_P(BookingTest, OnlyOrdersWhosePanesMovedLeaveTheWork)
+{
+    const qint64 a = Order("A");
+    Pane(a, "A", "1", 1, {"G4:1:0"});
+    const qint64 b = Order("B"); // keeps a pane of another glass
+    Pane(b, "B", "1", 1, {"G6:1:0"});
+    const qint64 bifataGoala = Order("Bifata goala");
+    QList<qint64> neatinse;
+    for (int i = 0; i < 9; ++i)
+        neatinse << Order(QStringLiteral("Noua %1").arg(i).toUtf8().constData());
+    // The second workstation of the same database creates its order now.
+    std::unique_ptr<TSqlConnection> statia2 = Db().NewConnection();
+    statia2->Connect();
+    statia2->ExecSQL(QStringLiteral("INSERT INTO ComNeexec (Fisier, DataCreare) VALUES (?, ?)"),
+        {QStringLiteral("Statia 2"), QDate(2026, 12, 12)});
+
+    AplicaRezultatOptimizare(Conn(), {a, b, bifataGoala}, {QStringLiteral("G4")}, Now());
+
+    QStringList ramase;
+    QSqlQuery query = Conn().Execute(QStringLiteral("SELECT Fisier FROM ComNeexec ORDER BY ID"));
+    while (query.next())
+        ramase << query.value(0).toString();
+    QStringList asteptate {"B", "Bifata goala"};
+    for (int i = 0; i < 9; ++i)
+        asteptate << QStringLiteral("Noua %1").arg(i);
+    asteptate << QStringLiteral("Statia 2");
+    EXPECT_EQ(ramase.join(QStringLiteral(", ")).toStdString(), asteptate.join(QStringLiteral(", ")).toStdString());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComExec WHERE ID = ?"), {a}), 1);
 }
 
 TEST_P(BookingTest, AFailureLeavesEveryCountAsItWas)
