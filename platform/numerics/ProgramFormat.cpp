@@ -8,9 +8,10 @@ namespace {
 
 QChar FirstOr(const QString& text, QChar fallback) { return text.size() == 1 ? text.at(0) : fallback; }
 
-TFormatSettings FromSystemLocale()
+} // namespace
+
+TFormatSettings FormatSettingsOf(const QLocale& locale)
 {
-    const QLocale locale = QLocale::system();
     // A session without a locale of its own (the "C" locale of a bare X
     // session) shows dates and times as a Romanian office expects them, not
     // as "13 Dec 2026"; its numbers keep the point.
@@ -36,8 +37,6 @@ TFormatSettings FromSystemLocale()
     return settings;
 }
 
-} // namespace
-
 TFormatSettings InvariantFormat()
 {
     TFormatSettings settings;
@@ -50,7 +49,7 @@ TFormatSettings InvariantFormat()
 
 TFormatSettings& ProgramFormat()
 {
-    static TFormatSettings settings = FromSystemLocale();
+    static TFormatSettings settings = FormatSettingsOf(QLocale::system());
     return settings;
 }
 
@@ -66,5 +65,17 @@ ScopedDecimalSeparator::ScopedDecimalSeparator(QChar separator) : FSaved(Decimal
 }
 
 ScopedDecimalSeparator::~ScopedDecimalSeparator() { SetDecimalSeparator(FSaved); }
+
+ScopedProgramLocale::ScopedProgramLocale(const QLocale& locale) : FSavedFormat(ProgramFormat())
+{
+    ProgramFormat() = FormatSettingsOf(locale);
+    QLocale::setDefault(locale);
+}
+
+ScopedProgramLocale::~ScopedProgramLocale()
+{
+    ProgramFormat() = FSavedFormat;
+    QLocale::setDefault(FSavedLocale);
+}
 
 } // namespace vitralo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace vitralo {
@@ -18,6 +19,11 @@ struct TFormatSettings {
 // Settings with '.' as decimal mark, ',' for thousands and ISO dates:
 // for files and machine texts that must not follow the user's locale.
 TFormatSettings InvariantFormat();
+
+// The program's conventions on a desktop of `locale`: its number marks and
+// its short date. A locale of its own is what the program starts from
+// (QLocale::system()); tests give the one they test.
+TFormatSettings FormatSettingsOf(const QLocale& locale);
 
 // The one process-wide program format. It starts from the system locale;
 // tests set what they need.
@@ -37,6 +43,21 @@ public:
 
 private:
     QChar FSaved;
+};
+
+// The program as on a desktop of `locale` for the lifetime of the object: its
+// format and the default locale (names of days and months, letter case);
+// then both as they were.
+class ScopedProgramLocale {
+public:
+    explicit ScopedProgramLocale(const QLocale& locale);
+    ~ScopedProgramLocale();
+    ScopedProgramLocale(const ScopedProgramLocale&) = delete;
+    ScopedProgramLocale& operator=(const ScopedProgramLocale&) = delete;
+
+private:
+    TFormatSettings FSavedFormat;
+    QLocale FSavedLocale;
 };
 
 } // namespace vitralo
