@@ -8,6 +8,27 @@ namespace {
 
 QChar FirstOr(const QString& text, QChar fallback) { return text.size() == 1 ? text.at(0) : fallback; }
 
+// The pattern with its year in four digits, the rest as it is: a date the
+// program writes and reads back stays in its century.
+QString WithFourDigitYear(const QString& pattern)
+{
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u'y') {
+            result += c;
+            continue;
+        }
+        while (i + 1 < pattern.size() && pattern.at(i + 1) == u'y')
+            ++i;
+        result += QStringLiteral("yyyy");
+    }
+    return result;
+}
+
 } // namespace
 
 TFormatSettings FormatSettingsOf(const QLocale& locale)
@@ -21,7 +42,7 @@ TFormatSettings FormatSettingsOf(const QLocale& locale)
     settings.ThousandSeparator = FirstOr(locale.groupSeparator(), u',');
     if (settings.ThousandSeparator == settings.DecimalSeparator)
         settings.ThousandSeparator = settings.DecimalSeparator == u'.' ? u',' : u'.';
-    settings.ShortDateFormat = dates.dateFormat(QLocale::ShortFormat);
+    settings.ShortDateFormat = WithFourDigitYear(dates.dateFormat(QLocale::ShortFormat));
     for (const QChar c : settings.ShortDateFormat) {
         if (!c.isLetter()) {
             settings.DateSeparator = c;

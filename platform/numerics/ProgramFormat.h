@@ -12,7 +12,7 @@ struct TFormatSettings {
     QChar ThousandSeparator = u',';
     QChar DateSeparator = u'/';
     QChar TimeSeparator = u':';
-    // Qt date pattern of the user's short date ("dd.MM.yyyy").
+    // Qt date pattern of the user's short date ("dd.MM.yyyy", "M/d/yyyy").
     QString ShortDateFormat = QStringLiteral("dd/MM/yyyy");
 };
 
@@ -21,8 +21,9 @@ struct TFormatSettings {
 TFormatSettings InvariantFormat();
 
 // The program's conventions on a desktop of `locale`: its number marks and
-// its short date. A locale of its own is what the program starts from
-// (QLocale::system()); tests give the one they test.
+// its short date, in the locale's order and separators and always with four
+// digits of year ("M/d/yyyy", "dd.MM.yyyy"). The system's locale is what the
+// program starts from; tests give the one they test.
 TFormatSettings FormatSettingsOf(const QLocale& locale);
 
 // The one process-wide program format. It starts from the system locale;

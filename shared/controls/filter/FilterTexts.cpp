@@ -1,6 +1,6 @@
 #include "shared/controls/filter/FilterTexts.h"
 
-#include "platform/numerics/ProgramFormat.h"
+#include "platform/numerics/DateTimeText.h"
 #include "shared/controls/filter/FilterConditions.h"
 #include "shared/sql/SqlDates.h"
 #include "shared/sql/SqlDialect.h"
@@ -19,7 +19,7 @@ QString ValueText(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return {};
     if (value.userType() == QMetaType::QDate)
-        return value.toDate().toString(ProgramFormat().ShortDateFormat);
+        return DateToStr(value.toDate());
     return TrimControls(value.toString());
 }
 
@@ -27,16 +27,11 @@ std::optional<QDate> ValueDate(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    QDate date;
-    if (value.userType() == QMetaType::QDate)
-        date = value.toDate();
-    else if (value.userType() == QMetaType::QDateTime)
-        date = value.toDateTime().date();
-    else
-        date = QDate::fromString(TrimControls(value.toString()), ProgramFormat().ShortDateFormat);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    if (value.userType() == QMetaType::QDate || value.userType() == QMetaType::QDateTime) {
+        const QDate date = value.userType() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        return date.isValid() ? std::optional(date) : std::nullopt;
+    }
+    return TextToDate(TrimControls(value.toString()));
 }
 
 bool IsFilterDateType(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
@@ -126,7 +121,7 @@ private:
         if (FOptions.SqlForm())
             return QLatin1Char('\'') + QDateTime(*date, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                 QLatin1Char('\'');
-        return QLatin1Char('\'') + date->toString(ProgramFormat().ShortDateFormat) + QLatin1Char('\'');
+        return QLatin1Char('\'') + DateToStr(*date) + QLatin1Char('\'');
     }
 
     void DatePieces(

@@ -4,6 +4,8 @@
 #include "shared/controls/filter/LocalFilter.h"
 #include "support/CaseNames.h"
 #include "support/DataSetTestSupport.h"
+#include "support/DesktopLocales.h"
+#include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,64 @@ TEST(FilterTexts, DateRangesHoldTheirLastDay)
             ASSERT_TRUE(ApplyLocalFilter(*table, texts.Local)) << texts.Local.toStdString();
             EXPECT_EQ(Column(*table, "Cod"), c.listed) << texts.Local.toStdString();
         }
+}
+
+// Orders on a date column and a date-time column: at the first days the
+// program knows, on a day, late on that day, and on the last day there is.
+std::unique_ptr<TMemDataSet> FarDaysTable()
+{
+    auto table = std::make_unique<TMemDataSet>(QStringLiteral("cdsZile"));
+    table->FieldDefs().Add(QStringLiteral("Cod"), ftWideString, 10);
+    table->FieldDefs().Add(QStringLiteral("Zi"), ftDate);
+    table->FieldDefs().Add(QStringLiteral("Moment"), ftDateTime);
+    table->CreateDataSet();
+    const struct {
+        const char* cod;
+        QDateTime moment;
+    } rows[] = {
+        {"A", {{1899, 12, 30}, {0, 0}}},
+        {"B", {{1899, 12, 31}, {8, 0}}},
+        {"C", {{1900, 1, 1}, {0, 0}}},
+        {"D", {{2026, 12, 14}, {0, 0}}},
+        {"E", {{2026, 12, 14}, {23, 30}}},
+        {"F", {{2026, 12, 15}, {8, 0}}},
+        {"G", {{9999, 12, 31}, {23, 59, 59}}},
+    };
+    for (const auto& row : rows) {
+        table->Append();
+        table->FieldByName("Cod").SetAsString(QString::fromLatin1(row.cod));
+        table->FieldByName("Zi").SetValue(row.moment.date());
+        table->FieldByName("Moment").SetValue(row.moment);
+        table->Post();
+    }
+    table->MergeChangeLog();
+    return table;
+}
+
+// Under every desktop locale the filter's dates are read back as the dates
+// typed: a range over today's orders lists them.
+TEST(FilterTexts, DateRangesUnderEveryDesktopLocale)
+{
+    using testing::Column;
+    FakeClock clock;
+    clock.SetCurrentDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    auto table = FarDaysTable();
+    const QDate today(2026, 12, 14);
+    for (const QLocale& desktop : testing::DesktopLocales()) {
+        ScopedProgramLocale locale(desktop);
+        for (const char* field : {"Zi", "Moment"}) {
+            const TFieldType type = table->FieldByName(field).DataType();
+            for (const auto& [from, to] : {std::pair(today.addDays(-1), today.addDays(1)), std::pair(today, today)}) {
+                const TFilterTexts texts =
+                    BuildFilterTexts({vitralo::Column(QString::fromLatin1(field), type, from, to)}, {});
+                SCOPED_TRACE(testing::LocaleName(desktop) + " " + texts.Local.toStdString());
+                ScriptedUserPrompt prompt;
+                ASSERT_TRUE(ApplyLocalFilter(*table, texts.Local));
+                EXPECT_EQ(
+                    Column(*table, "Cod"), (from == today ? QStringList {"D", "E"} : QStringList {"D", "E", "F"}));
+            }
+        }
+    }
 }
 
 TEST(LocalFilter, RejectedTextKeepsTheOldFilterAndShowsOneMessage)
