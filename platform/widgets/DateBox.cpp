@@ -160,10 +160,16 @@ void TDateBox::SetMarked(bool marked)
         setPalette(QPalette());
         return;
     }
-    // Dark red on pale red: seen at a glance, and read as a warning.
+    // Dark red on pale red: seen at a glance, and read as a warning. The
+    // text selected, as after CheckDate, shows the same red the other way
+    // round, so that the selection does not hide the mark.
+    const QColor pale(255, 205, 205);
+    const QColor dark(160, 0, 0);
     QPalette warning = palette();
-    warning.setColor(QPalette::Base, QColor(255, 205, 205));
-    warning.setColor(QPalette::Text, QColor(160, 0, 0));
+    warning.setColor(QPalette::Base, pale);
+    warning.setColor(QPalette::Text, dark);
+    warning.setColor(QPalette::Highlight, dark);
+    warning.setColor(QPalette::HighlightedText, pale);
     setPalette(warning);
 }
 

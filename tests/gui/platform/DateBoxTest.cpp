@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -328,6 +329,40 @@ TEST_F(DateBoxTest, DatesComeBackAsSetUnderEveryDesktopLocale)
             EXPECT_EQ(Date->text().toStdString(), keys.toStdString());
         }
     }
+}
+
+// A box marked as holding no date shows its mark also while its text is
+// selected, as CheckDate and the keyboard reaching it leave it: the selection
+// is red, not the usual colour that would hide the mark.
+TEST_F(DateBoxTest, TheMarkShowsWhileTheTextIsSelected)
+{
+    TabIntoTheBox();
+    Type("31.04.2026");
+    EXPECT_EQ(TypeKey(Qt::Key_Tab), "after");
+    ASSERT_TRUE(Date->IsMarked());
+    EXPECT_FALSE(Date->CheckDate());
+    ASSERT_EQ(QApplication::focusWidget(), Date);
+    ASSERT_EQ(Date->selectedText(), "31.04.2026");
+    QApplication::processEvents();
+    const QColor usualSelection = QApplication::palette(Date).color(QPalette::Active, QPalette::Highlight);
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        return n;
+    };
+    const QImage marked = Date->grab().toImage();
+    const QColor markedSelection = Date->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(count(marked, usualSelection), 0) << "no usual selection over the mark";
+    EXPECT_GT(markedSelection.red(), 2 * std::max(markedSelection.green(), markedSelection.blue())) << "red";
+    EXPECT_GT(count(marked, markedSelection), 100) << "the selection is drawn in red";
+    // Typing takes the mark away, and the selection is the usual one again.
+    Type("30.04.2026");
+    EXPECT_FALSE(Date->IsMarked());
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_GT(count(Date->grab().toImage(), usualSelection), 100);
 }
 
 } // namespace
