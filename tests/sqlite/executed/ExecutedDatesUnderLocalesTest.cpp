@@ -25,6 +25,14 @@
 namespace vitralo::testing {
 namespace {
 
+QDate LastThirtyFirstBefore(const QDate& today)
+{
+    QDate day = today.addDays(-1);
+    while (day.day() != 31)
+        day = day.addDays(-1);
+    return day;
+}
+
 // Executed orders around `today`: three of today, one of the last 31st
 // before it and one two days after it.
 class ExecutedDatesUnderLocales : public ::testing::Test {
@@ -44,9 +52,7 @@ protected:
         FClock.SetCurrentDateTime(QDateTime(today, QTime(10, 0)));
         FContext = std::make_unique<TApplicationContext>(FPrompt, FShell, FClock);
         ASSERT_TRUE(FContext->Sql().Conecteaza());
-        QDate lastThirtyFirst = today.addDays(-1);
-        while (lastThirtyFirst.day() != 31)
-            lastThirtyFirst = lastThirtyFirst.addDays(-1);
+        const QDate lastThirtyFirst = LastThirtyFirstBefore(today);
         const struct {
             const char* fisier;
             QDate day;
@@ -107,35 +113,21 @@ protected:
         }
     }
 
-    ScriptedUserPrompt FPrompt;
-    ScriptedShell FShell;
-    FakeClock FClock;
-    ProgramIniScope FProgramIni;
-    std::unique_ptr<TApplicationContext> FContext;
-    std::unique_ptr<TTabComenziExecutate> FTab;
-};
-
-// Under en_US and de_DE, whose own short dates have two-digit years, as under
-// ro_RO: ranges over today, from the last 31st, and to the last day there is
-// list the orders of the days typed, on the creation and the delivery day,
-// with today in a 30-day month and in February.
-TEST_F(ExecutedDatesUnderLocales, RangesOverTodaysOrdersListThem)
-{
-    const struct {
-        const char* locale;
-        const char* pattern; // the order a user of that locale types in
-    } locales[] = {{"en_US", "M/d/yyyy"}, {"de_DE", "dd.MM.yyyy"}, {"ro_RO", "dd.MM.yyyy"}};
-    for (const auto& l : locales) {
-        ScopedProgramLocale locale {QLocale(QString::fromLatin1(l.locale))};
-        const QString pattern = QString::fromLatin1(l.pattern);
+    // Under `locale`, dates typed in `pattern`: ranges over today, from the
+    // last 31st, and to the last day there is list the orders of the days
+    // typed, on the creation and the delivery day, with today in a 30-day
+    // month and in February.
+    void RangesOverTodaysOrdersListThem(const char* name, const char* pattern)
+    {
+        ScopedProgramLocale locale {QLocale(QString::fromLatin1(name))};
         for (const QDate& today : {QDate(2025, 11, 30), QDate(2026, 2, 10)}) {
             OpenOn(today);
             if (HasFatalFailure())
                 return;
-            QDate lastThirtyFirst = today.addDays(-1);
-            while (lastThirtyFirst.day() != 31)
-                lastThirtyFirst = lastThirtyFirst.addDays(-1);
-            const auto typed = [&](const QDate& date) { return date.isValid() ? date.toString(pattern) : QString(); };
+            const QDate lastThirtyFirst = LastThirtyFirstBefore(today);
+            const auto typed = [&](const QDate& date) {
+                return date.isValid() ? date.toString(QString::fromLatin1(pattern)) : QString();
+            };
             const struct {
                 QDate from, to;
                 const char* listed;
@@ -149,8 +141,8 @@ TEST_F(ExecutedDatesUnderLocales, RangesOverTodaysOrdersListThem)
             };
             for (const char* field : {"DataCreare", "DataLivrare"}) {
                 for (const auto& c : cases) {
-                    SCOPED_TRACE(std::string(l.locale) + " " + field + " " + typed(c.from).toStdString() + " - " +
-                        typed(c.to).toStdString());
+                    SCOPED_TRACE(
+                        std::string(field) + " " + typed(c.from).toStdString() + " - " + typed(c.to).toStdString());
                     TypeRange(QString::fromLatin1(field), typed(c.from), typed(c.to));
                     EXPECT_EQ(Listed(), c.listed);
                     EXPECT_TRUE(FPrompt.Messages().isEmpty()) << FPrompt.Messages().join('\n').toStdString();
@@ -161,6 +153,29 @@ TEST_F(ExecutedDatesUnderLocales, RangesOverTodaysOrdersListThem)
             }
         }
     }
+
+    ScriptedUserPrompt FPrompt;
+    ScriptedShell FShell;
+    FakeClock FClock;
+    ProgramIniScope FProgramIni;
+    std::unique_ptr<TApplicationContext> FContext;
+    std::unique_ptr<TTabComenziExecutate> FTab;
+};
+
+// en_US and de_DE have short dates of their own with two-digit years.
+TEST_F(ExecutedDatesUnderLocales, RangesOverTodaysOrdersUnderEnUs)
+{
+    RangesOverTodaysOrdersListThem("en_US", "M/d/yyyy");
+}
+
+TEST_F(ExecutedDatesUnderLocales, RangesOverTodaysOrdersUnderDeDe)
+{
+    RangesOverTodaysOrdersListThem("de_DE", "dd.MM.yyyy");
+}
+
+TEST_F(ExecutedDatesUnderLocales, RangesOverTodaysOrdersUnderRoRo)
+{
+    RangesOverTodaysOrdersListThem("ro_RO", "dd.MM.yyyy");
 }
 
 } // namespace
