@@ -1,6 +1,7 @@
 #include "platform/dataset/FieldValue.h"
 
 #include "platform/dataset/DataSetError.h"
+#include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/FloatText.h"
 #include "platform/numerics/ProgramFormat.h"
 
@@ -54,14 +55,7 @@ QDateTime ParseDateTimeText(const QString& text)
             return parsed;
     }
     // The user's short date, as date editors and grids write it.
-    const QString shortDate = ProgramFormat().ShortDateFormat;
-    for (const QString& pattern :
-        {shortDate + QStringLiteral(" HH:mm:ss"), shortDate + QStringLiteral(" HH:mm"), shortDate}) {
-        const QDateTime parsed = QDateTime::fromString(trimmed, pattern);
-        if (parsed.isValid())
-            return parsed;
-    }
-    return {};
+    return TextToDateTime(trimmed).value_or(QDateTime());
 }
 
 QTime ParseTimeText(const QString& text)

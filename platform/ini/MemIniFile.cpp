@@ -8,7 +8,6 @@
 #include "platform/numerics/IntText.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -187,9 +186,8 @@ double TMemIniFile::ReadFloat(const QString& section, const QString& ident, doub
 
 TDateTime TMemIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const
 {
-    const QString text = ReadString(section, ident, QString());
-    const QDate date = QLocale::c().toDate(text, ProgramFormat().ShortDateFormat);
-    return date.isValid() ? QDateToDateTime(date) : defaultValue;
+    const std::optional<QDate> date = TextToDate(ReadString(section, ident, QString()));
+    return date ? QDateToDateTime(*date) : defaultValue;
 }
 
 TMemIniFile::TSection& TMemIniFile::SectionForWrite(const QString& name)

@@ -1,5 +1,7 @@
 #include "platform/numerics/DateTimeText.h"
 
+#include "platform/numerics/TypedDate.h"
+
 #include <QLocale>
 
 namespace vitralo {
@@ -157,9 +159,34 @@ QString FormatDateTime(const QString& format, TDateTime value, const TFormatSett
     return TDateTimeWriter(value, settings).Write(format);
 }
 
-QString DateToStr(TDateTime value)
+QString DateToStr(TDateTime value) { return DateToStr(DateTimeToQDate(value)); }
+
+QString DateToStr(const QDate& date) { return QLocale::c().toString(date, ProgramFormat().ShortDateFormat); }
+
+std::optional<QDate> TextToDate(const QString& text)
 {
-    return QLocale::c().toString(DateTimeToQDate(value), ProgramFormat().ShortDateFormat);
+    return ReadShortDate(text, ProgramFormat().ShortDateFormat, DateTimeToQDate(Date()));
+}
+
+std::optional<QDateTime> TextToDateTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (const std::optional<QDate> date = TextToDate(trimmed))
+        return QDateTime(*date, QTime(0, 0));
+    const qsizetype blank = trimmed.lastIndexOf(u' ');
+    if (blank < 0)
+        return std::nullopt;
+    QString time = trimmed.mid(blank + 1);
+    time.replace(ProgramFormat().TimeSeparator, u':');
+    for (const char* pattern : {"H:mm:ss", "H:mm"}) {
+        const QTime read = QTime::fromString(time, QLatin1String(pattern));
+        if (!read.isValid())
+            continue;
+        if (const std::optional<QDate> date = TextToDate(trimmed.left(blank)))
+            return QDateTime(*date, read);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace vitralo

@@ -3,7 +3,11 @@
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/ProgramFormat.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace vitralo {
 
@@ -18,5 +22,14 @@ QString FormatDateTime(const QString& format, TDateTime value, const TFormatSett
 
 // The date in the program format's short date.
 QString DateToStr(TDateTime value);
+QString DateToStr(const QDate& date);
+
+// A date in the program format's short date, as DateToStr writes it or an
+// older file holds it with a two-digit year (ReadShortDate, today's date from
+// the current clock). Nothing when the text is no whole date.
+std::optional<QDate> TextToDate(const QString& text);
+// The same date, followed or not by a time: hours and minutes, maybe seconds,
+// separated by ':' or the program format's time separator.
+std::optional<QDateTime> TextToDateTime(const QString& text);
 
 } // namespace vitralo

@@ -8,9 +8,31 @@ namespace {
 
 QChar FirstOr(const QString& text, QChar fallback) { return text.size() == 1 ? text.at(0) : fallback; }
 
-TFormatSettings FromSystemLocale()
+// The pattern with its year in four digits, the rest as it is: a date the
+// program writes and reads back stays in its century.
+QString WithFourDigitYear(const QString& pattern)
 {
-    const QLocale locale = QLocale::system();
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u'y') {
+            result += c;
+            continue;
+        }
+        while (i + 1 < pattern.size() && pattern.at(i + 1) == u'y')
+            ++i;
+        result += QStringLiteral("yyyy");
+    }
+    return result;
+}
+
+} // namespace
+
+TFormatSettings FormatSettingsOf(const QLocale& locale)
+{
     // A session without a locale of its own (the "C" locale of a bare X
     // session) shows dates and times as a Romanian office expects them, not
     // as "13 Dec 2026"; its numbers keep the point.
@@ -20,7 +42,7 @@ TFormatSettings FromSystemLocale()
     settings.ThousandSeparator = FirstOr(locale.groupSeparator(), u',');
     if (settings.ThousandSeparator == settings.DecimalSeparator)
         settings.ThousandSeparator = settings.DecimalSeparator == u'.' ? u',' : u'.';
-    settings.ShortDateFormat = dates.dateFormat(QLocale::ShortFormat);
+    settings.ShortDateFormat = WithFourDigitYear(dates.dateFormat(QLocale::ShortFormat));
     for (const QChar c : settings.ShortDateFormat) {
         if (!c.isLetter()) {
             settings.DateSeparator = c;
@@ -36,8 +58,6 @@ TFormatSettings FromSystemLocale()
     return settings;
 }
 
-} // namespace
-
 TFormatSettings InvariantFormat()
 {
     TFormatSettings settings;
@@ -50,7 +70,7 @@ TFormatSettings InvariantFormat()
 
 TFormatSettings& ProgramFormat()
 {
-    static TFormatSettings settings = FromSystemLocale();
+    static TFormatSettings settings = FormatSettingsOf(QLocale::system());
     return settings;
 }
 
@@ -66,5 +86,17 @@ ScopedDecimalSeparator::ScopedDecimalSeparator(QChar separator) : FSaved(Decimal
 }
 
 ScopedDecimalSeparator::~ScopedDecimalSeparator() { SetDecimalSeparator(FSaved); }
+
+ScopedProgramLocale::ScopedProgramLocale(const QLocale& locale) : FSavedFormat(ProgramFormat())
+{
+    ProgramFormat() = FormatSettingsOf(locale);
+    QLocale::setDefault(locale);
+}
+
+ScopedProgramLocale::~ScopedProgramLocale()
+{
+    ProgramFormat() = FSavedFormat;
+    QLocale::setDefault(FSavedLocale);
+}
 
 } // namespace vitralo

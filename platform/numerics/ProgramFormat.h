@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace vitralo {
@@ -11,13 +12,19 @@ struct TFormatSettings {
     QChar ThousandSeparator = u',';
     QChar DateSeparator = u'/';
     QChar TimeSeparator = u':';
-    // Qt date pattern of the user's short date ("dd.MM.yyyy").
+    // Qt date pattern of the user's short date ("dd.MM.yyyy", "M/d/yyyy").
     QString ShortDateFormat = QStringLiteral("dd/MM/yyyy");
 };
 
 // Settings with '.' as decimal mark, ',' for thousands and ISO dates:
 // for files and machine texts that must not follow the user's locale.
 TFormatSettings InvariantFormat();
+
+// The program's conventions on a desktop of `locale`: its number marks and
+// its short date, in the locale's order and separators and always with four
+// digits of year ("M/d/yyyy", "dd.MM.yyyy"). The system's locale is what the
+// program starts from; tests give the one they test.
+TFormatSettings FormatSettingsOf(const QLocale& locale);
 
 // The one process-wide program format. It starts from the system locale;
 // tests set what they need.
@@ -37,6 +44,21 @@ public:
 
 private:
     QChar FSaved;
+};
+
+// The program as on a desktop of `locale` for the lifetime of the object: its
+// format and the default locale (names of days and months, letter case);
+// then both as they were.
+class ScopedProgramLocale {
+public:
+    explicit ScopedProgramLocale(const QLocale& locale);
+    ~ScopedProgramLocale();
+    ScopedProgramLocale(const ScopedProgramLocale&) = delete;
+    ScopedProgramLocale& operator=(const ScopedProgramLocale&) = delete;
+
+private:
+    TFormatSettings FSavedFormat;
+    QLocale FSavedLocale;
 };
 
 } // namespace vitralo

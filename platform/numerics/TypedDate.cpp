@@ -11,8 +11,10 @@ namespace vitralo {
 namespace {
 
 // Where each run of digits stands in text[from, to), or nothing when the
-// text holds a letter or another character that no date is typed with.
-std::optional<std::vector<std::pair<qsizetype, qsizetype>>> DigitRuns(const QString& text, qsizetype from, qsizetype to)
+// text holds a letter or another character that no date is typed with, and
+// that the pattern does not write itself.
+std::optional<std::vector<std::pair<qsizetype, qsizetype>>> DigitRuns(
+    const QString& text, qsizetype from, qsizetype to, const QString& marks)
 {
     std::vector<std::pair<qsizetype, qsizetype>> runs;
     for (qsizetype i = from; i < to; ++i) {
@@ -22,11 +24,45 @@ std::optional<std::vector<std::pair<qsizetype, qsizetype>>> DigitRuns(const QStr
                 runs.emplace_back(i, i + 1);
             else
                 runs.back().second = i + 1;
-        } else if (c.isLetterOrNumber() || !c.isPrint()) {
+        } else if ((c.isLetterOrNumber() || !c.isPrint()) && !marks.contains(c)) {
             return std::nullopt;
         }
     }
     return runs;
+}
+
+// The date the parts of the text give: a year of one or two digits in the
+// fifty-year window, day and month alone in today's year.
+TTypedDate DateOfParts(const QString& text, const std::vector<TTypedDatePart>& parts, const QDate& today)
+{
+    const TTypedDate notADate {TTypedDate::TKind::NotADate, {}};
+    if (parts.empty())
+        return notADate;
+    int day = 0;
+    int month = 0;
+    int year = today.year();
+    for (const TTypedDatePart& part : parts) {
+        const qsizetype width = part.End - part.Start;
+        const int value = text.mid(part.Start, width).toInt();
+        if (part.Part == TDatePart::Year) {
+            if (width == 4)
+                year = value;
+            else if (width <= 2)
+                year = ExpandTwoDigitYear(value, today.year());
+            else
+                return notADate;
+        } else if (width > 2) {
+            return notADate;
+        } else if (part.Part == TDatePart::Day) {
+            day = value;
+        } else {
+            month = value;
+        }
+    }
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return notADate;
+    return {TTypedDate::TKind::Date, date};
 }
 
 } // namespace
@@ -62,7 +98,8 @@ std::vector<TTypedDatePart> TypedDateParts(const QString& text, const QString& s
         ++from;
     while (to > from && text.at(to - 1).isSpace())
         --to;
-    const std::optional<std::vector<std::pair<qsizetype, qsizetype>>> runs = DigitRuns(text, from, to);
+    const std::optional<std::vector<std::pair<qsizetype, qsizetype>>> runs =
+        DigitRuns(text, from, to, ShortDateMarks(shortDateFormat));
     if (!runs || runs->empty() || runs->size() > 3)
         return {};
     const std::array<TDatePart, 3> order = DatePartOrder(shortDateFormat);
@@ -96,37 +133,28 @@ TTypedDate ReadTypedDate(const QString& text, const QString& shortDateFormat, co
 {
     if (text.trimmed().isEmpty())
         return {};
-    const TTypedDate notADate {TTypedDate::TKind::NotADate, {}};
-    const std::vector<TTypedDatePart> parts = TypedDateParts(text, shortDateFormat);
-    if (parts.empty())
-        return notADate;
+    return DateOfParts(text, TypedDateParts(text, shortDateFormat), today);
+}
 
-    int day = 0;
-    int month = 0;
-    // Day and month alone: the year is this year's.
-    int year = today.year();
-    for (const TTypedDatePart& part : parts) {
-        const qsizetype width = part.End - part.Start;
-        const int value = text.mid(part.Start, width).toInt();
-        if (part.Part == TDatePart::Year) {
-            if (width == 4)
-                year = value;
-            else if (width <= 2)
-                year = ExpandTwoDigitYear(value, today.year());
-            else
-                return notADate;
-        } else if (width > 2) {
-            return notADate;
-        } else if (part.Part == TDatePart::Day) {
-            day = value;
-        } else {
-            month = value;
-        }
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return notADate;
-    return {TTypedDate::TKind::Date, date};
+std::optional<QDate> ReadShortDate(const QString& text, const QString& shortDateFormat, const QDate& today)
+{
+    const std::vector<TTypedDatePart> parts = TypedDateParts(text, shortDateFormat);
+    // Day, month and year, each in digits of its own.
+    if (parts.size() != 3 || parts[0].End == parts[1].Start)
+        return std::nullopt;
+    const TTypedDate typed = DateOfParts(text, parts, today);
+    if (!typed.IsDate())
+        return std::nullopt;
+    return typed.Date;
+}
+
+QString ShortDateMarks(const QString& shortDateFormat)
+{
+    QString marks;
+    for (const QChar c : shortDateFormat)
+        if (c != u'd' && c != u'M' && c != u'y' && c != u'\'' && !marks.contains(c))
+            marks += c;
+    return marks;
 }
 
 } // namespace vitralo

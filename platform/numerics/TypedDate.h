@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vitralo {
@@ -27,6 +28,17 @@ struct TTypedDate {
 // the year of `today`. The date typed is the date read: an impossible one
 // is no date, never another.
 TTypedDate ReadTypedDate(const QString& text, const QString& shortDateFormat, const QDate& today);
+
+// Reads a whole date, as the program writes one in the short date pattern or
+// an older file holds one: day, month and year all present, each in digits
+// of its own, in the pattern's order, separated by any marks. A year of one
+// or two digits is read by ExpandTwoDigitYear. Nothing for a text that is
+// no whole date.
+std::optional<QDate> ReadShortDate(const QString& text, const QString& shortDateFormat, const QDate& today);
+
+// The characters the short date pattern writes besides the numbers: its
+// separators and its own text ("14.12.2026 г.").
+QString ShortDateMarks(const QString& shortDateFormat);
 
 enum class TDatePart { Day, Month, Year };
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/DateBox.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/widgets/PageKey.h"
 
@@ -62,9 +63,13 @@ QIcon DropDownArrow(const QColor& colour)
 
 TDateBox::TDateBox(bool withNow, QWidget* parent) : QLineEdit(parent), FWithNow(withNow)
 {
-    // Digits and the marks that separate them; a letter is no part of a date.
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\\p{P}\\p{S} ]*")), this));
-    setMaxLength(12);
+    // Digits and the marks that separate them; a letter is no part of a date
+    // unless the short date writes it.
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(
+            QStringLiteral("[0-9\\p{P}\\p{S} %1]*").arg(QRegularExpression::escape(ShortDateMarks(Pattern())))),
+        this));
+    setMaxLength(std::max(12, static_cast<int>(Written(QDate(2026, 12, 28)).size())));
     QAction* drop = addAction(DropDownArrow(palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
     connect(drop, &QAction::triggered, this, &TDateBox::OpenCalendar);
     connect(this, &QLineEdit::textEdited, this, [this] { SetMarked(false); });
@@ -104,7 +109,7 @@ QVariant TDateBox::Value() const
     return typed.IsDate() ? QVariant(typed.Date) : QVariant();
 }
 
-QString TDateBox::Written(const QDate& date) const { return QLocale::c().toString(date, Pattern()); }
+QString TDateBox::Written(const QDate& date) const { return DateToStr(date); }
 
 void TDateBox::SetValue(const QDate& date)
 {
@@ -155,10 +160,16 @@ void TDateBox::SetMarked(bool marked)
         setPalette(QPalette());
         return;
     }
-    // Dark red on pale red: seen at a glance, and read as a warning.
+    // Dark red on pale red: seen at a glance, and read as a warning. The
+    // text selected, as after CheckDate, shows the same red the other way
+    // round, so that the selection does not hide the mark.
+    const QColor pale(255, 205, 205);
+    const QColor dark(160, 0, 0);
     QPalette warning = palette();
-    warning.setColor(QPalette::Base, QColor(255, 205, 205));
-    warning.setColor(QPalette::Text, QColor(160, 0, 0));
+    warning.setColor(QPalette::Base, pale);
+    warning.setColor(QPalette::Text, dark);
+    warning.setColor(QPalette::Highlight, dark);
+    warning.setColor(QPalette::HighlightedText, pale);
     setPalette(warning);
 }
 

@@ -1,6 +1,6 @@
 #include "shared/controls/filter/FilterTexts.h"
 
-#include "platform/numerics/ProgramFormat.h"
+#include "platform/numerics/DateTimeText.h"
 #include "shared/controls/filter/FilterConditions.h"
 #include "shared/sql/SqlDates.h"
 #include "shared/sql/SqlDialect.h"
@@ -19,7 +19,7 @@ QString ValueText(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return {};
     if (value.userType() == QMetaType::QDate)
-        return value.toDate().toString(ProgramFormat().ShortDateFormat);
+        return DateToStr(value.toDate());
     return TrimControls(value.toString());
 }
 
@@ -27,17 +27,15 @@ std::optional<QDate> ValueDate(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return std::nullopt;
-    QDate date;
-    if (value.userType() == QMetaType::QDate)
-        date = value.toDate();
-    else if (value.userType() == QMetaType::QDateTime)
-        date = value.toDateTime().date();
-    else
-        date = QDate::fromString(TrimControls(value.toString()), ProgramFormat().ShortDateFormat);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    if (value.userType() == QMetaType::QDate || value.userType() == QMetaType::QDateTime) {
+        const QDate date = value.userType() == QMetaType::QDate ? value.toDate() : value.toDateTime().date();
+        return date.isValid() ? std::optional(date) : std::nullopt;
+    }
+    return TextToDate(TrimControls(value.toString()));
 }
+
+// The last year a date of four digits can be.
+constexpr int LastYear = 9999;
 
 bool IsFilterDateType(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
 
@@ -119,14 +117,26 @@ private:
         Range(f, QStringLiteral("<="), low, high, FilterNumberText(low), FilterNumberText(high), local, withParams);
     }
 
-    QString DateLiteral(const std::optional<QDate>& date) const
+    void AtLeast(const QString& f, const QVariant& p, const QString& t, QString& local, QString& withParams)
     {
-        if (!date || date->year() <= 1900)
-            return {};
-        if (FOptions.SqlForm())
-            return QLatin1Char('\'') + QDateTime(*date, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                QLatin1Char('\'');
-        return QLatin1Char('\'') + date->toString(ProgramFormat().ShortDateFormat) + QLatin1Char('\'');
+        withParams = QStringLiteral("(%1 >= %2)").arg(f, Param(p));
+        local = QStringLiteral("(%1 >= %2)").arg(f, t);
+    }
+
+    // A day as the filter writes it: the short date; in SQL form the day
+    // itself for a date column, its first moment for a date-time one, so
+    // that every server compares it with what the column holds.
+    QString DateLiteral(const QDate& date, TFieldType type) const
+    {
+        if (!FOptions.SqlForm())
+            return QLatin1Char('\'') + DateToStr(date) + QLatin1Char('\'');
+        const QString pattern = type == ftDate ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        return QLatin1Char('\'') + QDateTime(date, QTime(0, 0)).toString(pattern) + QLatin1Char('\'');
+    }
+
+    static QVariant DateParam(const QDate& date, TFieldType type)
+    {
+        return type == ftDate ? QVariant(date) : QVariant(QDateTime(date, QTime(0, 0)));
     }
 
     void DatePieces(
@@ -134,31 +144,29 @@ private:
     {
         std::optional<QDate> d1 = ValueDate(v1);
         std::optional<QDate> d2 = ValueDate(v2);
-        // A date of 1900 or earlier counts as no date.
-        if (d1 && d1->year() <= 1900)
-            d1.reset();
-        if (d2 && d2->year() <= 1900)
-            d2.reset();
         if (!d1 && !d2)
             return;
         if (type != ftDate) {
             // A day of a date-time column is always the whole day.
             if (!d1)
                 d1 = d2;
-            else if (!d2 || *d1 == *d2)
+            if (!d2)
                 d2 = d1;
-            d2 = d2->addDays(1);
-        } else if (d1 && d2) {
-            // A range holds both its days: its last day too, and a range of one day that day.
-            d2 = d2->addDays(1);
         }
-        const auto param = [](const QDate& d) { return QVariant(QDateTime(d, QTime(0, 0))); };
-        if (d1 && d2)
-            Range(f, QStringLiteral("<"), param(*d1), param(*d2), DateLiteral(d1), DateLiteral(d2), local, withParams);
-        else if (d1)
-            Equal(f, param(*d1), DateLiteral(d1), local, withParams);
+        if (!d1 || !d2) {
+            const QDate day = d1 ? *d1 : *d2;
+            Equal(f, DateParam(day, type), DateLiteral(day, type), local, withParams);
+            return;
+        }
+        // A range holds both its days: it ends before the day after its last,
+        // and a range of one day is that day. A range to the last day there
+        // is has no day after it: it holds everything from its first day on.
+        const QDate end = d2->addDays(1);
+        if (end.year() > LastYear)
+            AtLeast(f, DateParam(*d1, type), DateLiteral(*d1, type), local, withParams);
         else
-            Equal(f, param(*d2), DateLiteral(d2), local, withParams);
+            Range(f, QStringLiteral("<"), DateParam(*d1, type), DateParam(end, type), DateLiteral(*d1, type),
+                DateLiteral(end, type), local, withParams);
     }
 
     void TextPieces(

@@ -4,9 +4,11 @@
 #include "datamodel/sql/DateGeamSQL.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/instance/SingleInstanceGuard.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "shared/product/DataFolders.h"
 #include "shared/product/PasswordDigest.h"
 #include "shared/product/ProgramVersion.h"
+#include "support/DesktopLocales.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
@@ -339,6 +341,8 @@ TEST_F(MainWindow, ShippedTemplatesAreCopiedWithoutOverwriting)
     EXPECT_EQ(ReadFile(ReportsDir5() + QStringLiteral("Consum.fr3")), QStringLiteral("shipped"));
 }
 
+// Under every desktop locale: the date of the last check is read back as
+// the date written, so that one day starts the check once.
 TEST_F(MainWindow, DailyUpdateCheckAtMostOnceADay)
 {
     const QStringList automatic {QString::number(ProgramVersion().release), QStringLiteral("-b")};
@@ -348,30 +352,38 @@ TEST_F(MainWindow, DailyUpdateCheckAtMostOnceADay)
         main->show();
         return main->Actiune(QStringLiteral("Verificaautomatactualizarile1"))->isChecked();
     };
-    EXPECT_TRUE(start());
-    ASSERT_EQ(FShell.Calls().size(), 1u);
-    EXPECT_EQ(FShell.Calls()[0].kind, ScriptedShell::Kind::StartDetached);
-    EXPECT_EQ(FShell.Calls()[0].program, updater);
-    EXPECT_EQ(FShell.Calls()[0].arguments, automatic);
+    for (const QLocale& desktop : DesktopLocales()) {
+        SCOPED_TRACE(LocaleName(desktop));
+        ScopedProgramLocale locale(desktop);
+        QFile::remove(UpdatesIni());
+        FToday = QDate(2026, 3, 14);
+        const size_t before = FShell.Calls().size();
+        const auto started = [&] { return FShell.Calls().size() - before; };
+        EXPECT_TRUE(start());
+        ASSERT_EQ(started(), 1u);
+        EXPECT_EQ(FShell.Calls()[before].kind, ScriptedShell::Kind::StartDetached);
+        EXPECT_EQ(FShell.Calls()[before].program, updater);
+        EXPECT_EQ(FShell.Calls()[before].arguments, automatic);
 
-    EXPECT_TRUE(start());
-    EXPECT_EQ(FShell.Calls().size(), 1u) << "the same day starts nothing";
-    FToday = FToday.addDays(1);
-    start();
-    EXPECT_EQ(FShell.Calls().size(), 2u);
+        EXPECT_TRUE(start());
+        EXPECT_EQ(started(), 1u) << "the same day starts nothing; " << ReadFile(UpdatesIni()).toStdString();
+        FToday = FToday.addDays(1);
+        start();
+        EXPECT_EQ(started(), 2u);
 
-    // Unticking the item switches the check off for the next starts; the
-    // manual check passes the release number alone.
-    {
-        auto main = NewMain();
-        main->Actiune(QStringLiteral("Verificaautomatactualizarile1"))->trigger();
-        main->Actiune(QStringLiteral("Verificaactializari1"))->trigger();
+        // Unticking the item switches the check off for the next starts; the
+        // manual check passes the release number alone.
+        {
+            auto main = NewMain();
+            main->Actiune(QStringLiteral("Verificaautomatactualizarile1"))->trigger();
+            main->Actiune(QStringLiteral("Verificaactializari1"))->trigger();
+        }
+        ASSERT_EQ(started(), 3u);
+        EXPECT_EQ(FShell.Calls()[before + 2].arguments, QStringList {QString::number(ProgramVersion().release)});
+        FToday = FToday.addDays(1);
+        EXPECT_FALSE(start());
+        EXPECT_EQ(started(), 3u);
     }
-    ASSERT_EQ(FShell.Calls().size(), 3u);
-    EXPECT_EQ(FShell.Calls()[2].arguments, QStringList {QString::number(ProgramVersion().release)});
-    FToday = FToday.addDays(1);
-    EXPECT_FALSE(start());
-    EXPECT_EQ(FShell.Calls().size(), 3u);
 }
 
 TEST_F(MainWindow, FirstStartBlockRunsOnce)

@@ -3,12 +3,14 @@
 // what is no date; the arrows, the calendar keys and what the listeners hear.
 #include "platform/widgets/DateBox.h"
 #include "platform/numerics/ProgramFormat.h"
+#include "support/DesktopLocales.h"
 #include "support/FakeClock.h"
 #include "support/TypedKeys.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -44,13 +46,11 @@ protected:
         auto* layout = new QHBoxLayout(Window.get());
         Before = new QLineEdit(Window.get());
         Before->setObjectName("before");
-        Date = new TDateBox(false, Window.get());
-        Date->setObjectName("date");
         After = new QLineEdit(Window.get());
         After->setObjectName("after");
-        for (QWidget* w : {static_cast<QWidget*>(Before), static_cast<QWidget*>(Date), static_cast<QWidget*>(After)})
-            layout->addWidget(w);
-        QObject::connect(Date, &TDateBox::ValueChanged, [this] { Told.push_back(Shown(Date->Value())); });
+        layout->addWidget(Before);
+        layout->addWidget(After);
+        NewDateBox();
         Window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
         QApplication::setActiveWindow(Window.get());
@@ -66,11 +66,28 @@ protected:
 
     void SetToday(const QDate& today) { Clock.SetCurrentDateTime(QDateTime(today, QTime(9, 30))); }
 
+    // A new box between the two edits, made under the program's format of now.
+    void NewDateBox()
+    {
+        delete Date;
+        Date = new TDateBox(false, Window.get());
+        Date->setObjectName("date");
+        static_cast<QHBoxLayout*>(Window->layout())->insertWidget(1, Date);
+        QWidget::setTabOrder(Before, Date);
+        QWidget::setTabOrder(Date, After);
+        QObject::connect(Date, &TDateBox::ValueChanged, [this] { Told.push_back(Shown(Date->Value())); });
+        Date->show();
+    }
+
     // Types the text key by key into the control that has the keyboard.
     static void Type(const QString& text)
     {
         for (const QChar c : text) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            // A letter beyond ASCII has no key of its own: its text is typed.
+            if (c.unicode() < 128)
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            else
+                QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), {});
             QTest::qWait(20);
         }
     }
@@ -266,6 +283,86 @@ TEST_F(DateBoxTest, CalendarKeysOpenOnTodaysMonth)
     EXPECT_EQ(Shown(Calendar()->selectedDate()), Shown(February.addDays(1)));
     TypeKey(Qt::Key_Escape);
     EXPECT_EQ(Shown(Date->Value()), Shown(February.addDays(1)));
+}
+
+// Under every desktop locale the box writes four digits of year in the
+// locale's order and reads back the date it was set to, also after the
+// keyboard passed through it; a date typed in that order, days 29 to 31 with
+// today in a 30-day month and in February, is the date taken.
+TEST_F(DateBoxTest, DatesComeBackAsSetUnderEveryDesktopLocale)
+{
+    const struct {
+        const char* locale;
+        const char* pattern; // as the box is expected to write
+    } locales[] = {{"en_US", "M/d/yyyy"}, {"de_DE", "dd.MM.yyyy"}, {"ro_RO", "dd.MM.yyyy"},
+        // A short date with text of its own.
+        {"bg_BG", "d.MM.yyyy '\u0433'."}};
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        ScopedProgramLocale locale {QLocale(QString::fromLatin1(l.locale))};
+        const QString pattern = QString::fromUtf8(l.pattern);
+        // The box as the window makes it under that locale.
+        NewDateBox();
+        SetToday({2026, 12, 14});
+        for (const QDate date : {QDate(1950, 6, 1), QDate(1970, 5, 1), QDate(2026, 12, 14), QDate(2080, 1, 1),
+                 QDate(1899, 12, 30), QDate(9999, 12, 31)}) {
+            SCOPED_TRACE(Shown(date));
+            Date->SetValue(date);
+            EXPECT_EQ(Date->text().toStdString(), date.toString(pattern).toStdString());
+            EXPECT_EQ(Shown(Date->Value()), Shown(date));
+            TabIntoTheBox();
+            EXPECT_EQ(TypeKey(Qt::Key_Tab), "after");
+            EXPECT_EQ(Shown(Date->Value()), Shown(date)) << "left untouched";
+            EXPECT_FALSE(Date->IsMarked());
+        }
+        for (const auto& [today, typed] : {std::pair(November, QDate(2025, 12, 31)),
+                 std::pair(November, QDate(2026, 1, 29)), std::pair(February, QDate(2026, 1, 31)),
+                 std::pair(February, QDate(2026, 3, 30)), std::pair(February, QDate(2026, 3, 31))}) {
+            const QString keys = typed.toString(pattern);
+            SCOPED_TRACE(keys.toStdString());
+            SetToday(today);
+            Date->Clear();
+            TabIntoTheBox();
+            Type(keys);
+            EXPECT_EQ(TypeKey(Qt::Key_Tab), "after");
+            EXPECT_EQ(Shown(Date->Value()), Shown(typed));
+            EXPECT_EQ(Date->text().toStdString(), keys.toStdString());
+        }
+    }
+}
+
+// A box marked as holding no date shows its mark also while its text is
+// selected, as CheckDate and the keyboard reaching it leave it: the selection
+// is red, not the usual colour that would hide the mark.
+TEST_F(DateBoxTest, TheMarkShowsWhileTheTextIsSelected)
+{
+    TabIntoTheBox();
+    Type("31.04.2026");
+    EXPECT_EQ(TypeKey(Qt::Key_Tab), "after");
+    ASSERT_TRUE(Date->IsMarked());
+    EXPECT_FALSE(Date->CheckDate());
+    ASSERT_EQ(QApplication::focusWidget(), Date);
+    ASSERT_EQ(Date->selectedText(), "31.04.2026");
+    QApplication::processEvents();
+    const QColor usualSelection = QApplication::palette(Date).color(QPalette::Active, QPalette::Highlight);
+    const auto count = [](const QImage& image, const QColor& colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+        return n;
+    };
+    const QImage marked = Date->grab().toImage();
+    const QColor markedSelection = Date->palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(count(marked, usualSelection), 0) << "no usual selection over the mark";
+    EXPECT_GT(markedSelection.red(), 2 * std::max(markedSelection.green(), markedSelection.blue())) << "red";
+    EXPECT_GT(count(marked, markedSelection), 100) << "the selection is drawn in red";
+    // Typing takes the mark away, and the selection is the usual one again.
+    Type("30.04.2026");
+    EXPECT_FALSE(Date->IsMarked());
+    TypeKey(Qt::Key_A, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_GT(count(Date->grab().toImage(), usualSelection), 100);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "shared/controls/filter/LocalFilter.h"
 #include "support/CaseNames.h"
 #include "support/DataSetTestSupport.h"
+#include "support/DesktopLocales.h"
+#include "support/FakeClock.h"
+#include "support/FarDayOrders.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -97,16 +100,36 @@ INSTANTIATE_TEST_SUITE_P(EachTypeAndCondition, FilterTextCases,
             {1000, -1e-10, 1001, 1e-10}},
         TextCase {"number bad text gives nothing", Column("Pret", ftFloat, {}, "1.2.3"), "", "", {}},
         TextCase {"date single day", Column("Data", ftDate, QDate(2024, 3, 5), {}), "(Data = '05.03.2024')",
-            "(Data = :1000)", {1000, Midnight(2024, 3, 5)}},
+            "(Data = :1000)", {1000, QDate(2024, 3, 5)}},
         TextCase {"date range holds its last day", Column("Data", ftDate, QDate(2024, 3, 1), QDate(2024, 3, 5)),
             "((Data >= '01.03.2024') and (Data < '06.03.2024'))", "((Data >= :1000) and (Data < :1001))",
-            {1000, Midnight(2024, 3, 1), 1001, Midnight(2024, 3, 6)}},
+            {1000, QDate(2024, 3, 1), 1001, QDate(2024, 3, 6)}},
         TextCase {"date range of one day is that day", Column("Data", ftDate, QDate(2024, 2, 29), QDate(2024, 2, 29)),
             "((Data >= '29.02.2024') and (Data < '01.03.2024'))", "((Data >= :1000) and (Data < :1001))",
-            {1000, Midnight(2024, 2, 29), 1001, Midnight(2024, 3, 1)}},
+            {1000, QDate(2024, 2, 29), 1001, QDate(2024, 3, 1)}},
         TextCase {"date lower only", Column("Data", ftDate, {}, QDate(2024, 3, 5)), "(Data = '05.03.2024')",
-            "(Data = :1000)", {1000, Midnight(2024, 3, 5)}},
-        TextCase {"date of 1900 counts as none", Column("Data", ftDate, QDate(1900, 1, 1), {}), "", "", {}},
+            "(Data = :1000)", {1000, QDate(2024, 3, 5)}},
+        TextCase {"date of 1900 is that day", Column("Data", ftDate, QDate(1900, 1, 1), {}), "(Data = '01.01.1900')",
+            "(Data = :1000)", {1000, QDate(1900, 1, 1)}},
+        TextCase {"date range from 1900", Column("Data", ftDate, QDate(1900, 1, 1), QDate(2026, 12, 14)),
+            "((Data >= '01.01.1900') and (Data < '15.12.2026'))", "((Data >= :1000) and (Data < :1001))",
+            {1000, QDate(1900, 1, 1), 1001, QDate(2026, 12, 15)}},
+        TextCase {"date range from 1899", Column("Data", ftDate, QDate(1899, 12, 31), QDate(2026, 12, 14)),
+            "((Data >= '31.12.1899') and (Data < '15.12.2026'))", "((Data >= :1000) and (Data < :1001))",
+            {1000, QDate(1899, 12, 31), 1001, QDate(2026, 12, 15)}},
+        TextCase {"date range to the last day there is",
+            Column("Data", ftDate, QDate(2026, 12, 14), QDate(9999, 12, 31)), "(Data >= '14.12.2026')",
+            "(Data >= :1000)", {1000, QDate(2026, 12, 14)}},
+        TextCase {"date last day there is alone", Column("Data", ftDate, {}, QDate(9999, 12, 31)),
+            "(Data = '31.12.9999')", "(Data = :1000)", {1000, QDate(9999, 12, 31)}},
+        TextCase {"date-time range from 1899", Column("Moment", ftDateTime, QDate(1899, 12, 31), QDate(2026, 12, 14)),
+            "((Moment >= '31.12.1899') and (Moment < '15.12.2026'))", "((Moment >= :1000) and (Moment < :1001))",
+            {1000, Midnight(1899, 12, 31), 1001, Midnight(2026, 12, 15)}},
+        TextCase {"date-time range to the last day there is",
+            Column("Moment", ftDateTime, QDate(2026, 12, 14), QDate(9999, 12, 31)), "(Moment >= '14.12.2026')",
+            "(Moment >= :1000)", {1000, Midnight(2026, 12, 14)}},
+        TextCase {"date-time last day there is alone", Column("Moment", ftTimeStamp, QDate(9999, 12, 31), {}),
+            "(Moment >= '31.12.9999')", "(Moment >= :1000)", {1000, Midnight(9999, 12, 31)}},
         TextCase {"date-time same day is the whole day",
             Column("Moment", ftDateTime, QDate(2024, 3, 5), QDate(2024, 3, 5)),
             "((Moment >= '05.03.2024') and (Moment < '06.03.2024'))", "((Moment >= :1000) and (Moment < :1001))",
@@ -142,8 +165,11 @@ TEST(FilterTexts, SqlFormUsesTheAliasAndIsoDates)
     options.FiltrareFormatSQL = true;
     options.TableSQLAlias = "t";
     const TFilterTexts texts = BuildFilterTexts({Column("Data", ftDate, QDate(2024, 3, 5), {})}, options);
-    EXPECT_EQ(texts.Local, "(t.Data = '2024-03-05 00:00:00')");
+    EXPECT_EQ(texts.Local, "(t.Data = '2024-03-05')") << "a date column: the day";
     EXPECT_EQ(texts.WithParams, "(t.Data = :1000)");
+    const TFilterTexts moments = BuildFilterTexts({Column("Moment", ftDateTime, QDate(2024, 3, 5), {})}, options);
+    EXPECT_EQ(moments.Local, "((t.Moment >= '2024-03-05 00:00:00') and (t.Moment < '2024-03-06 00:00:00'))")
+        << "a date-time column: from the day's first moment";
     // Local filtering alone keeps the bare field name.
     options.FiltrareFormatSQL = false;
     EXPECT_EQ(BuildFilterTexts({Column("Cod", ftInteger, "3", {})}, options).Local, "(Cod = 3)");
@@ -217,8 +243,8 @@ TEST(FilterTexts, DateRangesHoldTheirLastDay)
 {
     using testing::Column;
     ShortDate dates("dd.MM.yyyy");
-    auto table = testing::MakeTable({"A|a|1|1|2026-11-30", "B|b|2|2|2026-12-01", "C|c|3|3|2026-12-14",
-        "D|d|4|4|2026-12-14", "E|e|5|5|2026-12-15"});
+    auto table = testing::MakeTable(
+        {"A|a|1|1|2026-11-30", "B|b|2|2|2026-12-01", "C|c|3|3|2026-12-14", "D|d|4|4|2026-12-14", "E|e|5|5|2026-12-15"});
     const struct {
         QVariant from, to;
         QStringList listed;
@@ -236,6 +262,86 @@ TEST(FilterTexts, DateRangesHoldTheirLastDay)
             ASSERT_TRUE(ApplyLocalFilter(*table, texts.Local)) << texts.Local.toStdString();
             EXPECT_EQ(Column(*table, "Cod"), c.listed) << texts.Local.toStdString();
         }
+}
+
+// The far-day orders on a date column, Zi, and a date-time column, Moment.
+std::unique_ptr<TMemDataSet> FarDaysTable()
+{
+    auto table = std::make_unique<TMemDataSet>(QStringLiteral("cdsZile"));
+    table->FieldDefs().Add(QStringLiteral("Cod"), ftWideString, 10);
+    table->FieldDefs().Add(QStringLiteral("Zi"), ftDate);
+    table->FieldDefs().Add(QStringLiteral("Moment"), ftDateTime);
+    table->CreateDataSet();
+    for (const auto& [cod, moment] : testing::FarDayOrders()) {
+        table->Append();
+        table->FieldByName("Cod").SetAsString(cod);
+        table->FieldByName("Zi").SetValue(moment.date());
+        table->FieldByName("Moment").SetValue(moment);
+        table->Post();
+    }
+    table->MergeChangeLog();
+    return table;
+}
+
+// A range with a far bound filters the days typed, on a date column as on a
+// date-time one: from 1900 or 1899 to an order's day, from a day to the last
+// day there is; no message is shown, the filter is the one typed.
+TEST(FilterTexts, RangesWithAFarBoundHoldTheDaysTyped)
+{
+    using testing::Column;
+    ShortDate dates("dd.MM.yyyy");
+    auto table = FarDaysTable();
+    const QDate day(2026, 12, 14);
+    const struct {
+        QVariant from, to;
+        QStringList listed;
+    } cases[] = {
+        {QDate(1900, 1, 1), day, {"C", "D", "E"}},
+        {QDate(1899, 12, 31), day, {"B", "C", "D", "E"}},
+        {QDate(1899, 12, 30), QDate(1899, 12, 30), {"A"}},
+        {QDate(1900, 1, 1), {}, {"C"}},
+        {day, QDate(9999, 12, 31), {"D", "E", "F", "G"}},
+        {QDate(9999, 12, 31), QDate(9999, 12, 31), {"G"}},
+        {{}, QDate(9999, 12, 31), {"G"}},
+        {QDate(1, 1, 1), QDate(9999, 12, 31), {"A", "B", "C", "D", "E", "F", "G"}},
+    };
+    for (const char* field : {"Zi", "Moment"}) {
+        const TFieldType type = table->FieldByName(field).DataType();
+        for (const auto& c : cases) {
+            const TFilterTexts texts =
+                BuildFilterTexts({vitralo::Column(QString::fromLatin1(field), type, c.from, c.to)}, {});
+            ScriptedUserPrompt prompt;
+            ASSERT_TRUE(ApplyLocalFilter(*table, texts.Local)) << texts.Local.toStdString();
+            EXPECT_EQ(Column(*table, "Cod"), c.listed) << texts.Local.toStdString();
+            EXPECT_EQ(prompt.Messages().join('\n'), "");
+        }
+    }
+}
+
+// Under every desktop locale the filter's dates are read back as the dates
+// typed: a range over today's orders lists them.
+TEST(FilterTexts, DateRangesUnderEveryDesktopLocale)
+{
+    using testing::Column;
+    FakeClock clock;
+    clock.SetCurrentDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    auto table = FarDaysTable();
+    const QDate today(2026, 12, 14);
+    for (const QLocale& desktop : testing::DesktopLocales()) {
+        ScopedProgramLocale locale(desktop);
+        for (const char* field : {"Zi", "Moment"}) {
+            const TFieldType type = table->FieldByName(field).DataType();
+            for (const auto& [from, to] : {std::pair(today.addDays(-1), today.addDays(1)), std::pair(today, today)}) {
+                const TFilterTexts texts =
+                    BuildFilterTexts({vitralo::Column(QString::fromLatin1(field), type, from, to)}, {});
+                SCOPED_TRACE(testing::LocaleName(desktop) + " " + texts.Local.toStdString());
+                ScriptedUserPrompt prompt;
+                ASSERT_TRUE(ApplyLocalFilter(*table, texts.Local));
+                EXPECT_EQ(
+                    Column(*table, "Cod"), (from == today ? QStringList {"D", "E"} : QStringList {"D", "E", "F"}));
+            }
+        }
+    }
 }
 
 TEST(LocalFilter, RejectedTextKeepsTheOldFilterAndShowsOneMessage)

@@ -1,7 +1,11 @@
 #include "platform/dataset/DataSetError.h"
 #include "platform/dataset/FilterExpression.h"
+#include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "support/DataSetTestSupport.h"
+#include "support/FakeClock.h"
+
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,45 @@ TEST(Filter, DatesMayAlsoBeWrittenInTheShortDateFormat)
     table->SetFilter("((Data >= '02.01.2024') and (Data < '03.01.2024'))");
     EXPECT_EQ(Column(*table, "Cod"), QStringList({"A", "B"}));
     ProgramFormat().ShortDateFormat = saved;
+}
+
+// Under every desktop locale a date written in the program's short date is
+// read back as that date: compared in a filter and given to a date field as
+// text. Each short date pattern Qt knows is tried once.
+TEST(Filter, ShortDatesAreReadBackUnderEveryLocale)
+{
+    FakeClock clock;
+    clock.SetCurrentDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    QSet<QString> patterns;
+    int tried = 0;
+    for (const QLocale& desktop :
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        ScopedProgramLocale locale(desktop);
+        if (patterns.contains(ProgramFormat().ShortDateFormat))
+            continue;
+        patterns.insert(ProgramFormat().ShortDateFormat);
+        ++tried;
+        const std::string trace = desktop.name().toStdString() + " " + ProgramFormat().ShortDateFormat.toStdString();
+        SCOPED_TRACE(trace);
+        auto table = MakeTable(rows);
+        table->SetFiltered(true);
+        const QString day = DateToStr(QDateToDateTime(QDate(2024, 1, 2)));
+        table->SetFilter(
+            "((Data >= '" + day + "') and (Data < '" + DateToStr(QDateToDateTime(QDate(2024, 1, 3))) + "'))");
+        EXPECT_EQ(Column(*table, "Cod").join(' ').toStdString(), "A B") << day.toStdString();
+        table->SetFiltered(false);
+        table->Last();
+        table->Edit();
+        for (const QDate date : {QDate(1950, 6, 1), QDate(1970, 5, 1), QDate(2080, 1, 1), QDate(1899, 12, 30)}) {
+            const QString text = DateToStr(QDateToDateTime(date));
+            table->FieldByName("Data").SetAsString(text);
+            EXPECT_EQ(table->FieldByName("Data").AsQDateTime().date().toString(Qt::ISODate).toStdString(),
+                date.toString(Qt::ISODate).toStdString())
+                << text.toStdString();
+        }
+        table->Cancel();
+    }
+    EXPECT_GT(tried, 20);
 }
 
 TEST(Filter, PostedRecordsFollowTheFilter)

@@ -1,6 +1,9 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/ini/FileErrors.h"
+#include "platform/numerics/DateTime.h"
 #include "platform/numerics/ProgramFormat.h"
+#include "support/DesktopLocales.h"
+#include "support/FakeClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,4 +232,50 @@ TEST_F(MemIniFileTest, UpdateFileReplacesTheFileWhole)
     EXPECT_EQ(ReadBytes(), QByteArray("[S]\nK=new\n"));
     // No temporary is left beside it.
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({"test.ini"}));
+}
+
+// A date written under any desktop locale is read back as the same date: four
+// digits of year in the locale's order. The two-digit years of older files are
+// read by the fifty-year window, and a text that is no date whole gives the
+// default.
+TEST_F(MemIniFileTest, DatesComeBackAsWrittenUnderEveryDesktopLocale)
+{
+    FakeClock clock;
+    clock.SetCurrentDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    const QDate dates[] = {{2026, 12, 14}, {1970, 5, 1}, {1950, 6, 1}, {2080, 1, 1}, {1899, 12, 30}, {9999, 12, 31}};
+    const struct {
+        const char* locale;
+        const char* written; // as 2026-12-14 is written
+        const char* older; // an older file's two-digit year
+        QDate read;
+    } cases[] = {
+        {"en_US", "12/14/2026", "1/5/27", {2027, 1, 5}},
+        {"de_DE", "14.12.2026", "05.01.27", {2027, 1, 5}},
+        {"ro_RO", "14.12.2026", "05.01.27", {2027, 1, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ScopedProgramLocale locale {QLocale(QString::fromLatin1(c.locale))};
+        {
+            TMemIniFile ini(Path());
+            for (const QDate& date : dates)
+                ini.WriteDate("Updates", date.toString(Qt::ISODate), QDateToDateTime(date));
+            ini.WriteString("Updates", "Older", QString::fromLatin1(c.older));
+            ini.WriteString("Updates", "DayAndMonth", "14.12");
+            ini.WriteString("Updates", "Impossible", "31.04.2026");
+            ini.UpdateFile();
+        }
+        const TMemIniFile ini(Path());
+        const auto read = [&ini](const QString& key) {
+            const TDateTime value = ini.ReadDate("Updates", key, -1);
+            return value == -1 ? std::string("(default)") : DateTimeToQDate(value).toString(Qt::ISODate).toStdString();
+        };
+        EXPECT_EQ(ini.ReadString("Updates", "2026-12-14", "").toStdString(), c.written);
+        for (const QDate& date : dates)
+            EXPECT_EQ(read(date.toString(Qt::ISODate)), date.toString(Qt::ISODate).toStdString())
+                << "written " << ini.ReadString("Updates", date.toString(Qt::ISODate), "").toStdString();
+        EXPECT_EQ(read("Older"), c.read.toString(Qt::ISODate).toStdString()) << c.older;
+        EXPECT_EQ(read("DayAndMonth"), "(default)") << "no year: no date";
+        EXPECT_EQ(read("Impossible"), "(default)");
+    }
 }

@@ -100,3 +100,46 @@ TEST(TypedDate, TwoDigitYearsFallInTheHundredYearsAroundNow)
     EXPECT_EQ(ExpandTwoDigitYear(99, 2050), 2099);
     EXPECT_EQ(ExpandTwoDigitYear(0, 2050), 2000);
 }
+
+// A whole date as the program writes one or an older file holds one: day,
+// month and year each in digits of their own; shorthands a user may type
+// into a box are no whole date here.
+TEST(TypedDate, AWholeDateIsDayMonthAndYear)
+{
+    const QDate today(2026, 12, 14);
+    const struct {
+        const char* text;
+        const char* pattern;
+        const char* read;
+    } cases[] = {
+        {"14.12.2026", "dd.MM.yyyy", "2026-12-14"},
+        {" 14.12.2026 ", "dd.MM.yyyy", "2026-12-14"},
+        {"12/14/2026", "M/d/yyyy", "2026-12-14"},
+        {"5/1/1970", "M/d/yyyy", "1970-05-01"},
+        {"12/30/1899", "M/d/yyyy", "1899-12-30"},
+        {"01.01.0001", "dd.MM.yyyy", "0001-01-01"},
+        // Two-digit years of older files: the fifty-year window.
+        {"12/14/26", "M/d/yyyy", "2026-12-14"},
+        {"01.05.70", "dd.MM.yyyy", "2070-05-01"},
+        {"01.05.80", "dd.MM.yyyy", "1980-05-01"},
+        // The pattern's own text around the numbers.
+        {"14.12.2026 \u0433.", "d.MM.yyyy '\u0433'.", "2026-12-14"},
+        {"2026. 12. 14.", "yyyy. MM. dd.", "2026-12-14"},
+        {"14\u200f/12\u200f/2026", "d\u200f/M\u200f/yyyy", "2026-12-14"},
+        // No whole date.
+        {"14.12", "dd.MM.yyyy", "(none)"},
+        {"14122026", "dd.MM.yyyy", "(none)"},
+        {"141226", "dd.MM.yyyy", "(none)"},
+        {"14.12.2026 10:30", "dd.MM.yyyy", "(none)"},
+        {"14.12.202", "dd.MM.yyyy", "(none)"},
+        {"31.04.2026", "dd.MM.yyyy", "(none)"},
+        {"14/12/2026", "M/d/yyyy", "(none)"},
+        {"14.12.2026 \u0433.", "dd.MM.yyyy", "(none)"},
+        {"14\u200f/12/2026", "dd/MM/yyyy", "(none)"},
+        {"", "dd.MM.yyyy", "(none)"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QDate> read = ReadShortDate(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern), today);
+        EXPECT_EQ(read ? read->toString(Qt::ISODate).toStdString() : "(none)", c.read) << c.text << " " << c.pattern;
+    }
+}
