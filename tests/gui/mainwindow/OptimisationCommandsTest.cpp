@@ -220,18 +220,18 @@ TEST_F(OptimisationCommands, TickedOrdersAreOptimisedAndTheAcceptedResultIsBooke
     EXPECT_EQ(Int("SELECT SUM(Taiat1 + Taiat2) FROM DimExec WHERE IDCom = 1"), 6);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM ComExec WHERE ID = 1"), 1);
     EXPECT_EQ(Conn().ExecScalar("SELECT DataIncepere FROM ComExec WHERE ID = 1").toDate(), QDate::currentDate());
-    // Order 2 keeps its line in work with the G4 layer cut; order 3 had no
-    // panes and left the work; order 4 was not ticked and is as it was.
+    // Order 2 keeps its line in work with the G4 layer cut; order 3 has no
+    // panes yet and stays, untouched; order 4 was not ticked and is as it was.
     EXPECT_EQ(Int("SELECT Taiat1 * 10 + DeTaiat1 FROM DimNeexec WHERE IDCom = 2"), 10);
     EXPECT_EQ(Int("SELECT DeTaiat2 FROM DimNeexec WHERE IDCom = 2"), 1);
     EXPECT_EQ(Int("SELECT DeTaiat1 FROM DimNeexec WHERE IDCom = 4"), 1);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec"), 2);
-    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec WHERE ID IN (2, 4)"), 2);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec"), 3);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec WHERE ID IN (2, 3, 4)"), 3);
     EXPECT_EQ(Int("SELECT COUNT(*) FROM ComExec"), 1);
 
-    // The tabs follow: the order list holds orders 2 and 4, none ticked; the
-    // executed tabs list the month of today.
-    ASSERT_EQ(tab->Fisiere.size(), 2u);
+    // The tabs follow: the order list holds orders 2, 3 and 4, none ticked;
+    // the executed tabs list the month of today.
+    ASSERT_EQ(tab->Fisiere.size(), 3u);
     for (const TFisiere& comanda : tab->Fisiere)
         EXPECT_FALSE(comanda.Ales);
     const QString luna = QDate::currentDate().toString(QStringLiteral("MM.yyyy"));
