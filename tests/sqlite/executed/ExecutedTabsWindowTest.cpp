@@ -762,8 +762,9 @@ TEST_F(ExecutedTabsInMain, DatesTypedIntoTheFilterRowFilterByTheDatesTyped)
 // No filter box is drawn under the row's own buttons, at any width of the
 // window and wherever the list is scrolled: the grid's indicator column
 // keeps the first column's boxes right of "-", and what would reach under
-// "Filtreaza" is cut off at its edge. Tab walks every shown box, each
-// scrolled wholly into sight as it takes the keyboard.
+// "Filtreaza" is cut off at its edge; End in the grid brings the last
+// column's boxes out from under it. Tab walks every shown box, each scrolled
+// wholly into sight as it takes the keyboard.
 TEST_F(ExecutedTabsInMain, FilterBoxesLieClearOfTheRowButtons)
 {
     const std::vector<Page> pages = ExecutedPages();
@@ -781,6 +782,11 @@ TEST_F(ExecutedTabsInMain, FilterBoxesLieClearOfTheRowButtons)
                 EXPECT_GE(ExpectShownEditorsClearOfTheRowButtons(*page.grid), 3);
             }
             SCOPED_TRACE("page " + std::to_string(page.index) + ", width " + std::to_string(width));
+            // End in the grid brings the last column's boxes out from under "Filtreaza", whole.
+            page.grid->DBGrid()->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&page] { return page.grid->DBGrid()->hasFocus(); }));
+            TypeKey(Qt::Key_End);
+            ExpectWhollyInSight(*page.grid, *ShownFilterEditors(*page.grid).back());
             EXPECT_EQ(Names(WalkTheFilterRow(*page.grid)), Names(ShownFilterEditors(*page.grid)));
         }
     }
