@@ -512,6 +512,16 @@ bool TDBGrid::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void TDBGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // Reached by the keys (past a filter row whose boxes scrolled it), the
+    // grid shows the cell its keys go to.
+    const bool byKeys = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byKeys && currentIndex().isValid())
+        scrollTo(currentIndex());
+}
+
 void TDBGrid::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
@@ -530,6 +540,8 @@ void TDBGrid::keyPressEvent(QKeyEvent* event)
             event->ignore(); // the tab widget around turns its page
         return;
     }
+    if (ScrollEmptyGrid(*event))
+        return;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!Editable() || !plain || state() == QAbstractItemView::EditingState) {
         QTableView::keyPressEvent(event);
@@ -653,6 +665,62 @@ QRect TDBGrid::TitleRect(int column) const
     return {origin.x(), origin.y(), width, header->height()};
 }
 
+int TDBGrid::ClearViewWidth() const { return viewport()->width(); }
+
+void TDBGrid::ScrollIntoClearView(int left, int right)
+{
+    int shift = std::max(0, right - ClearViewWidth());
+    if (left - shift < 0)
+        shift = left;
+    if (shift != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
+}
+
+void TDBGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || isColumnHidden(index.column()))
+        return;
+    const int left = columnViewportPosition(index.column());
+    ScrollIntoClearView(left, left + columnWidth(index.column()));
+}
+
+bool TDBGrid::ScrollEmptyGrid(const QKeyEvent& event)
+{
+    if ((model() != nullptr && model()->rowCount() > 0) || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QScrollBar& bar = *horizontalScrollBar();
+    const QHeaderView& header = *horizontalHeader();
+    // The next column out of view on that side comes into view, as the cursor would move to it.
+    const auto nextColumnOutOfView = [&](bool right) {
+        for (int i = 0; i < header.count(); ++i) {
+            const int logical = header.logicalIndex(right ? i : header.count() - 1 - i);
+            if (header.isSectionHidden(logical))
+                continue;
+            const int left = header.sectionViewportPosition(logical);
+            const int end = left + header.sectionSize(logical);
+            if (right ? end > ClearViewWidth() : left < 0) {
+                ScrollIntoClearView(left, end);
+                return;
+            }
+        }
+    };
+    switch (event.key()) {
+    case Qt::Key_Home:
+        bar.setValue(bar.minimum());
+        return true;
+    case Qt::Key_End:
+        bar.setValue(bar.maximum());
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        nextColumnOutOfView(event.key() == Qt::Key_Right);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TDBGrid::SetReadOnly(bool readOnly)
 {
     FReadOnly = readOnly;
@@ -710,6 +778,26 @@ void TKVDBGrid::CheckFirstColumn()
         FFirstColumnFieldName = name;
         RaiseReset();
     }
+}
+
+void TKVDBGrid::SetCoveredRight(int pixels)
+{
+    if (pixels == FCoveredRight)
+        return;
+    FCoveredRight = pixels;
+    updateGeometries();
+}
+
+int TKVDBGrid::ClearViewWidth() const { return std::max(0, viewport()->width() - FCoveredRight); }
+
+void TKVDBGrid::updateGeometries()
+{
+    TDBGrid::updateGeometries();
+    // The last columns scroll on, past the view's right edge, until they are clear of the buttons.
+    QScrollBar& bar = *horizontalScrollBar();
+    const int reach = horizontalHeader()->length() - ClearViewWidth();
+    if (FCoveredRight > 0 && reach > bar.maximum())
+        bar.setRange(0, reach);
 }
 
 void TKVDBGrid::TitleDrawn(QPainter& painter, const QRect& rect, int column)

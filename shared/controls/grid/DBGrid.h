@@ -57,6 +57,11 @@ public:
     // The grid area of a column's title, in grid coordinates; empty when the
     // column is hidden or scrolled out of view.
     QRect TitleRect(int column) const;
+    // Scrolls sideways so that the view's span from `left` to `right`
+    // (viewport x) lies in its clear width; its left end when it is wider.
+    void ScrollIntoClearView(int left, int right);
+    // The current cell is scrolled into the clear width too.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const { return FReadOnly; }
@@ -114,8 +119,11 @@ public:
 
 protected:
     virtual void DataLinkActivated() { }
+    // The width of the view, from its left, that nothing stands over.
+    virtual int ClearViewWidth() const;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -143,6 +151,9 @@ private:
     bool Editable() const;
     // Marks the rows of the selected bookmarks in the view.
     void ShowSelectedRows();
+    // Without rows (no cursor to move), Left, Right, Home and End scroll the
+    // columns as they do with rows; false for any other key.
+    bool ScrollEmptyGrid(const QKeyEvent& event);
     // Shift with a key, a click or a drag: the rows from the anchor to
     // `current` are marked, besides those marked before Shift was pressed.
     void MarkFromAnchor(int current);
@@ -186,12 +197,21 @@ public:
     // Checks the leftmost shown column and raises the reset event when it changed.
     void CheckFirstColumn();
 
+    // How far the filter row's buttons reach over the right end of the
+    // titles: the columns scroll far enough to come out from under them.
+    void SetCoveredRight(int pixels);
+
+protected:
+    int ClearViewWidth() const override;
+    void updateGeometries() override;
+
 private:
     friend class TKVTitleHeader;
     void TitleDrawn(QPainter& painter, const QRect& rect, int column);
     void RaiseReset();
 
     QString FFirstColumnFieldName;
+    int FCoveredRight = 0;
 };
 
 } // namespace vitralo

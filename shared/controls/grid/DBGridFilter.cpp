@@ -15,6 +15,7 @@
 #include "shared/data/DataSetUtils.h"
 #include "shared/utils/NlsText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -40,6 +41,8 @@ constexpr int EditorHeight = 17;
 constexpr int LowerEditorTop = 16;
 constexpr int FreeLineTop = 35;
 constexpr int FilterButtonWidth = 50;
+// A condition button reaches this far past its column's right edge.
+constexpr int ConditionButtonOverhang = 2;
 
 bool ShowsUpperEditor(TFieldType type)
 {
@@ -99,22 +102,6 @@ protected:
     }
 };
 
-// Puts the control where it is wanted, cut short so that it lies between
-// `clearLeft` and `clearRight` (clear of the row's buttons); hides it, and so
-// takes it out of the Tab order, when too little of it is left to show.
-void PlaceBetween(QWidget& control, const QRect& wanted, int clearLeft, int clearRight, bool shown)
-{
-    constexpr int MinShownWidth = 12;
-    const int left = std::max(wanted.left(), clearLeft);
-    const int right = std::min(wanted.left() + wanted.width(), clearRight);
-    if (!shown || right - left < MinShownWidth) {
-        control.hide();
-        return;
-    }
-    control.setGeometry(left, wanted.top(), right - left, wanted.height());
-    control.show();
-}
-
 // Puts `control` right after `previous` in the window's Tab order, with the
 // parts of it the order holds (children that hand their focus to it); gives
 // the last of them.
@@ -147,7 +134,7 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
         [this](const QString& name) { FDBGrid->setObjectName(name + QStringLiteral("DBGrid")); });
     FDBGrid->AlwaysShowSelection = true;
     FDBGrid->SetReadOnly(true);
-    FDBGrid->OnResetFilterPositions = [this] { HideFilterEditors(); };
+    FDBGrid->OnResetFilterPositions = [this] { SchedulePlacement(); };
     FDBGrid->MinimumContentWidth = [this](int column) { return FilterEditorsWidth(column); };
     FDBGrid->OnKVDrawTitleCell = [this](QPainter& painter, const QRect& rect, int column) {
         DrawTitleCell(painter, rect, column);
@@ -174,7 +161,8 @@ TDBGridFilter::TDBGridFilter(QWidget* parent) : QWidget(parent), FButtonFilterTe
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) { GridTitleClick(column, swCtrl); });
     connect(header, &QHeaderView::sectionResized, this, [this] { SchedulePlacement(); });
     connect(header, &QHeaderView::geometriesChanged, this, [this] { SchedulePlacement(); });
-    connect(FDBGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { SchedulePlacement(); });
+    // The editors move with their columns at once: one with the keyboard is scrolled into sight.
+    connect(FDBGrid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { PlaceFilterEditors(); });
     connect(FDBGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (ExtDBGridCellClick)
             ExtDBGridCellClick(index.column(), index.row());
@@ -219,6 +207,12 @@ void TDBGridFilter::BuildFilterRow()
         [this] { FPopupMenu->popup(FButtonMenu->mapToGlobal(QPoint(0, FButtonMenu->height()))); });
 
     FButtonMenu->setObjectName(QStringLiteral("ButtonMenu"));
+
+    // The editors stand in the room between the row's buttons: what lies
+    // beyond it is cut off, not drawn under a button, and an editor out of
+    // sight stays in the Tab order.
+    FEditorsRoom = new QWidget(FPanelFiltru);
+    FEditorsRoom->setObjectName(QStringLiteral("EditorsRoom"));
 
     FButtonFiltreaza = new QPushButton(FButtonFilterText, FPanelFiltru);
     FButtonFiltreaza->setObjectName(QStringLiteral("ButtonFiltreaza"));
@@ -464,7 +458,10 @@ void TDBGridFilter::SetActive(bool active)
 void TDBGridFilter::BuildEditors(bool keep)
 {
     const int n = FDBGrid->ColumnCount();
-    HideFilterEditors();
+    // The editors of columns the dataset no longer has go with them.
+    for (auto* editors : {&FedtCondS, &FedtCondJ})
+        for (size_t i = static_cast<size_t>(n); i < editors->size(); ++i)
+            delete (*editors)[i].data();
     FedtCondS.resize(static_cast<size_t>(n));
     FedtCondJ.resize(static_cast<size_t>(n));
     if (!keep) {
@@ -478,8 +475,9 @@ void TDBGridFilter::BuildEditors(bool keep)
         FedtCondS[static_cast<size_t>(i)] = MakeEditor(i, true, type, FedtCondS[static_cast<size_t>(i)]);
         FedtCondJ[static_cast<size_t>(i)] = MakeEditor(i, false, type, FedtCondJ[static_cast<size_t>(i)]);
         if (static_cast<int>(FtipCond.size()) < i + 1) {
-            auto* button = new TConditionButton(FPanelFiltru);
+            auto* button = new TConditionButton(FEditorsRoom);
             button->hide();
+            button->installEventFilter(this);
             button->setText(CondAvandInclus);
             button->setProperty("column", i);
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -510,7 +508,7 @@ QWidget* TDBGridFilter::MakeEditor(int column, bool upper, TFieldType type, QWid
         edit.setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
     };
     if (type == ftDate || type == ftDateTime || type == ftTimeStamp) {
-        auto* date = new TDateBox(type != ftDate, FPanelFiltru);
+        auto* date = new TDateBox(type != ftDate, FEditorsRoom);
         thinFrame(*date);
         connect(date, &TDateBox::ValueChanged, this, [this] {
             if (FInstantFilter)
@@ -518,7 +516,7 @@ QWidget* TDBGridFilter::MakeEditor(int column, bool upper, TFieldType type, QWid
         });
         editor = date;
     } else {
-        auto* edit = new QLineEdit(FPanelFiltru);
+        auto* edit = new QLineEdit(FEditorsRoom);
         thinFrame(*edit);
         connect(edit, &QLineEdit::textChanged, this, [this] {
             if (FInstantFilter)
@@ -620,19 +618,6 @@ void TDBGridFilter::OrderEditorsForTab()
         previous = PutAfterInTabOrder(*previous, *control);
 }
 
-void TDBGridFilter::HideFilterEditors()
-{
-    for (const QPointer<QWidget>& editor : FedtCondS)
-        if (editor)
-            editor->hide();
-    for (const QPointer<QWidget>& editor : FedtCondJ)
-        if (editor)
-            editor->hide();
-    for (QToolButton* button : FtipCond)
-        button->hide();
-    SchedulePlacement();
-}
-
 void TDBGridFilter::SchedulePlacement()
 {
     if (FPlacementPending)
@@ -644,40 +629,58 @@ void TDBGridFilter::SchedulePlacement()
     });
 }
 
+void TDBGridFilter::PlaceEditorsRoom()
+{
+    // From the row's menu button, or from where the titles begin, to where
+    // "Filtreaza" (or the record-limit warning) begins, or the titles end.
+    const QWidget& titles = *FDBGrid->horizontalHeader()->viewport();
+    const int titlesLeft = titles.mapTo(this, QPoint(0, 0)).x() - FPanelFiltru->x();
+    const int titlesRight = titlesLeft + titles.width();
+    const int left = std::max(titlesLeft, FButtonMenu->isHidden() ? 0 : FButtonMenu->geometry().right() + 1);
+    int right = std::min(titlesRight, FButtonFiltreaza->isHidden() ? FPanelFiltru->width() : FButtonFiltreaza->x());
+    if (!FArticoleMaxPanel->isHidden())
+        right = std::min(right, FArticoleMaxPanel->x());
+    FEditorsRoom->setGeometry(left, 0, std::max(0, right - left), LowerEditorTop + EditorHeight);
+    // The last columns' editors can be scrolled out from under the buttons, whole.
+    const bool covered = FFilterVisible && right < titlesRight;
+    FDBGrid->SetCoveredRight(covered ? titlesRight - right + ConditionButtonOverhang : 0);
+}
+
 void TDBGridFilter::PlaceFilterEditors()
 {
+    PlaceEditorsRoom();
     if (!Fcds || !Fcds->Active())
         return;
     const int n = std::min<int>(FDBGrid->ColumnCount(), static_cast<int>(FedtCondS.size()));
-    const int dx = FDBGrid->x() - FPanelFiltru->x();
-    // The row's own buttons stand over the editors' way at both ends.
-    const int clearLeft = FButtonMenu->isHidden() ? 0 : FButtonMenu->geometry().right() + 1;
-    int clearRight = FButtonFiltreaza->isHidden() ? FPanelFiltru->width() : FButtonFiltreaza->x();
-    if (!FArticoleMaxPanel->isHidden())
-        clearRight = std::min(clearRight, FArticoleMaxPanel->x());
+    const QHeaderView& header = *FDBGrid->horizontalHeader();
+    // Where the titles begin, in the room: an editor stands under its title, in sight or not.
+    const int origin = header.viewport()->mapTo(this, QPoint(0, 0)).x() - FPanelFiltru->x() - FEditorsRoom->x();
     for (int i = 0; i < n; ++i) {
         QWidget* upper = UpperEditor(i);
         QWidget* lower = LowerEditor(i);
         QToolButton* button = ConditionButton(i);
         const TField* field = FDBGrid->ColumnField(i);
-        const QRect title = FDBGrid->TitleRect(i);
-        // Editors of hidden columns and of columns out of view stay hidden.
-        if (!field || title.isEmpty() || !upper || !lower) {
+        // Editors of hidden columns are hidden, and out of the Tab order.
+        if (!field || header.isSectionHidden(i) || !upper || !lower) {
             for (QWidget* w : {upper, lower, static_cast<QWidget*>(button)})
                 if (w)
                     w->hide();
             continue;
         }
-        const int left = title.left() + dx;
-        const int width = title.width();
+        const int left = origin + header.sectionViewportPosition(i);
+        const int width = header.sectionSize(i);
         const TFieldType type = field->DataType();
         const bool showUpper = FOnlySimpleFilter || ShowsUpperEditor(type);
         const bool showButton = !FOnlySimpleFilter && HasConditionButton(type);
         const bool showLower = !FOnlySimpleFilter && (!showButton || ConditionNeedsValue(button->text()));
-        PlaceBetween(*upper, {left + 3, 0, width - 2, EditorHeight}, clearLeft, clearRight, showUpper);
-        PlaceBetween(*lower, {left + 3, LowerEditorTop, width - 2, EditorHeight}, clearLeft, clearRight, showLower);
-        if (button)
-            PlaceBetween(*button, {left + 2, 0, width, EditorHeight}, clearLeft, clearRight, showButton);
+        upper->setGeometry(left + 3, 0, width - 2, EditorHeight);
+        upper->setVisible(showUpper);
+        lower->setGeometry(left + 3, LowerEditorTop, width - 2, EditorHeight);
+        lower->setVisible(showLower);
+        if (button) {
+            button->setGeometry(left + 2, 0, width, EditorHeight);
+            button->setVisible(showButton);
+        }
     }
     for (int i = n; i < static_cast<int>(FtipCond.size()); ++i)
         FtipCond[static_cast<size_t>(i)]->hide();
@@ -685,6 +688,19 @@ void TDBGridFilter::PlaceFilterEditors()
     FButtonMenu->raise();
     if (FArticoleMaxPanel->isVisible())
         FArticoleMaxPanel->raise();
+}
+
+void TDBGridFilter::BringIntoSight(const QWidget& control)
+{
+    // Scrolled so that it lies wholly in the room, its left end when it is wider.
+    const QPoint at = control.mapTo(FEditorsRoom, QPoint(0, 0));
+    int shift = std::max(0, at.x() + control.width() - FEditorsRoom->width());
+    if (at.x() - shift < 0)
+        shift = at.x();
+    if (shift == 0)
+        return;
+    QScrollBar& bar = *FDBGrid->horizontalScrollBar();
+    bar.setValue(bar.value() + shift);
 }
 
 void TDBGridFilter::DrawTitleCell(QPainter& painter, const QRect& rect, int column)
@@ -794,12 +810,13 @@ void TDBGridFilter::SeteazaCDS()
 {
     if (!Fcds || !Fcds->Active())
         return;
-    // A date box whose text is no date filters nothing: it shows so and takes
-    // the keyboard, and the filter in force stays.
-    for (const auto* editors : {&FedtCondS, &FedtCondJ})
-        for (const QPointer<QWidget>& editor : *editors)
-            if (auto* date = qobject_cast<TDateBox*>(editor.data()); date && !date->CheckDate())
-                return;
+    // A date box whose text is no date filters nothing: it shows so, comes
+    // into sight and takes the keyboard, and the filter in force stays.
+    if (TDateBox* refused = RefusedDateBox()) {
+        refused->CheckDate();
+        BringIntoSight(*refused);
+        return;
+    }
     PostWithKeyViolationText(*Fcds);
     const bool clientDataSet = dynamic_cast<TMemDataSet*>(Fcds) != nullptr;
     std::vector<TFilterColumn> columns;
@@ -844,6 +861,24 @@ void TDBGridFilter::SeteazaCDS()
     if (DupaFiltrare)
         DupaFiltrare(
             *this, PrefixUnicodeLiterals(FFiltruLoc, ServerKindOf(TipServerSQL)), FFiltruLocCuParam, FParamFiltruLoc);
+}
+
+TDateBox* TDBGridFilter::RefusedDateBox() const
+{
+    // The box with the keyboard keeps it; otherwise the first, as the row is read.
+    const auto refuses = [](QWidget* editor) {
+        auto* date = qobject_cast<TDateBox*>(editor);
+        return date && date->IsNotADate() ? date : nullptr;
+    };
+    int kind = 0;
+    if (QWidget* focus = QApplication::focusWidget(); focus && ColumnIndexOfEditor(focus, kind) >= 0)
+        if (TDateBox* date = refuses(focus))
+            return date;
+    for (int column : FDBGrid->DisplayOrder())
+        for (QWidget* editor : {UpperEditor(column), LowerEditor(column)})
+            if (TDateBox* date = refuses(editor))
+                return date;
+    return nullptr;
 }
 
 void TDBGridFilter::ApplyLocalFilterText()
@@ -1109,6 +1144,15 @@ bool TDBGridFilter::eventFilter(QObject* watched, QEvent* event)
         swCtrl = static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier;
         return false;
     }
+    if (watched == FDBGrid->horizontalHeader()->viewport() && event->type() == QEvent::Resize) {
+        SchedulePlacement();
+        return false;
+    }
+    // An editor or condition button that takes the keyboard comes into sight.
+    if (event->type() == QEvent::FocusIn && watched->parent() == FEditorsRoom) {
+        BringIntoSight(*static_cast<QWidget*>(watched));
+        return false;
+    }
     if (watched == FDBGrid) {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
             swCtrl = static_cast<QKeyEvent*>(event)->modifiers() & Qt::ControlModifier;
@@ -1156,6 +1200,9 @@ bool TDBGridFilter::eventFilter(QObject* watched, QEvent* event)
     // Alt+Down is a date editor's key for its calendar.
     const bool down = key == Qt::Key_Down && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier);
     if (kind == 0 && (enter || down)) {
+        // A "from" date that is no date keeps the keyboard, marked, on Enter.
+        if (auto* date = qobject_cast<TDateBox*>(watched); enter && date && !date->CheckDate())
+            return true;
         FocusIfVisible(LowerEditor(column));
         return true;
     }

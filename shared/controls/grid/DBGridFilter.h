@@ -172,8 +172,14 @@ private:
     // The filter row's editors, column by column as shown, come just before
     // the grid in the window's Tab order (hidden ones are passed over).
     void OrderEditorsForTab();
-    void HideFilterEditors();
     void SchedulePlacement();
+    // The room between the row's buttons, over the titles; the grid's last
+    // columns scroll out from under the buttons.
+    void PlaceEditorsRoom();
+    // Scrolls the grid so that an editor of the row lies wholly in sight.
+    void BringIntoSight(const QWidget& control);
+    // A date box of the row whose text is no date; nullptr when none.
+    TDateBox* RefusedDateBox() const;
     void DrawTitleCell(QPainter& painter, const QRect& rect, int column);
     void CycleConditionType(QToolButton* button);
     void ClearEditors();
@@ -193,6 +199,7 @@ private:
     TDataSet* Fcds = nullptr;
     QWidget* FPanelFiltru = nullptr;
     QToolButton* FButtonMenu = nullptr;
+    QWidget* FEditorsRoom = nullptr;
     QMenu* FPopupMenu = nullptr;
     QPushButton* FButtonFiltreaza = nullptr;
     QLineEdit* FEditFiltruAvansat = nullptr;

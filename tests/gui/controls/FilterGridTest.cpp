@@ -9,6 +9,7 @@
 #include "shared/controls/layout/LayoutPersistence.h"
 #include "support/DataSetTestSupport.h"
 #include "support/DatabaseTestSupport.h"
+#include "support/FilterRowControls.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
 
@@ -80,10 +81,16 @@ protected:
     QStringList Codes() const { return testing::Column(*Query, "Cod"); }
     QLineEdit* Edit(QWidget* w) const { return qobject_cast<QLineEdit*>(w); }
     TDateBox* DateEdit(QWidget* w) const { return qobject_cast<TDateBox*>(w); }
+    // Where a column's title begins, in the filter row's coordinates, in sight or not.
     int Left(int column) const
     {
-        return Grid->DBGrid()->TitleRect(column).left() + Grid->DBGrid()->x() - Grid->PanelFiltru()->x();
+        const QHeaderView& header = *Grid->DBGrid()->horizontalHeader();
+        return header.viewport()->mapTo(Grid.get(), QPoint(header.sectionViewportPosition(column), 0)).x() -
+            Grid->PanelFiltru()->x();
     }
+    // Where an editor stands, in the filter row's coordinates.
+    int X(const QWidget* editor) const { return testing::FilterRowPlace(*Grid, *editor).x(); }
+    bool InSight(const QWidget* editor) const { return !testing::PartInSight(*Grid, *editor).isEmpty(); }
 
     TTestDatabase Database {TServerKind::SQLite};
     std::unique_ptr<TSqlQuery> Query;
@@ -112,7 +119,7 @@ TEST_F(FilterGridTest, EditorsFitEachColumnType)
     EXPECT_TRUE(Grid->LowerEditor(4)->isVisible());
     EXPECT_FALSE(Grid->ConditionButton(4)->isVisible());
     // Under the titles: 3 pixels in, the upper row at 0 and the lower at 16.
-    EXPECT_EQ(Grid->LowerEditor(0)->x(), Left(0) + 3);
+    EXPECT_EQ(X(Grid->LowerEditor(0)), Left(0) + 3);
     EXPECT_EQ(Grid->LowerEditor(0)->y(), 16);
     EXPECT_EQ(Grid->UpperEditor(0)->y(), 0);
     EXPECT_EQ(Grid->LowerEditor(0)->width(), Grid->DBGrid()->columnWidth(0) - 2);
@@ -123,17 +130,26 @@ TEST_F(FilterGridTest, EditorsFollowColumnWidthsAndScrolling)
     Grid->DBGrid()->setColumnWidth(0, 140);
     Settle();
     EXPECT_EQ(Grid->LowerEditor(0)->width(), 138);
-    EXPECT_EQ(Grid->LowerEditor(1)->x(), Left(1) + 3);
+    EXPECT_EQ(X(Grid->LowerEditor(1)), Left(1) + 3);
     for (int c = 0; c < 6; ++c)
         Grid->DBGrid()->setColumnWidth(c, 200);
     Settle();
     Grid->DBGrid()->horizontalScrollBar()->setValue(420);
     Settle();
-    // Columns 0 and 1 are out of view now; column 3 follows its title.
-    EXPECT_FALSE(Grid->LowerEditor(0)->isVisible());
-    EXPECT_FALSE(Grid->LowerEditor(1)->isVisible());
-    EXPECT_TRUE(Grid->LowerEditor(3)->isVisible());
-    EXPECT_EQ(Grid->LowerEditor(3)->x(), Left(3) + 3);
+    // Columns 0 and 1 are out of view now, and their editors out of sight,
+    // though within Tab's reach; column 3 follows its title.
+    EXPECT_FALSE(InSight(Grid->LowerEditor(0)));
+    EXPECT_FALSE(InSight(Grid->LowerEditor(1)));
+    EXPECT_TRUE(Grid->LowerEditor(0)->isVisible());
+    EXPECT_TRUE(InSight(Grid->LowerEditor(3)));
+    EXPECT_EQ(X(Grid->LowerEditor(3)), Left(3) + 3);
+    // Reached by the keys, an editor out of sight comes into sight, whole.
+    Grid->LowerEditor(0)->setFocus(Qt::TabFocusReason);
+    testing::ExpectWhollyInSight(*Grid, *Grid->LowerEditor(0));
+    Grid->LowerEditor(5)->setFocus(Qt::BacktabFocusReason);
+    testing::ExpectWhollyInSight(*Grid, *Grid->LowerEditor(5));
+    Grid->ConditionButton(3)->setFocus(Qt::BacktabFocusReason);
+    testing::ExpectWhollyInSight(*Grid, *Grid->ConditionButton(3));
 }
 
 // With no stored layout a column is as wide as its filter editors need: the

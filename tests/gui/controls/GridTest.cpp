@@ -52,6 +52,68 @@ TEST(KVDBGrid, ResetEventOncePerChangeOfTheLeftmostColumn)
     EXPECT_EQ(resets, 3);
 }
 
+// Without rows, where there is no cursor to move, the keys scroll the
+// columns all the same: Right brings the next column beyond the right edge
+// into view, a column at a time up to the last, Left the next one beyond
+// the left edge back to the first, and Home and End go where they go in a
+// grid with rows. Also with the right end of the titles under the filter
+// row's button, from under which the last column comes out.
+TEST(KVDBGrid, WithoutRowsTheKeysScrollTheColumns)
+{
+    for (const int covered : {0, 30}) {
+        SCOPED_TRACE("covered " + std::to_string(covered));
+        auto rows = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});
+        auto none = testing::MakeTable({});
+        TKVDBGrid withRows;
+        TKVDBGrid empty;
+        for (auto [grid, table] : {std::pair(&withRows, rows.get()), std::pair(&empty, none.get())}) {
+            grid->SetDataSet(table);
+            grid->resize(260, 120);
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                grid->setColumnWidth(c, 100);
+            grid->SetCoveredRight(covered);
+            grid->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+        }
+        ASSERT_EQ(empty.model()->rowCount(), 0);
+        withRows.setCurrentIndex(withRows.model()->index(0, 0));
+        const auto scrolled = [](const TKVDBGrid& grid) { return grid.horizontalScrollBar()->value(); };
+        const auto press = [&](Qt::Key key) {
+            QTest::keyClick(&withRows, key);
+            QTest::keyClick(&empty, key);
+        };
+        const QHeaderView& header = *empty.horizontalHeader();
+        const int clearWidth = empty.viewport()->width() - covered;
+        std::vector<int> steps = {scrolled(empty)};
+        for (int i = 0; i < empty.ColumnCount(); ++i) {
+            QTest::keyClick(&empty, Qt::Key_Right);
+            if (scrolled(empty) == steps.back())
+                break;
+            steps.push_back(scrolled(empty));
+            // The column that came in ends at the right edge, clear of what covers it.
+            int shownEnd = 0;
+            for (int c = 0; c < empty.ColumnCount(); ++c)
+                if (header.sectionViewportPosition(c) + header.sectionSize(c) <= clearWidth)
+                    shownEnd = std::max(shownEnd, header.sectionViewportPosition(c) + header.sectionSize(c));
+            EXPECT_EQ(shownEnd, clearWidth) << "after Right " << i + 1;
+        }
+        EXPECT_GE(steps.size(), 3U) << "Right scrolls a column at a time";
+        press(Qt::Key_End);
+        EXPECT_EQ(scrolled(empty), scrolled(withRows)) << "End";
+        EXPECT_EQ(steps.back(), scrolled(empty)) << "Right goes as far as End";
+        const int last = header.logicalIndex(header.count() - 1);
+        EXPECT_EQ(header.sectionViewportPosition(last) + header.sectionSize(last), clearWidth)
+            << "the last column clear of what covers the titles' end";
+        for (int i = 0; i < empty.ColumnCount() && scrolled(empty) > 0; ++i)
+            QTest::keyClick(&empty, Qt::Key_Left);
+        EXPECT_EQ(scrolled(empty), 0) << "Left goes back to the first column";
+        press(Qt::Key_End);
+        press(Qt::Key_Home);
+        EXPECT_EQ(scrolled(empty), scrolled(withRows)) << "Home";
+        EXPECT_EQ(scrolled(empty), 0);
+    }
+}
+
 TEST(DBGrid, ColumnLayoutSurvivesFilteringTheDataSet)
 {
     auto table = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});

@@ -538,7 +538,7 @@ void ShopDay::ExecutedOrders()
         Settle(60);
     }
     ASSERT_EQ(QApplication::focusWidget(), &comenzi) << "Tab reaches the executed orders";
-    EXPECT_EQ(tabs, 8) << "as many Tabs as the guide says";
+    EXPECT_EQ(tabs, 18) << "as many Tabs as the guide says";
     ASSERT_EQ(comenzi.currentIndex().row(), 0);
     for (int row = 1; row <= 2; ++row) {
         QTest::keyClick(&comenzi, Qt::Key_Down, Qt::ShiftModifier);

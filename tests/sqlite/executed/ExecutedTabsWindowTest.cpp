@@ -15,8 +15,8 @@
 #include "support/FakeClock.h"
 #include "support/FilterRowControls.h"
 #include "support/ProgramIniScope.h"
-#include "support/ScriptedUi.h"
 #include "support/Screenshots.h"
+#include "support/ScriptedUi.h"
 #include "support/TypedKeys.h"
 
 #include <QApplication>
@@ -384,6 +384,14 @@ protected:
             {2, Optimizari->cobxLunaOptimizari(), Optimizari->dbgfOptimizari(), "ToolButton8"}};
     }
     QToolButton& Toggle(const char* name) const { return *FMain->findChild<QToolButton*>(name); }
+    // Both pages list the month's data anew, as when another month is chosen and this one again.
+    void ReadTheMonthAgain() const
+    {
+        for (QComboBox* month : {Comenzi->cobxLunaComExec(), Optimizari->cobxLunaOptimizari()}) {
+            month->setCurrentIndex(month->currentIndex() == 0 ? 1 : 0);
+            month->setCurrentText(FLuna);
+        }
+    }
     // The keyboard on a page's month box, the filter row shown or hidden by its toggle.
     void StartOnMonth(int page, QComboBox& month, TDBGridFilter& grid, QToolButton& toggle, bool rowShown)
     {
@@ -666,7 +674,9 @@ TEST_F(ExecutedTabsInMain, TheStyleBoxStaysLastAfterTheMonthChanges)
 // or filled, with today in a 30-day month and in February, filter by the
 // dates typed: Enter in "from" goes on to "to", Enter there filters. A range
 // holds both its days, on this date column too. A text that is no date
-// filters nothing; an erased date is no date at all.
+// filters nothing and keeps the keyboard, marked, its text selected: Enter
+// in a "from" that holds no date does not go on, and Enter in a "to" that
+// holds none stays there. An erased date is no date at all.
 TEST_F(ExecutedTabsInMain, DatesTypedIntoTheFilterRowFilterByTheDatesTyped)
 {
     Sql("UPDATE ComExec SET DataCreare = ? WHERE Fisier = 'Ana'", {QDate(2026, 1, 29)});
@@ -709,6 +719,8 @@ TEST_F(ExecutedTabsInMain, DatesTypedIntoTheFilterRowFilterByTheDatesTyped)
         {february, "30.03.2026", "", "Dan"}, // a single date: that day
         {november, "", "31.01.26", "Bogdan Cristi"},
         {february, "31.04.2026", "", "Bogdan Cristi"}, // no date: the filter in force stays
+        {february, "", "30.02.2026", "Bogdan Cristi"},
+        {february, "31.04.2026", "30.02.2026", "Bogdan Cristi"},
         {february, "", "", "Ana Bogdan Cristi Dan"},
     };
     for (const auto& c : cases) {
@@ -724,25 +736,35 @@ TEST_F(ExecutedTabsInMain, DatesTypedIntoTheFilterRowFilterByTheDatesTyped)
         if (*c.from == '\0')
             TypeKey(Qt::Key_Backspace);
         type(c.from);
-        ASSERT_EQ(TypeKey(Qt::Key_Return), to->objectName().toStdString()) << "Enter goes on to the \"to\" date";
+        std::string focus = TypeKey(Qt::Key_Return);
+        if (from->IsNotADate()) {
+            EXPECT_EQ(focus, from->objectName().toStdString()) << "Enter keeps the keyboard in a \"from\" of no date";
+            EXPECT_TRUE(from->IsMarked()) << "the box shows it is no date";
+            EXPECT_EQ(from->selectedText(), from->text()) << "its text selected";
+            focus = TypeKey(Qt::Key_Tab);
+        }
+        ASSERT_EQ(focus, to->objectName().toStdString()) << "on to the \"to\" date";
         if (*c.to == '\0')
             TypeKey(Qt::Key_Backspace);
         type(c.to);
-        const std::string focus = TypeKey(Qt::Key_Return);
+        focus = TypeKey(Qt::Key_Return);
         EXPECT_EQ(listed(), c.listed);
-        if (from->IsNotADate()) {
-            EXPECT_TRUE(from->IsMarked()) << "the box shows it is no date";
-            EXPECT_EQ(focus, from->objectName().toStdString()) << "and has the keyboard";
-            from->Clear();
+        // The box with the keyboard keeps it when it holds no date.
+        TDateBox* refused = to->IsNotADate() ? to : from->IsNotADate() ? from : nullptr;
+        if (refused) {
+            EXPECT_TRUE(refused->IsMarked()) << "the box shows it is no date";
+            EXPECT_EQ(focus, refused->objectName().toStdString()) << "and has the keyboard";
+            EXPECT_EQ(refused->selectedText(), refused->text()) << "its text selected";
         }
     }
 }
 
-// No filter box lies under the row's own buttons, at any width of the window
-// and wherever the list is scrolled: the grid's indicator column keeps the
-// first column's boxes right of "-", and a box that would reach under
-// "Filtreaza" is cut short before it, or left out when nothing of it would
-// show, and Tab passes it by.
+// No filter box is drawn under the row's own buttons, at any width of the
+// window and wherever the list is scrolled: the grid's indicator column
+// keeps the first column's boxes right of "-", and what would reach under
+// "Filtreaza" is cut off at its edge; End in the grid brings the last
+// column's boxes out from under it. Tab walks every shown box, each scrolled
+// wholly into sight as it takes the keyboard.
 TEST_F(ExecutedTabsInMain, FilterBoxesLieClearOfTheRowButtons)
 {
     const std::vector<Page> pages = ExecutedPages();
@@ -753,23 +775,149 @@ TEST_F(ExecutedTabsInMain, FilterBoxesLieClearOfTheRowButtons)
             FMain->resize(width, 600);
             QTest::qWait(100);
             for (const int step : {0, 1, 2}) {
-                SCOPED_TRACE("page " + std::to_string(page.index) + ", width " + std::to_string(width) +
-                    ", scrolled " + std::to_string(step) + "/2");
+                SCOPED_TRACE("page " + std::to_string(page.index) + ", width " + std::to_string(width) + ", scrolled " +
+                    std::to_string(step) + "/2");
                 scroll->setValue(scroll->maximum() * step / 2);
                 QTest::qWait(50);
                 EXPECT_GE(ExpectShownEditorsClearOfTheRowButtons(*page.grid), 3);
-                // Tab from the row's menu button to the grid meets only boxes that show.
-                page.grid->PanelFiltru()->findChild<QWidget*>("ButtonMenu")->setFocus(Qt::TabFocusReason);
-                QTest::qWait(20);
-                const std::vector<QWidget*> shown = ShownFilterEditors(*page.grid);
-                for (int tabs = 0; tabs < 40 && QApplication::focusWidget() != page.grid->DBGrid(); ++tabs) {
-                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                    QWidget* now = QApplication::focusWidget();
-                    if (now->objectName().startsWith("edtCond") || now->objectName().startsWith("tipCond"))
-                        EXPECT_NE(std::find(shown.begin(), shown.end(), now), shown.end())
-                            << now->objectName().toStdString() << " takes Tab but does not show";
+            }
+            SCOPED_TRACE("page " + std::to_string(page.index) + ", width " + std::to_string(width));
+            // End in the grid brings the last column's boxes out from under "Filtreaza", whole.
+            page.grid->DBGrid()->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&page] { return page.grid->DBGrid()->hasFocus(); }));
+            TypeKey(Qt::Key_End);
+            ExpectWhollyInSight(*page.grid, *ShownFilterEditors(*page.grid).back());
+            EXPECT_EQ(Names(WalkTheFilterRow(*page.grid)), Names(ShownFilterEditors(*page.grid)));
+        }
+    }
+}
+
+// The filter rows of both executed pages, with rows listed and with none,
+// at the width of a maximised window (of a wide screen), of a restored one
+// and of the guide's pictures: a filter typed while the window was wide
+// stays within Tab's reach when it is narrow, and a second filter typed
+// there lists what matches both; Tab walks every shown column's boxes in
+// column order, each wholly in sight at its column's width, clear of "-" and
+// "Filtreaza", also to the last column's and in a grid without rows.
+TEST_F(ExecutedTabsInMain, AFilterTypedWhileWideStaysWithinTabsReachWhenNarrow)
+{
+    Sql("UPDATE ComExec SET Fisier = 'Popescu', CodUnicOferta = 42, CodCicluProd = 7 WHERE Fisier = 'Ana'");
+    Sql("UPDATE ComExec SET Fisier = 'Popa', CodCicluProd = 7 WHERE Fisier = 'Bogdan'");
+    Sql("UPDATE Optimizari SET Comenzi = 'Popescu, Dan' WHERE NrOpti IN (1, 3)");
+    ReadTheMonthAgain();
+    const struct Filter {
+        int page;
+        const char* field; // a far column, then one near the left
+        QString value;
+        int listed;
+    } filters[] = {
+        {1, "CodUnicOferta", "42", 1}, // the steps of a user who found the fault
+        {1, "Fisier", "Pop", 1},
+        {1, "CodCicluProd", "12345", 0}, // none listed
+        {1, "Fisier", "Pop", 0},
+        {2, "Comenzi", "Popescu", 2},
+        {2, "NrOpti", "1", 1},
+        {2, "Comenzi", "Ion", 0},
+        {2, "NrOpti", "1", 0},
+    };
+    const std::vector<Page> pages = ExecutedPages();
+    for (const int narrow : {1100, 902}) {
+        for (size_t f = 0; f < std::size(filters); f += 2) {
+            const Filter& wide = filters[f];
+            const Filter& near = filters[f + 1];
+            const Page& page = pages[static_cast<size_t>(wide.page - 1)];
+            TDBGridFilter& grid = *page.grid;
+            SCOPED_TRACE("page " + std::to_string(wide.page) + ", " + wide.field + " " + wide.value.toStdString() +
+                ", narrowed to " + std::to_string(narrow));
+            FMain->resize(1600, 600);
+            StartOnMonth(page.index, *page.month, grid, Toggle(page.toggle), true);
+            QWidget* farBox = grid.LowerEditor(grid.DBGrid()->ColumnByFieldName(wide.field));
+            QWidget* nearBox = grid.LowerEditor(grid.DBGrid()->ColumnByFieldName(near.field));
+            farBox->setFocus(Qt::TabFocusReason);
+            TypeText(wide.value);
+            TypeKey(Qt::Key_Return);
+            ASSERT_EQ(grid.CDS()->RecordCount(), wide.listed);
+
+            const int wideWidth = grid.width();
+            FMain->resize(narrow, 600);
+            QTRY_VERIFY(grid.width() < wideWidth);
+            EXPECT_EQ(grid.CDS()->RecordCount(), wide.listed) << "the filter stays in force";
+            const std::vector<QWidget*> walked = WalkTheFilterRow(grid);
+            EXPECT_EQ(Names(walked), Names(ShownFilterEditors(grid))) << "every shown box, column by column";
+            EXPECT_NE(std::find(walked.begin(), walked.end(), farBox), walked.end()) << "Tab reaches the far box";
+            std::cout << "[ info     ] page " << wide.page << " at " << narrow << " px: " << walked.size() + 1
+                      << " Tabs from \"-\" to \"Filtreaza\"\n";
+            EXPECT_EQ(qobject_cast<QLineEdit*>(farBox)->text(), wide.value);
+            ASSERT_TRUE(TabTo(grid, nearBox));
+            TypeText(near.value);
+            TypeKey(Qt::Key_Return);
+            EXPECT_EQ(grid.CDS()->RecordCount(), near.listed) << "what matches both";
+            TypeKey(Qt::Key_Escape);
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(farBox)->text().isEmpty());
+        }
+    }
+}
+
+// A date box that holds no date, left for the boxes of the far columns, is
+// brought back into sight with the keyboard when the filter refuses it (Enter
+// in the row's last box), and the list stays as it was: both executed
+// pages, at three widths, with orders listed and with none.
+TEST_F(ExecutedTabsInMain, ARefusedDateIsBroughtIntoSightWithTheKeyboard)
+{
+    const struct Case {
+        int page;
+        const char* date;
+        bool upper;
+        const char* none; // a column and a value that list nothing
+        const char* nothing;
+    } cases[] = {
+        {1, "DataCreare", true, "CodCicluProd", "12345"},
+        {1, "DataCreare", false, "ID", "999"},
+        {2, "Data", true, "NrOpti", "999"},
+    };
+    const std::vector<Page> pages = ExecutedPages();
+    for (const int width : {1600, 1100, 902}) {
+        for (const bool rows : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.date) + (c.upper ? " from" : " to") + " at " + std::to_string(width) +
+                    (rows ? " with rows" : " without"));
+                const Page& page = pages[static_cast<size_t>(c.page - 1)];
+                TDBGridFilter& grid = *page.grid;
+                FMain->resize(width, 600);
+                StartOnMonth(page.index, *page.month, grid, Toggle(page.toggle), true);
+                TDBGrid& list = *grid.DBGrid();
+                if (!rows) {
+                    grid.LowerEditor(list.ColumnByFieldName(c.none))->setFocus(Qt::TabFocusReason);
+                    TypeText(c.nothing);
+                    TypeKey(Qt::Key_Return);
+                    ASSERT_EQ(grid.CDS()->RecordCount(), 0);
                 }
-                EXPECT_EQ(QApplication::focusWidget(), page.grid->DBGrid());
+                const int listed = grid.CDS()->RecordCount();
+                const int column = list.ColumnByFieldName(c.date);
+                auto* date = qobject_cast<TDateBox*>(c.upper ? grid.UpperEditor(column) : grid.LowerEditor(column));
+                ASSERT_TRUE(date);
+                date->setFocus(Qt::TabFocusReason);
+                TypeText("31.04.2026");
+                // On along the row to its last box.
+                QWidget* last = ShownFilterEditors(grid).back();
+                for (int tabs = 0; tabs < 80 && QApplication::focusWidget() != last; ++tabs)
+                    TypeKey(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), last);
+                ExpectWhollyInSight(grid, *last);
+                if (width == 902 && c.page == 1) {
+                    EXPECT_NE(PartInSight(grid, *date), FilterRowPlace(grid, *date)) << "the date is not in sight";
+                }
+                EXPECT_EQ(TypeKey(Qt::Key_Return), date->objectName().toStdString()) << "the date has the keyboard";
+                EXPECT_TRUE(date->IsMarked());
+                EXPECT_EQ(date->selectedText(), date->text());
+                ExpectWhollyInSight(grid, *date);
+                EXPECT_EQ(grid.CDS()->RecordCount(), listed) << "nothing filtered";
+                // Escape cancels the filter: every box empty, every order listed.
+                TypeKey(Qt::Key_Escape);
+                EXPECT_TRUE(date->IsEmpty());
+                EXPECT_GT(grid.CDS()->RecordCount(), 0);
+                if (HasFailure())
+                    return;
             }
         }
     }

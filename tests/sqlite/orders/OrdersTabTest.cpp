@@ -14,6 +14,7 @@
 #include "support/QtMessageWatch.h"
 #include "support/Screenshots.h"
 #include "support/ScriptedUi.h"
+#include "support/TypedKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +124,53 @@ TEST_F(OrdersTab, PaneFilterBoxesLieClearOfTheRowButtons)
             scroll->setValue(scroll->maximum() * step / 2);
             QTest::qWait(50);
             EXPECT_GE(ExpectShownEditorsClearOfTheRowButtons(grid), 3);
+        }
+    }
+}
+
+// The panes' filter row at the width of a maximised window (of a wide
+// screen), of a restored one and of the guide's pictures, with panes listed
+// and with none: a filter typed under a far column while the tab was wide
+// stays within Tab's reach when it is narrow, and a second filter typed
+// there lists what matches both; Tab walks every shown column's boxes, each
+// wholly in sight at its column's width, clear of "-" and "Filtreaza".
+TEST_F(OrdersTab, AFilterTypedWhileWideStaysWithinTabsReachWhenNarrow)
+{
+    TDBGridFilter& grid = *FTab->dbgDimNeexec;
+    grid.SetFilterVisible(true);
+    QWidget* farBox = grid.LowerEditor(Grid().ColumnByFieldName("CodGeam2"));
+    QWidget* nearBox = grid.LowerEditor(Grid().ColumnByFieldName("Descriere"));
+    ASSERT_TRUE(farBox && nearBox);
+    FTab->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FTab.get()));
+    for (const bool panes : {true, false}) {
+        Tick(FA, panes);
+        for (const int narrow : {1100, 902}) {
+            SCOPED_TRACE(std::string(panes ? "with panes" : "without") + ", narrowed to " + std::to_string(narrow));
+            const int before = grid.width();
+            FTab->resize(1600, 520);
+            QTRY_VERIFY(grid.width() > before);
+            farBox->setFocus(Qt::TabFocusReason);
+            TypeText("G4L"); // F1's second glass
+            TypeKey(Qt::Key_Return);
+            const int listed = panes ? 1 : 0;
+            ASSERT_EQ(FTab->uqDimNeexecV.RecordCount(), listed);
+
+            const int wideWidth = grid.width();
+            FTab->resize(narrow, 520);
+            QTRY_VERIFY(grid.width() < wideWidth);
+            EXPECT_EQ(FTab->uqDimNeexecV.RecordCount(), listed) << "the filter stays in force";
+            const std::vector<QWidget*> walked = WalkTheFilterRow(grid);
+            EXPECT_EQ(walked, ShownFilterEditors(grid)) << "every shown box, column by column";
+            EXPECT_NE(std::find(walked.begin(), walked.end(), farBox), walked.end()) << "Tab reaches the far box";
+            EXPECT_EQ(qobject_cast<QLineEdit*>(farBox)->text(), "G4L");
+            ASSERT_TRUE(TabTo(grid, nearBox));
+            TypeText("F");
+            TypeKey(Qt::Key_Return);
+            EXPECT_EQ(FTab->uqDimNeexecV.RecordCount(), listed) << "what matches both";
+            TypeKey(Qt::Key_Escape);
+            ASSERT_TRUE(qobject_cast<QLineEdit*>(farBox)->text().isEmpty());
+            EXPECT_EQ(FTab->uqDimNeexecV.RecordCount(), panes ? 2 : 0);
         }
     }
 }
