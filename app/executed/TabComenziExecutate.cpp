@@ -63,7 +63,7 @@ TTabComenziExecutate::TTabComenziExecutate(TApplicationContext& context, QWidget
     // The orders keep their height when the window grows; the panes take the rest.
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);
-    FSplitter->setSizes({260, 260});
+    FSplitter->setSizes({InaltimeComenziImplicita, InaltimeComenziImplicita});
     layout->addWidget(FSplitter, 1);
 
     FTimer = new QTimer(this);
@@ -99,10 +99,22 @@ TTabComenziExecutate::~TTabComenziExecutate()
     FPanouri->SetDataSet(nullptr);
 }
 
-int TTabComenziExecutate::InaltimeComenzi() const { return FSplitter->sizes().value(0); }
+int TTabComenziExecutate::InaltimeComenzi() const
+{
+    // Until the tab first shows, its splitter is laid out in no real room:
+    // the height set is the one it will show.
+    return FAratat ? FSplitter->sizes().value(0) : FInaltimeCeruta;
+}
+
+void TTabComenziExecutate::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FAratat = true;
+}
 
 void TTabComenziExecutate::SetInaltimeComenzi(int inaltime)
 {
+    FInaltimeCeruta = inaltime;
     const QList<int> sizes = FSplitter->sizes();
     FSplitter->setSizes({inaltime, std::max(sizes.value(0) + sizes.value(1) - inaltime, 1)});
 }

@@ -55,7 +55,11 @@ public:
     TSqlQuery& uqComExecV() { return FuqComExecV; }
     TSqlQuery& uqDimExecV() { return FuqDimExecV; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    static constexpr int InaltimeComenziImplicita = 260;
     TApplicationContext& FContext;
     TSqlQuery FuqComExecV;
     TSqlQuery FuqDimExecV;
@@ -64,6 +68,9 @@ private:
     TDBGridFilter* FComenzi = nullptr;
     TDBGrid* FPanouri = nullptr;
     QSplitter* FSplitter = nullptr;
+    // The orders' height last set: what the tab has until its splitter is laid out.
+    int FInaltimeCeruta = InaltimeComenziImplicita;
+    bool FAratat = false;
     QTimer* FTimer = nullptr;
     QMenu* FMeniu = nullptr;
     QAction* FMutaInapoi = nullptr;

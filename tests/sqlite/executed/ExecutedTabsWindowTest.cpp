@@ -328,6 +328,45 @@ TEST_F(ExecutedTabs, InTheMainWindowTheGridsKeepTheirHeightAndColumns)
     EXPECT_EQ(ini.ReadInteger("Vitralo", "dbgfComExec", 0), 180);
 }
 
+// A day spent on the orders in work alone keeps the executed orders' height:
+// the tab never shown has no height of its own to save.
+TEST_F(ExecutedTabs, AWindowClosedBeforeTheTabShowedKeepsTheOrdersHeight)
+{
+    FContext.reset();
+    const QString iniFile = DataRoot5() + "Vitralo.ini";
+    TApplicationContext context(FPrompt, FShell, FClock);
+    QTemporaryDir programFolder;
+    TOptiuniMain optiuni;
+    optiuni.folderProgram = programFolder.path();
+    optiuni.azi = [] { return QDate(2026, 12, 13); };
+    const auto dayWithoutTheTab = [&] {
+        TMain main(context, optiuni);
+        ConnectExecutedCommands(main, context);
+        main.show();
+        QApplication::processEvents();
+    };
+    const auto saved = [&iniFile] { return TMemIniFile(iniFile).ReadInteger("Vitralo", "dbgfComExec", 0); };
+
+    dayWithoutTheTab();
+    const int first = saved();
+    EXPECT_GT(first, 50) << "a first start saves the height the tab starts with";
+    {
+        TMemIniFile ini(iniFile);
+        ini.WriteInteger("Vitralo", "dbgfComExec", 150);
+        ini.UpdateFile();
+    }
+    dayWithoutTheTab();
+    EXPECT_EQ(saved(), 150);
+    {
+        TMain main(context, optiuni);
+        ConnectExecutedCommands(main, context);
+        main.show();
+        main.PageControl1()->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_EQ(main.findChild<TTabComenziExecutate*>()->InaltimeComenzi(), 150) << "the next day shows it";
+    }
+}
+
 // The main window over the fixture's data, its executed tabs on this month.
 class ExecutedTabsInMain : public ExecutedTabs {
 protected:
