@@ -5,6 +5,11 @@
 #   vitralo_smoke.sh error <vitralo> <screenshot folder>   an unusable data root
 set -euo pipefail
 
+# The bare locale, whatever the machine's: the program shows dates in
+# Romanian order and numbers with a point.
+unset LANGUAGE $(compgen -e | grep '^LC_' || true)
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
 mode=$1
 program=$(realpath "$2")
 shots=$(realpath -m "${VITRALO_SCREENS_DIR:-$3}")
