@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 namespace vitralo::testing {
 
@@ -127,8 +128,10 @@ void Screenshot(QWidget& window, const QString& name)
     if (QGuiApplication::platformName() == QLatin1String("xcb") && top.screen() != nullptr) {
         // A window just moved or resized (a preview maximised) is drawn
         // anew a moment later: the screen is taken once two looks agree.
+        // Its frame as the window manager has it now: the widget keeps the
+        // borders it first heard of, which maximising takes away.
         const auto look = [&top] {
-            const QRect frame = top.frameGeometry();
+            const QRect frame = top.windowHandle()->frameGeometry();
             return top.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
         };
         QImage before = look();
