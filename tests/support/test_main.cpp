@@ -1,5 +1,6 @@
-// Runs every test program headless: an offscreen Qt platform and a data root
-// in a temporary folder, so that no test touches the user's own files. A
+// Runs every test program headless: an offscreen Qt platform, the bare locale
+// and a data root in a temporary folder, so that no test touches the user's
+// own files nor depends on the machine's language. A
 // prompt with no answers stands in for the real dialogs: a test that asks an
 // unscripted question fails instead of blocking on a modal box.
 #ifdef VITRALO_TEST_WIDGETS
@@ -11,6 +12,7 @@
 #endif
 #include <QTemporaryDir>
 
+#include "support/BareLocale.h"
 #include "support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 int main(int argc, char* argv[])
 {
+    vitralo::testing::UseBareLocale();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir dataHome;
     if (!dataHome.isValid())

@@ -3,6 +3,7 @@
 #include "shared/controls/grid/DBGrid.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,14 +13,15 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 namespace vitralo::testing {
 
 void KeepSamples(const QString& kind, const QStringList& files)
 {
-    const QString folder = (qEnvironmentVariableIsSet("VITRALO_SAMPLES_DIR")
-                                   ? qEnvironmentVariable("VITRALO_SAMPLES_DIR")
-                                   : QStringLiteral(VITRALO_BINARY_DIR "/samples")) +
+    const QString folder =
+        (qEnvironmentVariableIsSet("VITRALO_SAMPLES_DIR") ? qEnvironmentVariable("VITRALO_SAMPLES_DIR")
+                                                          : QStringLiteral(VITRALO_BINARY_DIR "/samples")) +
         QLatin1Char('/') + kind;
     QDir().mkpath(folder);
     for (const QString& file : files) {
@@ -40,7 +42,7 @@ void Activate(QWidget& widget)
     // Keys go to the active window; after a dialog closed the window manager gives it back.
     if (!widget.window()->isActiveWindow()) {
         widget.window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(widget.window()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(widget.window(), ReadyLimitMs)) << "the window has the keyboard";
     }
     widget.setFocus();
 }
@@ -84,7 +86,7 @@ void TypeRow(TDBGrid& grid, const QStringList& values, Qt::Key between)
 {
     // No click: the keys go where the program put the cursor. On a loaded
     // machine the window manager may hand the keyboard back a moment late.
-    ASSERT_TRUE(QTest::qWaitFor([&grid] { return grid.window()->isActiveWindow(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&grid] { return grid.window()->isActiveWindow(); }, ReadyLimitMs))
         << "the grid's window has the keyboard";
     const auto target = [&grid] { return QApplication::focusWidget() ? QApplication::focusWidget() : &grid; };
     for (int i = 0; i < values.size(); ++i) {
@@ -100,10 +102,11 @@ void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item, const QStrin
     Activate(window);
     QMenuBar& bar = *window.menuBar();
     QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(menu.menuAction()).center());
-    QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), ReadyLimitMs);
+    // The pointer moves on the X server: the menu hears of it a moment later.
     QTest::mouseMove(&menu, menu.actionGeometry(&item).center());
-    Settle(100);
-    EXPECT_EQ(menu.activeAction(), &item) << item.text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&menu, &item] { return menu.activeAction() == &item; }, ReadyLimitMs))
+        << item.text().toStdString();
     if (!screenshot.isEmpty())
         Screenshot(window, screenshot);
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(&item).center());
@@ -112,29 +115,36 @@ void ClickMenuItem(QMainWindow& window, QMenu& menu, QAction& item, const QStrin
 void Screenshot(QWidget& window, const QString& name)
 {
     QWidget& top = *window.window();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&top, ReadyLimitMs));
     // A menu dropped down stays open: its window is photographed as it is.
     if (QApplication::activePopupWidget() == nullptr) {
         top.raise();
         top.activateWindow();
         // Placed and drawn where the window manager puts it before it is taken.
-        (void)QTest::qWaitForWindowActive(&top, 2000);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&top, ReadyLimitMs)) << "the window to photograph is active";
     }
     Settle(300);
     QPixmap picture;
     if (QGuiApplication::platformName() == QLatin1String("xcb") && top.screen() != nullptr) {
         // A window just moved or resized (a preview maximised) is drawn
         // anew a moment later: the screen is taken once two looks agree.
+        // Its frame as the window manager has it now: the widget keeps the
+        // borders it first heard of, which maximising takes away.
         const auto look = [&top] {
-            const QRect frame = top.frameGeometry();
+            const QRect frame = top.windowHandle()->frameGeometry();
             return top.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
         };
         QImage before = look();
-        for (int i = 0; i < 20; ++i) {
+        const QDeadlineTimer limit(ReadyLimitMs);
+        for (;;) {
             Settle(150);
             const QImage now = look();
             if (now == before)
                 break;
+            if (limit.hasExpired()) {
+                ADD_FAILURE() << "the screen still changed when " << name.toStdString() << " was taken";
+                break;
+            }
             before = now;
         }
         picture = QPixmap::fromImage(before);

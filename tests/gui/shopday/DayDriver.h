@@ -28,6 +28,11 @@ class TDBGrid;
 
 namespace vitralo::testing {
 
+// How long the X server, the window manager and the program may take, on a
+// machine busy with other tests, to get where a step needs them (a window
+// active, a menu open); past it the step fails.
+inline constexpr int ReadyLimitMs = 60000;
+
 // Runs `step` on the next modal window of class T once it shows, from inside
 // that window's event loop; the code that opened it goes on when the step
 // closed it. A window left open by a failed step is closed, so that a failure
@@ -50,7 +55,7 @@ template <class T> void WhenModal(std::function<void(T&)> step, int timeoutMs = 
         }
         timer->stop();
         timer->deleteLater();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.data(), ReadyLimitMs));
         step(*window);
         if (::testing::Test::HasFailure() && !window.isNull() && window->isVisible())
             window->close();

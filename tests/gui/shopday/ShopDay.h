@@ -79,7 +79,7 @@ public:
         FProgram = std::make_unique<TPornireVitralo>(FPrompt, FShell, CurrentClock(), optiuni);
         ASSERT_TRUE(FProgram->Porneste());
         ASSERT_NE(Main(), nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Main(), ReadyLimitMs));
         Settle();
     }
     void Stop()

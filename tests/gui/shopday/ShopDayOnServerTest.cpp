@@ -132,7 +132,6 @@ TEST_F(ShopDayWorkstation, DISABLED_Workstation)
         return;
     }
     Start();
-    Sign("started");
     NewOrder();
     if (HasFailure())
         return;
@@ -240,12 +239,11 @@ TEST(ShopDayOnAServer, TwoWorkstationsShareOneDatabase)
     }
     ASSERT_TRUE(TWorkstation(folder.path(), "A", "prepare").Passed(120000)) << "the glass and the stock set up";
 
-    // B starts once A is on its display, so the two never pick the same one.
+    // Both start at once, each on a display it takes for itself.
     TWorkstation a(folder.path(), "A", "work");
-    ASSERT_TRUE(WaitFor([&folder] { return QFileInfo::exists(folder.filePath("A.started")); }, 60000));
     TWorkstation b(folder.path(), "B", "work");
     EXPECT_TRUE(a.Passed(240000)) << "workstation A";
-    EXPECT_TRUE(b.Passed(60000)) << "workstation B";
+    EXPECT_TRUE(b.Passed(120000)) << "workstation B";
     ASSERT_FALSE(::testing::Test::HasFailure());
 
     std::unique_ptr<TSqlConnection> connection = server.NewConnection();

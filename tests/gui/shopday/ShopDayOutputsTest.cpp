@@ -80,10 +80,10 @@ protected:
             return;
         auto& executate = *Main()->findChild<TTabComenziExecutate*>();
         TDBGrid& comenzi = *executate.dbgfComExec()->DBGrid();
-        QTest::mouseClick(comenzi.viewport(), Qt::LeftButton, {},
-            comenzi.visualRect(comenzi.model()->index(0, 1)).center());
-        QTRY_COMPARE_WITH_TIMEOUT(executate.FisiereExec().size(), size_t {1}, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(executate.uqDimExecV().RecordCount(), 3, 5000);
+        QTest::mouseClick(
+            comenzi.viewport(), Qt::LeftButton, {}, comenzi.visualRect(comenzi.model()->index(0, 1)).center());
+        QTRY_COMPARE_WITH_TIMEOUT(executate.FisiereExec().size(), size_t {1}, ReadyLimitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(executate.uqDimExecV().RecordCount(), 3, ReadyLimitMs);
     }
 
     // The bar codes of the labels a menu item prints, in their order.
@@ -96,8 +96,7 @@ protected:
             QTest::mouseClick(value.OK, Qt::LeftButton);
         });
         // Every type or glass offered, all ticked.
-        WhenModal<TFormCheckList>(
-            [](TFormCheckList& choice) { QTest::mouseClick(choice.ButtonOK, Qt::LeftButton); });
+        WhenModal<TFormCheckList>([](TFormCheckList& choice) { QTest::mouseClick(choice.ButtonOK, Qt::LeftButton); });
         WhenModal<TFormPreview>([&coduri](TFormPreview& preview) {
             for (const TPreparedPage& page : preview.Report().pages)
                 for (const TReportItem* cod : FindItems(page, "CodBare"))

@@ -1,8 +1,10 @@
 // The shop's day runs on a real display with a window manager: started
 // without one, the program starts itself again under under-xvfb.sh. Listing
-// the tests needs no display. Each process gets a data root of its own in a
+// the tests needs no display. Every process runs in the bare locale, and so
+// do the programs it starts. Each process gets a data root of its own in a
 // temporary folder unless its parent gave it one (a second workstation).
 #include "platform/crash/Application.h"
+#include "support/BareLocale.h"
 
 #include <QTemporaryDir>
 
@@ -17,6 +19,7 @@
 
 int main(int argc, char* argv[])
 {
+    vitralo::testing::UseBareLocale();
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         listing = listing || std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;

@@ -5,29 +5,35 @@
 #   vitralo_smoke.sh error <vitralo> <screenshot folder>   an unusable data root
 set -euo pipefail
 
+# The bare locale, whatever the machine's: the program shows dates in
+# Romanian order and numbers with a point.
+unset LANGUAGE $(compgen -e | grep '^LC_' || true)
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+
 mode=$1
 program=$(realpath "$2")
 shots=$(realpath -m "${VITRALO_SCREENS_DIR:-$3}")
 
-if [ "${VITRALO_SMOKE_INSIDE:-}" != 1 ]; then
-  for tool in xvfb-run xwininfo import convert sqlite3; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
-  done
-  mkdir -p "$shots"
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  export VITRALO_SMOKE_INSIDE=1 VITRALO_SMOKE_WORK="$work"
-  exec_status=0
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@" || exec_status=$?
-  exit $exec_status
-fi
+for tool in Xvfb xwininfo import convert sqlite3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
+done
+mkdir -p "$shots"
+work=$(mktemp -d)
+source "$(dirname "$(realpath "$0")")/../display.sh"
+pid="" wm=""
+stop() {
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+  vitralo_stop_window_manager
+  vitralo_stop_display
+  rm -rf "$work"
+}
+trap stop EXIT
 
-work=$VITRALO_SMOKE_WORK
+vitralo_start_display
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # A window manager draws the title bar, so the screenshot shows the caption.
-source "$(dirname "$(realpath "$0")")/../window-manager.sh"
 vitralo_start_window_manager
 # A killed program reports no leaks; a half-started one should not either.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
@@ -55,24 +61,22 @@ esac
 cd "$work"
 "$program" >"$work/stdout" 2>"$work/stderr" &
 pid=$!
-stop() {
-  kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
-  kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true
-}
-trap stop EXIT
+
+# Each wait below ends when what it waits for is there, or fails at the limit.
+deadline() { echo $((SECONDS + vitralo_ready_limit)); }
 
 window=""
-for _ in $(seq 1 150); do
+until_time=$(deadline)
+while [ -z "$window" ]; do
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "vitralo ended before showing its window"; cat "$work/stderr"; exit 1
   fi
-  window=$(xwininfo -root -tree | grep -E "$caption_pattern" | grep -v ' 1x1+' | head -n 1 || true)
-  [ -n "$window" ] && break
+  if ((SECONDS >= until_time)); then
+    echo "no window matching $caption_pattern within ${vitralo_ready_limit} s"; xwininfo -root -tree; cat "$work/stderr"; exit 1
+  fi
   sleep 0.2
+  window=$(xwininfo -root -tree | grep -E "$caption_pattern" | grep -v ' 1x1+' | head -n 1 || true)
 done
-if [ -z "$window" ]; then
-  echo "no window matching $caption_pattern"; xwininfo -root -tree; cat "$work/stderr"; exit 1
-fi
 echo "window: $window"
 
 # Screenshot once the window is painted: its centre is no longer the black root.
@@ -82,23 +86,25 @@ place=$(grep -oE '[+-][0-9]+[+-][0-9]+$' <<<"$window")
 read -r width height < <(grep -oE '^[0-9]+x[0-9]+' <<<"$size" | tr 'x' ' ')
 read -r left top < <(tr '+' ' ' <<<"$place")
 centre="+$((left + width / 2))+$((top + height / 2))"
-painted=""
-for _ in $(seq 1 50); do
+until_time=$(deadline)
+while :; do
   import -window root "$shot"
   pixel=$(convert "$shot" -crop "1x1$centre" -depth 8 txt:- | tail -n 1)
-  if ! grep -q '#000000' <<<"$pixel"; then painted=1; break; fi
+  grep -q '#000000' <<<"$pixel" || break
+  ((SECONDS < until_time)) || { echo "the window was never painted: $pixel"; exit 1; }
   sleep 0.2
 done
-[ -n "$painted" ] || { echo "the window was never painted: $pixel"; exit 1; }
 # The first showing still loads the lists: the screenshot is kept once two
 # taken half a second apart show the same pixels.
 pixels() { convert "$1" -depth 8 rgb:- | md5sum; }
 before=$(pixels "$shot")
-for _ in $(seq 1 40); do
+until_time=$(deadline)
+while :; do
   sleep 0.5
   import -window root "$shot"
   now=$(pixels "$shot")
   [ "$now" = "$before" ] && break
+  ((SECONDS < until_time)) || { echo "the screen still changed after ${vitralo_ready_limit} s"; exit 1; }
   before=$now
 done
 echo "screenshot: $shot"
