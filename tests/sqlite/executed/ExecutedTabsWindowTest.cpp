@@ -436,14 +436,17 @@ protected:
     {
         Pages().setCurrentIndex(page);
         month.setFocus(Qt::TabFocusReason);
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&month] { return month.hasFocus(); }, 5000));
         if (grid.FilterVisible() != rowShown) {
             ASSERT_EQ(TypeKey(Qt::Key_Tab), toggle.objectName().toStdString());
             TypeKey(Qt::Key_Space);
             month.setFocus(Qt::BacktabFocusReason);
-            QTest::qWait(50);
+            ASSERT_TRUE(QTest::qWaitFor([&month] { return month.hasFocus(); }, 5000));
         }
         ASSERT_EQ(grid.FilterVisible(), rowShown);
+        // The row places its boxes when the events of its showing have run.
+        if (rowShown)
+            ASSERT_TRUE(QTest::qWaitFor([&grid] { return !ShownFilterEditors(grid).empty(); }, 5000));
     }
 
     QTemporaryDir FProgramFolder;
