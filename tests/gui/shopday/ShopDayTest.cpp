@@ -58,6 +58,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -425,7 +426,7 @@ void PageByKeys(TFormPreview& preview)
 {
     const int pages = preview.PageCount();
     ASSERT_GT(pages, 1) << "a report of several pages";
-    ASSERT_TRUE(QTest::qWaitFor([&preview] { return preview.isActiveWindow(); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&preview] { return preview.isActiveWindow(); }, ReadyLimitMs))
         << "the preview has the keyboard";
     ASSERT_EQ(QApplication::focusWidget(), Named<QWidget>(preview, "frxPreview1")) << "the pages have the keyboard";
     EXPECT_EQ(preview.PagesShown(), 1) << "one page at a time at the day's zoom";
@@ -526,12 +527,12 @@ void ShopDay::ExecutedOrders()
         Settle(60);
     }
     QTest::keyClick(fisier, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 2, ReadyLimitMs);
     Settle(300);
     Screenshot(*Main(), "day-12-executed-filter");
     // Escape cancels the filter, and the marking starts afresh.
     QTest::keyClick(fisier, Qt::Key_Escape);
-    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), 3, ReadyLimitMs);
     Settle(150);
     for (tabs = 0; tabs < 40 && QApplication::focusWidget() != &comenzi; ++tabs) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -545,8 +546,8 @@ void ShopDay::ExecutedOrders()
         Settle(150);
     }
     EXPECT_EQ(comenzi.SelectedRows().size(), 3u) << "the order the marking began on included";
-    QTRY_COMPARE_WITH_TIMEOUT(executate.FisiereExec().size(), size_t {3}, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(executate.uqDimExecV().RecordCount(), 7, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.FisiereExec().size(), size_t {3}, ReadyLimitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqDimExecV().RecordCount(), 7, ReadyLimitMs);
     Settle(300);
     Screenshot(*Main(), "day-12-executed-orders");
 }
@@ -569,7 +570,7 @@ void ShopDay::ShowExecutedMonth(int orders)
     while (luna.currentText() != azi && luna.currentIndex() + 1 < luna.count())
         QTest::keyClick(&luna, Qt::Key_Down);
     ASSERT_EQ(luna.currentText(), azi);
-    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), orders, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(executate.uqComExecV().RecordCount(), orders, ReadyLimitMs);
 }
 
 // Labels of the marked orders' units, with their bar codes, to PDF.
@@ -595,9 +596,15 @@ void ShopDay::Labels()
         Screenshot(preview, "day-14-labels");
         // Kept maximised by the cut sheets' preview, it opens maximised: the
         // screen shows it to its far corner, not the bare background.
-        const QRect frame = preview.frameGeometry();
-        const QImage corner = preview.screen()->grabWindow(0, frame.right() - 3, frame.bottom() - 3, 2, 2).toImage();
-        EXPECT_NE(corner.pixel(0, 0) & 0xffffff, 0u) << "the preview is not where it says it is";
+        // The frame as the window manager has it now: the widget keeps the
+        // borders it was first given until it is moved.
+        const auto corner = [&preview] {
+            const QRect frame = preview.windowHandle()->frameGeometry();
+            return preview.screen()->grabWindow(0, frame.right() - 3, frame.bottom() - 3, 2, 2).toImage().pixel(0, 0) &
+                0xffffff;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&corner] { return corner() != 0u; }, ReadyLimitMs))
+            << "the preview is not where it says it is";
         SaveAsPdf(preview, pdf);
     });
     FromMenu("Document1", "ListEtichetetermopan1", "day-14-labels-menu");
@@ -623,8 +630,9 @@ void ShopDay::ConsumptionReport()
     FromMenu("Document1", "ListConsumpecomanda1");
     EXPECT_GT(QFileInfo(pdf).size(), 5000);
     const QString text = PdfText(pdf);
-    // Popescu's units: 4 x 0.6 + 2 x 0.4 + 1 x 2.2 = 5.4 m2 of each glass, at 25 and 40 a square metre.
-    for (const char* line : {"Comanda 1_Popescu", "Float 4", "Low-E 4", "5.400", "135.00", "216.00"})
+    // Popescu's units: 4 x 0.6 + 2 x 0.4 + 1 x 2.2 = 5.4 m2 of each glass, at 25 and 40 a
+    // square metre, with the decimal comma of a Romanian desktop.
+    for (const char* line : {"Comanda 1_Popescu", "Float 4", "Low-E 4", "5,400", "135,00", "216,00"})
         EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
 }
 

@@ -1,11 +1,14 @@
 // The shop's day runs on a real display with a window manager: started
 // without one, the program starts itself again under under-xvfb.sh. Listing
 // the tests needs no display. Every process runs in the bare locale, and so
-// do the programs it starts. Each process gets a data root of its own in a
+// do the programs it starts; the program itself shows what a Romanian
+// desktop shows. Each process gets a data root of its own in a
 // temporary folder unless its parent gave it one (a second workstation).
 #include "platform/crash/Application.h"
+#include "platform/numerics/ProgramFormat.h"
 #include "support/BareLocale.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,6 +55,9 @@ int main(int argc, char* argv[])
 
     vitralo::TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Vitralo"));
+    // The guide's day is a Romanian shop's: the program shows its numbers and
+    // dates as on a Romanian desktop, and so do the guide's pictures.
+    const vitralo::ScopedProgramLocale romanianDesktop(QLocale(QLocale::Romanian, QLocale::Romania));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
