@@ -792,12 +792,16 @@ int TKVDBGrid::ClearViewWidth() const { return std::max(0, viewport()->width() -
 
 void TKVDBGrid::updateGeometries()
 {
+    // The view's own range would pull a scroll past its edge back: it is put back after.
+    QScrollBar& bar = *horizontalScrollBar();
+    const int value = bar.value();
     TDBGrid::updateGeometries();
     // The last columns scroll on, past the view's right edge, until they are clear of the buttons.
-    QScrollBar& bar = *horizontalScrollBar();
     const int reach = horizontalHeader()->length() - ClearViewWidth();
-    if (FCoveredRight > 0 && reach > bar.maximum())
+    if (FCoveredRight > 0 && reach > bar.maximum()) {
         bar.setRange(0, reach);
+        bar.setValue(std::min(value, reach));
+    }
 }
 
 void TKVDBGrid::TitleDrawn(QPainter& painter, const QRect& rect, int column)

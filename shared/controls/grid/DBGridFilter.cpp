@@ -33,6 +33,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 namespace vitralo {
 namespace {
@@ -302,6 +303,8 @@ void TDBGridFilter::LayoutChildren()
 void TDBGridFilter::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A box with the keyboard stays in sight in the room the new width leaves.
+    FKeepFocusInSight = true;
     LayoutChildren();
 }
 
@@ -684,6 +687,9 @@ void TDBGridFilter::PlaceFilterEditors()
     }
     for (int i = n; i < static_cast<int>(FtipCond.size()); ++i)
         FtipCond[static_cast<size_t>(i)]->hide();
+    if (std::exchange(FKeepFocusInSight, false))
+        if (const QWidget* focus = QApplication::focusWidget(); focus && focus->parentWidget() == FEditorsRoom)
+            BringIntoSight(*focus);
     FButtonFiltreaza->raise();
     FButtonMenu->raise();
     if (FArticoleMaxPanel->isVisible())

@@ -225,6 +225,7 @@ private:
     bool FColumnJustMoved = false;
     bool FSetariRefacute = false;
     bool FPlacementPending = false;
+    bool FKeepFocusInSight = false;
     bool swCtrl = false;
 
     QWidget* FFLPanel = nullptr;

@@ -152,6 +152,29 @@ TEST_F(FilterGridTest, EditorsFollowColumnWidthsAndScrolling)
     testing::ExpectWhollyInSight(*Grid, *Grid->ConditionButton(3));
 }
 
+// A box that has the keyboard stays in sight when the window is made
+// narrower under it, the grid scrolling to its column.
+TEST_F(FilterGridTest, ABoxWithTheKeyboardStaysInSightWhenTheWindowNarrows)
+{
+    for (int c = 0; c < 6; ++c)
+        Grid->DBGrid()->setColumnWidth(c, 150);
+    Grid->resize(1100, 240);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Grid->width() == 1100; }));
+    Settle();
+    QWidget* far = Grid->LowerEditor(5);
+    far->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([far] { return far->hasFocus(); }));
+    testing::ExpectWhollyInSight(*Grid, *far);
+    for (const int width : {700, 500}) {
+        SCOPED_TRACE(width);
+        Grid->resize(width, 240);
+        ASSERT_TRUE(QTest::qWaitFor([this, width] { return Grid->width() == width; }));
+        Settle();
+        testing::ExpectWhollyInSight(*Grid, *far);
+        EXPECT_TRUE(far->hasFocus());
+    }
+}
+
 // With no stored layout a column is as wide as its filter editors need: the
 // one-character flag's condition caption and the date editors are read whole.
 TEST_F(FilterGridTest, ColumnsWithoutAStoredLayoutFitTheirFilterEditors)
