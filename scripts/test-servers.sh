@@ -64,17 +64,25 @@ _vitralo_mariadb_sizes=(--innodb-log-file-size=8M --innodb-buffer-pool-size=32M)
 _vitralo_start_mariadb() {
   command -v mariadbd >/dev/null || { echo "MariaDB is not installed" >&2; return 1; }
   _vitralo_my_dir=$(mktemp -d /tmp/vitralo-my.XXXXXX)
+  # Temporary tables in a folder of its own, not the machine's /tmp, which
+  # other servers and programs share.
+  mkdir "$_vitralo_my_dir/tmp"
   local port; port=$(_vitralo_free_port)
   local user; user=$(id -un)
-  mariadb-install-db --no-defaults --user="$user" --datadir="$_vitralo_my_dir/d" \
+  mariadb-install-db --no-defaults --user="$user" --datadir="$_vitralo_my_dir/d" --tmpdir="$_vitralo_my_dir/tmp" \
     --auth-root-authentication-method=normal --skip-test-db "${_vitralo_mariadb_sizes[@]}" >"$_vitralo_my_dir/install.log" 2>&1 \
     || { cat "$_vitralo_my_dir/install.log" >&2; return 1; }
-  mariadbd --no-defaults --user="$user" --datadir="$_vitralo_my_dir/d" --socket="$_vitralo_my_dir/s" \
+  mariadbd --no-defaults --user="$user" --datadir="$_vitralo_my_dir/d" --tmpdir="$_vitralo_my_dir/tmp" --socket="$_vitralo_my_dir/s" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$_vitralo_my_dir/pid" --skip-log-bin \
     --innodb-flush-log-at-trx-commit=0 "${_vitralo_mariadb_sizes[@]}" >"$_vitralo_my_dir/server.log" 2>&1 &
   _vitralo_my_pid=$!
-  for _ in $(seq 1 100); do
-    mariadb-admin --no-defaults --socket="$_vitralo_my_dir/s" -uroot ping >/dev/null 2>&1 && break
+  # Ready when it answers; a loaded machine may take a while, a server that
+  # ended never will.
+  local deadline=$((SECONDS + 120))
+  until mariadb-admin --no-defaults --socket="$_vitralo_my_dir/s" -uroot ping >/dev/null 2>&1; do
+    if ! kill -0 "$_vitralo_my_pid" 2>/dev/null || ((SECONDS >= deadline)); then
+      echo "MariaDB did not answer" >&2; cat "$_vitralo_my_dir/server.log" >&2; return 1
+    fi
     sleep 0.2
   done
   mariadb --no-defaults --socket="$_vitralo_my_dir/s" -uroot <<SQL || { cat "$_vitralo_my_dir/server.log" >&2; return 1; }
