@@ -178,8 +178,8 @@ void AplicaRezultatOptimizare(
 {
     TSqlTransaction transaction(connection);
     const std::vector<TLinie> linii = LiniileComenzilor(connection, comenzi);
-    QVariant ultimaMutata;
-    // The orders whose panes this booking moved: only these may leave the work.
+    // The orders whose panes this booking moved: each is copied once, and
+    // only these may leave the work.
     QSet<qint64> comenziMutate;
     for (const TLinie& linie : linii) {
         const qint64 id = linie[QStringLiteral("ID")].toLongLong();
@@ -205,11 +205,10 @@ void AplicaRezultatOptimizare(
         }
         if (!taiataIntreaga)
             continue;
-        const QVariant idCom = linie[QStringLiteral("IDCom")];
-        comenziMutate.insert(idCom.toLongLong());
-        if (ultimaMutata != idCom) {
-            MutaComandaInExecutate(connection, idCom.toLongLong(), acum);
-            ultimaMutata = idCom;
+        const qint64 idCom = linie[QStringLiteral("IDCom")].toLongLong();
+        if (!comenziMutate.contains(idCom)) {
+            MutaComandaInExecutate(connection, idCom, acum);
+            comenziMutate.insert(idCom);
         }
         QVariantList executat;
         for (const QString& field : CampuriCopiate) {

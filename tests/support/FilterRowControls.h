@@ -129,9 +129,10 @@ inline std::vector<QWidget*> WalkTheFilterRow(TDBGridFilter& grid)
     EXPECT_EQ(QApplication::focusWidget(), grid.DBGrid()) << "Tab reaches the grid";
     // The boxes scrolled the grid; reached, it shows the cell its keys go to.
     const QTableView& list = *grid.DBGrid();
-    if (list.currentIndex().isValid())
+    if (list.currentIndex().isValid()) {
         EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(list.currentIndex())))
             << "the grid's current cell in view";
+    }
     return passed;
 }
 

@@ -667,9 +667,9 @@ QRect TDBGrid::TitleRect(int column) const
 
 int TDBGrid::ClearViewWidth() const { return viewport()->width(); }
 
-void TDBGrid::ScrollIntoClearView(int left, int right)
+void TDBGrid::ScrollSpanInto(int left, int right, int width)
 {
-    int shift = std::max(0, right - ClearViewWidth());
+    int shift = std::max(0, right - width);
     if (left - shift < 0)
         shift = left;
     if (shift != 0)
@@ -682,7 +682,7 @@ void TDBGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
     if (!index.isValid() || isColumnHidden(index.column()))
         return;
     const int left = columnViewportPosition(index.column());
-    ScrollIntoClearView(left, left + columnWidth(index.column()));
+    ScrollSpanInto(left, left + columnWidth(index.column()), ClearViewWidth());
 }
 
 bool TDBGrid::ScrollEmptyGrid(const QKeyEvent& event)
@@ -700,7 +700,7 @@ bool TDBGrid::ScrollEmptyGrid(const QKeyEvent& event)
             const int left = header.sectionViewportPosition(logical);
             const int end = left + header.sectionSize(logical);
             if (right ? end > ClearViewWidth() : left < 0) {
-                ScrollIntoClearView(left, end);
+                ScrollSpanInto(left, end, ClearViewWidth());
                 return;
             }
         }

@@ -57,9 +57,10 @@ public:
     // The grid area of a column's title, in grid coordinates; empty when the
     // column is hidden or scrolled out of view.
     QRect TitleRect(int column) const;
-    // Scrolls sideways so that the view's span from `left` to `right`
-    // (viewport x) lies in its clear width; its left end when it is wider.
-    void ScrollIntoClearView(int left, int right);
+    // Scrolls sideways so that a span of the view, from `left` to `right`,
+    // lies between 0 and `width` (both in one frame, such as viewport x);
+    // its left end when it is wider.
+    void ScrollSpanInto(int left, int right, int width);
     // The current cell is scrolled into the clear width too.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 

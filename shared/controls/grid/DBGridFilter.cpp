@@ -699,14 +699,8 @@ void TDBGridFilter::PlaceFilterEditors()
 void TDBGridFilter::BringIntoSight(const QWidget& control)
 {
     // Scrolled so that it lies wholly in the room, its left end when it is wider.
-    const QPoint at = control.mapTo(FEditorsRoom, QPoint(0, 0));
-    int shift = std::max(0, at.x() + control.width() - FEditorsRoom->width());
-    if (at.x() - shift < 0)
-        shift = at.x();
-    if (shift == 0)
-        return;
-    QScrollBar& bar = *FDBGrid->horizontalScrollBar();
-    bar.setValue(bar.value() + shift);
+    const int left = control.mapTo(FEditorsRoom, QPoint(0, 0)).x();
+    FDBGrid->ScrollSpanInto(left, left + control.width(), FEditorsRoom->width());
 }
 
 void TDBGridFilter::DrawTitleCell(QPainter& painter, const QRect& rect, int column)

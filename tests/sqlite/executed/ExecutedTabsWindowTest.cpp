@@ -445,8 +445,9 @@ protected:
         }
         ASSERT_EQ(grid.FilterVisible(), rowShown);
         // The row places its boxes when the events of its showing have run.
-        if (rowShown)
+        if (rowShown) {
             ASSERT_TRUE(QTest::qWaitFor([&grid] { return !ShownFilterEditors(grid).empty(); }, 5000));
+        }
     }
 
     QTemporaryDir FProgramFolder;
