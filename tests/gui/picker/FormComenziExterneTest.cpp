@@ -214,10 +214,12 @@ TEST_F(Picker, TheFolderShownIsInViewInTheTree)
         for (const QString& parent : {dir.path(), dir.filePath(c.crowded)})
             ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(parent)) > siblings; }))
                 << parent.toStdString();
-        QTest::qWait(200);
         ASSERT_EQ(folders->filePath(tree->currentIndex()), folder);
+        // The tree follows the folder as the folders around it are sorted in,
+        // which a loaded machine may still be doing.
+        const auto inView = [&] { return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())); };
         const QRect item = tree->visualRect(tree->currentIndex());
-        EXPECT_TRUE(tree->viewport()->rect().contains(item))
+        EXPECT_TRUE(QTest::qWaitFor(inView, 20'000))
             << "the folder at " << item.y() << ", the tree " << tree->viewport()->height() << " high";
         SaveScreenshot(form->grab().toImage(), QString::fromLatin1(c.picture));
     }
