@@ -91,28 +91,35 @@ void OptimizareExecute(TMain& main, TApplicationContext& context)
         return;
     }
     TSqlConnection& conexiune = context.Sql().ucVL;
-    const std::vector<TPiesaDeOptimizat> piese = PieseDeOptimizat(conexiune, comenzi);
+    // What the optimisation is given is what its booking counts as cut.
+    const TCerereOptimizare cerere = CerereaDeOptimizare(conexiune, comenzi);
     // Nothing left to cut: no window, no message.
-    if (piese.empty())
+    if (cerere.Piese.empty())
         return;
     TMessageTree* tree = main.FereastraMesaje() ? &main.FereastraMesaje()->Tree() : nullptr;
     if (tree)
         tree->Clear();
     TOptiGeamBaza& baza = context.OptiGeamBazaCurenta();
     bool aplicat = false;
+    bool refuzat = false;
     {
         TFormOptiGeam form(conexiune, context.Prompt(), context.Shell(), context.Clock(), &main);
-        UmpleDimOpti(form.cdsDimOpti(), piese);
+        UmpleDimOpti(form.cdsDimOpti(), cerere.Piese);
         form.Initializari(baza, false, &TFormSetariOptiGeam::ShowAndAppend, tree,
             std::make_shared<TFormSetariIntfImpl>(setari->Setari(), baza, context.Prompt()));
         // The orders are booked with the stock they take, in one transaction,
         // before anything is exported or shown: a crash afterwards never
         // leaves them to be cut a second time.
-        form.RezervaComenzile = [&conexiune, &baza, &comenzi] {
+        form.RezervaComenzile = [&conexiune, &baza, &cerere, &refuzat] {
             QSet<QString> coduri;
             for (const TGeamOpti& geam : baza.ListaGeamuri)
                 coduri << geam.Cod;
-            AplicaRezultatOptimizare(conexiune, comenzi, coduri, Now());
+            try {
+                AplicaRezultatOptimizare(conexiune, cerere.Linii, coduri, Now());
+            } catch (const EComenziSchimbate&) {
+                refuzat = true;
+                throw;
+            }
         };
         // The glass codes left out are read before the window opens, and are
         // not shown again with the next batch's lines.
@@ -130,6 +137,10 @@ void OptimizareExecute(TMain& main, TApplicationContext& context)
     // window was left through "Iesire".
     if (aplicat)
         ReincarcaDupaRezervare(main, *tab);
+    // Refused because another workstation changed the orders: the list and
+    // the ticked orders' panes show them as they are now, to be optimised again.
+    else if (refuzat)
+        tab->ReincarcaComenzilePastrandBifele();
 }
 
 std::vector<TPiesaDeOptimizat> PieseDeTest()

@@ -93,11 +93,55 @@ QString Strat(const char* prefix, int k) { return QString::fromLatin1(prefix) + 
 
 QString MarcaX(const QString& value) { return value.isEmpty() ? QString() : QStringLiteral("X"); }
 
+// Cut on every layer that has a glass code.
+bool TaiataIntreaga(const TLinie& linie)
+{
+    const int nrBuc = linie.Int(QStringLiteral("NrBuc"));
+    for (int k = 1; k <= 3; ++k)
+        if (!linie.Text(Strat("CodGeam", k)).isEmpty() && linie.Int(Strat("Taiat", k)) < nrBuc)
+            return false;
+    return true;
+}
+
+// Counts as cut the pieces the line gave of the optimised glass codes, in one
+// statement that finds the line only while the plan still fits it: the same
+// glass, none of those pieces counted as cut meanwhile, and at least as many
+// still ordered. A count raised meanwhile stays to cut.
+void RezervaPieseleDate(TSqlConnection& connection, const TLinieDeOptimizat& linie, const QSet<QString>& coduri)
+{
+    QStringList atribuiri;
+    QVariantList valori;
+    QStringList conditii {QStringLiteral("ID = ?")};
+    QVariantList valoriConditii {linie.ID};
+    for (int k = 1; k <= 3; ++k) {
+        const QString& cod = linie.CodGeam[k - 1];
+        const int date = linie.DeTaiat[k - 1];
+        if (cod.isEmpty() || date <= 0 || !coduri.contains(cod))
+            continue;
+        const int taiat = linie.Taiat[k - 1] + date;
+        // Reckoned from the line as read, which the conditions pin, never
+        // from a column the statement sets: MySQL would read its new value.
+        atribuiri << Strat("Taiat", k) + QStringLiteral(" = ?") << Strat("DeTaiat", k) + QStringLiteral(" = NrBuc - ?");
+        valori << taiat << taiat;
+        conditii << Strat("CodGeam", k) + QStringLiteral(" = ?") << Strat("Taiat", k) + QStringLiteral(" = ?")
+                 << QStringLiteral("NrBuc >= ?");
+        valoriConditii << cod << linie.Taiat[k - 1] << taiat;
+    }
+    if (atribuiri.isEmpty())
+        return;
+    QSqlQuery query =
+        connection.Execute(QStringLiteral("UPDATE DimNeexec SET %1 WHERE %2")
+                               .arg(atribuiri.join(QStringLiteral(", ")), conditii.join(QStringLiteral(" AND "))),
+            valori + valoriConditii);
+    if (query.numRowsAffected() != 1)
+        throw EComenziSchimbate();
+}
+
 } // namespace
 
-std::vector<TPiesaDeOptimizat> PieseDeOptimizat(TSqlConnection& connection, const QList<qint64>& comenzi)
+TCerereOptimizare CerereaDeOptimizare(TSqlConnection& connection, const QList<qint64>& comenzi)
 {
-    std::vector<TPiesaDeOptimizat> piese;
+    TCerereOptimizare cerere;
     // Read once per order, not once per line.
     QHash<qint64, QVariant> coduriOferta;
     const auto codOferta = [&connection, &coduriOferta](const QVariant& idCom) {
@@ -110,6 +154,9 @@ std::vector<TPiesaDeOptimizat> PieseDeOptimizat(TSqlConnection& connection, cons
     int n = 1;
     for (const TLinie& linie : LiniileComenzilor(connection, comenzi)) {
         const QVariant codUnicOferta = codOferta(linie[QStringLiteral("IDCom")]);
+        TLinieDeOptimizat& citita = cerere.Linii.emplace_back();
+        citita.ID = linie[QStringLiteral("ID")].toLongLong();
+        citita.IDCom = linie[QStringLiteral("IDCom")].toLongLong();
         int celMaiMare = 0;
         for (int k = 1; k <= 3; ++k) {
             const QString cod = linie.Text(Strat("CodGeam", k));
@@ -117,6 +164,9 @@ std::vector<TPiesaDeOptimizat> PieseDeOptimizat(TSqlConnection& connection, cons
             celMaiMare = std::max(celMaiMare, deTaiat);
             if (cod.isEmpty())
                 continue;
+            citita.CodGeam[k - 1] = cod;
+            citita.Taiat[k - 1] = linie.Int(Strat("Taiat", k));
+            citita.DeTaiat[k - 1] = std::max(deTaiat, 0);
             for (int i = 0; i < deTaiat; ++i) {
                 TPiesaDeOptimizat piesa;
                 piesa.NrCrt = n + i;
@@ -139,12 +189,12 @@ std::vector<TPiesaDeOptimizat> PieseDeOptimizat(TSqlConnection& connection, cons
                 piesa.CodGeam2 = linie.Text(QStringLiteral("CodGeam2"));
                 piesa.CodGeam3 = linie.Text(QStringLiteral("CodGeam3"));
                 piesa.ObsOchi = linie.Text(QStringLiteral("ObsOchi"));
-                piese.push_back(std::move(piesa));
+                cerere.Piese.push_back(std::move(piesa));
             }
         }
         n += celMaiMare;
     }
-    return piese;
+    return cerere;
 }
 
 void MutaComandaInExecutate(TSqlConnection& connection, qint64 id, TDateTime acum)
@@ -173,54 +223,43 @@ void MutaComandaInExecutate(TSqlConnection& connection, qint64 id, TDateTime acu
         values);
 }
 
-void AplicaRezultatOptimizare(
-    TSqlConnection& connection, const QList<qint64>& comenzi, const QSet<QString>& coduriOptimizate, TDateTime acum)
+void AplicaRezultatOptimizare(TSqlConnection& connection, const std::vector<TLinieDeOptimizat>& linii,
+    const QSet<QString>& coduriOptimizate, TDateTime acum)
 {
     TSqlTransaction transaction(connection);
-    const std::vector<TLinie> linii = LiniileComenzilor(connection, comenzi);
+    QList<qint64> comenzi;
+    for (const TLinieDeOptimizat& linie : linii) {
+        if (!comenzi.contains(linie.IDCom))
+            comenzi << linie.IDCom;
+        RezervaPieseleDate(connection, linie, coduriOptimizate);
+    }
+    // The lines as they stand now: a line cut on every layer moves, whatever
+    // happened to it meanwhile; one deleted meanwhile, given no pieces, is passed.
+    QHash<qint64, TLinie> actuale;
+    for (TLinie& linie : LiniileComenzilor(connection, comenzi))
+        actuale.insert(linie[QStringLiteral("ID")].toLongLong(), std::move(linie));
     // The orders whose panes this booking moved: each is copied once, and
     // only these may leave the work.
     QSet<qint64> comenziMutate;
-    for (const TLinie& linie : linii) {
-        const qint64 id = linie[QStringLiteral("ID")].toLongLong();
-        std::array<int, 3> taiat {};
-        bool taiataIntreaga = true;
-        QStringList set;
-        QVariantList values;
-        for (int k = 1; k <= 3; ++k) {
-            const QString cod = linie.Text(Strat("CodGeam", k));
-            taiat[k - 1] = linie.Int(Strat("Taiat", k));
-            if (!cod.isEmpty() && coduriOptimizate.contains(cod)) {
-                taiat[k - 1] += linie.Int(Strat("DeTaiat", k));
-                set << Strat("Taiat", k) + QStringLiteral(" = ?") << Strat("DeTaiat", k) + QStringLiteral(" = 0");
-                values << taiat[k - 1];
-            }
-            if (!cod.isEmpty() && taiat[k - 1] < linie.Int(QStringLiteral("NrBuc")))
-                taiataIntreaga = false;
-        }
-        if (!set.isEmpty()) {
-            values << id;
-            connection.ExecSQL(
-                QStringLiteral("UPDATE DimNeexec SET %1 WHERE ID = ?").arg(set.join(QStringLiteral(", "))), values);
-        }
-        if (!taiataIntreaga)
+    for (const TLinieDeOptimizat& data : linii) {
+        const auto gasita = actuale.constFind(data.ID);
+        if (gasita == actuale.cend() || !TaiataIntreaga(*gasita))
             continue;
+        const TLinie& linie = *gasita;
         const qint64 idCom = linie[QStringLiteral("IDCom")].toLongLong();
         if (!comenziMutate.contains(idCom)) {
             MutaComandaInExecutate(connection, idCom, acum);
             comenziMutate.insert(idCom);
         }
         QVariantList executat;
-        for (const QString& field : CampuriCopiate) {
-            const QString taiatK = field.startsWith(QStringLiteral("Taiat")) ? field : QString();
-            executat << (taiatK.isEmpty() ? linie[field] : QVariant(taiat[taiatK.right(1).toInt() - 1]));
-        }
+        for (const QString& field : CampuriCopiate)
+            executat << linie[field];
         executat << MarcaX(linie.Text(QStringLiteral("FormaNereg")))
                  << MarcaX(linie.Text(QStringLiteral("InCercevea")));
         connection.ExecSQL(QStringLiteral("INSERT INTO DimExec (%1, FormaNereg, InCercevea) VALUES (%2)")
                                .arg(CampuriCopiate.join(QStringLiteral(", ")), SemneParametri(executat.size())),
             executat);
-        connection.ExecSQL(QStringLiteral("DELETE FROM DimNeexec WHERE ID = ?"), {id});
+        connection.ExecSQL(QStringLiteral("DELETE FROM DimNeexec WHERE ID = ?"), {data.ID});
     }
     // An order whose last panes moved leaves the work. Any other order stays,
     // one still without panes too: it may have just been created, here or on

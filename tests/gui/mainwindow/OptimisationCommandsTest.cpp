@@ -11,7 +11,9 @@
 #include "app/rights/TimingTest.h"
 #include "app/startup/ApplicationContext.h"
 #include "app/startup/ProgramVitralo.h"
+#include "datamodel/booking/OptimisationBooking.h"
 #include "datamodel/sql/DateGeamSQL.h"
+#include "platform/errors/Exceptions.h"
 #include "platform/ini/MemIniFile.h"
 #include "shared/controls/grid/DBGrid.h"
 #include "shared/controls/grid/DBGridFilter.h"
@@ -318,6 +320,77 @@ TEST_F(OptimisationCommands, OrdersImportedOrBookedShowTheirPanesAsStoredWhenTic
     EXPECT_EQ(tab->uqDimNeexecV.FieldByName(QStringLiteral("Taiat1")).AsInteger(), 1);
     EXPECT_EQ(tab->uqDimNeexecV.FieldByName(QStringLiteral("DeTaiat1")).AsInteger(), 0);
     EXPECT_EQ(main.PanouStare(1)->text().toStdString(), "Nr. Geamuri = 1");
+    EXPECT_EQ(FPrompt.UnusedAnswers(), 0);
+}
+
+// Another workstation works on a ticked order while the optimisation window
+// is open. A pane it adds, and a count it raises, were not given to the
+// optimisation and stay to cut. Once it books a pane the plan holds, "Aplica
+// in Stoc" stores nothing and says why; the list then shows the order as it
+// is, still ticked, to be optimised again.
+TEST_F(OptimisationCommands, WhatAnotherWorkstationChangesMeanwhileIsNotBookedAsCut)
+{
+    IniProdus(QStringLiteral("Algoritm=2\nedtTimpPerCoala=100\n[Vitralo]\nTestOpti=1\n"));
+    Baza(MagazinMic);
+    TMain& main = Start();
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    TDateGeamSQL statia2;
+    ASSERT_TRUE(statia2.Conecteaza());
+
+    tab->BifeazaComanda(IndexComanda(*tab, 1), true);
+    LaFereastraOpti adaugaSiAplica([&](TFormOptiGeam& form) {
+        statia2.ucVL.ExecSQL(QStringLiteral(
+            "INSERT INTO DimNeexec (IDCom, Fisier, Descriere, X, Y, NrBuc, CodGeam1, DeTaiat1, Taiat1, CodGeam2, "
+            "DeTaiat2, Taiat2) VALUES (1, '12 Ionescu', 'F9', 600, 300, 3, 'G4', 3, 0, 'G6', 3, 0)"));
+        statia2.ucVL.ExecSQL(
+            QStringLiteral("UPDATE DimNeexec SET NrBuc = 2, DeTaiat1 = 2, DeTaiat2 = 2 WHERE Descriere = 'F2'"));
+        QTest::mouseClick(form.ButtonOptiTot, Qt::LeftButton);
+        QTest::mouseClick(form.btnAplica, Qt::LeftButton);
+    });
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    ASSERT_TRUE(adaugaSiAplica.Vazuta());
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM DimExec WHERE IDCom = 1"), 1) << "F1 alone is cut to the end";
+    EXPECT_EQ(Int("SELECT Taiat1 * 10 + DeTaiat1 FROM DimNeexec WHERE Descriere = 'F2'"), 11);
+    EXPECT_EQ(Int("SELECT Taiat2 * 10 + DeTaiat2 FROM DimNeexec WHERE Descriere = 'F2'"), 11);
+    EXPECT_EQ(Int("SELECT Taiat1 * 10 + DeTaiat1 FROM DimNeexec WHERE Descriere = 'F9'"), 3);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM ComNeexec WHERE ID = 1"), 1) << "its panes left to cut keep it in work";
+    const int planuri = Int("SELECT COUNT(*) FROM Optimizari");
+    const int coli = Int("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'");
+
+    // Both panes left are given to the next optimisation; meanwhile the other
+    // workstation books F9's G4 layer.
+    tab->BifeazaComanda(IndexComanda(*tab, 1), true);
+    QString refuz;
+    LaFereastraOpti rezervataAiurea([&](TFormOptiGeam& form) {
+        statia2.ucVL.ExecSQL(QStringLiteral("UPDATE DimNeexec SET Taiat1 = 3, DeTaiat1 = 0 WHERE Descriere = 'F9'"));
+        QTest::mouseClick(form.ButtonOptiTot, Qt::LeftButton);
+        // The program's error handler shows what a command raised.
+        try {
+            form.btnAplicaClick();
+        } catch (const EDoNotSendException& error) {
+            refuz = error.Message();
+        }
+        EXPECT_TRUE(form.isVisible()) << "the window stays open";
+        form.reject();
+    });
+    main.Actiune(QStringLiteral("Optimizare"))->trigger();
+    ASSERT_TRUE(rezervataAiurea.Vazuta());
+    EXPECT_EQ(refuz, MesajComenziSchimbate);
+    EXPECT_EQ(Int("SELECT COUNT(*) FROM Optimizari"), planuri) << "no plan saved";
+    EXPECT_EQ(Int("SELECT SUM(NrBuc) FROM StocGeam WHERE Coala = 'X'"), coli) << "no sheet taken";
+    EXPECT_EQ(Int("SELECT Taiat1 * 10 + DeTaiat1 FROM DimNeexec WHERE Descriere = 'F2'"), 11);
+    EXPECT_EQ(Int("SELECT Taiat1 * 10 + DeTaiat1 FROM DimNeexec WHERE Descriere = 'F9'"), 30);
+    EXPECT_EQ(Int("SELECT DeTaiat2 FROM DimNeexec WHERE Descriere = 'F9'"), 3);
+
+    const int index = IndexComanda(*tab, 1);
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(tab->Fisiere[static_cast<size_t>(index)].Ales) << "still ticked, to be optimised again";
+    bool vazutaRezervarea = false;
+    for (tab->uqDimNeexecV.First(); !tab->uqDimNeexecV.Eof(); tab->uqDimNeexecV.Next())
+        if (tab->uqDimNeexecV.FieldByName(QStringLiteral("Descriere")).AsString() == QStringLiteral("F9"))
+            vazutaRezervarea = tab->uqDimNeexecV.FieldByName(QStringLiteral("Taiat1")).AsInteger() == 3;
+    EXPECT_TRUE(vazutaRezervarea) << "the panes show the other workstation's booking";
     EXPECT_EQ(FPrompt.UnusedAnswers(), 0);
 }
 
