@@ -691,7 +691,9 @@ bool TDBGrid::ScrollEmptyGrid(const QKeyEvent& event)
         return false;
     QScrollBar& bar = *horizontalScrollBar();
     const QHeaderView& header = *horizontalHeader();
-    // The next column out of view on that side comes into view, as the cursor would move to it.
+    // The next column out of view on that side comes into view, as the cursor
+    // would move to it. One wider than the view, shown from its left end,
+    // is where the cursor would stand: Right goes on past it.
     const auto nextColumnOutOfView = [&](bool right) {
         for (int i = 0; i < header.count(); ++i) {
             const int logical = header.logicalIndex(right ? i : header.count() - 1 - i);
@@ -699,7 +701,7 @@ bool TDBGrid::ScrollEmptyGrid(const QKeyEvent& event)
                 continue;
             const int left = header.sectionViewportPosition(logical);
             const int end = left + header.sectionSize(logical);
-            if (right ? end > ClearViewWidth() : left < 0) {
+            if (right ? end > ClearViewWidth() && left > 0 : left < 0) {
                 ScrollSpanInto(left, end, ClearViewWidth());
                 return;
             }
