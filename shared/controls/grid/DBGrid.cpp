@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -159,7 +160,16 @@ void TDBGrid::RestoreHeaderState()
     if (!wasActive && FDataSet && FDataSet->Active())
         DataLinkActivated();
     FSavedColumnCount = -1;
-    FollowDataSet(FSavedColumn);
+    {
+        // Read anew (a filter, a refresh), the list keeps its columns where
+        // they were: only the rows follow the record. A filter box with the
+        // keyboard stays in sight so.
+        QScrollBar& sideways = *horizontalScrollBar();
+        const int scrolled = sideways.value();
+        const QSignalBlocker stay(sideways);
+        FollowDataSet(FSavedColumn);
+        sideways.setValue(scrolled);
+    }
     FSavedColumn = -1;
     if (FMultiSelect)
         ShowSelectedRows();

@@ -154,6 +154,37 @@ TEST(KVDBGrid, WithoutRowsRightPassesAColumnWiderThanTheView)
     }
 }
 
+// Read anew, by a filter set or cancelled, a grid scrolled sideways away
+// from its current cell keeps its columns where they were (a filter box
+// above them may have the keyboard); the cursor follows the record.
+TEST(DBGrid, ReadAnewTheColumnsStayWhereTheyWereScrolled)
+{
+    auto table = testing::MakeTable({"A|a|1|1|", "B|b|2|2|", "C|c|3|3|"});
+    TDBGrid grid;
+    grid.SetDataSet(table.get());
+    grid.resize(260, 120);
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        grid.setColumnWidth(c, 100);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QScrollBar& sideways = *grid.horizontalScrollBar();
+    sideways.setValue(sideways.maximum());
+    const int scrolled = sideways.value();
+    ASSERT_GT(scrolled, 0);
+    for (const bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered ? "filter set" : "filter cancelled");
+        table->SetFilter("Nr >= 2");
+        table->SetFiltered(filtered);
+        QApplication::processEvents();
+        EXPECT_EQ(sideways.value(), scrolled);
+        EXPECT_EQ(grid.horizontalHeader()->offset(), scrolled) << "the titles with the cells";
+        ASSERT_TRUE(grid.currentIndex().isValid());
+        EXPECT_EQ(grid.currentIndex().column(), 0);
+        EXPECT_EQ(grid.model()->data(grid.currentIndex()).toString(), table->FieldByName("Cod").AsString());
+    }
+}
+
 TEST(DBGrid, ColumnLayoutSurvivesFilteringTheDataSet)
 {
     auto table = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});
