@@ -3,11 +3,13 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/SaveFile.h"
 #include "platform/ini/FileErrors.h"
-#include "platform/numerics/DateTimeText.h"
+#include "platform/numerics/DateTime.h"
 #include "platform/numerics/FloatText.h"
 #include "platform/numerics/IntText.h"
+#include "platform/numerics/TypedDate.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -186,7 +188,8 @@ double TMemIniFile::ReadFloat(const QString& section, const QString& ident, doub
 
 TDateTime TMemIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const
 {
-    const std::optional<QDate> date = TextToDate(ReadString(section, ident, QString()));
+    const std::optional<QDate> date =
+        ReadDateOfAnyOrder(ReadString(section, ident, QString()), DateTimeToQDate(vitralo::Date()));
     return date ? QDateToDateTime(*date) : defaultValue;
 }
 
@@ -260,7 +263,8 @@ void TMemIniFile::WriteFloat(const QString& section, const QString& ident, doubl
 
 void TMemIniFile::WriteDate(const QString& section, const QString& ident, TDateTime value)
 {
-    WriteString(section, ident, DateToStr(value));
+    // The same under every desktop locale: a file read under another is read alike.
+    WriteString(section, ident, QLocale::c().toString(DateTimeToQDate(value), QStringLiteral("yyyy-MM-dd")));
 }
 
 bool TMemIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }

@@ -31,7 +31,9 @@ public:
     bool ReadBool(const QString& section, const QString& ident, bool defaultValue) const;
     // With the program format's decimal separator; the default for bad text.
     double ReadFloat(const QString& section, const QString& ident, double defaultValue) const;
-    // The program format's short date; the default for bad text.
+    // As WriteDate writes it, or an older file's short date of any desktop
+    // locale (ReadDateOfAnyOrder); the default for a text that is no date,
+    // or whose order cannot be told.
     TDateTime ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) const;
 
     // A line break, or an '=' in a key, would change the file's structure:
@@ -40,7 +42,7 @@ public:
     void WriteInteger(const QString& section, const QString& ident, int value);
     void WriteBool(const QString& section, const QString& ident, bool value); // "1" / "0"
     void WriteFloat(const QString& section, const QString& ident, double value); // FloatToStr
-    void WriteDate(const QString& section, const QString& ident, TDateTime value);
+    void WriteDate(const QString& section, const QString& ident, TDateTime value); // yyyy-MM-dd
 
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;

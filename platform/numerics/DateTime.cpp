@@ -35,6 +35,10 @@ TDayAndMs Split(TDateTime value)
 
 QDate DateTimeEpoch() { return QDate(1899, 12, 30); }
 
+QDate FirstDate() { return QDate(1, 1, 1); }
+
+QDate LastDate() { return QDate(9999, 12, 31); }
+
 TDateTime QDateToDateTime(const QDate& date) { return static_cast<double>(DateTimeEpoch().daysTo(date)); }
 
 TDateTime QTimeToDateTime(const QTime& time) { return time.msecsSinceStartOfDay() / kMsPerDay; }
@@ -61,7 +65,7 @@ QDateTime DateTimeToQDateTime(TDateTime value)
 TDateTime EncodeDate(int year, int month, int day)
 {
     const QDate date(year, month, day);
-    if (!date.isValid() || year < 1 || year > 9999)
+    if (!date.isValid() || date < FirstDate() || date > LastDate())
         throw ERangeError(QStringLiteral("Invalid argument to date encode"));
     return QDateToDateTime(date);
 }

@@ -14,6 +14,10 @@ using TDateTime = double;
 // The zero date, 1899-12-30.
 QDate DateTimeEpoch();
 
+// The first and the last day a date of the program can be: years 1 to 9999.
+QDate FirstDate();
+QDate LastDate();
+
 TDateTime QDateToDateTime(const QDate& date);
 TDateTime QTimeToDateTime(const QTime& time);
 TDateTime QDateTimeToDateTime(const QDateTime& dateTime); // in local time

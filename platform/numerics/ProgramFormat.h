@@ -22,8 +22,10 @@ TFormatSettings InvariantFormat();
 
 // The program's conventions on a desktop of `locale`: its number marks and
 // its short date, in the locale's order and separators and always with four
-// digits of year ("M/d/yyyy", "dd.MM.yyyy"). The system's locale is what the
-// program starts from; tests give the one they test.
+// digits of year ("M/d/yyyy", "dd.MM.yyyy"), or a Romanian office's where the
+// locale writes the month in letters; the mark between hour and minute, or
+// ':'. The system's locale is what the program starts from; tests give the
+// one they test.
 TFormatSettings FormatSettingsOf(const QLocale& locale);
 
 // The one process-wide program format. It starts from the system locale;

@@ -10,13 +10,14 @@ namespace vitralo {
 
 namespace {
 
+using TDigitRuns = std::vector<std::pair<qsizetype, qsizetype>>;
+
 // Where each run of digits stands in text[from, to), or nothing when the
-// text holds a letter or another character that no date is typed with, and
-// that the pattern does not write itself.
-std::optional<std::vector<std::pair<qsizetype, qsizetype>>> DigitRuns(
-    const QString& text, qsizetype from, qsizetype to, const QString& marks)
+// text holds a character between them that `isMark` refuses.
+template <typename TIsMark>
+std::optional<TDigitRuns> DigitRuns(const QString& text, qsizetype from, qsizetype to, TIsMark isMark)
 {
-    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    TDigitRuns runs;
     for (qsizetype i = from; i < to; ++i) {
         const QChar c = text.at(i);
         if (c >= u'0' && c <= u'9') {
@@ -24,7 +25,7 @@ std::optional<std::vector<std::pair<qsizetype, qsizetype>>> DigitRuns(
                 runs.emplace_back(i, i + 1);
             else
                 runs.back().second = i + 1;
-        } else if ((c.isLetterOrNumber() || !c.isPrint()) && !marks.contains(c)) {
+        } else if (!isMark(c)) {
             return std::nullopt;
         }
     }
@@ -98,8 +99,11 @@ std::vector<TTypedDatePart> TypedDateParts(const QString& text, const QString& s
         ++from;
     while (to > from && text.at(to - 1).isSpace())
         --to;
-    const std::optional<std::vector<std::pair<qsizetype, qsizetype>>> runs =
-        DigitRuns(text, from, to, ShortDateMarks(shortDateFormat));
+    // A letter, another digit or a character that does not print is no
+    // mark, unless the pattern writes it itself.
+    const QString marks = ShortDateMarks(shortDateFormat);
+    const std::optional<TDigitRuns> runs = DigitRuns(
+        text, from, to, [&marks](QChar c) { return (!c.isLetterOrNumber() && c.isPrint()) || marks.contains(c); });
     if (!runs || runs->empty() || runs->size() > 3)
         return {};
     const std::array<TDatePart, 3> order = DatePartOrder(shortDateFormat);
@@ -146,6 +150,32 @@ std::optional<QDate> ReadShortDate(const QString& text, const QString& shortDate
     if (!typed.IsDate())
         return std::nullopt;
     return typed.Date;
+}
+
+std::optional<QDate> ReadDateOfAnyOrder(const QString& text, const QDate& today)
+{
+    // Between the numbers anything but digits: the marks and the words of
+    // whichever locale wrote the date.
+    const std::optional<TDigitRuns> runs = DigitRuns(text, 0, text.size(), [](QChar c) { return !c.isNumber(); });
+    if (!runs || runs->size() != 3)
+        return std::nullopt;
+    constexpr TDatePart Day = TDatePart::Day;
+    constexpr TDatePart Month = TDatePart::Month;
+    constexpr TDatePart Year = TDatePart::Year;
+    std::optional<QDate> agreed;
+    for (const std::array<TDatePart, 3>& order :
+        {std::array {Day, Month, Year}, std::array {Month, Day, Year}, std::array {Year, Month, Day}}) {
+        std::vector<TTypedDatePart> parts;
+        for (size_t i = 0; i < order.size(); ++i)
+            parts.push_back({order[i], runs->at(i).first, runs->at(i).second});
+        const TTypedDate typed = DateOfParts(text, parts, today);
+        if (!typed.IsDate())
+            continue;
+        if (agreed && *agreed != typed.Date)
+            return std::nullopt;
+        agreed = typed.Date;
+    }
+    return agreed;
 }
 
 QString ShortDateMarks(const QString& shortDateFormat)

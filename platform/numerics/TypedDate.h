@@ -36,6 +36,14 @@ TTypedDate ReadTypedDate(const QString& text, const QString& shortDateFormat, co
 // no whole date.
 std::optional<QDate> ReadShortDate(const QString& text, const QString& shortDateFormat, const QDate& today);
 
+// Reads a whole date whose order is not known, as an older file holds one
+// in the short date of whichever desktop locale wrote it: three numbers
+// separated by anything but digits, read in every order a short date has
+// (day, month, year; month, day, year; year, month, day). The date when
+// every reading that gives one gives the same; nothing when none does, or
+// when they differ (2/11/2026), so that a date is never read as another.
+std::optional<QDate> ReadDateOfAnyOrder(const QString& text, const QDate& today);
+
 // The characters the short date pattern writes besides the numbers: its
 // separators and its own text ("14.12.2026 г.").
 QString ShortDateMarks(const QString& shortDateFormat);

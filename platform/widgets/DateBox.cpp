@@ -1,6 +1,7 @@
 #include "platform/widgets/DateBox.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/numerics/DateTime.h"
 #include "platform/numerics/DateTimeText.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "platform/widgets/PageKey.h"
@@ -186,7 +187,9 @@ void TDateBox::StepPart(int steps)
             : part == TDatePart::Month ? typed.Date.addMonths(steps)
                                        : typed.Date.addYears(steps);
     }
-    SetValue(date);
+    // No step past the first or the last day a date can be: the box would
+    // write a year it reads back as another ("31.12.-0001").
+    SetValue(std::clamp(date, FirstDate(), LastDate()));
     // The part stepped stays selected: the next arrow steps it again, a digit types over it.
     for (const TTypedDatePart& written : TypedDateParts(text(), Pattern()))
         if (written.Part == part)

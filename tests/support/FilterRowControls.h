@@ -86,6 +86,13 @@ inline int ExpectShownEditorsClearOfTheRowButtons(const TDBGridFilter& grid)
     return shown;
 }
 
+// A place as a failure prints it: where it begins, and its size.
+inline std::string PlaceText(const QRect& place)
+{
+    return "(" + std::to_string(place.x()) + ", " + std::to_string(place.y()) + ") " + std::to_string(place.width()) +
+        "x" + std::to_string(place.height());
+}
+
 // An editor with the keyboard lies wholly in sight, clear of the row's
 // buttons, as wide as its column makes it (the condition button its
 // column's width, a box 2 pixels less), so that what is typed can be read.
@@ -94,7 +101,7 @@ inline void ExpectWhollyInSight(const TDBGridFilter& grid, const QWidget& editor
     const std::string name = editor.objectName().toStdString();
     const QRect place = FilterRowPlace(grid, editor);
     EXPECT_TRUE(editor.isVisible()) << name;
-    EXPECT_EQ(PartInSight(grid, editor), place) << name << " is not wholly in sight";
+    EXPECT_EQ(PlaceText(PartInSight(grid, editor)), PlaceText(place)) << name << " is not wholly in sight";
     for (const QWidget* button : FilterRowButtons(grid))
         EXPECT_FALSE(place.intersects(button->geometry()))
             << name << " lies under " << button->objectName().toStdString();

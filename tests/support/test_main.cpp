@@ -1,4 +1,5 @@
 // Runs every test program headless: an offscreen Qt platform, the bare locale
+// (unless a test of desktop locales starts it in its own, TestsInChild.h)
 // and a data root in a temporary folder, so that no test touches the user's
 // own files nor depends on the machine's language. A
 // prompt with no answers stands in for the real dialogs: a test that asks an
@@ -14,14 +15,35 @@
 
 #include "support/BareLocale.h"
 #include "support/ScriptedUi.h"
+#include "support/TestsInChild.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Whether the argument was given; it is taken out of the arguments.
+bool TakeArgument(int& argc, char* argv[], const char* argument)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], argument) != 0)
+            continue;
+        for (int j = i; j < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    vitralo::testing::UseBareLocale();
+    if (!TakeArgument(argc, argv, vitralo::testing::KeepMachineLocaleArgument))
+        vitralo::testing::UseBareLocale();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QTemporaryDir dataHome;
     if (!dataHome.isValid())

@@ -34,9 +34,6 @@ std::optional<QDate> ValueDate(const QVariant& value)
     return TextToDate(TrimControls(value.toString()));
 }
 
-// The last year a date of four digits can be.
-constexpr int LastYear = 9999;
-
 bool IsFilterDateType(TFieldType type) { return type == ftDate || type == ftDateTime || type == ftTimeStamp; }
 
 class TBuilder {
@@ -162,7 +159,7 @@ private:
         // and a range of one day is that day. A range to the last day there
         // is has no day after it: it holds everything from its first day on.
         const QDate end = d2->addDays(1);
-        if (end.year() > LastYear)
+        if (end > LastDate())
             AtLeast(f, DateParam(*d1, type), DateLiteral(*d1, type), local, withParams);
         else
             Range(f, QStringLiteral("<"), DateParam(*d1, type), DateParam(end, type), DateLiteral(*d1, type),

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -159,7 +160,16 @@ void TDBGrid::RestoreHeaderState()
     if (!wasActive && FDataSet && FDataSet->Active())
         DataLinkActivated();
     FSavedColumnCount = -1;
-    FollowDataSet(FSavedColumn);
+    {
+        // Read anew (a filter, a refresh), the list keeps its columns where
+        // they were: only the rows follow the record. A filter box with the
+        // keyboard stays in sight so.
+        QScrollBar& sideways = *horizontalScrollBar();
+        const int scrolled = sideways.value();
+        const QSignalBlocker stay(sideways);
+        FollowDataSet(FSavedColumn);
+        sideways.setValue(scrolled);
+    }
     FSavedColumn = -1;
     if (FMultiSelect)
         ShowSelectedRows();
@@ -691,7 +701,9 @@ bool TDBGrid::ScrollEmptyGrid(const QKeyEvent& event)
         return false;
     QScrollBar& bar = *horizontalScrollBar();
     const QHeaderView& header = *horizontalHeader();
-    // The next column out of view on that side comes into view, as the cursor would move to it.
+    // The next column out of view on that side comes into view, as the cursor
+    // would move to it. One wider than the view, shown from its left end,
+    // is where the cursor would stand: Right goes on past it.
     const auto nextColumnOutOfView = [&](bool right) {
         for (int i = 0; i < header.count(); ++i) {
             const int logical = header.logicalIndex(right ? i : header.count() - 1 - i);
@@ -699,7 +711,7 @@ bool TDBGrid::ScrollEmptyGrid(const QKeyEvent& event)
                 continue;
             const int left = header.sectionViewportPosition(logical);
             const int end = left + header.sectionSize(logical);
-            if (right ? end > ClearViewWidth() : left < 0) {
+            if (right ? end > ClearViewWidth() && left > 0 : left < 0) {
                 ScrollSpanInto(left, end, ClearViewWidth());
                 return;
             }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,30 @@ TEST(KVDBGrid, ResetEventOncePerChangeOfTheLeftmostColumn)
     EXPECT_EQ(resets, 3);
 }
 
+// The same columns over two rows and over none, shown alike, 260 pixels
+// wide, the titles' right end covered as by the filter row's button; the
+// cursor of the grid with rows in its first cell.
+struct TGridsWithAndWithoutRows {
+    void Show(int covered, const std::function<int(int column)>& width)
+    {
+        for (auto [grid, table] : {std::pair(&WithRows, Rows.get()), std::pair(&Empty, None.get())}) {
+            grid->SetDataSet(table);
+            grid->resize(260, 120);
+            for (int c = 0; c < grid->ColumnCount(); ++c)
+                grid->setColumnWidth(c, width(c));
+            grid->SetCoveredRight(covered);
+            grid->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+        }
+        WithRows.setCurrentIndex(WithRows.model()->index(0, 0));
+    }
+
+    std::unique_ptr<TMemDataSet> Rows = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});
+    std::unique_ptr<TMemDataSet> None = testing::MakeTable({});
+    TKVDBGrid WithRows;
+    TKVDBGrid Empty;
+};
+
 // Without rows, where there is no cursor to move, the keys scroll the
 // columns all the same: Right brings the next column beyond the right edge
 // into view, a column at a time up to the last, Left the next one beyond
@@ -62,21 +87,11 @@ TEST(KVDBGrid, WithoutRowsTheKeysScrollTheColumns)
 {
     for (const int covered : {0, 30}) {
         SCOPED_TRACE("covered " + std::to_string(covered));
-        auto rows = testing::MakeTable({"A|a|1|1|", "B|b|2|2|"});
-        auto none = testing::MakeTable({});
-        TKVDBGrid withRows;
-        TKVDBGrid empty;
-        for (auto [grid, table] : {std::pair(&withRows, rows.get()), std::pair(&empty, none.get())}) {
-            grid->SetDataSet(table);
-            grid->resize(260, 120);
-            for (int c = 0; c < grid->ColumnCount(); ++c)
-                grid->setColumnWidth(c, 100);
-            grid->SetCoveredRight(covered);
-            grid->show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
-        }
+        TGridsWithAndWithoutRows grids;
+        ASSERT_NO_FATAL_FAILURE(grids.Show(covered, [](int) { return 100; }));
+        TKVDBGrid& withRows = grids.WithRows;
+        TKVDBGrid& empty = grids.Empty;
         ASSERT_EQ(empty.model()->rowCount(), 0);
-        withRows.setCurrentIndex(withRows.model()->index(0, 0));
         const auto scrolled = [](const TKVDBGrid& grid) { return grid.horizontalScrollBar()->value(); };
         const auto press = [&](Qt::Key key) {
             QTest::keyClick(&withRows, key);
@@ -111,6 +126,62 @@ TEST(KVDBGrid, WithoutRowsTheKeysScrollTheColumns)
         press(Qt::Key_Home);
         EXPECT_EQ(scrolled(empty), scrolled(withRows)) << "Home";
         EXPECT_EQ(scrolled(empty), 0);
+    }
+}
+
+// Without rows, Right passes a column wider than the view as the cursor of a
+// grid with rows does: each Right scrolls as far as a Right moving the
+// cursor there, up to the last column, with or without the titles' end
+// covered.
+TEST(KVDBGrid, WithoutRowsRightPassesAColumnWiderThanTheView)
+{
+    for (const int covered : {0, 30}) {
+        SCOPED_TRACE("covered " + std::to_string(covered));
+        TGridsWithAndWithoutRows grids;
+        ASSERT_NO_FATAL_FAILURE(grids.Show(covered, [](int column) { return column == 1 ? 400 : 100; }));
+        TKVDBGrid& withRows = grids.WithRows;
+        TKVDBGrid& empty = grids.Empty;
+        std::vector<int> cursor;
+        std::vector<int> scrolled;
+        for (int i = 1; i < withRows.ColumnCount(); ++i) {
+            QTest::keyClick(&withRows, Qt::Key_Right);
+            QTest::keyClick(&empty, Qt::Key_Right);
+            cursor.push_back(withRows.horizontalScrollBar()->value());
+            scrolled.push_back(empty.horizontalScrollBar()->value());
+        }
+        EXPECT_EQ(scrolled, cursor);
+        EXPECT_EQ(scrolled.back(), empty.horizontalScrollBar()->maximum()) << "the last column reached";
+    }
+}
+
+// Read anew, by a filter set or cancelled, a grid scrolled sideways away
+// from its current cell keeps its columns where they were (a filter box
+// above them may have the keyboard); the cursor follows the record.
+TEST(DBGrid, ReadAnewTheColumnsStayWhereTheyWereScrolled)
+{
+    auto table = testing::MakeTable({"A|a|1|1|", "B|b|2|2|", "C|c|3|3|"});
+    TDBGrid grid;
+    grid.SetDataSet(table.get());
+    grid.resize(260, 120);
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        grid.setColumnWidth(c, 100);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QScrollBar& sideways = *grid.horizontalScrollBar();
+    sideways.setValue(sideways.maximum());
+    const int scrolled = sideways.value();
+    ASSERT_GT(scrolled, 0);
+    for (const bool filtered : {true, false}) {
+        SCOPED_TRACE(filtered ? "filter set" : "filter cancelled");
+        table->SetFilter("Nr >= 2");
+        table->SetFiltered(filtered);
+        QApplication::processEvents();
+        EXPECT_EQ(sideways.value(), scrolled);
+        EXPECT_EQ(grid.horizontalHeader()->offset(), scrolled) << "the titles with the cells";
+        ASSERT_TRUE(grid.currentIndex().isValid());
+        EXPECT_EQ(grid.currentIndex().column(), 0);
+        EXPECT_EQ(grid.model()->data(grid.currentIndex()).toString(), table->FieldByName("Cod").AsString());
     }
 }
 

@@ -386,6 +386,37 @@ TEST_F(MainWindow, DailyUpdateCheckAtMostOnceADay)
     }
 }
 
+// The desktop's locale changed overnight: the next day's start still runs
+// the check, once, whichever locale wrote the date of the last one.
+TEST_F(MainWindow, DailyUpdateCheckRunsTheDayAfterTheLocaleChanged)
+{
+    const auto start = [this] { NewMain()->show(); };
+    const struct {
+        const char* before;
+        const char* after;
+    } changes[] = {{"en_US", "ro_RO"}, {"en_US", "en_GB"}, {"ro_RO", "en_US"}, {"de_DE", "en_US"}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(std::string(change.before) + " to " + change.after);
+        QFile::remove(UpdatesIni());
+        const size_t before = FShell.Calls().size();
+        FToday = QDate(2026, 2, 11);
+        {
+            ScopedProgramLocale locale {QLocale(QString::fromLatin1(change.before))};
+            start();
+        }
+        ASSERT_EQ(FShell.Calls().size() - before, 1u);
+        const std::string written = ReadFile(UpdatesIni()).toStdString();
+        ScopedProgramLocale locale {QLocale(QString::fromLatin1(change.after))};
+        start();
+        EXPECT_EQ(FShell.Calls().size() - before, 1u) << "the same day starts nothing; " << written;
+        FToday = QDate(2026, 2, 12);
+        start();
+        EXPECT_EQ(FShell.Calls().size() - before, 2u) << "the next day; " << written;
+        start();
+        EXPECT_EQ(FShell.Calls().size() - before, 2u) << "once; " << ReadFile(UpdatesIni()).toStdString();
+    }
+}
+
 TEST_F(MainWindow, FirstStartBlockRunsOnce)
 {
     WriteFile(ProductIni(), QStringLiteral("[OptimizareGeam]\nAlgoritm=2\n"));

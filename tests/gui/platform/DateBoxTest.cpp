@@ -249,6 +249,43 @@ TEST_F(DateBoxTest, ArrowsStepThePartUnderTheCursor)
     EXPECT_FALSE(Date->IsMarked());
 }
 
+// Stepping stops at the first and the last day a date can be, whichever part
+// the cursor is in: the box never writes a date it would read back as another.
+TEST_F(DateBoxTest, StepsStopAtTheFirstAndTheLastDay)
+{
+    const struct {
+        const char* date;
+        int cursor; // in the day, the month or the year
+        Qt::Key key;
+        const char* stepped;
+    } cases[] = {
+        {"01.01.0001", 0, Qt::Key_Down, "01.01.0001"},
+        {"15.01.0001", 3, Qt::Key_Down, "01.01.0001"},
+        {"15.06.0001", 8, Qt::Key_Down, "01.01.0001"},
+        {"31.12.9999", 0, Qt::Key_Up, "31.12.9999"},
+        {"15.12.9999", 3, Qt::Key_Up, "31.12.9999"},
+        {"15.06.9999", 8, Qt::Key_Up, "31.12.9999"},
+        // Short of the ends, a step as any other.
+        {"02.01.0001", 0, Qt::Key_Down, "01.01.0001"},
+        {"15.06.0002", 8, Qt::Key_Down, "15.06.0001"},
+        {"15.06.9998", 8, Qt::Key_Up, "15.06.9999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.date) + (c.key == Qt::Key_Up ? " Up" : " Down") + " at " + std::to_string(c.cursor));
+        Date->SetValue(QDate::fromString(c.date, "dd.MM.yyyy"));
+        TabIntoTheBox();
+        Date->setCursorPosition(c.cursor);
+        for (int step = 0; step < 2; ++step) {
+            TypeKey(c.key);
+            EXPECT_EQ(Date->text().toStdString(), c.stepped);
+            EXPECT_EQ(Shown(Date->Value()), Shown(QDate::fromString(c.stepped, "dd.MM.yyyy"))) << "read back";
+            EXPECT_FALSE(Date->IsMarked());
+            if (std::string(c.stepped) != "01.01.0001" && std::string(c.stepped) != "31.12.9999")
+                break;
+        }
+    }
+}
+
 // F4 and Alt+Down open the calendar on today's month with today marked, the
 // box still empty; Escape closes it empty, Enter takes the day marked.
 TEST_F(DateBoxTest, CalendarKeysOpenOnTodaysMonth)

@@ -901,6 +901,55 @@ TEST_F(ExecutedTabsInMain, AFilterTypedWhileWideStaysWithinTabsReachWhenNarrow)
     }
 }
 
+// A box of a far column, reached by Tab, keeps the keyboard and stays wholly
+// in sight when Enter filters by what was typed into it, when Escape cancels
+// the filter, and when Enter in the box emptied lists everything again: with
+// orders listed and with none, at the width of the guide's pictures and of a
+// restored window.
+TEST_F(ExecutedTabsInMain, TheBoxWithTheKeyboardStaysInSightWhenTheFilterChanges)
+{
+    Sql("UPDATE ComExec SET CodUnicOferta = 42 WHERE Fisier = 'Ana'");
+    ReadTheMonthAgain();
+    TDBGridFilter& grid = *Comenzi->dbgfComExec();
+    const struct {
+        const char* typed;
+        int listed;
+    } filters[] = {{"42", 1}, {"12345", 0}};
+    for (const int width : {902, 1100}) {
+        for (const auto& filter : filters) {
+            SCOPED_TRACE(std::string(filter.typed) + " at " + std::to_string(width));
+            FMain->resize(width, 600);
+            StartOnMonth(1, *Comenzi->cobxLunaComExec(), grid, Toggle("ToolButton7"), true);
+            const int all = grid.CDS()->RecordCount();
+            QWidget* box = grid.LowerEditor(grid.DBGrid()->ColumnByFieldName("CodUnicOferta"));
+            const std::string name = box->objectName().toStdString();
+            ASSERT_TRUE(TabTo(grid, box));
+            ExpectWhollyInSight(grid, *box);
+            const auto expectInSight = [&grid, box, &name](const char* after) {
+                SCOPED_TRACE(after);
+                EXPECT_EQ(QApplication::focusWidget(), box) << "the keyboard stays in " << name;
+                ExpectWhollyInSight(grid, *box);
+            };
+            TypeText(filter.typed);
+            TypeKey(Qt::Key_Return);
+            EXPECT_EQ(grid.CDS()->RecordCount(), filter.listed);
+            expectInSight("Enter");
+            TypeKey(Qt::Key_Escape);
+            EXPECT_EQ(grid.CDS()->RecordCount(), all);
+            expectInSight("Escape");
+            TypeText(filter.typed);
+            TypeKey(Qt::Key_Return);
+            for (size_t i = 0; i < std::string(filter.typed).size(); ++i)
+                TypeKey(Qt::Key_Backspace);
+            TypeKey(Qt::Key_Return);
+            EXPECT_EQ(grid.CDS()->RecordCount(), all);
+            expectInSight("Enter in the emptied box");
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
 // A date box that holds no date, left for the boxes of the far columns, is
 // brought back into sight with the keyboard when the filter refuses it (Enter
 // in the row's last box), and the list stays as it was: both executed

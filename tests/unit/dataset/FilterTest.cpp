@@ -143,21 +143,25 @@ TEST(Filter, DatesMayAlsoBeWrittenInTheShortDateFormat)
 
 // Under every desktop locale a date written in the program's short date is
 // read back as that date: compared in a filter and given to a date field as
-// text. Each short date pattern Qt knows is tried once.
-TEST(Filter, ShortDatesAreReadBackUnderEveryLocale)
+// text; so is a date-time written as the program writes one, its time after
+// the date. Each short date pattern Qt knows, with each time separator, is
+// tried once.
+TEST(Filter, ShortDatesAndDateTimesAreReadBackUnderEveryLocale)
 {
     FakeClock clock;
     clock.SetCurrentDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
-    QSet<QString> patterns;
+    QSet<QString> formats;
     int tried = 0;
     for (const QLocale& desktop :
         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
         ScopedProgramLocale locale(desktop);
-        if (patterns.contains(ProgramFormat().ShortDateFormat))
+        const QString format = ProgramFormat().ShortDateFormat + QStringLiteral(" hh") + ProgramFormat().TimeSeparator +
+            QStringLiteral("mm");
+        if (formats.contains(format))
             continue;
-        patterns.insert(ProgramFormat().ShortDateFormat);
+        formats.insert(format);
         ++tried;
-        const std::string trace = desktop.name().toStdString() + " " + ProgramFormat().ShortDateFormat.toStdString();
+        const std::string trace = desktop.name().toStdString() + " " + format.toStdString();
         SCOPED_TRACE(trace);
         auto table = MakeTable(rows);
         table->SetFiltered(true);
@@ -173,6 +177,14 @@ TEST(Filter, ShortDatesAreReadBackUnderEveryLocale)
             table->FieldByName("Data").SetAsString(text);
             EXPECT_EQ(table->FieldByName("Data").AsQDateTime().date().toString(Qt::ISODate).toStdString(),
                 date.toString(Qt::ISODate).toStdString())
+                << text.toStdString();
+        }
+        for (const QDateTime& moment :
+            {QDateTime(QDate(2024, 1, 2), QTime(14, 7, 9)), QDateTime(QDate(1970, 5, 1), QTime(9, 5))}) {
+            const QString text = FormatDateTime("c", QDateTimeToDateTime(moment));
+            table->FieldByName("Data").SetAsString(text);
+            EXPECT_EQ(table->FieldByName("Data").AsQDateTime().toString(Qt::ISODate).toStdString(),
+                moment.toString(Qt::ISODate).toStdString())
                 << text.toStdString();
         }
         table->Cancel();

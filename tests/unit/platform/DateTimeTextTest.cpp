@@ -37,26 +37,30 @@ TEST(DateTimeText, PatternsOfTheOriginal)
 
 // The program's short date keeps the desktop locale's order and separators,
 // always with four digits of year; a session without a locale of its own
-// writes dates as a Romanian office does.
+// writes dates as a Romanian office does. The time separator is the mark
+// between the locale's hour and minute, ':' where it writes none of its own
+// (words, a blank).
 TEST(DateTimeText, ShortDatesOfDesktopLocalesHaveFourDigitsOfYear)
 {
     const struct {
         const char* locale;
         const char* pattern;
         QChar separator;
+        QChar time;
     } cases[] = {
-        {"en_US", "M/d/yyyy", u'/'},
-        {"de_DE", "dd.MM.yyyy", u'.'},
-        {"ro_RO", "dd.MM.yyyy", u'.'},
-        {"C", "dd.MM.yyyy", u'.'},
-        {"en_GB", "dd/MM/yyyy", u'/'},
-        {"ko_KR", "yyyy. M. d.", u'.'},
-        {"bg_BG", "d.MM.yyyy '\u0433'.", u'.'},
+        {"en_US", "M/d/yyyy", u'/', u':'}, {"de_DE", "dd.MM.yyyy", u'.', u':'}, {"ro_RO", "dd.MM.yyyy", u'.', u':'},
+        {"C", "dd.MM.yyyy", u'.', u':'}, {"en_GB", "dd/MM/yyyy", u'/', u':'},
+        {"ko_KR", "yyyy. M. d.", u'.', u':'}, // "AP h:mm"
+        {"bg_BG", "d.MM.yyyy '\u0433'.", u'.', u':'}, // "H:mm '\u0447'."
+        {"da_DK", "dd.MM.yyyy", u'.', u'.'}, {"fr_CA", "yyyy-MM-dd", u'-', u':'}, // "HH 'h' mm"
+        {"nds_DE", "d.MM.yyyy", u'.', u'.'}, // "'Kl'. H.mm"
+        {"as_IN", "d-M-yyyy", u'-', u'.'}, // "AP h.mm"
     };
     for (const auto& c : cases) {
         const TFormatSettings settings = FormatSettingsOf(QLocale(QString::fromLatin1(c.locale)));
         EXPECT_EQ(settings.ShortDateFormat.toStdString(), c.pattern) << c.locale;
         EXPECT_EQ(settings.DateSeparator, c.separator) << c.locale;
+        EXPECT_EQ(QString(settings.TimeSeparator).toStdString(), QString(c.time).toStdString()) << c.locale;
     }
 }
 

@@ -2,7 +2,6 @@
 #include "platform/ini/FileErrors.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/numerics/ProgramFormat.h"
-#include "support/DesktopLocales.h"
 #include "support/FakeClock.h"
 
 #include <QDir>
@@ -234,48 +233,69 @@ TEST_F(MemIniFileTest, UpdateFileReplacesTheFileWhole)
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList({"test.ini"}));
 }
 
-// A date written under any desktop locale is read back as the same date: four
-// digits of year in the locale's order. The two-digit years of older files are
-// read by the fifty-year window, and a text that is no date whole gives the
-// default.
-TEST_F(MemIniFileTest, DatesComeBackAsWrittenUnderEveryDesktopLocale)
+// A date written under one desktop locale is read under every other as the
+// same date. Older files hold the short date of the locale that wrote them,
+// which the reader cannot know: such a text is read in every order a short
+// date has (day, month, year; month, day, year; year, month, day), and it is
+// the date all those readings agree on, or the key's default when they
+// differ; never another date.
+TEST_F(MemIniFileTest, DatesComeBackAsWrittenUnderEveryOtherDesktopLocale)
 {
     FakeClock clock;
     clock.SetCurrentDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
-    const QDate dates[] = {{2026, 12, 14}, {1970, 5, 1}, {1950, 6, 1}, {2080, 1, 1}, {1899, 12, 30}, {9999, 12, 31}};
-    const struct {
-        const char* locale;
-        const char* written; // as 2026-12-14 is written
-        const char* older; // an older file's two-digit year
-        QDate read;
-    } cases[] = {
-        {"en_US", "12/14/2026", "1/5/27", {2027, 1, 5}},
-        {"de_DE", "14.12.2026", "05.01.27", {2027, 1, 5}},
-        {"ro_RO", "14.12.2026", "05.01.27", {2027, 1, 5}},
+    const QDate dates[] = {{2026, 2, 11}, {2026, 11, 2}, {1970, 5, 1}, {1950, 6, 1}, {2080, 1, 1}, {1899, 12, 30},
+        {1, 1, 1}, {9999, 12, 31}};
+    const char* desktops[] = {"en_US", "de_DE", "ro_RO", "en_GB", "ko_KR", "bg_BG"};
+    const auto read = [this](const QString& key) {
+        const TDateTime value = TMemIniFile(Path()).ReadDate("Updates", key, -1);
+        return value == -1 ? std::string("(default)") : DateTimeToQDate(value).toString(Qt::ISODate).toStdString();
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.locale);
-        ScopedProgramLocale locale {QLocale(QString::fromLatin1(c.locale))};
+    for (const char* writer : desktops) {
         {
+            ScopedProgramLocale locale {QLocale(QString::fromLatin1(writer))};
             TMemIniFile ini(Path());
             for (const QDate& date : dates)
                 ini.WriteDate("Updates", date.toString(Qt::ISODate), QDateToDateTime(date));
-            ini.WriteString("Updates", "Older", QString::fromLatin1(c.older));
-            ini.WriteString("Updates", "DayAndMonth", "14.12");
-            ini.WriteString("Updates", "Impossible", "31.04.2026");
             ini.UpdateFile();
         }
-        const TMemIniFile ini(Path());
-        const auto read = [&ini](const QString& key) {
-            const TDateTime value = ini.ReadDate("Updates", key, -1);
-            return value == -1 ? std::string("(default)") : DateTimeToQDate(value).toString(Qt::ISODate).toStdString();
-        };
-        EXPECT_EQ(ini.ReadString("Updates", "2026-12-14", "").toStdString(), c.written);
-        for (const QDate& date : dates)
-            EXPECT_EQ(read(date.toString(Qt::ISODate)), date.toString(Qt::ISODate).toStdString())
-                << "written " << ini.ReadString("Updates", date.toString(Qt::ISODate), "").toStdString();
-        EXPECT_EQ(read("Older"), c.read.toString(Qt::ISODate).toStdString()) << c.older;
-        EXPECT_EQ(read("DayAndMonth"), "(default)") << "no year: no date";
-        EXPECT_EQ(read("Impossible"), "(default)");
+        EXPECT_EQ(TMemIniFile(Path()).ReadString("Updates", "2026-02-11", "").toStdString(), "2026-02-11") << writer;
+        for (const char* reader : desktops) {
+            SCOPED_TRACE(std::string("written under ") + writer + ", read under " + reader);
+            ScopedProgramLocale locale {QLocale(QString::fromLatin1(reader))};
+            for (const QDate& date : dates)
+                EXPECT_EQ(read(date.toString(Qt::ISODate)), date.toString(Qt::ISODate).toStdString());
+        }
+    }
+
+    const struct {
+        const char* older;
+        const char* read;
+    } older[] = {
+        {"14.12.2026", "2026-12-14"}, // a day above 12 is no month
+        {"12/14/2026", "2026-12-14"},
+        {"2026. 12. 14.", "2026-12-14"},
+        {"14.12.2026 \u0433.", "2026-12-14"},
+        {"05.05.2026", "2026-05-05"}, // the same either way
+        {"2/11/2026", "(default)"}, // 11 February under en_US, 2 November under ro_RO
+        {"11.02.2026", "(default)"},
+        // Two-digit years, in the fifty-year window.
+        {"12/14/26", "2026-12-14"},
+        {"31.12.99", "1999-12-31"},
+        {"05.01.27", "(default)"}, // also 27 January 2005, year first
+        {"14.12", "(default)"},
+        {"31.04.2026", "(default)"},
+        {"14 Dec 2026", "(default)"},
+        {"2026-12-14 10:30", "(default)"},
+    };
+    {
+        TMemIniFile ini(Path());
+        for (const auto& o : older)
+            ini.WriteString("Updates", QString::fromUtf8(o.older), QString::fromUtf8(o.older));
+        ini.UpdateFile();
+    }
+    for (const char* reader : desktops) {
+        ScopedProgramLocale locale {QLocale(QString::fromLatin1(reader))};
+        for (const auto& o : older)
+            EXPECT_EQ(read(QString::fromUtf8(o.older)), o.read) << o.older << " read under " << reader;
     }
 }
