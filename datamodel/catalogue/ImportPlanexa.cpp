@@ -54,12 +54,16 @@ double FloatOrZero(const TDataSet& source, const QString& name)
     return field ? field->AsFloat() : 0;
 }
 
-// Prepares a target query for an import run: pending edits posted, filter off, open.
+// Prepares a target query for an import run: pending edits posted, filter
+// off, open, and its rows read again: the run writes the catalogue over what
+// the server holds now, whatever other workstations changed since.
 void PrepareTarget(TSqlQuery& query)
 {
     PostWithKeyViolationText(query);
     query.SetFiltered(false);
-    if (!query.Active())
+    if (query.Active())
+        query.Refresh();
+    else
         query.Open();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/numerics/DelphiMath.h"
 #include "platform/numerics/FloatText.h"
 #include "platform/sqldataset/SqlConnection.h"
+#include "shared/sql/SqlTurn.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -72,9 +73,18 @@ std::optional<std::pair<QDate, QDate>> IntervalulLunii(const QString& luna)
 
 void MutaComenzileInapoiInLucru(TSqlConnection& connection, const QList<qint64>& comenzi)
 {
+    // The turn the applies take: a second workstation moving the same orders
+    // waits for this one, then reads them moved.
+    const TSqlTurn turn(connection, TurnOptimizari);
     TSqlTransaction transaction(connection);
     bool cheiDate = false;
     for (qint64 id : comenzi) {
+        QSqlQuery antet = connection.Execute(QStringLiteral("SELECT * FROM ComExec WHERE ID = ?"), {id});
+        // No longer executed: moved back meanwhile, its panes with it.
+        if (!antet.next())
+            continue;
+        const QVariantList valori = Valori(antet.record(), CampuriAntetComanda());
+        antet.finish();
         QSqlQuery panouri =
             connection.Execute(QStringLiteral("SELECT * FROM DimExec WHERE IDCom = ? ORDER BY ID"), {id});
         std::vector<QVariantList> randuri;
@@ -85,12 +95,6 @@ void MutaComenzileInapoiInLucru(TSqlConnection& connection, const QList<qint64>&
                                    .arg(CampuriPanou.join(QStringLiteral(", ")), SemneParametri(CampuriPanou.size())),
                 rand);
         connection.ExecSQL(QStringLiteral("DELETE FROM DimExec WHERE IDCom = ?"), {id});
-
-        QSqlQuery antet = connection.Execute(QStringLiteral("SELECT * FROM ComExec WHERE ID = ?"), {id});
-        if (!antet.next())
-            continue;
-        const QVariantList valori = Valori(antet.record(), CampuriAntetComanda());
-        antet.finish();
         if (!connection.ExecScalar(QStringLiteral("SELECT ID FROM ComNeexec WHERE ID = ?"), {id}).isValid()) {
             connection.ExecSQL(QStringLiteral("INSERT INTO ComNeexec (%1) VALUES (%2)")
                                    .arg(CampuriAntetComanda().join(QStringLiteral(", ")),

@@ -33,7 +33,9 @@ std::optional<std::pair<QDate, QDate>> IntervalulLunii(const QString& luna);
 // Moves executed orders back to work, in one transaction: for every key its
 // executed panes go back (without cut counts, which the next tick repairs),
 // its header is added unless the order is still in work (an order partly
-// cut), and its executed header is deleted. A failure changes nothing.
+// cut), and its executed header is deleted. An order no longer executed
+// (another workstation moved it meanwhile) is left out. Takes the turn of the
+// applies (TurnOptimizari). A failure changes nothing.
 void MutaComenzileInapoiInLucru(TSqlConnection& connection, const QList<qint64>& comenzi);
 
 // One glass code's line of the month's average loss.

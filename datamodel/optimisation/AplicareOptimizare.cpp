@@ -145,7 +145,7 @@ TAplicareOptimizare AplicaSiSalveazaOptimizarea(TSqlConnection& connection, cons
     rezultat.Planuri.resize(planuri.size());
     // Workstations sharing a server apply one at a time: each reads the stock
     // and the last number as the one before it left them.
-    const TSqlTurn turn(connection, QStringLiteral("Optimizari"));
+    const TSqlTurn turn(connection, TurnOptimizari);
     TSqlTransaction transaction(connection);
     if (modificaStocul)
         for (std::size_t i = 0; i < planuri.size(); ++i)

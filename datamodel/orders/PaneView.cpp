@@ -49,6 +49,31 @@ bool StratDeReparat(const TDataSet& geamuri, const TCampuriLinie& campuri, int r
     return taiat.isNull() || deTaiat.isNull() || deTaiat.toInt() != nrBuc - taiat.toInt();
 }
 
+bool LinieDeReparat(const TDataSet& geamuri, const TCampuriLinie& campuri, int row)
+{
+    for (size_t i = 0; i < 3; ++i)
+        if (StratDeReparat(geamuri, campuri, row, i))
+            return true;
+    return false;
+}
+
+// Sets the counts of the current line right and posts it.
+void ReparaLinia(TDataSet& geamuri, const TCampuriLinie& campuri)
+{
+    const int row = geamuri.CurrentRow();
+    const int nrBuc = campuri.NrBuc->AsInteger();
+    geamuri.Edit();
+    for (size_t i = 0; i < 3; ++i) {
+        if (!StratDeReparat(geamuri, campuri, row, i))
+            continue;
+        const int taiat = campuri.Taiat[i]->AsInteger();
+        if (campuri.Taiat[i]->IsNull())
+            campuri.Taiat[i]->SetAsInteger(0);
+        campuri.DeTaiat[i]->SetAsInteger(nrBuc - taiat);
+    }
+    geamuri.Post();
+}
+
 // The post handlers off for a while; put back on every path.
 class THandlereOprite {
 public:
@@ -181,31 +206,32 @@ int TGeamuriComenzi::ReparaContoare()
     std::vector<TBookmark> deReparat;
     const int count = FGeamuri.RecordCount();
     for (int row = 0; row < count; ++row)
-        for (size_t i = 0; i < 3; ++i)
-            if (StratDeReparat(FGeamuri, campuri, row, i)) {
-                FGeamuri.SetRecNo(row + 1);
-                deReparat.push_back(FGeamuri.GetBookmark());
-                break;
-            }
+        if (LinieDeReparat(FGeamuri, campuri, row)) {
+            FGeamuri.SetRecNo(row + 1);
+            deReparat.push_back(FGeamuri.GetBookmark());
+        }
     int esuate = 0;
     for (TBookmark linie : deReparat) {
-        FGeamuri.GotoBookmark(linie);
-        const int row = FGeamuri.CurrentRow();
-        const int nrBuc = campuri.NrBuc->AsInteger();
-        FGeamuri.Edit();
-        for (size_t i = 0; i < 3; ++i) {
-            if (!StratDeReparat(FGeamuri, campuri, row, i))
-                continue;
-            const int taiat = campuri.Taiat[i]->AsInteger();
-            if (campuri.Taiat[i]->IsNull())
-                campuri.Taiat[i]->SetAsInteger(0);
-            campuri.DeTaiat[i]->SetAsInteger(nrBuc - taiat);
-        }
-        try {
-            FGeamuri.Post();
-        } catch (const EDatabaseError&) {
-            FGeamuri.Cancel();
-            ++esuate;
+        // A line changed on another workstation since it was read is read
+        // again by the refused post: repaired from what is stored then, or
+        // left alone when gone or right already.
+        for (int incercare = 0; incercare < 2; ++incercare) {
+            if (!FGeamuri.BookmarkValid(linie))
+                break;
+            FGeamuri.GotoBookmark(linie);
+            if (!LinieDeReparat(FGeamuri, campuri, FGeamuri.CurrentRow()))
+                break;
+            try {
+                ReparaLinia(FGeamuri, campuri);
+                break;
+            } catch (const ERecordChanged&) {
+                if (incercare == 1)
+                    ++esuate;
+            } catch (const EDatabaseError&) {
+                FGeamuri.Cancel();
+                ++esuate;
+                break;
+            }
         }
     }
     return esuate;

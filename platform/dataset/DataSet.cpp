@@ -435,7 +435,19 @@ void TDataSet::Post()
     for (const auto& field : FFields)
         if (field->Required() && !FEditBuffer[static_cast<size_t>(field->Index())].isValid())
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(field->FieldName()));
-    StoreEditBuffer();
+    try {
+        StoreEditBuffer();
+    } catch (const ERecordChanged&) {
+        // What was typed was typed over values no longer stored: the user
+        // sees the record as it is now and can type the change again.
+        Cancel();
+        try {
+            RefreshRecord();
+        } catch (const std::exception&) {
+            // The refusal is what the user must hear of; the record is read again with the view.
+        }
+        throw;
+    }
     FModified = false;
     FAppending = false;
     FState = dsBrowse;
@@ -471,25 +483,75 @@ void TDataSet::StoreEditBuffer()
         TStoredRecord* record = FView[static_cast<size_t>(FCurrent)];
         InternalPost(false, FEditBuffer, record->Values);
         record->Values = std::move(FEditBuffer);
-        FLastRowMove.To = FCurrent;
-        if (!FSortKeys.empty() || FFilterExpression) {
-            FView.erase(FView.begin() + FCurrent);
-            FLastRowMove.To = -1;
-            if (PassesFilter(record->Values)) {
-                const int row = FSortKeys.empty() ? FCurrent : SortedPosition(record->Values);
-                FView.insert(FView.begin() + row, record);
-                FCurrent = row;
-                FLastRowMove.To = row;
-            }
-        }
+        PlaceChangedRecord(record);
     }
     FEditBuffer.clear();
+    KeepCurrentInView();
+}
+
+void TDataSet::KeepCurrentInView()
+{
     if (FView.empty())
         FCurrent = -1;
     else
         FCurrent = std::clamp(FCurrent, 0, static_cast<int>(FView.size()) - 1);
     FBof = FCurrent <= 0;
     FEof = FView.empty();
+}
+
+void TDataSet::PlaceChangedRecord(TStoredRecord* record)
+{
+    FLastRowMove.To = FCurrent;
+    if (FSortKeys.empty() && !FFilterExpression)
+        return;
+    FView.erase(FView.begin() + FCurrent);
+    FLastRowMove.To = -1;
+    if (PassesFilter(record->Values)) {
+        const int row = FSortKeys.empty() ? FCurrent : SortedPosition(record->Values);
+        FView.insert(FView.begin() + row, record);
+        FCurrent = row;
+        FLastRowMove.To = row;
+    }
+}
+
+void TDataSet::RemoveCurrentRecord()
+{
+    TStoredRecord* record = FView[static_cast<size_t>(FCurrent)];
+    FView.erase(FView.begin() + FCurrent);
+    FRecords.erase(
+        std::find_if(FRecords.begin(), FRecords.end(), [record](const auto& r) { return r.get() == record; }));
+    if (FView.empty()) {
+        FCurrent = -1;
+        FBof = FEof = true;
+    } else {
+        FCurrent = std::min(FCurrent, static_cast<int>(FView.size()) - 1);
+        FBof = FEof = false;
+    }
+}
+
+void TDataSet::RefreshRecord()
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (FCurrent < 0)
+        return;
+    TStoredRecord* record = FView[static_cast<size_t>(FCurrent)];
+    std::optional<TRecordValues> stored = InternalRefreshRecord(record->Values);
+    FLastRowMove = TRowMove {FCurrent, -1, false};
+    if (!stored) {
+        RemoveCurrentRecord();
+        Notify(TDataEvent::RecordDeleted);
+        if (FCurrent >= 0)
+            Fire(AfterScroll);
+        return;
+    }
+    stored->resize(static_cast<size_t>(FFieldDefs.Count()));
+    record->Values = std::move(*stored);
+    PlaceChangedRecord(record);
+    KeepCurrentInView();
+    Notify(TDataEvent::RecordPosted);
+    if (FLastRowMove.To < 0 && FCurrent >= 0)
+        Fire(AfterScroll);
 }
 
 void TDataSet::Cancel()
@@ -524,22 +586,12 @@ void TDataSet::Delete()
         throw EDatabaseError(Prefixed(QStringLiteral("Cannot modify a read-only dataset")));
     Fire(BeforeDelete);
     Fire(BeforeScroll);
-    TStoredRecord* record = FView[static_cast<size_t>(FCurrent)];
-    InternalDelete(record->Values);
+    InternalDelete(FView[static_cast<size_t>(FCurrent)]->Values);
     FEditBuffer.clear();
     FModified = false;
     FState = dsBrowse;
     FLastRowMove = TRowMove {FCurrent, -1, false};
-    FView.erase(FView.begin() + FCurrent);
-    FRecords.erase(
-        std::find_if(FRecords.begin(), FRecords.end(), [record](const auto& r) { return r.get() == record; }));
-    if (FView.empty()) {
-        FCurrent = -1;
-        FBof = FEof = true;
-    } else {
-        FCurrent = std::min(FCurrent, static_cast<int>(FView.size()) - 1);
-        FBof = FEof = false;
-    }
+    RemoveCurrentRecord();
     Notify(TDataEvent::RecordDeleted);
     Fire(AfterDelete);
     Fire(AfterScroll);
@@ -559,6 +611,8 @@ void TDataSet::CheckBrowseMode()
 void TDataSet::InternalPost(bool, TRecordValues&, const TRecordValues&) { }
 
 void TDataSet::InternalDelete(const TRecordValues&) { }
+
+std::optional<TDataSet::TRecordValues> TDataSet::InternalRefreshRecord(const TRecordValues& values) { return values; }
 
 bool TDataSet::IsKeyViolation(const std::exception& error) const
 {

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace vitralo {
@@ -120,7 +121,9 @@ public:
     void GotoBookmark(TBookmark bookmark); // raises "Record not found" for an invalid one
 
     // Editing. Edit on an empty dataset inserts. Post keeps the record in
-    // edit or insert state when it fails.
+    // edit or insert state when it fails, except when the engine refuses it
+    // as changed elsewhere (ERecordChanged): the edit is cancelled and the
+    // record read again before the refusal passes on.
     void Edit();
     void Insert(); // before the current record
     void Append(); // after the last record
@@ -175,6 +178,12 @@ public:
 
     // Applies the filter and order again, staying on the current record when it remains visible.
     virtual void Refresh();
+    // Reads the current record again from the engine, a pending edit posted
+    // first as by Refresh: it takes the values stored now and its place in
+    // the order, or leaves the view when the filter hides it or the engine no
+    // longer has it. The other records stay as they are; views are told as of
+    // a post or a delete.
+    void RefreshRecord();
 
     // Read access to visible record `row` (0-based) without moving, for views.
     QVariant RecordValue(int row, int field) const;
@@ -207,6 +216,9 @@ protected:
     virtual void InternalPost(bool inserting, TRecordValues& values, const TRecordValues& oldValues);
     // Check or write a record about to be removed; raise to refuse.
     virtual void InternalDelete(const TRecordValues& values);
+    // The record as the engine stores it now; none when it is gone. The
+    // default keeps the values the dataset holds.
+    virtual std::optional<TRecordValues> InternalRefreshRecord(const TRecordValues& values);
     // The sort keys of the current order; the default reads IndexFieldNames.
     virtual std::vector<TSortKey> CurrentSortKeys() const;
 
@@ -256,6 +268,13 @@ private:
     int CompareRecords(const TRecordValues& a, const TRecordValues& b) const;
     int SortedPosition(const TRecordValues& values) const;
     void StoreEditBuffer();
+    // The current record's place after its values changed: it moves where the
+    // order puts it or leaves the view when the filter hides it (LastRowMove.To).
+    void PlaceChangedRecord(TStoredRecord* record);
+    // Takes the current record out of the store and the view.
+    void RemoveCurrentRecord();
+    // The current row within the view again after records moved or left it.
+    void KeepCurrentInView();
     void CompileFilter(const QString& text, bool filtered);
     bool KeyMatches(const TRecordValues& values, const std::vector<int>& fields, const QVariantList& keys,
         TLocateOptions options) const;

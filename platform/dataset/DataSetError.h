@@ -21,6 +21,20 @@ public:
     explicit EKeyViolation(const QString& message) : EDatabaseError(message) { }
 };
 
+// What the user is told when an edit is refused because the record changed
+// since it was read.
+inline const QString MesajRandModificat =
+    QStringLiteral("Înregistrarea a fost modificată sau ștearsă pe alt calculator și a fost citită din nou. "
+                   "Refaceți modificarea, dacă mai este nevoie.");
+
+// A post refused because the stored record was changed or deleted elsewhere
+// (another workstation) after this dataset read it. The dataset has left edit
+// state and shows the record as it is stored now (or no longer, when deleted).
+class ERecordChanged : public EDatabaseError {
+public:
+    ERecordChanged() : EDatabaseError(MesajRandModificat) { }
+};
+
 // The message of any exception as a QString.
 inline QString ExceptionMessage(const std::exception& error)
 {

@@ -9,6 +9,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace vitralo {
 
 namespace {
@@ -371,8 +373,31 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
         ConvertFieldValue(def.DataType, def.Size, connection.InsertReturningKey(sql, params, def.Name));
 }
 
-void TSqlQuery::WriteUpdate(const TRecordValues& values, const TRecordValues& oldValues)
+std::optional<TSqlQuery::TRecordValues> TSqlQuery::StoredRow(
+    const TRecordValues& key, const TRecordValues& base, bool lock)
 {
+    TSqlConnection& connection = CheckedConnection();
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(WriteTable(), KeyCondition(key, params));
+    // SQLite's writing transaction holds the whole file instead.
+    if (lock && !connection.IsSQLite())
+        sql += QStringLiteral(" FOR UPDATE");
+    QSqlQuery query = connection.Execute(sql, params);
+    if (!query.next())
+        return std::nullopt;
+    TRecordValues row = base;
+    const QSqlRecord record = query.record();
+    for (int column = 0; column < record.count(); ++column) {
+        const int index = FieldDefs().IndexOf(record.fieldName(column));
+        if (index >= 0)
+            row[static_cast<size_t>(index)] = ReadValue(query.value(column), FieldDefs()[index]);
+    }
+    return row;
+}
+
+void TSqlQuery::WriteUpdate(TRecordValues& values, const TRecordValues& oldValues)
+{
+    std::vector<size_t> written;
     QStringList assignments;
     QVariantList params;
     for (int i = 0; i < FieldDefs().Count(); ++i) {
@@ -382,18 +407,30 @@ void TSqlQuery::WriteUpdate(const TRecordValues& values, const TRecordValues& ol
         const bool oldNull = !old.isValid() || old.isNull();
         if (valueNull == oldNull && (valueNull || CompareFieldValues(value, old) == 0))
             continue;
+        written.push_back(static_cast<size_t>(i));
         assignments << FieldDefs()[i].Name + QStringLiteral(" = ?");
         params << value;
     }
-    if (assignments.isEmpty())
+    if (written.empty())
         return;
+    TSqlConnection& connection = CheckedConnection();
+    TSqlTransaction transaction(connection);
+    // What the edit writes (typed or computed from what was typed) must still
+    // be what it was typed over; other columns may have changed meanwhile.
+    const std::optional<TRecordValues> stored = StoredRow(oldValues, oldValues, true);
+    if (!stored || std::any_of(written.begin(), written.end(), [&](size_t i) {
+            return CompareFieldValues((*stored)[i], oldValues[i]) != 0;
+        }))
+        throw ERecordChanged();
     const QString condition = KeyCondition(oldValues, params);
-    QSqlQuery query =
-        CheckedConnection().Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                        .arg(WriteTable(), assignments.join(QStringLiteral(", ")), condition),
-            params);
+    QSqlQuery query = connection.Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                             .arg(WriteTable(), assignments.join(QStringLiteral(", ")), condition),
+        params);
     if (query.numRowsAffected() == 0)
-        throw EDatabaseError(QStringLiteral("Record not found or changed by another user"));
+        throw ERecordChanged();
+    if (std::optional<TRecordValues> now = StoredRow(values, values, false))
+        values = std::move(*now);
+    transaction.Commit();
 }
 
 void TSqlQuery::WriteDelete(const TRecordValues& values)
@@ -411,9 +448,11 @@ void TSqlQuery::Write(const TPendingChange& change)
         WriteInsert(values);
         break;
     }
-    case TPendingChange::Update:
-        WriteUpdate(change.Values, change.OldValues);
+    case TPendingChange::Update: {
+        TRecordValues values = change.Values;
+        WriteUpdate(values, change.OldValues);
         break;
+    }
     case TPendingChange::Delete:
         WriteDelete(change.Values);
         break;
@@ -426,10 +465,15 @@ void TSqlQuery::InternalPost(bool inserting, TRecordValues& values, const TRecor
         FPending.push_back({inserting ? TPendingChange::Insert : TPendingChange::Update, values, oldValues});
         return;
     }
-    if (inserting)
+    if (inserting) {
         WriteInsert(values);
-    else
+        // The record holds what the server keeps (texts cut, single floats,
+        // whole seconds): what the next edit is compared with.
+        if (std::optional<TRecordValues> stored = StoredRow(values, values, false))
+            values = std::move(*stored);
+    } else {
         WriteUpdate(values, oldValues);
+    }
     WatchRollback(CheckedConnection());
 }
 
@@ -441,6 +485,15 @@ void TSqlQuery::InternalDelete(const TRecordValues& values)
     }
     WriteDelete(values);
     WatchRollback(CheckedConnection());
+}
+
+std::optional<TSqlQuery::TRecordValues> TSqlQuery::InternalRefreshRecord(const TRecordValues& values)
+{
+    // A record with changes waiting shows them until they are applied.
+    if (!FPending.empty())
+        return values;
+    // Inside a transaction MariaDB reads the transaction's snapshot unless the read locks.
+    return StoredRow(values, values, CheckedConnection().InTransaction());
 }
 
 void TSqlQuery::ReadAgain()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace vitralo {
@@ -17,6 +18,15 @@ namespace vitralo {
 // FROM unless set) by their key fields, through generated statements with
 // bound values; with CachedUpdates the changes wait for ApplyUpdates, which
 // writes them all in one transaction.
+//
+// Other workstations write the same tables. An edit is written only over the
+// values it was typed over: in one transaction the row is read again and
+// locked, and when a column the edit writes no longer holds what this
+// dataset read (compared as this dataset reads values, so that the server's
+// own forms of dates, floats and texts never count as a change), or the row
+// is gone, the post is refused with ERecordChanged and the record read
+// again. A posted record then holds what the server stored, which the next
+// edit is compared with.
 //
 // Parameters are written ":Name" in the SQL text, ":1", ":2" by number (the
 // value set under that name, else Params in that position), or '?' in order,
@@ -79,6 +89,7 @@ protected:
     void InternalClose() override;
     void InternalPost(bool inserting, TRecordValues& values, const TRecordValues& oldValues) override;
     void InternalDelete(const TRecordValues& values) override;
+    std::optional<TRecordValues> InternalRefreshRecord(const TRecordValues& values) override;
 
 private:
     struct TPendingChange {
@@ -92,9 +103,13 @@ private:
     std::vector<int> KeyIndexes() const;
     QVariant ReadValue(const QVariant& value, const TFieldDef& def) const;
     void WriteInsert(TRecordValues& values);
-    void WriteUpdate(const TRecordValues& values, const TRecordValues& oldValues);
+    void WriteUpdate(TRecordValues& values, const TRecordValues& oldValues);
     void WriteDelete(const TRecordValues& values);
     QString KeyCondition(const TRecordValues& values, QVariantList& params) const;
+    // The table's row with the key of `key` as this dataset reads it: the
+    // fields of the table's columns read, the others as in `base`; none when
+    // the row is gone. `lock` holds the row for the transaction under way.
+    std::optional<TRecordValues> StoredRow(const TRecordValues& key, const TRecordValues& base, bool lock);
     void Write(const TPendingChange& change);
     void ReadAgain();
     QString PreparedText(QVariantList& values) const;

@@ -12,6 +12,10 @@ namespace vitralo {
 class TSqlConnection;
 class TSqlDialect;
 
+// The turn of the stock and of the orders' cut counts: applying a plan to the
+// stock with its booking into the orders, and moving executed orders back.
+inline const QString TurnOptimizari = QStringLiteral("Optimizari");
+
 class TSqlTurn {
 public:
     // Waits for the turn; raises when it cannot be had.

@@ -3,12 +3,15 @@
 // same time, shared by the sqlite, pg and mariadb test programs of the area
 // "optimisation". The second applies while the first is inside its
 // transaction: it must wait for the first to finish and then see what the
-// first changed, or give up with a clear message once its wait is over.
+// first changed, or give up with a clear message once its wait is over. And a
+// second workstation's stock editor, opened before the first applied its plan.
 
+#include "PostOutcome.h"
 #include "SchemaFixture.h"
 #include "datamodel/optimisation/AplicareOptimizare.h"
 #include "datamodel/optimisation/StocOptimizare.h"
 #include "platform/sqldataset/SqlConnection.h"
+#include "platform/sqldataset/SqlQuery.h"
 #include "shared/sql/SqlTurn.h"
 
 #include <QDate>
@@ -144,6 +147,48 @@ TEST_P(ConcurrentApplyTest, ASecondThatWaitsTooLongGivesUpWithTheMessageAndChang
     EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM Optimizari")), 0);
     EXPECT_EQ(other->ExecScalar(QStringLiteral("SELECT NrBuc FROM StocGeam WHERE Cod = 'G4'")).toInt(), 4)
         << "the second's connection works on";
+}
+
+// The stock editor of the second workstation still shows the stock as it was
+// before the first applied its plan: the count typed there over a sheet the
+// plan took is refused with the message and the row shown as stored, so the
+// sheet stays taken; typed again, it is stored. An offcut the plan used up
+// leaves the editor once its stale count is refused.
+TEST_P(ConcurrentApplyTest, AStockEditorOpenWhileAPlanIsAppliedKeepsWhatThePlanTook)
+{
+    const qint64 coala = Stoc(QStringLiteral("G4"), 3210, 2250, 10, "X");
+    const qint64 rest = Stoc(QStringLiteral("G4"), 800, 600, 1, "", 1);
+    std::unique_ptr<TSqlConnection> statiaB = Db().NewConnection();
+    statiaB->Connect();
+    TSqlQuery stoc(statiaB.get(), QStringLiteral("uqStocGeam"));
+    stoc.SetSQL(QStringLiteral("SELECT * FROM StocGeam"));
+    stoc.KeyFields = QStringLiteral("ID");
+    stoc.Open();
+
+    AplicaSiSalveazaOptimizarea(Conn(),
+        {Plan(QStringLiteral("G4"), {{true, 3210, 2250, 0, {}}, {false, 800, 600, 1, {}}})}, true, 0, Acum(),
+        [](std::size_t, const TPlanSalvat&, TDateTime) { return QByteArray("A"); });
+    ASSERT_EQ(Val(QStringLiteral("SELECT NrBuc FROM StocGeam WHERE ID = ?"), {coala}), 9);
+    ASSERT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM StocGeam WHERE ID = ?"), {rest}), 0);
+
+    ASSERT_TRUE(stoc.Locate(QStringLiteral("ID"), coala));
+    ASSERT_EQ(stoc.FieldByName(QStringLiteral("NrBuc")).AsInteger(), 10) << "what the editor showed";
+    stoc.Edit();
+    stoc.FieldByName(QStringLiteral("NrBuc")).SetAsInteger(11);
+    EXPECT_EQ(PostSays(stoc), MesajRandModificat);
+    EXPECT_EQ(Val(QStringLiteral("SELECT NrBuc FROM StocGeam WHERE ID = ?"), {coala}), 9);
+    EXPECT_EQ(stoc.FieldByName(QStringLiteral("NrBuc")).AsInteger(), 9) << "read again";
+    stoc.Edit();
+    stoc.FieldByName(QStringLiteral("NrBuc")).SetAsInteger(10);
+    EXPECT_EQ(PostSays(stoc), QString()) << "a sheet found in the shop is counted in";
+    EXPECT_EQ(Val(QStringLiteral("SELECT NrBuc FROM StocGeam WHERE ID = ?"), {coala}), 10);
+
+    ASSERT_TRUE(stoc.Locate(QStringLiteral("ID"), rest));
+    stoc.Edit();
+    stoc.FieldByName(QStringLiteral("NrBuc")).SetAsInteger(2);
+    EXPECT_EQ(PostSays(stoc), MesajRandModificat);
+    EXPECT_FALSE(stoc.Locate(QStringLiteral("ID"), rest)) << "the used offcut is gone from the editor";
+    EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM StocGeam WHERE ID = ?"), {rest}), 0);
 }
 
 } // namespace vitralo::testing

@@ -3,9 +3,16 @@
 // programs of the area "sql".
 
 #include "DatabaseFixture.h"
+#include "LockWait.h"
+#include "PostOutcome.h"
+#include "platform/dataset/FieldValue.h"
 #include "platform/numerics/DateTime.h"
 #include "platform/sqldataset/SqlQuery.h"
 #include "shared/data/DataSetUtils.h"
+#include "shared/sql/SqlColumnTypes.h"
+
+#include <chrono>
+#include <future>
 
 namespace vitralo::testing {
 
@@ -40,6 +47,32 @@ protected:
     int Count(const QString& where = "1=1")
     {
         return Conn().ExecScalar("SELECT COUNT(*) FROM Stoc WHERE " + where).toInt();
+    }
+    // A second workstation on the same database.
+    std::unique_ptr<TSqlConnection> OtherWorkstation()
+    {
+        std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
+        connection->Connect();
+        return connection;
+    }
+    // Whether the current record shows every field as a query opened now reads it.
+    static ::testing::AssertionResult ShownAsStored(TSqlQuery& query, const QString& table)
+    {
+        TSqlQuery now(query.Connection());
+        now.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(table));
+        now.Params = {query.FieldByName("ID").Value()};
+        now.Open();
+        if (now.RecordCount() != 1)
+            return ::testing::AssertionFailure() << "the row is not stored";
+        for (int i = 0; i < now.FieldCount(); ++i) {
+            const TField& stored = now.Fields(i);
+            const TField& shown = query.FieldByName(stored.FieldName());
+            if (CompareFieldValues(stored.Value(), shown.Value()) != 0)
+                return ::testing::AssertionFailure()
+                    << stored.FieldName().toStdString() << " shows " << shown.AsString().toStdString() << ", stored "
+                    << stored.AsString().toStdString();
+        }
+        return ::testing::AssertionSuccess();
     }
     std::unique_ptr<TSqlQuery> Query;
 };
@@ -390,6 +423,167 @@ TEST_P(SqlQueryTest, ForcedFieldTypeWins)
     EXPECT_EQ(Query->Fields(0).FieldName(), "D");
     EXPECT_EQ(Query->Fields(0).DataType(), ftDate);
     EXPECT_EQ(Query->Fields(0).Value().toDate(), QDate(2024, 1, 31));
+}
+
+// An edit of a row another workstation changed or deleted after this one
+// read it is refused with the message, the other's change is kept and the row
+// is shown as it is stored now, the other rows where they were; typed again,
+// the edit is stored. A change of columns this edit does not write is none of
+// its business.
+TEST_P(SqlQueryTest, AnEditOfARowChangedElsewhereIsRefusedAndTheRowReadAgain)
+{
+    struct TCaz {
+        const char* elsewhere; // what the other workstation does to row 1 meanwhile
+        const char* field; // what this one changes in it
+        QVariant value;
+        bool refused;
+        const char* stored; // row 1 afterwards; null: no longer there
+    } const cazuri[] = {
+        {"UPDATE Stoc SET X = 3000 WHERE ID = 1", "X", 3300, true, "X = 3000"},
+        {"UPDATE Stoc SET Nota = 'alta' WHERE ID = 1", "Nota", QStringLiteral("a mea"), true, "Nota = 'alta'"},
+        {"UPDATE Stoc SET Zi = NULL WHERE ID = 1", "Zi", QDate(2025, 1, 1), true, "Zi IS NULL"},
+        {"DELETE FROM Stoc WHERE ID = 1", "X", 3300, true, nullptr},
+        {"UPDATE Stoc SET Nota = 'alta' WHERE ID = 1", "X", 3300, false, "X = 3300 AND Nota = 'alta'"},
+    };
+    std::unique_ptr<TSqlConnection> other = OtherWorkstation();
+    Query->SetIndexFieldNames("Cod");
+    for (const TCaz& caz : cazuri) {
+        SCOPED_TRACE(caz.elsewhere);
+        Query->Close();
+        Conn().ExecSQL("DELETE FROM Stoc");
+        Conn().ExecSQL("INSERT INTO Stoc (ID, Cod, X, Zi) VALUES (?, ?, ?, ?)", {1, "4F", 3210, QDate(2024, 1, 31)});
+        Conn().ExecSQL("INSERT INTO Stoc (ID, Cod, X) VALUES (?, ?, ?)", {2, "6F", 2000});
+        Query->Open();
+        ASSERT_TRUE(Query->Locate("ID", 1));
+        other->ExecSQL(QString::fromLatin1(caz.elsewhere));
+
+        Query->Edit();
+        Query->FieldByName(caz.field).SetValue(caz.value);
+        EXPECT_EQ(PostSays(*Query), caz.refused ? MesajRandModificat : QString());
+        EXPECT_EQ(Query->State(), dsBrowse);
+        if (!caz.stored) {
+            EXPECT_EQ(Query->RecordCount(), 1) << "the deleted row leaves the view";
+            EXPECT_EQ(Query->FieldByName("Cod").AsString(), "6F");
+            continue;
+        }
+        EXPECT_EQ(Count(QStringLiteral("ID = 1 AND ") + QString::fromLatin1(caz.stored)), 1);
+        EXPECT_EQ(Query->RecordCount(), 2);
+        EXPECT_EQ(Query->FieldByName("ID").AsInteger(), 1);
+        EXPECT_TRUE(ShownAsStored(*Query, "Stoc"));
+        if (!caz.refused)
+            continue;
+        Query->Edit();
+        Query->FieldByName(caz.field).SetValue(caz.value);
+        EXPECT_EQ(PostSays(*Query), QString()) << "typed again over what is stored now";
+        EXPECT_TRUE(ShownAsStored(*Query, "Stoc"));
+        EXPECT_EQ(CompareFieldValues(Query->FieldByName(caz.field).Value(), caz.value), 0);
+    }
+}
+
+// Values the server gives back otherwise than they were written or typed
+// (single floats, decimals, dates and date-times kept as texts or with finer
+// fractions, trailing blanks, texts cut to the column) are compared as this
+// workstation read them: edits nobody else made are stored, the first from
+// what another statement wrote and the next from what the edit before stored.
+TEST_P(SqlQueryTest, EditsNobodyElseMadeAreStoredWhateverTheServerGivesBack)
+{
+    const TServerKind kind = GetParam();
+    const QString key = IsSQLite() ? "INTEGER PRIMARY KEY AUTOINCREMENT"
+        : IsPostgreSQL()           ? "BIGSERIAL PRIMARY KEY"
+                                   : "BIGINT AUTO_INCREMENT PRIMARY KEY";
+    Conn().ExecSQL(QStringLiteral("CREATE TABLE Valori (ID %1, Pret %2, Zecimal %3, Zi %4, Moment %5, Scurt %6, "
+                                  "Semn %7)")
+                       .arg(key, SqlColumnType(kind, ftFloat, true, 0), SqlColumnType(kind, ftFloat, true, 10),
+                           SqlColumnType(kind, ftDate, true, 0), SqlColumnType(kind, ftDateTime, true, 0),
+                           SqlColumnType(kind, ftWideString, true, 5), SqlColumnType(kind, ftString, false, 1)));
+    Conn().AddColumnSpellings({"Valori", "Zecimal", "Moment", "Scurt", "Semn"});
+    // Written as another program or statement would: texts of other shapes on
+    // SQLite, microseconds on PostgreSQL.
+    const QString zi = IsSQLite() ? "'2024-03-05 10:20:30'" : "'2024-03-05'";
+    const QString moment = IsSQLite() ? "'2024-03-05T10:20:30'"
+        : IsPostgreSQL()              ? "'2024-03-05 10:20:30.123456'"
+                                      : "'2024-03-05 10:20:30'";
+    Conn().ExecSQL(QStringLiteral("INSERT INTO Valori (Pret, Zecimal, Zi, Moment, Scurt, Semn) "
+                                  "VALUES (4.3, 1.239, %1, %2, 'ab  ', 'X')")
+                       .arg(zi, moment));
+
+    TSqlQuery valori(&Conn(), "uqValori");
+    valori.SetSQL("SELECT * FROM Valori");
+    valori.KeyFields = "ID";
+    valori.Open();
+    ASSERT_EQ(valori.RecordCount(), 1);
+    const struct {
+        const char* field;
+        QVariant first, next;
+    } editari[] = {
+        {"Pret", 5.7, 6.1},
+        {"Zecimal", 2.345, 3.456},
+        {"Zi", QDate(2025, 1, 2), QDate(2025, 1, 3)},
+        {"Moment", QDateTime(QDate(2025, 1, 2), QTime(10, 20, 30, 250)), QDateTime(QDate(2025, 1, 3), QTime(11, 0))},
+        {"Scurt", QStringLiteral("cd  "), QStringLiteral("abcdefg")},
+        {"Semn", QStringLiteral(""), QStringLiteral("X")},
+    };
+    for (const auto& editare : editari)
+        for (const QVariant& value : {editare.first, editare.next}) {
+            valori.Edit();
+            valori.FieldByName(editare.field).SetValue(value);
+            EXPECT_EQ(PostSays(valori), QString()) << editare.field << " " << value.toString().toStdString();
+            EXPECT_TRUE(ShownAsStored(valori, "Valori")) << editare.field;
+        }
+    // A row added here is edited on as the server keeps it.
+    valori.Append();
+    valori.FieldByName("Pret").SetAsFloat(4.3);
+    valori.FieldByName("Moment").SetValue(QDateTime(QDate(2025, 1, 2), QTime(10, 20, 30, 250)));
+    valori.FieldByName("Scurt").SetAsString("ab  ");
+    EXPECT_EQ(PostSays(valori), QString());
+    EXPECT_TRUE(ShownAsStored(valori, "Valori"));
+    for (const char* field : {"Pret", "Moment", "Scurt"}) {
+        valori.Edit();
+        valori.FieldByName(field).Clear();
+        EXPECT_EQ(PostSays(valori), QString()) << field;
+    }
+    EXPECT_EQ(Conn().ExecScalar("SELECT COUNT(*) FROM Valori WHERE Pret IS NULL AND Scurt IS NULL").toInt(), 1);
+}
+
+// The other workstation holds its transaction open, the row changed in it,
+// when this one posts its stale edit: the post waits for the other to end and
+// is then refused, never stored over the other's change.
+TEST_P(SqlQueryTest, AStaleEditWaitsForAnotherWorkstationsTransactionAndIsThenRefused)
+{
+    std::promise<QVariant> session;
+    std::promise<void> changed;
+    std::future<void> changedSeen = changed.get_future();
+    std::future<std::pair<QString, int>> second = std::async(std::launch::async, [&]() -> std::pair<QString, int> {
+        std::unique_ptr<TSqlConnection> connection = OtherWorkstation();
+        TSqlQuery query(connection.get(), "uqStoc");
+        query.SetSQL("SELECT * FROM Stoc");
+        query.KeyFields = "ID";
+        query.Open();
+        query.Locate("Cod", "4F");
+        session.set_value(SessionId(*connection));
+        changedSeen.wait();
+        query.Edit();
+        query.FieldByName("X").SetAsInteger(3300);
+        const QString says = PostSays(query);
+        return {says, query.FieldByName("X").AsInteger()};
+    });
+    std::future<QVariant> id = session.get_future();
+    if (id.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        changed.set_value();
+        FAIL() << "the second workstation never read the row";
+    }
+    {
+        TSqlTransaction transaction(Conn());
+        Conn().ExecSQL("UPDATE Stoc SET X = ? WHERE Cod = ?", {3000, "4F"});
+        changed.set_value();
+        TLockWatch(Db()).WaitUntilWaiting(
+            id.get(), [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        transaction.Commit();
+    }
+    const auto [says, shown] = second.get();
+    EXPECT_EQ(says, MesajRandModificat);
+    EXPECT_EQ(shown, 3000) << "the row as the other left it";
+    EXPECT_EQ(Count("Cod = '4F' AND X = 3000"), 1);
 }
 
 } // namespace vitralo::testing

@@ -334,25 +334,80 @@ TEST_P(EditorWindows, StockEditThatCannotBePostedKeepsTheEditorOpen)
     form.show();
     TSqlQuery& stoc = Data().uqStocGeam;
     ASSERT_TRUE(stoc.Locate(QStringLiteral("Cod"), QStringLiteral("O'X")));
-    const QVariant id = stoc.FieldByName(QStringLiteral("ID")).Value();
     stoc.Edit();
     stoc.FieldByName(QStringLiteral("NrBuc")).SetAsInteger(5);
-    // Another workstation uses the sheet up meanwhile.
-    Data().ucVL.ExecSQL(QStringLiteral("DELETE FROM StocGeam WHERE ID = ?"), {id});
+    // The server fails every write of the stock.
+    Data().ucVL.Monitor = [](const QString& sql) {
+        if (sql.startsWith(QStringLiteral("UPDATE StocGeam")))
+            throw ESqlError(QStringLiteral("disk full"), QString(), TSqlFailure::Other);
+    };
 
     FPrompt.Answer(TMsgResult::OK).Answer(TMsgResult::OK);
     EXPECT_FALSE(form.close());
     auto* ok = form.findChild<QPushButton*>(QStringLiteral("Button1"));
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
+    Data().ucVL.Monitor = nullptr;
     EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(FPrompt.Messages().size(), 2);
-    EXPECT_TRUE(FPrompt.Messages()[0].contains(QStringLiteral("Record not found")))
-        << FPrompt.Messages()[0].toStdString();
+    EXPECT_EQ(FPrompt.Messages(), QStringList({QStringLiteral("disk full"), QStringLiteral("disk full")}));
     EXPECT_EQ(stoc.State(), dsEdit) << "the edit is kept, not lost with the window";
     EXPECT_EQ(stoc.FieldByName(QStringLiteral("NrBuc")).AsInteger(), 5);
 
     stoc.Cancel();
+    EXPECT_TRUE(form.close());
+}
+
+// Another workstation took the sheets while this editor showed them: the
+// count typed over the old one is refused with the message once the row is
+// left, the row shows the other's count again in its place, and the count
+// typed again is stored. A row the other deleted leaves the editor the same
+// way, and the editor then closes.
+TEST_P(EditorWindows, AStaleStockCountTypedInTheEditorIsRefusedAndShownAgain)
+{
+    TFormEditStocGeam form(Data(), FPrompt);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TSqlQuery& stoc = Data().uqStocGeam;
+    TDBGrid& grid = *form.Stoc();
+    const int nrBuc = grid.ColumnByFieldName(QStringLiteral("NrBuc"));
+    ASSERT_TRUE(stoc.Locate(QStringLiteral("Cod;X"), QVariantList {QStringLiteral("4FL"), 3210}));
+    const QVariant coala = stoc.FieldByName(QStringLiteral("ID")).Value();
+    const int row = grid.DataModel()->CurrentRow();
+    ASSERT_LT(row + 1, grid.model()->rowCount()) << "a row below to go to";
+    std::unique_ptr<TSqlConnection> other = Direct();
+    other->ExecSQL(QStringLiteral("UPDATE StocGeam SET NrBuc = 0 WHERE ID = ?"), {coala});
+
+    const auto typeCount = [&](Qt::Key digit) {
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(row, nrBuc));
+        TypeKey(digit);
+        TypeKey(Qt::Key_Return);
+        TypeKey(Qt::Key_Down); // leaving the row posts it
+    };
+    const auto stored = [&] { return Scalar("SELECT NrBuc FROM StocGeam WHERE Cod = '4FL' AND X = 3210").toInt(); };
+    FPrompt.Answer(TMsgResult::OK);
+    typeCount(Qt::Key_2);
+    EXPECT_EQ(FPrompt.Messages(), QStringList {MesajRandModificat});
+    EXPECT_EQ(stored(), 0) << "the other's count is kept";
+    EXPECT_EQ(stoc.State(), dsBrowse);
+    EXPECT_EQ(grid.currentIndex().row(), row) << "back on the refused row";
+    EXPECT_EQ(grid.model()->index(row, nrBuc).data().toString(), QStringLiteral("0")) << "shown again";
+
+    typeCount(Qt::Key_2);
+    EXPECT_EQ(FPrompt.Messages().size(), 1);
+    EXPECT_EQ(stored(), 2);
+
+    ASSERT_TRUE(stoc.Locate(QStringLiteral("Cod"), QStringLiteral("O'X")));
+    other->ExecSQL(
+        QStringLiteral("DELETE FROM StocGeam WHERE ID = ?"), {stoc.FieldByName(QStringLiteral("ID")).Value()});
+    const int rows = grid.model()->rowCount();
+    stoc.Edit();
+    stoc.FieldByName(QStringLiteral("NrBuc")).SetAsInteger(5);
+    FPrompt.Answer(TMsgResult::OK);
+    EXPECT_FALSE(form.close()) << "the user reads the message over the editor";
+    EXPECT_EQ(FPrompt.Messages().size(), 2);
+    EXPECT_EQ(grid.model()->rowCount(), rows - 1);
+    EXPECT_FALSE(stoc.Locate(QStringLiteral("Cod"), QStringLiteral("O'X")));
     EXPECT_TRUE(form.close());
 }
 

@@ -2,12 +2,14 @@
 // Test bodies of the executed-orders tab's database work, shared by the
 // sqlite, pg and mariadb test programs of the area "executed".
 
+#include "LockWait.h"
 #include "SchemaFixture.h"
 #include "datamodel/executed/ExecutedOrders.h"
 #include "platform/sqldataset/SqlConnection.h"
 
 #include <QDate>
 
+#include <future>
 #include <stdexcept>
 
 namespace vitralo::testing {
@@ -88,6 +90,43 @@ TEST_P(ExecutedTest, AFailedMoveBackChangesNothing)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimExec")), 2);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimNeexec")), 0);
+}
+
+// Two workstations move the same executed order back to work at once: the
+// second starts while the first holds its transaction open, the panes and
+// the header already copied. The panes come back once, to be cut once, and
+// the second, finding the order moved, moves nothing and ends without a word.
+TEST_P(ExecutedTest, AnOrderMovedBackByTwoWorkstationsAtOnceComesBackOnce)
+{
+    ExecutedOrder(9001, "A", QDate(2024, 5, 1));
+    for (const char* descriere : {"1", "2", "3"})
+        ExecutedPane(9001, descriere);
+    TLockWatch watch(Db());
+    std::future<void> second;
+    bool started = false;
+    Conn().Monitor = [&](const QString& sql) {
+        if (started || !sql.startsWith(QStringLiteral("DELETE FROM ComExec")))
+            return;
+        started = true;
+        auto session = std::make_shared<std::promise<QVariant>>();
+        std::future<QVariant> id = session->get_future();
+        second = std::async(std::launch::async, [this, session] {
+            std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
+            connection->Connect();
+            session->set_value(SessionId(*connection));
+            MutaComenzileInapoiInLucru(*connection, {9001});
+        });
+        watch.WaitUntilWaiting(
+            id.get(), [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    };
+    MutaComenzileInapoiInLucru(Conn(), {9001});
+    Conn().Monitor = nullptr;
+    ASSERT_TRUE(started);
+    EXPECT_NO_THROW(second.get());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = 9001")), 3);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec WHERE ID = 9001")), 1);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComExec")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimExec")), 0);
 }
 
 } // namespace vitralo::testing

@@ -2,6 +2,7 @@
 // Test bodies of the orders in work (commands, order list, pane view rules),
 // shared by the sqlite, pg and mariadb test programs of the area "orders".
 
+#include "PostOutcome.h"
 #include "SchemaFixture.h"
 #include "datamodel/imports/ExternalOrders.h"
 #include "datamodel/orders/CoduriUnitati.h"
@@ -64,17 +65,50 @@ protected:
         return layers.join(' ');
     }
 
-    // The pane view as the tab opens it, with the rules attached.
+    // The pane view as the tab opens it on a connection, with the rules attached.
+    static void OpenView(
+        TSqlConnection& connection, std::unique_ptr<TSqlQuery>& view, std::unique_ptr<TGeamuriComenzi>& rules)
+    {
+        view = std::make_unique<TSqlQuery>(&connection, QStringLiteral("uqDimNeexecV"));
+        view->SetSQL(QStringLiteral("SELECT * FROM DimNeexec"));
+        view->KeyFields = QStringLiteral("ID");
+        view->SetFilter(QStringLiteral("1=0"));
+        view->SetFiltered(true);
+        view->Open();
+        rules = std::make_unique<TGeamuriComenzi>(*view);
+    }
     void OpenView()
     {
-        FView = std::make_unique<TSqlQuery>(&Conn(), QStringLiteral("uqDimNeexecV"));
-        FView->SetSQL(QStringLiteral("SELECT * FROM DimNeexec"));
-        FView->KeyFields = QStringLiteral("ID");
-        FView->SetFilter(QStringLiteral("1=0"));
-        FView->SetFiltered(true);
-        FView->Open();
-        FRules = std::make_unique<TGeamuriComenzi>(*FView);
+        OpenView(Conn(), FView, FRules);
         FRules->AfisareNrGeamuri = [this](const QString& text) { FStatus = text; };
+    }
+    // The pane view of a second workstation on the same database.
+    struct TStatie {
+        std::unique_ptr<TSqlConnection> Connection;
+        std::unique_ptr<TSqlQuery> View;
+        std::unique_ptr<TGeamuriComenzi> Rules;
+        ~TStatie()
+        {
+            Rules.reset();
+            View.reset();
+        }
+    };
+    std::unique_ptr<TStatie> OpenSecondWorkstation()
+    {
+        auto statie = std::make_unique<TStatie>();
+        statie->Connection = Db().NewConnection();
+        statie->Connection->Connect();
+        OpenView(*statie->Connection, statie->View, statie->Rules);
+        return statie;
+    }
+    // Changes a shown line's pieces as the grid does and says what the user is told.
+    static QString TypePieces(TSqlQuery& view, qint64 line, int nrBuc)
+    {
+        if (!view.Locate("ID", line))
+            return QStringLiteral("line not shown");
+        view.Edit();
+        view.FieldByName("NrBuc").SetAsInteger(nrBuc);
+        return PostSays(view);
     }
     static TArrayOfFisiere Ticked(const QList<qint64>& ids)
     {
@@ -281,21 +315,101 @@ TEST_P(OrdersTest, TickingRepairsTheCountsOfTheShownLines)
 TEST_P(OrdersTest, ALineThatCannotBeWrittenIsCountedAndKept)
 {
     const qint64 a = Order("A");
-    const qint64 gone = Pane(a, "A", 4, {{"G4", "-", "-"}});
+    const qint64 broken = Pane(a, "A", 4, {{"G4", "-", "-"}});
     const qint64 fine = Pane(a, "A", 3, {{"G4", "-", "-"}});
     OpenView();
-    Conn().ExecSQL("DELETE FROM DimNeexec WHERE ID = ?", {gone}); // by somebody else
+    // The server fails the first line's write.
+    bool failedOnce = false;
+    Conn().Monitor = [&failedOnce](const QString& sql) {
+        if (!failedOnce && sql.startsWith(QStringLiteral("UPDATE DimNeexec"))) {
+            failedOnce = true;
+            throw ESqlError(QStringLiteral("injected"), QString(), TSqlFailure::Other);
+        }
+    };
 
     const int failed = FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+    Conn().Monitor = nullptr;
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(MesajLiniiNeactualizate(failed),
         "1 înregistrări nu au putut fi actualizate (posibil deteriorate). Verificați comanda.");
+    EXPECT_EQ(Counts(broken), "-/- -/- -/-");
     EXPECT_EQ(Counts(fine), "0/3 -/- -/-");
     EXPECT_EQ(FView->State(), dsBrowse);
-    ASSERT_TRUE(FView->Locate("ID", gone));
+    ASSERT_TRUE(FView->Locate("ID", broken));
     EXPECT_TRUE(FView->FieldByName("Taiat1").IsNull()) << "the line keeps its values";
     ASSERT_TRUE(FView->BeforePost) << "the handlers are attached again";
     ASSERT_TRUE(FView->AfterPost);
+}
+
+// Lines another workstation changed or deleted after this one read them: the
+// repair of the next tick reads them again and repairs what is stored, or
+// lets a deleted line go, and counts neither among the lines it could not
+// write.
+TEST_P(OrdersTest, TickingRepairsLinesChangedElsewhereFromWhatIsStored)
+{
+    const qint64 a = Order("A");
+    const qint64 changed = Pane(a, "A", 4, {{"G4", "-", "-"}});
+    const qint64 gone = Pane(a, "A", 3, {{"G4", "-", "-"}});
+    OpenView();
+    std::unique_ptr<TStatie> other = OpenSecondWorkstation();
+    other->Connection->ExecSQL("UPDATE DimNeexec SET NrBuc = 5, Taiat1 = 1 WHERE ID = ?", {changed});
+    other->Connection->ExecSQL("DELETE FROM DimNeexec WHERE ID = ?", {gone});
+
+    EXPECT_EQ(FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a}))), 0);
+    EXPECT_EQ(Counts(changed), "1/4 -/- -/-") << "the other's count and cut kept";
+    EXPECT_EQ(FView->RecordCount(), 1);
+    EXPECT_FALSE(FView->Locate("ID", gone));
+    ASSERT_TRUE(FView->Locate("ID", changed));
+    EXPECT_EQ(FView->FieldByName("NrBuc").AsInteger(), 5);
+    EXPECT_EQ(FStatus, "Nr. Geamuri = 4");
+}
+
+// Both workstations show the same order. A changes a line's pieces; B, still
+// showing the old count, changes it too: B is told, and shown A's count,
+// which stays stored. Typed again, B's count is stored, its count still to
+// cut with it.
+TEST_P(OrdersTest, AStaleChangeOfAPaneLineIsRefusedAndTheLineShownAgain)
+{
+    const qint64 a = Order("A");
+    const qint64 f1 = Pane(a, "A", 4, {{"G4", "0", "4"}});
+    const qint64 f2 = Pane(a, "A", 2, {{"G4", "0", "2"}});
+    OpenView();
+    std::unique_ptr<TStatie> b = OpenSecondWorkstation();
+    FRules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+    b->Rules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+
+    EXPECT_EQ(TypePieces(*FView, f1, 5), QString());
+    EXPECT_EQ(TypePieces(*b->View, f1, 6), MesajRandModificat);
+    EXPECT_EQ(Value("SELECT NrBuc FROM DimNeexec WHERE ID = ?", {f1}).toInt(), 5) << "A's change is kept";
+    EXPECT_EQ(Counts(f1), "0/5 -/- -/-");
+    EXPECT_EQ(b->View->State(), dsBrowse);
+    EXPECT_EQ(b->View->FieldByName("ID").AsLargeInt(), f1);
+    EXPECT_EQ(b->View->FieldByName("NrBuc").AsInteger(), 5) << "B sees A's change";
+    EXPECT_EQ(b->View->RecordCount(), 2);
+
+    EXPECT_EQ(TypePieces(*b->View, f1, 6), QString());
+    EXPECT_EQ(Counts(f1), "0/6 -/- -/-");
+    EXPECT_EQ(Counts(f2), "0/2 -/- -/-");
+}
+
+// A books G4 for the order: the line's first layer is cut. B, still showing
+// nothing cut, changes the line's pieces: the count still to cut it computes
+// from what it shows is refused, and once the line is shown again it is
+// computed from what is cut.
+TEST_P(OrdersTest, AStalePieceCountNeverStoresAWrongCountStillToCut)
+{
+    const qint64 a = Order("A");
+    const qint64 f1 = Pane(a, "A", 6, {{"G4", "0", "6"}, {"G6", "0", "6"}});
+    std::unique_ptr<TStatie> b = OpenSecondWorkstation();
+    b->Rules->AfiseazaComenzile(FiltruComenzi(Ticked({a})));
+    // The booking stores the layer's pieces as cut.
+    Conn().ExecSQL("UPDATE DimNeexec SET Taiat1 = ?, DeTaiat1 = 0 WHERE ID = ?", {6, f1});
+
+    EXPECT_EQ(TypePieces(*b->View, f1, 7), MesajRandModificat);
+    EXPECT_EQ(Counts(f1), "6/0 0/6 -/-");
+    EXPECT_EQ(b->View->FieldByName("Taiat1").AsInteger(), 6);
+    EXPECT_EQ(TypePieces(*b->View, f1, 7), QString());
+    EXPECT_EQ(Counts(f1), "6/1 0/7 -/-");
 }
 
 TEST_P(OrdersTest, NoLineIsInsertedWhileThePanelIsClosed)
@@ -410,7 +524,8 @@ TEST_P(OrdersTest, TypedLinesNameUnitsNoOtherLineOfTheirOrderNames)
     FView->Edit();
     FView->FieldByName("NrBuc").SetAsInteger(3);
     FView->Post();
-    EXPECT_EQ(Value("SELECT COALESCE(CodUnicElement_Fereastra, 0) FROM DimNeexec WHERE ID = ?", {importata}).toInt(), 0);
+    EXPECT_EQ(
+        Value("SELECT COALESCE(CodUnicElement_Fereastra, 0) FROM DimNeexec WHERE ID = ?", {importata}).toInt(), 0);
     EXPECT_EQ(UrmatorulElement(Conn(), a), 18);
     EXPECT_TRUE(ElementeLibere(Conn(), a, -1, 18, 100));
     EXPECT_FALSE(ElementeLibere(Conn(), a, -1, 3, 1)) << "the executed line's units count";

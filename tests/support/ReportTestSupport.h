@@ -1,5 +1,6 @@
 #pragma once
 // Small tables and look-ups for the report tests.
+#include "QStringPrint.h"
 #include "platform/dataset/MemDataSet.h"
 #include "platform/report/Report.h"
 
@@ -7,9 +8,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Texts in test failures as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace vitralo::testing {
 

@@ -152,5 +152,52 @@ TEST_F(OrdersInWorkKeys, CtrlTabTurnsThePageFromEveryControl)
     }
 }
 
+// A second workstation changed a pane line's pieces while this one showed
+// the order: the count typed here is refused with the message once the line
+// is left, the line shows the other's count again in its place, and typed
+// again the count is stored with its count still to cut.
+TEST_F(OrdersInWorkKeys, AStalePieceCountIsRefusedAndTheLineShownAgain)
+{
+    TMain& main = Start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    auto* tab = main.findChild<TTabComenziInLucru*>();
+    ASSERT_NE(tab, nullptr);
+    tab->BifeazaComanda(0, true);
+    TDBGrid& grid = *tab->dbgDimNeexec->DBGrid();
+    ASSERT_EQ(grid.model()->rowCount(), 2);
+    const int nrBuc = grid.ColumnByFieldName(QStringLiteral("NrBuc"));
+    const int deTaiat = grid.ColumnByFieldName(QStringLiteral("DeTaiat1"));
+    ASSERT_EQ(grid.model()->index(0, grid.ColumnByFieldName(QStringLiteral("Descriere"))).data().toString(), "P1");
+
+    TSqlConnection statia2;
+    statia2.ProviderName = SqlProviderSQLite;
+    statia2.Database = DataDir5() + QStringLiteral("vitralo.sqlite");
+    statia2.Connect();
+    statia2.ExecSQL(QStringLiteral("UPDATE DimNeexec SET NrBuc = 4, DeTaiat1 = 4 WHERE Descriere = 'P1'"));
+
+    const auto typePieces = [&](Qt::Key digit) {
+        grid.setFocus(Qt::TabFocusReason);
+        grid.setCurrentIndex(grid.model()->index(0, nrBuc));
+        TypeKey(digit);
+        TypeKey(Qt::Key_Return);
+        TypeKey(Qt::Key_Down); // leaving the line posts it
+    };
+    const auto stored = [&](const char* column) {
+        return Int(QStringLiteral("SELECT %1 FROM DimNeexec WHERE Descriere = 'P1'").arg(QLatin1String(column)));
+    };
+    FPrompt.Answer(TMsgResult::OK);
+    typePieces(Qt::Key_5);
+    EXPECT_EQ(FPrompt.Messages(), QStringList {MesajRandModificat});
+    EXPECT_EQ(stored("NrBuc"), 4) << "the other's count is kept";
+    EXPECT_EQ(grid.currentIndex().row(), 0) << "back on the refused line";
+    EXPECT_EQ(grid.model()->index(0, nrBuc).data().toString(), "4") << "shown again";
+    EXPECT_EQ(grid.model()->index(0, deTaiat).data().toString(), "4");
+
+    typePieces(Qt::Key_5);
+    EXPECT_EQ(FPrompt.Messages().size(), 1);
+    EXPECT_EQ(stored("NrBuc"), 5);
+    EXPECT_EQ(stored("DeTaiat1"), 5);
+}
+
 } // namespace
 } // namespace vitralo::testing

@@ -1,6 +1,8 @@
 #include "platform/dataset/DataSetModel.h"
+#include "platform/dataset/DataSetError.h"
 #include "platform/numerics/ProgramFormat.h"
 #include "support/DataSetTestSupport.h"
+#include "support/QStringPrint.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -9,8 +11,61 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 using namespace vitralo;
+using vitralo::testing::Column;
 using vitralo::testing::MakeTable;
+
+namespace {
+
+// A table some rows of which (by Cod) another workstation changed or deleted
+// since they were read: their posts are refused as the SQL engine refuses
+// them, and read again they are what the other left.
+class TTableChangedElsewhere : public TMemDataSet {
+public:
+    TTableChangedElsewhere(const QStringList& rows) : TMemDataSet(QStringLiteral("cdsTest"))
+    {
+        FieldDefs().Add(QStringLiteral("Cod"), ftWideString, 10);
+        FieldDefs().Add(QStringLiteral("Nume"), ftWideString, 30);
+        FieldDefs().Add(QStringLiteral("Nr"), ftInteger);
+        CreateDataSet();
+        for (const QString& row : rows) {
+            const QStringList values = row.split(QLatin1Char('|'));
+            AppendRecord({values[0], values[1], values[2].toInt()});
+        }
+        First();
+    }
+    void AppendRecord(const QVariantList& values)
+    {
+        Append();
+        for (int i = 0; i < values.size(); ++i)
+            Fields(i).SetValue(values[i]);
+        Post();
+    }
+    // The rows as stored now; a code mapped to nothing was deleted.
+    std::map<QString, std::optional<QVariantList>> Elsewhere;
+
+protected:
+    void InternalPost(bool inserting, TRecordValues& values, const TRecordValues& oldValues) override
+    {
+        if (!inserting && Elsewhere.count(oldValues[0].toString()) > 0)
+            throw ERecordChanged();
+        TMemDataSet::InternalPost(inserting, values, oldValues);
+    }
+    std::optional<TRecordValues> InternalRefreshRecord(const TRecordValues& values) override
+    {
+        const auto stored = Elsewhere.find(values[0].toString());
+        if (stored == Elsewhere.end())
+            return values;
+        if (!stored->second)
+            return std::nullopt;
+        return TRecordValues(stored->second->begin(), stored->second->end());
+    }
+};
+
+} // namespace
 
 TEST(DataSetModel, FollowsTheDatasetAndEditsThroughIt)
 {
@@ -114,6 +169,41 @@ TEST(DataSetModel, BuffersARowUntilItIsLeftAndTouchesOnlyTheRowsThatChange)
     EXPECT_FALSE(model.setData(model.index(0, 2), "x"));
     EXPECT_FALSE(model.LastError().isEmpty());
     EXPECT_EQ(table->State(), dsBrowse);
+}
+
+// A row refused as changed elsewhere leaves edit state and shows what is
+// stored now, in its place in the order, or leaves the view when it was
+// deleted; the other rows stay where they were.
+TEST(DataSetModel, ARowRefusedAsChangedElsewhereIsShownAsStoredAndTheOthersStay)
+{
+    TTableChangedElsewhere table({"A|Alfa|1", "B|Beta|2", "C|Gama|3"});
+    table.SetIndexFieldNames("Nr");
+    TDataSetModel model(table);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    table.Elsewhere["B"] = QVariantList {"B", "Beta", 9};
+    table.Elsewhere["C"] = std::nullopt;
+
+    EXPECT_TRUE(model.setData(model.index(1, 1), "Beta 2"));
+    EXPECT_FALSE(model.PostRow());
+    EXPECT_EQ(model.LastError(), MesajRandModificat);
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(table.FieldByName("Cod").AsString(), "B") << "still the current row";
+    EXPECT_EQ(table.FieldByName("Nume").AsString(), "Beta");
+    EXPECT_EQ(table.FieldByName("Nr").AsInteger(), 9);
+    EXPECT_EQ(Column(table, "Cod"), QStringList({"A", "C", "B"})) << "moved where its order puts it";
+    EXPECT_EQ(model.data(model.index(2, 2)).toString(), "9");
+    EXPECT_EQ(model.EditingRow(), -1);
+
+    ASSERT_TRUE(table.Locate("Cod", "C"));
+    table.Edit();
+    table.FieldByName("Nume").SetAsString("Gama 2");
+    EXPECT_THROW(table.Post(), ERecordChanged);
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(Column(table, "Cod"), QStringList({"A", "B"}));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(resets.count(), 0) << "the view is not built anew";
 }
 
 // A grid reads dates as the user writes them (the program's short date form,
