@@ -152,6 +152,8 @@ TGeamuriComenzi::TGeamuriComenzi(TDataSet& geamuri) : FGeamuri(geamuri)
     FGeamuri.AfterInsert = [this](TDataSet& d) { AfterInsert(d); };
     FGeamuri.BeforePost = [this](TDataSet& d) { BeforePost(d); };
     FGeamuri.AfterPost = [this](TDataSet& d) { AfterPost(d); };
+    // A line read again (its edit refused as changed elsewhere) counts as stored now.
+    FGeamuri.AfterRefresh = [this](TDataSet&) { CalculeazaNrGeamuri(); };
 }
 
 TGeamuriComenzi::~TGeamuriComenzi()
@@ -159,6 +161,7 @@ TGeamuriComenzi::~TGeamuriComenzi()
     FGeamuri.AfterInsert = nullptr;
     FGeamuri.BeforePost = nullptr;
     FGeamuri.AfterPost = nullptr;
+    FGeamuri.AfterRefresh = nullptr;
 }
 
 void TGeamuriComenzi::CalculeazaNrGeamuri()

@@ -543,6 +543,7 @@ void TDataSet::RefreshRecord()
         Notify(TDataEvent::RecordDeleted);
         if (FCurrent >= 0)
             Fire(AfterScroll);
+        Fire(AfterRefresh);
         return;
     }
     stored->resize(static_cast<size_t>(FFieldDefs.Count()));
@@ -552,6 +553,7 @@ void TDataSet::RefreshRecord()
     Notify(TDataEvent::RecordPosted);
     if (FLastRowMove.To < 0 && FCurrent >= 0)
         Fire(AfterScroll);
+    Fire(AfterRefresh);
 }
 
 void TDataSet::Cancel()

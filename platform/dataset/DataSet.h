@@ -67,6 +67,7 @@ struct TSortKey {
 //   Insert/Append: BeforeInsert, BeforeScroll, OnNewRecord, AfterInsert, AfterScroll
 //   Cancel: BeforeCancel, AfterCancel (of an insert: BeforeCancel, BeforeScroll, AfterCancel, AfterScroll)
 //   Delete: BeforeDelete, BeforeScroll, AfterDelete, AfterScroll
+//   RefreshRecord: AfterRefresh (AfterScroll first when the record leaves the view)
 //   moves (First, Next, Prior, Last, MoveBy, RecNo, bookmarks, Locate, key searches):
 //     a pending edit is posted (or cancelled when unmodified), then BeforeScroll, AfterScroll.
 //   A filter, sort or post that leaves another record current: AfterScroll.
@@ -139,7 +140,7 @@ public:
     TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
     TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
-    TDataSetNotifyEvent OnNewRecord;
+    TDataSetNotifyEvent OnNewRecord, AfterRefresh;
 
     // Views (TDataSetModel) observe the dataset. DisableControls silences them
     // (events still run); the matching EnableControls sends one DataSetChange.

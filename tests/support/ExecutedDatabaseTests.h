@@ -2,8 +2,8 @@
 // Test bodies of the executed-orders tab's database work, shared by the
 // sqlite, pg and mariadb test programs of the area "executed".
 
-#include "LockWait.h"
 #include "SchemaFixture.h"
+#include "SecondWorkstation.h"
 #include "datamodel/executed/ExecutedOrders.h"
 #include "platform/sqldataset/SqlConnection.h"
 
@@ -101,28 +101,18 @@ TEST_P(ExecutedTest, AnOrderMovedBackByTwoWorkstationsAtOnceComesBackOnce)
     ExecutedOrder(9001, "A", QDate(2024, 5, 1));
     for (const char* descriere : {"1", "2", "3"})
         ExecutedPane(9001, descriere);
-    TLockWatch watch(Db());
-    std::future<void> second;
-    bool started = false;
+    std::unique_ptr<TSecondWorkstation> second;
     Conn().Monitor = [&](const QString& sql) {
-        if (started || !sql.startsWith(QStringLiteral("DELETE FROM ComExec")))
+        if (second || !sql.startsWith(QStringLiteral("DELETE FROM ComExec")))
             return;
-        started = true;
-        auto session = std::make_shared<std::promise<QVariant>>();
-        std::future<QVariant> id = session->get_future();
-        second = std::async(std::launch::async, [this, session] {
-            std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
-            connection->Connect();
-            session->set_value(SessionId(*connection));
-            MutaComenzileInapoiInLucru(*connection, {9001});
-        });
-        watch.WaitUntilWaiting(
-            id.get(), [&] { return second.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        second = std::make_unique<TSecondWorkstation>(
+            Db(), [](TSqlConnection& connection) { MutaComenzileInapoiInLucru(connection, {9001}); });
+        second->WaitUntilItWaits();
     };
     MutaComenzileInapoiInLucru(Conn(), {9001});
     Conn().Monitor = nullptr;
-    ASSERT_TRUE(started);
-    EXPECT_NO_THROW(second.get());
+    ASSERT_TRUE(second);
+    EXPECT_NO_THROW(second->Finish());
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM DimNeexec WHERE IDCom = 9001")), 3);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComNeexec WHERE ID = 9001")), 1);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM ComExec")), 0);

@@ -7,11 +7,13 @@
 // sent the BEGIN that takes the write lock the first holds.
 
 #include "DatabaseTestSupport.h"
+#include "LockWait.h"
 #include "platform/sqldataset/SqlConnection.h"
 
-#include <gtest/gtest.h>
-
+#include <QDeadlineTimer>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -31,12 +33,7 @@ public:
             std::unique_ptr<TSqlConnection> connection = FDatabase.NewConnection();
             try {
                 connection->Connect();
-                QVariant session;
-                if (FDatabase.Kind() == TServerKind::PostgreSQL)
-                    session = connection->ExecScalar(QStringLiteral("SELECT pg_backend_pid()"));
-                else if (FDatabase.Kind() == TServerKind::MySQL)
-                    session = connection->ExecScalar(QStringLiteral("SELECT CONNECTION_ID()"));
-                FSession.set_value(session);
+                FSession.set_value(SessionId(*connection));
             } catch (...) {
                 FSession.set_exception(std::current_exception());
                 throw;
@@ -62,45 +59,28 @@ public:
     void WaitUntilItWaits()
     {
         const QVariant session = FSession.get_future().get();
-        std::unique_ptr<TSqlConnection> observer;
+        bool ended = false;
+        const auto finished = [this, &ended] {
+            ended = FWork.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            return ended;
+        };
         if (session.isValid()) {
-            observer = FDatabase.NewConnection();
-            observer->Connect();
+            TLockWatch(FDatabase).WaitUntilWaiting(session, finished);
+        } else {
+            const QDeadlineTimer deadline(60'000);
+            while (!FBegan && !finished() && !deadline.hasExpired())
+                QThread::msleep(5);
+            if (!FBegan && !ended)
+                ADD_FAILURE() << "the second workstation never began its transaction";
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (FWork.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-                ADD_FAILURE() << "the second workstation ended without waiting for the first";
-                return;
-            }
-            if (observer ? Waits(*observer, session) : FBegan.load())
-                return;
-            QThread::msleep(5);
-        }
-        ADD_FAILURE() << "the second workstation is not seen waiting for the first";
+        if (ended)
+            ADD_FAILURE() << "the second workstation ended without waiting for the first";
     }
 
     // Waits for the second to end and passes its failure on.
     void Finish() { FWork.get(); }
 
 private:
-    bool Waits(TSqlConnection& observer, const QVariant& session) const
-    {
-        if (FDatabase.Kind() == TServerKind::PostgreSQL)
-            return observer
-                       .ExecScalar(
-                           QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND NOT granted"), {session})
-                       .toInt() > 0;
-        // A named lock, a table's lock, or a row's lock inside InnoDB.
-        return observer
-                   .ExecScalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                              "WHERE ID = ? AND STATE LIKE '%lock%') + "
-                                              "(SELECT COUNT(*) FROM information_schema.INNODB_TRX "
-                                              "WHERE trx_mysql_thread_id = ? AND trx_state = 'LOCK WAIT')"),
-                       {session, session})
-                   .toInt() > 0;
-    }
-
     const TTestDatabase& FDatabase;
     std::promise<QVariant> FSession; // the server's number of the second's session
     std::atomic<bool> FBegan {false};

@@ -192,6 +192,7 @@ TEST_F(OrdersInWorkKeys, AStalePieceCountIsRefusedAndTheLineShownAgain)
     EXPECT_EQ(grid.currentIndex().row(), 0) << "back on the refused line";
     EXPECT_EQ(grid.model()->index(0, nrBuc).data().toString(), "4") << "shown again";
     EXPECT_EQ(grid.model()->index(0, deTaiat).data().toString(), "4");
+    EXPECT_EQ(main.PanouStare(1)->text().toStdString(), "Nr. Geamuri = 5") << "counted as shown";
 
     typePieces(Qt::Key_5);
     EXPECT_EQ(FPrompt.Messages().size(), 1);
