@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <optional>
 
 namespace vitralo {
 
@@ -280,6 +281,7 @@ void TSqlQuery::InternalOpen()
 
     FieldDefs().Clear();
     FAutoIncrement.clear();
+    FRowFields.clear();
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField field = record.field(i);
         const QString name = connection.SpelledColumn(field.name());
@@ -374,11 +376,16 @@ void TSqlQuery::WriteInsert(TRecordValues& values)
 }
 
 std::optional<TSqlQuery::TRecordValues> TSqlQuery::StoredRow(
-    const TRecordValues& key, const TRecordValues& base, bool lock)
+    const TRecordValues& key, const TRecordValues& base, bool lock, const std::vector<size_t>& columns)
 {
     TSqlConnection& connection = CheckedConnection();
+    QStringList names;
+    for (const size_t index : columns)
+        names << FieldDefs()[static_cast<int>(index)].Name;
     QVariantList params;
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(WriteTable(), KeyCondition(key, params));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(columns.empty() ? QStringLiteral("*") : names.join(QStringLiteral(", ")), WriteTable(),
+                          KeyCondition(key, params));
     // SQLite's writing transaction holds the whole file instead.
     if (lock && !connection.IsSQLite())
         sql += QStringLiteral(" FOR UPDATE");
@@ -386,12 +393,20 @@ std::optional<TSqlQuery::TRecordValues> TSqlQuery::StoredRow(
     if (!query.next())
         return std::nullopt;
     TRecordValues row = base;
-    const QSqlRecord record = query.record();
-    for (int column = 0; column < record.count(); ++column) {
-        const int index = FieldDefs().IndexOf(record.fieldName(column));
-        if (index >= 0)
-            row[static_cast<size_t>(index)] = ReadValue(query.value(column), FieldDefs()[index]);
+    if (!columns.empty()) {
+        for (size_t column = 0; column < columns.size(); ++column)
+            row[columns[column]] =
+                ReadValue(query.value(static_cast<int>(column)), FieldDefs()[static_cast<int>(columns[column])]);
+        return row;
     }
+    if (FRowFields.empty()) {
+        const QSqlRecord record = query.record();
+        for (int column = 0; column < record.count(); ++column)
+            FRowFields.push_back(FieldDefs().IndexOf(record.fieldName(column)));
+    }
+    for (size_t column = 0; column < FRowFields.size(); ++column)
+        if (const int index = FRowFields[column]; index >= 0)
+            row[static_cast<size_t>(index)] = ReadValue(query.value(static_cast<int>(column)), FieldDefs()[index]);
     return row;
 }
 
@@ -414,10 +429,15 @@ void TSqlQuery::WriteUpdate(TRecordValues& values, const TRecordValues& oldValue
     if (written.empty())
         return;
     TSqlConnection& connection = CheckedConnection();
-    TSqlTransaction transaction(connection);
+    // The row is locked from the check to the write: inside the caller's
+    // transaction when there is one (nothing is written before a refusal, so
+    // no savepoint is needed), else in one of its own.
+    std::optional<TSqlTransaction> transaction;
+    if (!connection.InTransaction())
+        transaction.emplace(connection);
     // What the edit writes (typed or computed from what was typed) must still
     // be what it was typed over; other columns may have changed meanwhile.
-    const std::optional<TRecordValues> stored = StoredRow(oldValues, oldValues, true);
+    const std::optional<TRecordValues> stored = StoredRow(oldValues, oldValues, true, written);
     if (!stored || std::any_of(written.begin(), written.end(), [&](size_t i) {
             return CompareFieldValues((*stored)[i], oldValues[i]) != 0;
         }))
@@ -428,9 +448,12 @@ void TSqlQuery::WriteUpdate(TRecordValues& values, const TRecordValues& oldValue
         params);
     if (query.numRowsAffected() == 0)
         throw ERecordChanged();
+    // The row as the server keeps it now (what was written in the server's own
+    // form, what others changed beside it), which the next edit is compared with.
     if (std::optional<TRecordValues> now = StoredRow(values, values, false))
         values = std::move(*now);
-    transaction.Commit();
+    if (transaction)
+        transaction->Commit();
 }
 
 void TSqlQuery::WriteDelete(const TRecordValues& values)
