@@ -109,8 +109,9 @@ TEST(ArhivaPXScramble, XorsEachByteWithTheOneTwoAfterAndBack)
         const QByteArray plain = Pattern(size, 37);
         QByteArray scrambled = plain;
         Scramble(scrambled);
-        if (size < 3)
+        if (size < 3) {
             EXPECT_EQ(scrambled, plain);
+        }
         Unscramble(scrambled);
         EXPECT_EQ(scrambled, plain) << size;
     }

@@ -357,8 +357,9 @@ TEST(VCLCanvasEml, ArcOnTheDevicePathRunsThroughItsRadius)
     // A quarter of the circle: every inked pixel about 20 from the centre.
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
-            if (colorAt(image, x, y) == clBlack)
+            if (colorAt(image, x, y) == clBlack) {
                 ASSERT_NEAR(std::hypot(x - 30, y - 30), 20, 1.5) << x << "," << y;
+            }
     EXPECT_LE(box.width(), 22);
     EXPECT_LE(box.height(), 22);
 }
