@@ -8,6 +8,7 @@
 
 #include "PostOutcome.h"
 #include "SchemaFixture.h"
+#include "SecondWorkstation.h"
 #include "datamodel/optimisation/AplicareOptimizare.h"
 #include "datamodel/optimisation/StocOptimizare.h"
 #include "platform/sqldataset/SqlConnection.h"
@@ -17,8 +18,7 @@
 #include <QDate>
 #include <QSqlQuery>
 
-#include <chrono>
-#include <future>
+#include <memory>
 
 namespace vitralo::testing {
 
@@ -44,22 +44,26 @@ protected:
     static TDateTime Acum() { return QDateToDateTime(QDate(2026, 12, 13)); }
 
     // The first workstation applies `first`; while it is inside its
-    // transaction, a second one on its own connection applies `second` and is
-    // given up to a second to finish. Returns the second's result.
+    // transaction, a second one on its own connection applies `second`, and
+    // the first goes on once the second waits for it. Returns the second's result.
     TAplicareOptimizare ApplyTogether(const TPlanGeam& first, const TPlanGeam& second)
     {
-        std::future<TAplicareOptimizare> other;
+        TAplicareOptimizare result;
+        std::unique_ptr<TSecondWorkstation> other;
         AplicaSiSalveazaOptimizarea(Conn(), {first}, true, 0, Acum(), [&](std::size_t, const TPlanSalvat&, TDateTime) {
-            other = std::async(std::launch::async, [this, second] {
-                std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
-                connection->Connect();
-                return AplicaSiSalveazaOptimizarea(*connection, {second}, true, 0, Acum(),
+            other = std::make_unique<TSecondWorkstation>(Db(), [&result, second](TSqlConnection& connection) {
+                result = AplicaSiSalveazaOptimizarea(connection, {second}, true, 0, Acum(),
                     [](std::size_t, const TPlanSalvat&, TDateTime) { return QByteArray("second"); });
             });
-            other.wait_for(std::chrono::seconds(1));
+            other->WaitUntilItWaits();
             return QByteArray("first");
         });
-        return other.get();
+        if (!other) {
+            ADD_FAILURE() << "the first saved no plan";
+            return result;
+        }
+        other->Finish();
+        return result;
     }
     int Val(const QString& sql, const QVariantList& params = {}) { return Conn().ExecScalar(sql, params).toInt(); }
 };
@@ -100,22 +104,19 @@ TEST_P(ConcurrentApplyTest, NoOffcutTakenTwiceOrCountedOnce)
 TEST_P(ConcurrentApplyTest, NewGlassSettingsStoredByTwoWorkstationsAtOnce)
 {
     TSetariGeamDeSalvat geam {QStringLiteral("G9"), QStringLiteral("Float 9"), {}};
-    std::future<void> other;
+    std::unique_ptr<TSecondWorkstation> other;
     {
         const TSqlTurn turn(Conn(), QStringLiteral("SetariOptiGeam"));
         TSqlTransaction transaction(Conn());
         Conn().ExecSQL(QStringLiteral("INSERT INTO SetariOptiGeam (Cod, Denumire, LatMinTaiere) VALUES (?, ?, 10)"),
             {geam.Cod, geam.Denumire});
         geam.Setari.LatMinTaiere = 20;
-        other = std::async(std::launch::async, [this, geam] {
-            std::unique_ptr<TSqlConnection> connection = Db().NewConnection();
-            connection->Connect();
-            SalveazaSetariGeamuri(*connection, {geam});
-        });
-        other.wait_for(std::chrono::seconds(1));
+        other = std::make_unique<TSecondWorkstation>(
+            Db(), [geam](TSqlConnection& connection) { SalveazaSetariGeamuri(connection, {geam}); });
+        other->WaitUntilItWaits();
         transaction.Commit();
     }
-    EXPECT_NO_THROW(other.get());
+    EXPECT_NO_THROW(other->Finish());
     EXPECT_EQ(Val(QStringLiteral("SELECT COUNT(*) FROM SetariOptiGeam WHERE Cod = 'G9'")), 1);
     EXPECT_EQ(Val(QStringLiteral("SELECT LatMinTaiere FROM SetariOptiGeam WHERE Cod = 'G9'")), 20)
         << "the later one's settings";

@@ -26,15 +26,10 @@ protected:
     {
         return Conn().ExecScalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
-    qint64 SessionId()
+    // Ends the test connection's session from another connection: the connection is lost.
+    void KillSession()
     {
-        return Conn()
-            .ExecScalar(
-                IsPostgreSQL() ? QStringLiteral("SELECT pg_backend_pid()") : QStringLiteral("SELECT CONNECTION_ID()"))
-            .toLongLong();
-    }
-    void KillSession(qint64 id)
-    {
+        const qint64 id = SessionId(Conn()).toLongLong();
         std::unique_ptr<TSqlConnection> admin = Db().NewConnection();
         admin->Connect();
         if (IsPostgreSQL())
@@ -172,12 +167,12 @@ TEST_P(SqlConnectionTest, LostConnectionIsAnsweredWithRetryOrCancel)
         ++asked;
         return answer;
     };
-    KillSession(SessionId());
+    KillSession();
     EXPECT_EQ(Conn().ExecScalar(QStringLiteral("SELECT 41 + 1")).toInt(), 42); // reconnected and run again
     EXPECT_EQ(asked, 1);
 
     answer = false;
-    KillSession(SessionId());
+    KillSession();
     try {
         Conn().ExecScalar(QStringLiteral("SELECT 1"));
         FAIL() << "cancel must raise";
@@ -192,7 +187,7 @@ TEST_P(SqlConnectionTest, LostConnectionIsAnsweredWithRetryOrCancel)
     CreateSample();
     Conn().StartTransaction();
     Conn().ExecSQL(QStringLiteral("INSERT INTO Sample (ID) VALUES (?)"), {1});
-    KillSession(SessionId());
+    KillSession();
     EXPECT_THROW(Conn().ExecSQL(QStringLiteral("INSERT INTO Sample (ID) VALUES (?)"), {2}), ESqlError);
     EXPECT_FALSE(Conn().InTransaction());
     EXPECT_EQ(Count("Sample"), 0);

@@ -137,4 +137,13 @@ TSqlConnection& TTestDatabase::Connection()
     return *FConnection;
 }
 
+QVariant SessionId(TSqlConnection& connection)
+{
+    if (connection.IsPostgreSQL())
+        return connection.ExecScalar(QStringLiteral("SELECT pg_backend_pid()"));
+    if (connection.IsMySQL())
+        return connection.ExecScalar(QStringLiteral("SELECT CONNECTION_ID()"));
+    return {};
+}
+
 } // namespace vitralo::testing

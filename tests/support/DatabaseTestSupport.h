@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ private:
     QString FFolderPath;
     std::unique_ptr<TSqlConnection> FConnection;
 };
+
+// The server's id of the connection's session; none on SQLite.
+QVariant SessionId(TSqlConnection& connection);
 
 // Opens a test database in a fixture's SetUp, skipping when it must.
 #define VITRALO_OPEN_TEST_DATABASE(database)                                                                           \

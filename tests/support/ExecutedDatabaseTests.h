@@ -9,7 +9,6 @@
 
 #include <QDate>
 
-#include <future>
 #include <stdexcept>
 
 namespace vitralo::testing {

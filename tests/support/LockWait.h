@@ -16,16 +16,6 @@
 
 namespace vitralo::testing {
 
-// The server's id of the connection's session; none on SQLite.
-inline QVariant SessionId(TSqlConnection& connection)
-{
-    if (connection.IsPostgreSQL())
-        return connection.ExecScalar(QStringLiteral("SELECT pg_backend_pid()"));
-    if (connection.IsMySQL())
-        return connection.ExecScalar(QStringLiteral("SELECT CONNECTION_ID()"));
-    return {};
-}
-
 // Watches the sessions of a test database from a connection of its own, so
 // that what it reads is never a snapshot of a transaction under way.
 class TLockWatch {
